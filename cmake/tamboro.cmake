@@ -1,0 +1,35 @@
+# Shared build settings: warnings as errors for our code, optional sanitizers.
+add_library(tamboro_options INTERFACE)
+target_compile_options(tamboro_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+target_compile_definitions(tamboro_options INTERFACE
+    TAMBORO_VERSION="${PROJECT_VERSION}"
+    TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_include_directories(tamboro_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(TAMBORO_SANITIZE)
+    target_compile_options(tamboro_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(tamboro_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TAMBORO_FUZZ)
+    target_compile_options(tamboro_options INTERFACE
+        -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+    target_link_options(tamboro_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tamboro_library(NAME SOURCES ... DEPS ...): one static library of one layer.
+function(tamboro_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC tamboro_options ${ARG_DEPS})
+endfunction()
+
+# tamboro_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+function(tamboro_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tamboro_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "TAMBORO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,7 @@
+#include "desktop/commands.h"
+
+namespace tamboro::desktop {
+
+void RegisterCommands(CLI::App& /*app*/, const SharedOptions& /*shared*/, int& /*exitCode*/) {}
+
+} // namespace tamboro::desktop

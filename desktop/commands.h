@@ -1,0 +1,22 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+namespace tamboro::desktop {
+
+/// Options shared by the app and every sub-command.
+struct SharedOptions {
+    std::string prefsPath;     // empty: the default preference file
+    std::string cataloguePath; // empty: the shipped catalogue
+    std::string soundfontPath; // empty: the default SoundFont
+};
+
+/// Adds every sub-command to `app`. Each sub-command stores its exit code in `exitCode`
+/// when it runs.
+void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
+/// Runs the windowed app (no sub-command given).
+int RunApp(const SharedOptions& shared);
+
+} // namespace tamboro::desktop
