@@ -1,0 +1,458 @@
+#include "platform/engine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tamboro::platform {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Records every hook it receives as "<name>.<hook>" into a shared journal.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+
+    Recorder* partner = nullptr; // an authored reference, set during the build
+
+protected:
+    void Awake() override { Note(partner != nullptr ? "Awake(partner)" : "Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const std::string& hook) { journal_.push_back(name_ + "." + hook); }
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal; // outlives the engine, whose shutdown still journals
+    Engine engine;
+
+    Recorder& AddRecorder(SceneObject& object, const std::string& name) {
+        return object.AddComponent<Recorder>(journal, name);
+    }
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Tick(kFrame);
+        }
+    }
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndComponentsInCreationOrder) {
+    SceneObject& first = engine.CreateObject("first");
+    AddRecorder(first, "a");
+    SceneObject& second = engine.CreateObject("second");
+    AddRecorder(second, "b");
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+
+    journal.clear();
+    Tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                                 "a.LateUpdate", "b.LateUpdate"}));
+    journal.clear();
+    Tick();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// A probe that writes one journal line from each step of the frame.
+class FrameProbe : public Component {
+public:
+    explicit FrameProbe(std::vector<std::string>& journal) : journal_(journal) {}
+
+protected:
+    void Start() override {
+        StartRoutine(EveryFrame());
+        StartRoutine(AtEndOfFrame());
+    }
+    void Update() override { journal_.push_back("Update"); }
+    void LateUpdate() override { journal_.push_back("LateUpdate"); }
+
+private:
+    Routine EveryFrame() {
+        for (;;) {
+            co_await NextFrame{};
+            journal_.push_back("Routine");
+        }
+    }
+    Routine AtEndOfFrame() {
+        for (;;) {
+            co_await WaitEndOfFrame{};
+            journal_.push_back("EndOfFrame");
+        }
+    }
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(EngineTest, FrameStepsRunInTheDocumentedOrder) {
+    SceneObject& object = engine.CreateObject("probe");
+    object.AddComponent<FrameProbe>(journal);
+    engine.AddFrameSystem(FramePhase::Animate, [&](Engine&) { journal.push_back("Animate"); });
+    engine.SetRenderer([&](Engine&) { journal.push_back("Render"); });
+    Tick(); // Start runs here; the routines begin waiting
+    journal.clear();
+    Tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Update", "Routine", "Animate", "LateUpdate",
+                                                 "Render", "EndOfFrame"}));
+}
+
+TEST_F(EngineTest, BuildDefersAwakeUntilReferencesAreSet) {
+    engine.RegisterScene("Window", [&](Scene& scene) {
+        Recorder& a = AddRecorder(scene.CreateRoot("a"), "a");
+        Recorder& b = AddRecorder(scene.CreateRoot("b"), "b");
+        a.partner = &b;
+        EXPECT_TRUE(journal.empty()) << "no hook may run inside the build";
+    });
+    engine.LoadSceneNow("Window");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake(partner)", "a.OnEnable", "b.Awake",
+                                                 "b.OnEnable"}));
+}
+
+TEST_F(EngineTest, InactiveObjectAwakesAtFirstActivationAndTogglesEnable) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = parent.CreateChild("child");
+    child.SetActive(false);
+    AddRecorder(child, "c");
+    EXPECT_TRUE(journal.empty());
+
+    child.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    Tick();
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}))
+        << "an inactive component gets neither Start nor Update";
+}
+
+TEST_F(EngineTest, DisabledComponentGetsNoUpdateButAwakes) {
+    SceneObject& object = engine.CreateObject("o");
+    Recorder& recorder = AddRecorder(object, "r");
+    recorder.SetEnabled(false);
+    journal.clear();
+    Tick();
+    EXPECT_TRUE(journal.empty());
+    recorder.SetEnabled(true);
+    Tick();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    SceneObject& parent = engine.CreateObject("parent");
+    SceneObject& child = parent.CreateChild("child");
+    AddRecorder(parent, "p");
+    AddRecorder(child, "c");
+    Ref<SceneObject> childRef = child.Self();
+    Ref<SceneObject> parentRef = parent.Self();
+    Tick();
+    journal.clear();
+
+    engine.Destroy(parent);
+    engine.Destroy(child); // destroying a child of a destroyed object is harmless
+    EXPECT_TRUE(childRef) << "still there until the frame ends";
+    Tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate",
+                                                 "c.LateUpdate", "p.OnDisable", "p.OnDestroy",
+                                                 "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(parentRef);
+    journal.clear();
+    Tick();
+    EXPECT_TRUE(journal.empty());
+}
+
+// Destroys another object from its Update, and starts a routine on it first.
+class Killer : public Component {
+public:
+    Ref<SceneObject> victim;
+
+protected:
+    void Update() override {
+        if (SceneObject* target = victim.Get()) {
+            GetEngine().Destroy(*target);
+        }
+    }
+};
+
+class Waiter : public Component {
+public:
+    int resumed = 0;
+    double seconds = 0.1;
+    std::vector<std::uint64_t> frames;
+
+protected:
+    void Start() override { StartRoutine(Wait()); }
+
+private:
+    Routine Wait() {
+        co_await WaitSeconds{seconds};
+        ++resumed;
+        frames.push_back(GetEngine().FrameCount());
+    }
+};
+
+TEST_F(EngineTest, RoutineWaitingSecondsResumesOnTheFirstFrameAtOrAfterTheTime) {
+    Waiter& waiter = engine.CreateObject("w").AddComponent<Waiter>();
+    Tick(); // Start at t = 1/60; waits until 1/60 + 0.1
+    Tick(5);
+    EXPECT_EQ(waiter.resumed, 0);
+    Tick();
+    ASSERT_EQ(waiter.resumed, 1);
+    EXPECT_EQ(waiter.frames.front(), 7u);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, TimeScaleZeroPausesScaledWaits) {
+    Waiter& waiter = engine.CreateObject("w").AddComponent<Waiter>();
+    Tick();
+    engine.SetTimeScale(0.0);
+    Tick(60);
+    EXPECT_EQ(waiter.resumed, 0);
+    EXPECT_DOUBLE_EQ(engine.DeltaTime(), 0.0);
+    EXPECT_DOUBLE_EQ(engine.UnscaledDeltaTime(), kFrame);
+    engine.SetTimeScale(1.0);
+    Tick(6);
+    EXPECT_EQ(waiter.resumed, 1);
+}
+
+TEST_F(EngineTest, RoutineDiesWithItsObject) {
+    SceneObject& object = engine.CreateObject("w");
+    Waiter& waiter = object.AddComponent<Waiter>();
+    waiter.seconds = 10.0;
+    Tick();
+    EXPECT_EQ(engine.RunningRoutineCount(), 1u);
+    Killer& killer = engine.CreateObject("k").AddComponent<Killer>();
+    killer.victim = object.Self();
+    Tick();
+    EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+    Tick(700); // long past the wait: nothing may resume into the freed component
+}
+
+// Runs a scripted routine from Awake and journals each step with the frame number.
+class Stepper : public Component {
+public:
+    explicit Stepper(std::vector<std::string>& journal) : journal_(journal) {}
+
+protected:
+    void Awake() override { StartRoutine(Steps()); }
+
+private:
+    void Note(const std::string& what) {
+        journal_.push_back(what + "@" + std::to_string(GetEngine().FrameCount()));
+    }
+    Routine Steps() {
+        Note("begin");
+        co_await WaitEndOfFrame{};
+        Note("eof");
+        co_await NextFrame{};
+        Note("next");
+        co_await WaitEndOfFrame{};
+        Note("eof");
+        co_await WaitEndOfFrame{};
+        Note("eof");
+        co_await WaitUntil{[this] { return GetEngine().FrameCount() >= 6; }};
+        Note("until");
+    }
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(EngineTest, EachKindOfWaitResumesWhereDocumented) {
+    engine.RegisterScene(
+        "S", [&](Scene& scene) { scene.CreateRoot("s").AddComponent<Stepper>(journal); });
+    engine.LoadSceneAdditive("S"); // built in frame 1's early step
+    Tick(8);
+    EXPECT_EQ(journal, (std::vector<std::string>{"begin@1", "eof@1", "next@2", "eof@2", "eof@3",
+                                                 "until@6"}));
+}
+
+TEST_F(EngineTest, StartedRoutineRunsUntilItsFirstWaitBeforeStartReturns) {
+    struct Immediate : Component {
+        int steps = 0;
+        Routine Run() {
+            ++steps;
+            co_await NextFrame{};
+            ++steps;
+        }
+    };
+    Immediate& component = engine.CreateObject("i").AddComponent<Immediate>();
+    component.StartRoutine(component.Run());
+    EXPECT_EQ(component.steps, 1);
+    Tick();
+    EXPECT_EQ(component.steps, 2);
+}
+
+TEST_F(EngineTest, StopAllRoutinesStopsThemBeforeTheyResume) {
+    Waiter& waiter = engine.CreateObject("w").AddComponent<Waiter>();
+    Tick();
+    waiter.StopAllRoutines();
+    Tick(20);
+    EXPECT_EQ(waiter.resumed, 0);
+    EXPECT_EQ(engine.RunningRoutineCount(), 0u);
+}
+
+TEST_F(EngineTest, AdditiveLoadCompletesOnALaterFrame) {
+    int built = 0;
+    engine.RegisterScene("Main", [&](Scene& scene) {
+        ++built;
+        scene.CreateRoot("root").CreateChild("child");
+        scene.CreateRoot("second");
+    });
+    auto operation = engine.LoadSceneAdditive("Main");
+    ASSERT_TRUE(operation);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(engine.FindScene("Main"), nullptr);
+    Tick();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(built, 1);
+    Scene* scene = engine.FindScene("Main");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->RootObjects().size(), 2u);
+    EXPECT_EQ(scene->RootObjects()[0]->Name(), "root");
+    EXPECT_EQ(engine.ActiveScene(), scene) << "the first scene loaded becomes active";
+}
+
+TEST_F(EngineTest, UnknownSceneGivesNoOperationAndAnError) {
+    LogCapture capture;
+    EXPECT_EQ(engine.LoadSceneAdditive("Nowhere"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "'Nowhere'"));
+}
+
+TEST_F(EngineTest, UnloadDestroysTheSceneObjectsOnALaterFrame) {
+    engine.RegisterScene("A", [&](Scene& scene) { AddRecorder(scene.CreateRoot("a"), "a"); });
+    engine.RegisterScene("B", [](Scene& scene) { scene.CreateRoot("b"); });
+    engine.LoadSceneNow("A");
+    engine.LoadSceneNow("B");
+    journal.clear();
+    auto unload = engine.UnloadSceneAsync("A");
+    ASSERT_TRUE(unload);
+    EXPECT_EQ(engine.FindScene("A"), nullptr);
+    EXPECT_EQ(engine.ActiveScene(), engine.FindScene("B"));
+    Tick();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(engine.LoadedScenes().size(), 1u);
+    EXPECT_EQ(engine.UnloadSceneAsync("A"), nullptr);
+    auto release = engine.ReleaseUnusedAssets();
+    Tick();
+    EXPECT_TRUE(release->IsDone());
+}
+
+TEST_F(EngineTest, SettingAnUnloadedSceneActiveThrows) {
+    engine.RegisterScene("A", [](Scene&) {});
+    Scene* scene = engine.LoadSceneNow("A");
+    ASSERT_NE(scene, nullptr);
+    engine.UnloadSceneAsync("A");
+    EXPECT_THROW(engine.SetActiveScene(*scene), std::runtime_error);
+}
+
+struct Marker : Component {
+    int value = 0;
+};
+
+TEST_F(EngineTest, TemplatesBuildTreesAndResolveByNameAndType) {
+    const Template<Marker> tmpl{"marker", [](SceneObject& parent) -> Marker& {
+                                    SceneObject& root = parent.CreateChild("marker");
+                                    root.CreateChild("part");
+                                    Marker& marker = root.AddComponent<Marker>();
+                                    marker.value = 7;
+                                    return marker;
+                                }};
+    engine.Templates().Register(tmpl);
+    SceneObject& anchor = engine.CreateObject("anchor");
+    auto found = engine.Templates().Find<Marker>("marker");
+    ASSERT_TRUE(found);
+    Marker& instance = engine.Instantiate(*found, anchor);
+    EXPECT_EQ(instance.value, 7);
+    EXPECT_EQ(instance.Object().Parent(), &anchor);
+    EXPECT_EQ(anchor.GetComponentsInChildren<Marker>().size(), 1u);
+    EXPECT_FALSE(engine.Templates().Find<Recorder>("marker")) << "wrong type finds nothing";
+    EXPECT_FALSE(engine.Templates().Find<Marker>("absent"));
+}
+
+TEST_F(EngineTest, ComponentLookupsHonourInactiveObjects) {
+    SceneObject& root = engine.CreateObject("root");
+    SceneObject& hidden = root.CreateChild("hidden");
+    hidden.AddComponent<Marker>();
+    hidden.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_NE(root.GetComponentInChildren<Marker>(true), nullptr);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 1u);
+}
+
+TEST_F(EngineTest, WorldTransformsFollowTheParentChain) {
+    SceneObject& parent = engine.CreateObject("parent");
+    parent.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    parent.RotateLocal({0.0f, 0.0f, 1.0f}, 90.0f);
+    SceneObject& child = parent.CreateChild("child");
+    child.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    const glm::vec3 world = child.WorldPosition();
+    EXPECT_NEAR(world.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(world.y, 1.0f, 1e-5f);
+
+    const glm::quat target = glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    child.SetWorldRotation(target);
+    const glm::quat back = child.WorldRotation();
+    EXPECT_NEAR(std::abs(glm::dot(back, target)), 1.0f, 1e-5f);
+    child.SetWorldPosition({5.0f, 5.0f, 0.0f});
+    EXPECT_NEAR(child.WorldPosition().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(child.WorldPosition().y, 5.0f, 1e-4f);
+}
+
+TEST_F(EngineTest, RandomIsSeedableAndStaysInRange) {
+    Engine other;
+    engine.SeedRandom(42);
+    other.SeedRandom(42);
+    for (int i = 0; i < 100; ++i) {
+        const int value = engine.RandomRange(3, 9);
+        EXPECT_EQ(value, other.RandomRange(3, 9));
+        EXPECT_GE(value, 3);
+        EXPECT_LT(value, 9);
+    }
+    EXPECT_EQ(engine.RandomRange(5, 5), 5);
+}
+
+TEST_F(EngineTest, QueuedTouchesBecomeTheNextFramesInputWithDeltas) {
+    Input& input = engine.GetInput();
+    input.QueueTouch(3, TouchPhase::Began, {100.0f, 200.0f});
+    Tick();
+    ASSERT_EQ(input.Touches().size(), 1u);
+    EXPECT_EQ(input.Touches()[0].deltaPosition, glm::vec2(0.0f));
+    input.QueueTouch(3, TouchPhase::Moved, {100.0f, 260.0f});
+    Tick();
+    ASSERT_EQ(input.Touches().size(), 1u);
+    EXPECT_EQ(input.Touches()[0].deltaPosition, glm::vec2(0.0f, 60.0f));
+    EXPECT_NEAR(input.Touches()[0].deltaTime, kFrame, 1e-6);
+    Tick();
+    EXPECT_TRUE(input.Touches().empty());
+    input.QueueBackKey();
+    Tick();
+    EXPECT_TRUE(input.BackKeyDown());
+    Tick();
+    EXPECT_FALSE(input.BackKeyDown());
+}
+
+TEST_F(EngineTest, ServicesKeepTheirFlags) {
+    EXPECT_EQ(engine.Platform(), RuntimePlatform::Headless);
+    EXPECT_FALSE(engine.QuitRequested());
+    engine.Quit();
+    EXPECT_TRUE(engine.QuitRequested());
+    engine.SetRunInBackground(false);
+    EXPECT_FALSE(engine.RunInBackground());
+    EXPECT_EQ(engine.Screen().width, 1080);
+}
+
+} // namespace
+} // namespace tamboro::platform
