@@ -1,0 +1,244 @@
+#include "app/profile/settings_manager.h"
+
+#include "app/profile/server_controller.h"
+#include "platform/analytics.h"
+
+#include <cmath>
+
+namespace tamboro {
+namespace {
+
+constexpr const char* kDefaultVariationSku = "RFV01";
+
+} // namespace
+
+void SettingsManager::OnRegistration() {
+    if (serverController != nullptr) {
+        playerData = serverController->LoadPlayerData();
+    } else {
+        platform::Log::Error("SettingsManager has no ServerController; using the default record");
+        playerData = ServerController::CreateDefaultPlayer();
+    }
+    ResolveCurrentVariation();
+    BringPickersIntoRange();
+    platform::analytics::LogEvent(platform::analytics::kEventLogin);
+}
+
+void SettingsManager::ResolveCurrentVariation() {
+    if (settings == nullptr) {
+        platform::Log::Error("SettingsManager has no catalogue");
+        return;
+    }
+    currentPack = settings->VariationForSku(playerData.currentVariationSKU);
+    if (currentPack != nullptr) {
+        return;
+    }
+    // Keep the app usable: fall back to the default variation, else the first one. The
+    // record is saved with the fallback at the next change.
+    const PackData* firstPack = settings->catalogue.availablePacks.empty()
+                                    ? nullptr
+                                    : &settings->catalogue.availablePacks[0];
+    for (const PackData& pack : settings->catalogue.availablePacks) {
+        for (const VariationData& variation : pack.variations) {
+            if (variation.SKU == kDefaultVariationSku) {
+                currentPack = &variation;
+            }
+        }
+        if (currentPack != nullptr) {
+            break;
+        }
+    }
+    if (currentPack == nullptr && firstPack != nullptr && !firstPack->variations.empty()) {
+        currentPack = &firstPack->variations[0];
+    }
+    if (currentPack != nullptr) {
+        platform::Log::Warning("Falling back to variation \"" + currentPack->SKU +
+                               "\" instead of \"" + playerData.currentVariationSKU + "\"");
+        playerData.currentVariationSKU = currentPack->SKU;
+    }
+}
+
+void SettingsManager::BringPickersIntoRange() {
+    if (currentPack == nullptr) {
+        return;
+    }
+    auto& pickers = playerData.currentPickerSettings;
+    for (std::size_t quarter = 0; quarter < pickers.size(); ++quarter) {
+        const auto& list = quarter % 2 == 0 ? currentPack->evenData : currentPack->oddData;
+        if (pickers[quarter] < 0 || static_cast<std::size_t>(pickers[quarter]) >= list.size()) {
+            platform::Log::Warning("Stored picker index " + std::to_string(pickers[quarter]) +
+                                   " of quarter " + std::to_string(quarter + 1) +
+                                   " is outside the variation's " + std::to_string(list.size()) +
+                                   " beats; using 0");
+            pickers[quarter] = 0;
+        }
+    }
+}
+
+void SettingsManager::Save() {
+    if (serverController != nullptr) {
+        serverController->PersistPlayerProgress(playerData);
+    }
+}
+
+void SettingsManager::MarkFtueComplete() {
+    playerData.isFtueComplete = true;
+    Save();
+    platform::analytics::LogEvent(platform::analytics::kEventTutorialComplete);
+}
+
+const FTUEData* SettingsManager::GetFtueStepData() {
+    return ftueManager != nullptr ? ftueManager->NextFtueStep() : nullptr;
+}
+
+void SettingsManager::UpdateMetroSpeed(std::int32_t speed) {
+    playerData.metroSpeed = speed;
+    Save();
+    if (soundPlayer != nullptr) {
+        soundPlayer->UpdateTempo(static_cast<float>(speed));
+    }
+}
+
+void SettingsManager::UpdateMetroStyle(std::int32_t style) {
+    playerData.metroSpeedStyle = style;
+    Save();
+    if (soundPlayer != nullptr) {
+        soundPlayer->UpdateBpmRate(style, false);
+    }
+    if (playAlong != nullptr) {
+        playAlong->UpdateBpmRateLabel(style);
+    }
+}
+
+void SettingsManager::UpdateMetroLine() {
+    playerData.isMetroLineEnabled = !playerData.isMetroLineEnabled;
+    Save();
+}
+
+void SettingsManager::UpdateMetroClick() {
+    playerData.isMetroClickEnabled = !playerData.isMetroClickEnabled;
+    Save();
+    if (soundPlayer != nullptr) {
+        soundPlayer->MuteClick(!playerData.isMetroClickEnabled);
+    }
+}
+
+void SettingsManager::UpdateDrumFlash() {
+    playerData.isDrumFlashEnabled = !playerData.isDrumFlashEnabled;
+    Save();
+}
+
+void SettingsManager::UpdateDrumSound() {
+    playerData.isDrumsEnabled = !playerData.isDrumsEnabled;
+    Save();
+    if (soundPlayer != nullptr) {
+        soundPlayer->MuteDrums(!playerData.isDrumsEnabled);
+    }
+}
+
+void SettingsManager::UpdateDrumSwing() {
+    playerData.isSwingEnabled = !playerData.isSwingEnabled;
+    Save();
+}
+
+void SettingsManager::UpdateDrumSticking() {
+    playerData.isStickingEnabled = !playerData.isStickingEnabled;
+    Save();
+    if (playAlong != nullptr) {
+        playAlong->SetupLineLabels();
+    }
+}
+
+bool SettingsManager::IsDrumStickingEnabled() const {
+    return playerData.isStickingEnabled && currentPack != nullptr &&
+           currentPack->shouldShowStickingLabels;
+}
+
+void SettingsManager::UpdateDrumStickingHand() {
+    playerData.isLeftHandSticking = !playerData.isLeftHandSticking;
+    Save();
+    if (playAlong != nullptr) {
+        playAlong->SetupLineLabels();
+    }
+}
+
+bool SettingsManager::IsDrumStickingLeftHanded() const {
+    return playerData.isLeftHandSticking && currentPack != nullptr &&
+           currentPack->shouldShowStickingLabels;
+}
+
+bool SettingsManager::IsSoundPlaying() const {
+    return soundPlayer != nullptr && soundPlayer->IsPlaying();
+}
+
+bool SettingsManager::IsTamboroPlaying() const {
+    return soundPlayer != nullptr && soundPlayer->IsTamboroPlaying();
+}
+
+int SettingsManager::BpmTickCount() const {
+    return soundPlayer != nullptr ? soundPlayer->BpmTickCounter() : 0;
+}
+
+int SettingsManager::BpmNoteCount() const {
+    return soundPlayer != nullptr ? soundPlayer->BpmNoteCounter() : 0;
+}
+
+int SettingsManager::MultiplierForRate() const {
+    const int rate = soundPlayer != nullptr ? soundPlayer->CurrentRate() : 0;
+    switch (rate) {
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 4;
+    }
+}
+
+void SettingsManager::UpdateCurrentVariation(const std::string& sku) {
+    playerData.currentVariationSKU = sku;
+    Save();
+    currentPack = settings != nullptr ? settings->VariationForSku(sku) : nullptr;
+    if (currentPack != nullptr) {
+        UpdateMetroSpeed(static_cast<std::int32_t>(std::trunc(currentPack->hearItBpm)));
+    }
+    UpdateMetroStyle(0);
+    if (globalLogic != nullptr) {
+        globalLogic->LoadBeat(PickerSettings(0, 0, 0, 0));
+    }
+}
+
+void SettingsManager::UpdateSpinnerIndexes(const PickerSettings& pickerSettings) {
+    const auto quarters = pickerSettings.QuarterArray();
+    playerData.currentPickerSettings.assign(quarters.begin(), quarters.end());
+    Save();
+}
+
+const std::vector<PackData>& SettingsManager::AllPacks() const {
+    static const std::vector<PackData> none;
+    return settings != nullptr ? settings->catalogue.availablePacks : none;
+}
+
+const std::vector<VariationData>* SettingsManager::VariationsForPack(const PackData* pack) const {
+    return settings != nullptr ? settings->VariationsForPack(pack) : nullptr;
+}
+
+std::string SettingsManager::PackNameForVariation(const VariationData* variation) const {
+    const PackData* pack = settings != nullptr ? settings->PackForVariation(variation) : nullptr;
+    return pack != nullptr ? pack->packTitle : std::string();
+}
+
+std::string SettingsManager::CurrentPackName() const {
+    return PackNameForVariation(currentPack);
+}
+
+std::string SettingsManager::CurrentPackSku() const {
+    const PackData* pack = settings != nullptr ? settings->PackForVariation(currentPack) : nullptr;
+    return pack != nullptr ? pack->SKU : std::string();
+}
+
+glm::vec4 SettingsManager::ColourForEnum(int colour) const {
+    return colourController != nullptr ? colourController->ColourForEnum(colour) : glm::vec4(0.0f);
+}
+
+} // namespace tamboro

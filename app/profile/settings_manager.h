@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/model/picker_settings.h"
+#include "app/model/settings_data.h"
+#include "app/profile/player.h"
+#include "app/profile/settings_links.h"
+#include "platform/tween.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamboro {
+
+class ServerController;
+
+/// The one place where screens read and change the state that outlives a screen: the
+/// player record, the current variation and, through them, the playback settings. Every
+/// change is saved at once and passed on to the sound player or the play-along screen.
+/// Links that are not set (the screen or service does not exist in this build or test)
+/// are skipped.
+class SettingsManager : public platform::SingleInstance<SettingsManager> {
+public:
+    // Authored references, set by the global-logic window's builder.
+    const SettingsData* settings = nullptr;
+    PlaybackControl* soundPlayer = nullptr;
+    ServerController* serverController = nullptr;
+    TutorialStepSource* ftueManager = nullptr;
+    ColourSource* colourController = nullptr;
+    BeatLoading* globalLogic = nullptr;
+    PlayAlongLabels* playAlong = nullptr;
+
+    // Registration and tutorial.
+    void MarkFtueComplete();
+    bool IsFtueComplete() const { return playerData.isFtueComplete; }
+    const FTUEData* GetFtueStepData();
+
+    // Metronome.
+    void UpdateMetroSpeed(std::int32_t speed);
+    std::int32_t GetMetroSpeed() const { return playerData.metroSpeed; }
+    void UpdateMetroStyle(std::int32_t style);
+    std::int32_t GetMetroStyle() const { return playerData.metroSpeedStyle; }
+    void UpdateMetroLine();
+    bool IsMetroLineEnabled() const { return playerData.isMetroLineEnabled; }
+    void UpdateMetroClick();
+    bool IsMetroClickEnabled() const { return playerData.isMetroClickEnabled; }
+
+    // Drums and labels.
+    void UpdateDrumFlash();
+    bool IsDrumFlashEnabled() const { return playerData.isDrumFlashEnabled; }
+    void UpdateDrumSound();
+    bool IsDrumSoundEnabled() const { return playerData.isDrumsEnabled; }
+    void UpdateDrumSwing();
+    bool IsDrumSwingEnabled() const { return playerData.isSwingEnabled; }
+    void UpdateDrumSticking();
+    /// The stored choice, folded with the current variation's permission.
+    bool IsDrumStickingEnabled() const;
+    void UpdateDrumStickingHand();
+    bool IsDrumStickingLeftHanded() const;
+
+    // Playback state, from the sound player.
+    bool IsSoundPlaying() const;
+    bool IsTamboroPlaying() const;
+    int BpmTickCount() const;
+    int BpmNoteCount() const;
+    /// Sixteenths per click of the sound player's current rate.
+    int MultiplierForRate() const;
+
+    // Variation and picker indexes.
+    void UpdateCurrentVariation(const std::string& sku);
+    void UpdateSpinnerIndexes(const PickerSettings& pickerSettings);
+    const VariationData* CurrentVariationData() const { return currentPack; }
+    /// The live picker array of the record (not a copy).
+    const std::vector<std::int32_t>& CurrentPickerValues() const {
+        return playerData.currentPickerSettings;
+    }
+
+    // Catalogue queries.
+    const std::vector<PackData>& AllPacks() const;
+    const std::vector<VariationData>* VariationsForPack(const PackData* pack) const;
+    std::string CurrentPackName() const;
+    std::string PackNameForVariation(const VariationData* variation) const;
+    std::string CurrentPackSku() const;
+
+    /// A palette colour by the number of its name; transparent black without a palette.
+    glm::vec4 ColourForEnum(int colour) const;
+
+    /// The live record (read only), for inspection and tests.
+    const Player& PlayerRecord() const { return playerData; }
+
+protected:
+    void OnRegistration() override;
+
+private:
+    void Save();
+    void ResolveCurrentVariation();
+    void BringPickersIntoRange();
+
+    Player playerData;
+    const VariationData* currentPack = nullptr;
+};
+
+} // namespace tamboro

@@ -1,0 +1,223 @@
+#include "app/model/catalogue_loader.h"
+#include "app/profile/server_controller.h"
+#include "app/profile/settings_manager.h"
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using platform::LogCapture;
+using platform::LogLevel;
+
+constexpr const char* kBeat = R"({"hh": "x-x-", "sn": "----", "bd": "x---"})";
+constexpr const char* kSnareBeat = R"({"hh": "x-x-", "sn": "x---", "bd": "----"})";
+
+std::string Variation(const std::string& sku, const std::string& bpm, bool sticking, int beats) {
+    std::string even;
+    std::string odd;
+    for (int i = 0; i < beats; ++i) {
+        even += std::string(i ? "," : "") + kBeat;
+        odd += std::string(i ? "," : "") + kSnareBeat;
+    }
+    return R"({"sku": ")" + sku + R"(", "name": "n", "face": "singleVoice", "bpm": )" + bpm +
+           R"(, "sticking": )" + (sticking ? "true" : "false") + R"(, "even": [)" + even +
+           R"(], "odd": [)" + odd + "]}";
+}
+
+std::unique_ptr<SettingsData> SmallCatalogue() {
+    const std::string text = R"({"packs": [{"sku": "P1", "title": "Rock", "variations": [)" +
+                             Variation("RFV01", "92", true, 3) + "," +
+                             Variation("V2", "85.5", false, 2) +
+                             R"(]}, {"sku": "P2", "title": "Funk", "variations": [)" +
+                             Variation("V3", "97.9", true, 2) + "]}]}";
+    CatalogueLoadResult result = LoadCatalogueText(text, "test");
+    EXPECT_TRUE(result.Ok()) << (result.faults.empty() ? "" : result.faults[0]);
+    return std::move(result.settings);
+}
+
+// Records what the hub asks of the sound player.
+class FakePlayback : public PlaybackControl {
+public:
+    std::vector<std::string> calls;
+    int rate = 0;
+    void UpdateTempo(float tempo) override { calls.push_back("tempo " + std::to_string(tempo)); }
+    void UpdateBpmRate(int r, bool forced) override {
+        calls.push_back("rate " + std::to_string(r) + (forced ? " forced" : ""));
+    }
+    void MuteClick(bool mute) override { calls.push_back(mute ? "click muted" : "click on"); }
+    void MuteDrums(bool mute) override { calls.push_back(mute ? "drums muted" : "drums on"); }
+    bool IsPlaying() const override { return true; }
+    bool IsTamboroPlaying() const override { return false; }
+    int BpmTickCounter() const override { return 3; }
+    int BpmNoteCounter() const override { return 12; }
+    int CurrentRate() const override { return rate; }
+};
+
+class FakeBeatLoading : public BeatLoading {
+public:
+    std::vector<PickerSettings> loads;
+    void LoadBeat(const PickerSettings& data) override { loads.push_back(data); }
+};
+
+class SettingsManagerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SettingsData> catalogue = SmallCatalogue();
+    std::unique_ptr<platform::Engine> engine;
+    platform::MemoryPreferenceStore* prefs = nullptr;
+    FakePlayback playback;
+    FakeBeatLoading beats;
+    SettingsManager* hub = nullptr;
+
+    // Builds the global-logic objects as its window does: references first, then Awake.
+    void Start(const std::string& storedRecord = "") {
+        auto store = std::make_unique<platform::MemoryPreferenceStore>();
+        prefs = store.get();
+        if (!storedRecord.empty()) {
+            prefs->SetString(ServerController::PlayerDataPrefsName, storedRecord);
+        }
+        platform::Engine::Options options;
+        options.preferences = std::move(store);
+        engine = std::make_unique<platform::Engine>(std::move(options));
+        engine->RegisterScene("GlobalLogic", [this](platform::Scene& scene) {
+            platform::SceneObject& root = scene.CreateRoot("GlobalLogic");
+            auto& server = root.AddComponent<ServerController>();
+            hub = &root.AddComponent<SettingsManager>();
+            hub->settings = catalogue.get();
+            hub->serverController = &server;
+            hub->soundPlayer = &playback;
+            hub->globalLogic = &beats;
+        });
+        engine->LoadSceneNow("GlobalLogic");
+        ASSERT_EQ(SettingsManager::Instance(), hub);
+    }
+    std::size_t Saves() const { return prefs->SaveCount(); }
+    std::string Stored() const {
+        return prefs->GetStringOr(ServerController::PlayerDataPrefsName, "");
+    }
+};
+
+TEST_F(SettingsManagerTest, RegistrationLoadsTheRecordResolvesTheVariationAndLogsIn) {
+    LogCapture capture;
+    Start(R"({"currentVariationSKU":"V3","metroSpeed":70})");
+    EXPECT_EQ(hub->CurrentVariationData()->SKU, "V3");
+    EXPECT_EQ(hub->GetMetroSpeed(), 70);
+    EXPECT_EQ(hub->CurrentPackName(), "Funk");
+    EXPECT_EQ(hub->CurrentPackSku(), "P2");
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "[analytics] login"));
+}
+
+TEST_F(SettingsManagerTest, UnknownStoredVariationFallsBackToTheDefaultAndIsSavedLater) {
+    LogCapture capture;
+    Start(R"({"currentVariationSKU":"GONE","currentPickerSettings":[9,0,-1,1]})");
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "NO CURRENT VARIATION FOUND FOR SKU: GONE"));
+    ASSERT_NE(hub->CurrentVariationData(), nullptr);
+    EXPECT_EQ(hub->CurrentVariationData()->SKU, "RFV01");
+    EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{0, 0, 0, 1}))
+        << "indexes outside the lists come back to 0";
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 3u);
+    EXPECT_NE(Stored().find("GONE"), std::string::npos) << "nothing is written at start";
+    hub->UpdateMetroLine();
+    EXPECT_NE(Stored().find(R"("currentVariationSKU":"RFV01")"), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, ChoosingAVariationSetsItsTempoAndQuarterClicksAndLoadsBar) {
+    Start(R"({"currentPickerSettings":[2,1,2,1],"metroSpeedStyle":2})");
+    const std::size_t before = Saves();
+    playback.calls.clear();
+    hub->UpdateCurrentVariation("V2");
+    EXPECT_EQ(Saves() - before, 3u);
+    EXPECT_EQ(hub->GetMetroSpeed(), 85);
+    EXPECT_EQ(hub->GetMetroStyle(), 0);
+    EXPECT_EQ(hub->CurrentVariationData()->SKU, "V2");
+    EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{2, 1, 2, 1}));
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"tempo 85.000000", "rate 0"}));
+    ASSERT_EQ(beats.loads.size(), 1u);
+    EXPECT_EQ(beats.loads[0], PickerSettings(0, 0, 0, 0));
+    hub->UpdateCurrentVariation("V3");
+    EXPECT_EQ(hub->GetMetroSpeed(), 97) << "97.9 truncates toward zero";
+}
+
+TEST_F(SettingsManagerTest, EveryToggleFlipsSavesAndForwards) {
+    Start();
+    struct Toggle {
+        void (SettingsManager::*update)();
+        bool (SettingsManager::*read)() const;
+        const char* forwarded; // the sound player call after the first flip, or ""
+    };
+    const std::vector<Toggle> toggles = {
+        {&SettingsManager::UpdateMetroLine, &SettingsManager::IsMetroLineEnabled, ""},
+        {&SettingsManager::UpdateMetroClick, &SettingsManager::IsMetroClickEnabled, "click muted"},
+        {&SettingsManager::UpdateDrumFlash, &SettingsManager::IsDrumFlashEnabled, ""},
+        {&SettingsManager::UpdateDrumSound, &SettingsManager::IsDrumSoundEnabled, "drums muted"},
+        {&SettingsManager::UpdateDrumSwing, &SettingsManager::IsDrumSwingEnabled, ""},
+        {&SettingsManager::UpdateDrumSticking, &SettingsManager::IsDrumStickingEnabled, ""},
+        {&SettingsManager::UpdateDrumStickingHand, &SettingsManager::IsDrumStickingLeftHanded, ""},
+    };
+    for (const Toggle& toggle : toggles) {
+        playback.calls.clear();
+        const bool before = (hub->*toggle.read)();
+        const std::size_t saves = Saves();
+        (hub->*toggle.update)();
+        EXPECT_EQ((hub->*toggle.read)(), !before);
+        EXPECT_EQ(Saves(), saves + 1);
+        EXPECT_EQ(playback.calls.empty() ? std::string() : playback.calls[0], toggle.forwarded);
+        EXPECT_EQ(Stored(), ServerController::PlayerToJson(hub->PlayerRecord()));
+    }
+}
+
+TEST_F(SettingsManagerTest, StickingQueriesFoldInTheVariationPermission) {
+    Start(R"({"isStickingEnabled":true,"isLeftHandSticking":true})");
+    EXPECT_TRUE(hub->IsDrumStickingEnabled());
+    hub->UpdateCurrentVariation("V2"); // no sticking labels
+    EXPECT_FALSE(hub->IsDrumStickingEnabled());
+    EXPECT_FALSE(hub->IsDrumStickingLeftHanded());
+    EXPECT_TRUE(hub->PlayerRecord().isStickingEnabled);
+    hub->UpdateCurrentVariation("V3");
+    EXPECT_TRUE(hub->IsDrumStickingEnabled());
+}
+
+TEST_F(SettingsManagerTest, MetronomeUpdatesForwardAndForwardersRead) {
+    Start();
+    playback.calls.clear();
+    hub->UpdateMetroSpeed(133);
+    hub->UpdateMetroStyle(1);
+    EXPECT_EQ(playback.calls, (std::vector<std::string>{"tempo 133.000000", "rate 1"}));
+    EXPECT_TRUE(hub->IsSoundPlaying());
+    EXPECT_EQ(hub->BpmTickCount(), 3);
+    EXPECT_EQ(hub->BpmNoteCount(), 12);
+    for (const auto& [rate, multiplier] :
+         std::vector<std::pair<int, int>>{{0, 4}, {1, 2}, {2, 1}, {7, 4}}) {
+        playback.rate = rate;
+        EXPECT_EQ(hub->MultiplierForRate(), multiplier);
+    }
+}
+
+TEST_F(SettingsManagerTest, SpinnerIndexesAreStoredAsANewArray) {
+    Start();
+    const std::vector<std::int32_t> earlier = hub->CurrentPickerValues();
+    hub->UpdateSpinnerIndexes(PickerSettings(1, 2, 0, 1));
+    EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{1, 2, 0, 1}));
+    EXPECT_EQ(earlier, (std::vector<std::int32_t>{0, 0, 0, 0}));
+    EXPECT_NE(Stored().find("[1,2,0,1]"), std::string::npos);
+    EXPECT_TRUE(beats.loads.empty()) << "the spinners load the bar themselves";
+}
+
+TEST_F(SettingsManagerTest, TutorialCompletionIsSavedAndReported) {
+    Start();
+    LogCapture capture;
+    EXPECT_FALSE(hub->IsFtueComplete());
+    hub->MarkFtueComplete();
+    EXPECT_TRUE(hub->IsFtueComplete());
+    EXPECT_NE(Stored().find(R"("isFtueComplete":true)"), std::string::npos);
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "[analytics] tutorial_complete"));
+    EXPECT_EQ(hub->GetFtueStepData(), nullptr) << "no tutorial source is linked";
+    EXPECT_EQ(hub->ColourForEnum(0), glm::vec4(0.0f)) << "no palette is linked";
+}
+
+} // namespace
+} // namespace tamboro
