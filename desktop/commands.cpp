@@ -2,6 +2,8 @@
 
 namespace tamboro::desktop {
 
-void RegisterCommands(CLI::App& /*app*/, const SharedOptions& /*shared*/, int& /*exitCode*/) {}
+void RegisterCommands(CLI::App& app, const SharedOptions& /*shared*/, int& exitCode) {
+    RegisterCheckCatalogueCommand(app, exitCode);
+}
 
 } // namespace tamboro::desktop

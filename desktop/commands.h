@@ -16,6 +16,9 @@ struct SharedOptions {
 /// when it runs.
 void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
+/// `check-catalogue FILE [--dump]`: validates a catalogue file (check_catalogue_command.cpp).
+void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode);
+
 /// Runs the windowed app (no sub-command given).
 int RunApp(const SharedOptions& shared);
 

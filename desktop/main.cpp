@@ -1,7 +1,7 @@
+#include "desktop/commands.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
-
-#include "desktop/commands.h"
 
 namespace {
 
@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
     CLI::App app{kDescription, "tamboro"};
     app.set_version_flag("--version", std::string("tamboro ") + TAMBORO_VERSION);
     SharedOptions shared;
-    app.add_option("--prefs", shared.prefsPath, "Preference file (default under ~/.config/tamboro)");
-    app.add_option("--catalogue", shared.cataloguePath, "Catalogue file (default: the shipped one)");
+    app.add_option("--prefs", shared.prefsPath,
+                   "Preference file (default under ~/.config/tamboro)");
+    app.add_option("--catalogue", shared.cataloguePath,
+                   "Catalogue file (default: the shipped one)");
     app.add_option("--soundfont", shared.soundfontPath, "SoundFont (SF2) for the drum sounds");
     app.require_subcommand(0, 1);
 

@@ -1,6 +1,6 @@
-#include <cstdio>
-
 #include "desktop/commands.h"
+
+#include <cstdio>
 
 namespace tamboro::desktop {
 

@@ -1,0 +1,352 @@
+#include "app/model/catalogue_loader.h"
+
+#include "app/model/json_document.h"
+#include "app/model/onset_codes.h"
+#include "platform/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+namespace tamboro {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view SKU_TEXT = "a non-empty SKU string";
+constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
+constexpr std::string_view ONSETS_TEXT = "four characters of 'x' and '-', like \"x-x-\"";
+constexpr std::string_view FACE_TEXT =
+    "a face kind: \"singleVoice\", \"doubleVoice\", \"latin\" or \"jazz\"";
+constexpr std::string_view TEMPO_TEXT = "a positive finite tempo in beats per minute";
+
+std::string Describe(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+        return "the string " + QuoteForMessage(value.get_ref<const std::string&>());
+    case Json::value_t::array:
+        return value.empty() ? "an empty list" : "a list";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return "the number " + value.dump();
+    case Json::value_t::binary:
+    case Json::value_t::discarded:
+        break;
+    }
+    return "an unreadable value";
+}
+
+std::string MemberList(std::initializer_list<std::string_view> members) {
+    return fmt::format("{}", fmt::join(members, ", "));
+}
+
+// Reads the parsed document into records, noting every fault on the way.
+class CatalogueReader {
+public:
+    CatalogueReader(std::string_view name, std::vector<std::string>& faults)
+        : name_(name), faults_(faults) {}
+
+    SettingsData Read(const Json& root) {
+        SettingsData settings;
+        if (!ExpectObject(root, "", "an object", {"packs"})) {
+            return settings;
+        }
+        const Json* packs = NonEmptyList(root, "", "packs", "a non-empty list of packs");
+        if (packs == nullptr) {
+            return settings;
+        }
+        for (std::size_t i = 0; i < packs->size(); ++i) {
+            if (std::optional<PackData> pack = ReadPack((*packs)[i], IndexPath("packs", i))) {
+                settings.catalogue.availablePacks.push_back(std::move(*pack));
+            }
+        }
+        return settings;
+    }
+
+    void Fault(std::string_view place, std::string_view what) {
+        faults_.push_back(
+            fmt::format("{}: {}: {}", name_, place.empty() ? "document" : place, what));
+    }
+
+private:
+    std::optional<PackData> ReadPack(const Json& value, const std::string& place) {
+        if (!ExpectObject(value, place, "a pack object", {"sku", "title", "variations"})) {
+            return std::nullopt;
+        }
+        PackData pack;
+        pack.SKU = UniqueSku(value, place, packSkus_, "pack");
+        pack.packTitle = Text(value, place, "title", "a non-empty title string");
+        const Json* variations =
+            NonEmptyList(value, place, "variations", "a non-empty list of variations");
+        if (variations != nullptr) {
+            for (std::size_t i = 0; i < variations->size(); ++i) {
+                const std::string variationPlace = IndexPath(MemberPath(place, "variations"), i);
+                if (std::optional<VariationData> variation =
+                        ReadVariation((*variations)[i], variationPlace)) {
+                    pack.variations.push_back(std::move(*variation));
+                }
+            }
+        }
+        return pack;
+    }
+
+    std::optional<VariationData> ReadVariation(const Json& value, const std::string& place) {
+        if (!ExpectObject(value, place, "a variation object",
+                          {"sku", "name", "face", "bpm", "sticking", "even", "odd"})) {
+            return std::nullopt;
+        }
+        VariationData variation;
+        variation.SKU = UniqueSku(value, place, variationSkus_, "variation");
+        variation.variationName = Text(value, place, "name", "a non-empty name string");
+        variation.spinnerType = Face(value, place);
+        variation.panelTemplate = PanelTemplateName(variation.spinnerType);
+        variation.playFaceTemplate = PlayFaceTemplateName(variation.spinnerType);
+        variation.hearItBpm = Tempo(value, place);
+        variation.shouldShowStickingLabels = Flag(value, place, "sticking");
+        variation.evenData = Beats(value, place, "even");
+        variation.oddData = Beats(value, place, "odd");
+        ExpectEqualCounts(value, place);
+        return variation;
+    }
+
+    std::vector<QuarterData> Beats(const Json& variation, const std::string& place,
+                                   std::string_view key) {
+        std::vector<QuarterData> beats;
+        const Json* list = NonEmptyList(variation, place, key, BEATS_TEXT);
+        if (list == nullptr) {
+            return beats;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            beats.push_back(Beat((*list)[i], IndexPath(MemberPath(place, key), i)));
+        }
+        return beats;
+    }
+
+    QuarterData Beat(const Json& value, const std::string& place) {
+        if (!ExpectObject(value, place, "a beat object", {"hh", "sn", "bd"})) {
+            return {};
+        }
+        const OnsetSet hihat = Onsets(value, place, "hh");
+        const OnsetSet snare = Onsets(value, place, "sn");
+        const OnsetSet kick = Onsets(value, place, "bd");
+        return QuarterFromOnsets(hihat, snare, kick);
+    }
+
+    OnsetSet Onsets(const Json& beat, const std::string& place, std::string_view key) {
+        const Json* value = Member(beat, place, key, ONSETS_TEXT);
+        if (value == nullptr) {
+            return {};
+        }
+        std::optional<OnsetSet> onsets;
+        if (value->is_string()) {
+            onsets = ParseOnsets(value->get_ref<const std::string&>());
+        }
+        if (!onsets) {
+            Expected(MemberPath(place, key), ONSETS_TEXT, *value);
+            return {};
+        }
+        return *onsets;
+    }
+
+    void ExpectEqualCounts(const Json& variation, const std::string& place) {
+        const auto even = variation.find("even");
+        const auto odd = variation.find("odd");
+        if (even == variation.end() || odd == variation.end() || !even->is_array() ||
+            !odd->is_array() || even->empty() || odd->empty() || even->size() == odd->size()) {
+            return;
+        }
+        Fault(MemberPath(place, "odd"),
+              fmt::format("expected as many beats as \"even\" ({}), got {}", even->size(),
+                          odd->size()));
+    }
+
+    std::string UniqueSku(const Json& object, const std::string& place,
+                          std::map<std::string, std::string>& seen, std::string_view kind) {
+        std::string sku = Text(object, place, "sku", SKU_TEXT);
+        if (sku.empty()) {
+            return sku;
+        }
+        const std::string skuPlace = MemberPath(place, "sku");
+        const auto [first, inserted] = seen.emplace(sku, skuPlace);
+        if (!inserted) {
+            Fault(skuPlace, fmt::format("expected a {} SKU used only once, got {} again (first "
+                                        "at {})",
+                                        kind, QuoteForMessage(sku), first->second));
+        }
+        return sku;
+    }
+
+    SpinnerType Face(const Json& variation, const std::string& place) {
+        const Json* value = Member(variation, place, "face", FACE_TEXT);
+        if (value == nullptr) {
+            return SpinnerType::singleVoice;
+        }
+        std::optional<SpinnerType> type;
+        if (value->is_string()) {
+            type = SpinnerTypeFromName(value->get_ref<const std::string&>());
+        }
+        if (!type) {
+            Expected(MemberPath(place, "face"), FACE_TEXT, *value);
+            return SpinnerType::singleVoice;
+        }
+        return *type;
+    }
+
+    float Tempo(const Json& variation, const std::string& place) {
+        const Json* value = Member(variation, place, "bpm", TEMPO_TEXT);
+        if (value == nullptr) {
+            return 0.0F;
+        }
+        // Checked as a double first: converting one beyond the float range is undefined.
+        const double bpm = value->is_number() ? value->get<double>() : 0.0;
+        const bool fitsFloat = bpm > 0.0 && bpm <= std::numeric_limits<float>::max();
+        if (!fitsFloat || !(static_cast<float>(bpm) > 0.0F)) {
+            Expected(MemberPath(place, "bpm"), TEMPO_TEXT, *value);
+            return 0.0F;
+        }
+        return static_cast<float>(bpm);
+    }
+
+    bool Flag(const Json& object, const std::string& place, std::string_view key) {
+        const Json* value = Member(object, place, key, "true or false");
+        if (value == nullptr) {
+            return false;
+        }
+        if (!value->is_boolean()) {
+            Expected(MemberPath(place, key), "true or false", *value);
+            return false;
+        }
+        return value->get<bool>();
+    }
+
+    std::string Text(const Json& object, const std::string& place, std::string_view key,
+                     std::string_view expected) {
+        const Json* value = Member(object, place, key, expected);
+        if (value == nullptr) {
+            return {};
+        }
+        if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
+            Expected(MemberPath(place, key), expected, *value);
+            return {};
+        }
+        return value->get<std::string>();
+    }
+
+    const Json* NonEmptyList(const Json& object, const std::string& place, std::string_view key,
+                             std::string_view expected) {
+        const Json* value = Member(object, place, key, expected);
+        if (value == nullptr) {
+            return nullptr;
+        }
+        if (!value->is_array() || value->empty()) {
+            Expected(MemberPath(place, key), expected, *value);
+            return nullptr;
+        }
+        return value;
+    }
+
+    // The member `key` of `object`, or null after noting that it is missing.
+    const Json* Member(const Json& object, const std::string& place, std::string_view key,
+                       std::string_view expected) {
+        const auto found = object.find(std::string(key));
+        if (found == object.end()) {
+            Fault(MemberPath(place, key), fmt::format("missing; expected {}", expected));
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    bool ExpectObject(const Json& value, std::string_view place, std::string_view expected,
+                      std::initializer_list<std::string_view> members) {
+        if (!value.is_object()) {
+            Expected(place, fmt::format("{} with the members {}", expected, MemberList(members)),
+                     value);
+            return false;
+        }
+        for (const auto& [key, member] : value.items()) {
+            if (std::ranges::find(members, key) == members.end()) {
+                Fault(place, fmt::format("expected only the members {}, got {}",
+                                         MemberList(members), QuoteForMessage(key)));
+            }
+        }
+        return true;
+    }
+
+    void Expected(std::string_view place, std::string_view expected, const Json& got) {
+        Fault(place, fmt::format("expected {}, got {}", expected, Describe(got)));
+    }
+
+    std::string name_;
+    std::vector<std::string>& faults_;
+    std::map<std::string, std::string> packSkus_;      // SKU -> place of its first use
+    std::map<std::string, std::string> variationSkus_; // across all packs
+};
+
+} // namespace
+
+CatalogueLoadResult LoadCatalogueText(std::string_view text, std::string_view nameForMessages) {
+    CatalogueLoadResult result;
+    const JsonDocument document = ParseJsonDocument(text);
+    CatalogueReader reader(nameForMessages, result.faults);
+    for (const JsonProblem& problem : document.problems) {
+        reader.Fault(problem.place, problem.what);
+    }
+    if (document.syntaxError) {
+        return result;
+    }
+    SettingsData settings = reader.Read(document.root);
+    if (result.faults.empty()) {
+        result.settings = std::make_unique<SettingsData>(std::move(settings));
+    }
+    return result;
+}
+
+CatalogueLoadResult LoadCatalogueFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    const auto failed = [&name](std::string_view what) {
+        CatalogueLoadResult result;
+        result.faults.push_back(fmt::format("{}: {}", name, what));
+        return result;
+    };
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return failed("expected a catalogue file, got a folder");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return failed(fmt::format("cannot open the file ({})", std::strerror(errno)));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        return failed("cannot read the file");
+    }
+    return LoadCatalogueText(text.view(), name);
+}
+
+void LogCatalogueFaults(const CatalogueLoadResult& result) {
+    for (const std::string& fault : result.faults) {
+        platform::Log::Error(fault);
+    }
+}
+
+std::filesystem::path ShippedCataloguePath() {
+    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "catalogue.json";
+}
+
+} // namespace tamboro

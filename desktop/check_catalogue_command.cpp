@@ -1,0 +1,113 @@
+#include "app/model/catalogue_loader.h"
+#include "desktop/commands.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tamboro::desktop {
+namespace {
+
+struct CheckCatalogueOptions {
+    std::string file;
+    bool dump = false;
+};
+
+std::size_t CountBeats(const SettingsData& settings) {
+    std::size_t beats = 0;
+    for (const PackData& pack : settings.catalogue.availablePacks) {
+        for (const VariationData& variation : pack.variations) {
+            beats += variation.evenData.size() + variation.oddData.size();
+        }
+    }
+    return beats;
+}
+
+std::size_t CountVariations(const SettingsData& settings) {
+    std::size_t variations = 0;
+    for (const PackData& pack : settings.catalogue.availablePacks) {
+        variations += pack.variations.size();
+    }
+    return variations;
+}
+
+std::string Summary(const std::string& file, const SettingsData& settings) {
+    return fmt::format("{}: {} packs, {} variations, {} beats", file,
+                       settings.catalogue.availablePacks.size(), CountVariations(settings),
+                       CountBeats(settings));
+}
+
+std::string RowText(const QuarterRow& row) {
+    std::string text = "[";
+    for (std::size_t slot = 0; slot < row.size(); ++slot) {
+        text += fmt::format("{}{}", slot == 0 ? "" : ",", static_cast<int>(row[slot]));
+    }
+    return text + "]";
+}
+
+// The five rows in field order: hihats, hihatRests, snare, kick, rest.
+std::string BeatText(const QuarterData& beat) {
+    return fmt::format("[{},{},{},{},{}]", RowText(beat.hihats), RowText(beat.hihatRests),
+                       RowText(beat.snare), RowText(beat.kick), RowText(beat.rest));
+}
+
+std::string BeatListText(const std::vector<QuarterData>& beats) {
+    std::string text = "[\n";
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        text += fmt::format("      {}{}\n", BeatText(beats[i]), i + 1 < beats.size() ? "," : "");
+    }
+    return text + "    ]";
+}
+
+// One beat per line, so that the dump stays readable and diffable.
+std::string DumpText(const SettingsData& settings) {
+    std::string text = "{\"variations\": [\n";
+    bool first = true;
+    for (const PackData& pack : settings.catalogue.availablePacks) {
+        for (const VariationData& variation : pack.variations) {
+            text += first ? "" : ",\n";
+            first = false;
+            text += fmt::format("  {{\"sku\": {},\n    \"evenData\": {},\n    \"oddData\": {}}}",
+                                nlohmann::json(variation.SKU).dump(),
+                                BeatListText(variation.evenData), BeatListText(variation.oddData));
+        }
+    }
+    return text + "\n]}\n";
+}
+
+int RunCheckCatalogue(const CheckCatalogueOptions& options) {
+    const CatalogueLoadResult result = LoadCatalogueFile(options.file);
+    if (!result.Ok()) {
+        for (const std::string& fault : result.faults) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+        }
+        return 1;
+    }
+    const std::string summary = Summary(options.file, *result.settings);
+    if (options.dump) {
+        // stdout carries only the JSON, so that it can be piped.
+        std::fputs(DumpText(*result.settings).c_str(), stdout);
+        std::fprintf(stderr, "%s\n", summary.c_str());
+    } else {
+        std::printf("%s\n", summary.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<CheckCatalogueOptions>();
+    CLI::App* command = app.add_subcommand(
+        "check-catalogue", "Check a catalogue file: prints a summary, or one line per fault "
+                           "(exit 1)");
+    command->add_option("FILE", options->file, "The catalogue file")->required();
+    command->add_flag("--dump", options->dump,
+                      "Print every variation's derived note-length codes as JSON on stdout "
+                      "(the summary goes to stderr)");
+    command->callback([options, &exitCode] { exitCode = RunCheckCatalogue(*options); });
+}
+
+} // namespace tamboro::desktop

@@ -1,0 +1,289 @@
+#include "app/model/catalogue_loader.h"
+#include "platform/log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using Json = nlohmann::json;
+using Pointer = Json::json_pointer;
+using enum NoteLength;
+
+Json Beat(const char* hh, const char* sn, const char* bd) {
+    return Json{{"hh", hh}, {"sn", sn}, {"bd", bd}};
+}
+
+Json Variation(const char* sku) {
+    return Json{{"sku", sku},
+                {"name", "Eighths"},
+                {"face", "latin"},
+                {"bpm", 96.5},
+                {"sticking", false},
+                {"even", Json::array({Beat("x-x-", "----", "x---"), Beat("x-x-", "----", "x-x-")})},
+                {"odd", Json::array({Beat("x-x-", "x---", "----"), Beat("--x-", "x---", "---x")})}};
+}
+
+// The smallest sound document: one pack, one variation of two beats per list.
+Json MinimalDocument() {
+    return Json{{"packs", Json::array({Json{{"sku", "P1"},
+                                            {"title", "Pack one"},
+                                            {"variations", Json::array({Variation("V1")})}}})}};
+}
+
+CatalogueLoadResult Load(const Json& document) {
+    return LoadCatalogueText(document.dump(), "t.json");
+}
+
+TEST(CatalogueLoader, MinimalDocumentYieldsItsRecords) {
+    const CatalogueLoadResult result = Load(MinimalDocument());
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(result.faults);
+    EXPECT_TRUE(result.faults.empty());
+    const auto& packs = result.settings->catalogue.availablePacks;
+    ASSERT_EQ(packs.size(), 1U);
+    EXPECT_EQ(packs[0].SKU, "P1");
+    EXPECT_EQ(packs[0].packTitle, "Pack one");
+    ASSERT_EQ(packs[0].variations.size(), 1U);
+    const VariationData& variation = packs[0].variations[0];
+    EXPECT_EQ(variation.SKU, "V1");
+    EXPECT_EQ(variation.variationName, "Eighths");
+    EXPECT_EQ(variation.spinnerType, SpinnerType::latin);
+    EXPECT_EQ(variation.panelTemplate, "panel.latin");
+    EXPECT_EQ(variation.playFaceTemplate, "playface.latin");
+    EXPECT_FLOAT_EQ(variation.hearItBpm, 96.5F);
+    EXPECT_FALSE(variation.shouldShowStickingLabels);
+    ASSERT_EQ(variation.evenData.size(), 2U);
+    ASSERT_EQ(variation.oddData.size(), 2U);
+
+    const QuarterData& second = variation.oddData[1]; // hh "--x-", sn "x---", bd "---x"
+    EXPECT_EQ(second.hihats, (QuarterRow{zero, zero, eighthSingle, zero}));
+    EXPECT_EQ(second.hihatRests, (QuarterRow{eighth, zero, zero, zero}));
+    EXPECT_EQ(second.snare, (QuarterRow{threeSixteenthLeading, zero, zero, zero}));
+    EXPECT_EQ(second.kick, (QuarterRow{zero, zero, zero, sixteenthHalfTrailing}));
+    EXPECT_EQ(second.rest, QuarterRow{});
+}
+
+TEST(CatalogueLoader, LoadedRecordsKeepTheirAddressesWhenTheResultMoves) {
+    CatalogueLoadResult result = Load(MinimalDocument());
+    ASSERT_TRUE(result.Ok());
+    const VariationData* variation = result.settings->VariationForSku("V1");
+    std::unique_ptr<SettingsData> moved = std::move(result.settings);
+    EXPECT_EQ(moved->VariationForSku("V1"), variation);
+    EXPECT_EQ(moved->PackForVariation(variation), &moved->catalogue.availablePacks[0]);
+}
+
+struct FaultCase {
+    const char* name;
+    std::function<void(Json&)> breakIt;
+    std::string expectedFault;
+};
+
+void Set(Json& document, const char* pointer, Json value) {
+    document[Pointer(pointer)] = std::move(value);
+}
+
+void Remove(Json& document, const char* pointer) {
+    const Pointer at(pointer);
+    Json& parent = document[at.parent_pointer()];
+    if (parent.is_array()) {
+        parent.erase(std::stoul(at.back()));
+    } else {
+        parent.erase(at.back());
+    }
+}
+
+const std::vector<FaultCase>& FaultCases() {
+    static const std::vector<FaultCase> cases = {
+        {"root is a list", [](Json& d) { d = Json::array(); },
+         "t.json: document: expected an object with the members packs, got an empty list"},
+        {"no packs member", [](Json& d) { Remove(d, "/packs"); },
+         "t.json: packs: missing; expected a non-empty list of packs"},
+        {"packs empty", [](Json& d) { Set(d, "/packs", Json::array()); },
+         "t.json: packs: expected a non-empty list of packs, got an empty list"},
+        {"unknown root member", [](Json& d) { Set(d, "/colour", "red"); },
+         "t.json: document: expected only the members packs, got \"colour\""},
+        {"pack is a string", [](Json& d) { Set(d, "/packs/0", "P1"); },
+         "t.json: packs[0]: expected a pack object with the members sku, title, variations, "
+         "got the string \"P1\""},
+        {"pack sku missing", [](Json& d) { Remove(d, "/packs/0/sku"); },
+         "t.json: packs[0].sku: missing; expected a non-empty SKU string"},
+        {"pack sku empty", [](Json& d) { Set(d, "/packs/0/sku", ""); },
+         "t.json: packs[0].sku: expected a non-empty SKU string, got the string \"\""},
+        {"pack title a number", [](Json& d) { Set(d, "/packs/0/title", 7); },
+         "t.json: packs[0].title: expected a non-empty title string, got the number 7"},
+        {"variations empty", [](Json& d) { Set(d, "/packs/0/variations", Json::array()); },
+         "t.json: packs[0].variations: expected a non-empty list of variations, got an empty "
+         "list"},
+        {"variation is null", [](Json& d) { Set(d, "/packs/0/variations/0", nullptr); },
+         "t.json: packs[0].variations[0]: expected a variation object with the members sku, "
+         "name, face, bpm, sticking, even, odd, got null"},
+        {"unknown variation member", [](Json& d) { Set(d, "/packs/0/variations/0/Bpm", 90); },
+         "t.json: packs[0].variations[0]: expected only the members sku, name, face, bpm, "
+         "sticking, even, odd, got \"Bpm\""},
+        {"variation name missing", [](Json& d) { Remove(d, "/packs/0/variations/0/name"); },
+         "t.json: packs[0].variations[0].name: missing; expected a non-empty name string"},
+        {"unknown face", [](Json& d) { Set(d, "/packs/0/variations/0/face", "Jazz"); },
+         "t.json: packs[0].variations[0].face: expected a face kind: \"singleVoice\", "
+         "\"doubleVoice\", \"latin\" or \"jazz\", got the string \"Jazz\""},
+        {"face a number", [](Json& d) { Set(d, "/packs/0/variations/0/face", 3); },
+         "t.json: packs[0].variations[0].face: expected a face kind: \"singleVoice\", "
+         "\"doubleVoice\", \"latin\" or \"jazz\", got the number 3"},
+        {"tempo missing", [](Json& d) { Remove(d, "/packs/0/variations/0/bpm"); },
+         "t.json: packs[0].variations[0].bpm: missing; expected a positive finite tempo in "
+         "beats per minute"},
+        {"tempo zero", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 0); },
+         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
+         "minute, got the number 0"},
+        {"tempo negative", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", -90.5); },
+         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
+         "minute, got the number -90.5"},
+        {"tempo beyond a float", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 1e39); },
+         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
+         "minute, got the number 1e+39"},
+        {"tempo too small for a float", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 1e-50); },
+         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
+         "minute, got the number 1e-50"},
+        {"tempo a string", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", "96"); },
+         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
+         "minute, got the string \"96\""},
+        {"sticking a string", [](Json& d) { Set(d, "/packs/0/variations/0/sticking", "yes"); },
+         "t.json: packs[0].variations[0].sticking: expected true or false, got the string "
+         "\"yes\""},
+        {"even missing", [](Json& d) { Remove(d, "/packs/0/variations/0/even"); },
+         "t.json: packs[0].variations[0].even: missing; expected a non-empty list of beats"},
+        {"odd empty", [](Json& d) { Set(d, "/packs/0/variations/0/odd", Json::array()); },
+         "t.json: packs[0].variations[0].odd: expected a non-empty list of beats, got an empty "
+         "list"},
+        {"even an object", [](Json& d) { Set(d, "/packs/0/variations/0/even", Json::object()); },
+         "t.json: packs[0].variations[0].even: expected a non-empty list of beats, got an "
+         "object"},
+        {"odd shorter than even", [](Json& d) { Remove(d, "/packs/0/variations/0/odd/1"); },
+         "t.json: packs[0].variations[0].odd: expected as many beats as \"even\" (2), got 1"},
+        {"beat a string", [](Json& d) { Set(d, "/packs/0/variations/0/even/1", "x-x-"); },
+         "t.json: packs[0].variations[0].even[1]: expected a beat object with the members hh, "
+         "sn, bd, got the string \"x-x-\""},
+        {"unknown voice", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/tom", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, got "
+         "\"tom\""},
+        {"voice missing", [](Json& d) { Remove(d, "/packs/0/variations/0/odd/1/bd"); },
+         "t.json: packs[0].variations[0].odd[1].bd: missing; expected four characters of 'x' "
+         "and '-', like \"x-x-\""},
+        {"onsets too short", [](Json& d) { Set(d, "/packs/0/variations/0/even/1/hh", "x-x"); },
+         "t.json: packs[0].variations[0].even[1].hh: expected four characters of 'x' and '-', "
+         "like \"x-x-\", got the string \"x-x\""},
+        {"onsets in capitals", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/sn", "X---"); },
+         "t.json: packs[0].variations[0].odd[0].sn: expected four characters of 'x' and '-', "
+         "like \"x-x-\", got the string \"X---\""},
+        {"onsets a list",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/odd/0/bd", {1, 0, 0, 0});
+         },
+         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x' and '-', "
+         "like \"x-x-\", got a list"},
+        {"long value is shortened",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/bd", std::string(100, 'x')); },
+         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x' and '-', "
+         "like \"x-x-\", got the string \"" +
+             std::string(40, 'x') + "...\""},
+        {"duplicate pack sku",
+         [](Json& d) {
+             Json second = d["packs"][0];
+             second["variations"][0]["sku"] = "V2";
+             d["packs"].push_back(second);
+         },
+         "t.json: packs[1].sku: expected a pack SKU used only once, got \"P1\" again (first at "
+         "packs[0].sku)"},
+        {"duplicate variation sku in another pack",
+         [](Json& d) {
+             Json second = d["packs"][0];
+             second["sku"] = "P2";
+             d["packs"].push_back(second);
+         },
+         "t.json: packs[1].variations[0].sku: expected a variation SKU used only once, got "
+         "\"V1\" again (first at packs[0].variations[0].sku)"},
+    };
+    return cases;
+}
+
+TEST(CatalogueLoader, EachFaultIsOneLineNamingFilePlaceAndExpectation) {
+    for (const FaultCase& c : FaultCases()) {
+        Json document = MinimalDocument();
+        c.breakIt(document);
+        const CatalogueLoadResult result = Load(document);
+        EXPECT_FALSE(result.Ok()) << c.name;
+        EXPECT_EQ(result.faults, std::vector<std::string>{c.expectedFault}) << c.name;
+    }
+}
+
+TEST(CatalogueLoader, EveryFaultOfADocumentIsReported) {
+    Json document = MinimalDocument();
+    Set(document, "/packs/0/variations/0/bpm", -1);
+    Set(document, "/packs/0/variations/0/face", "polka");
+    Set(document, "/packs/0/variations/0/even/0/hh", "xx");
+    Set(document, "/packs/0/variations/0/odd/1/sn", "-");
+    document["packs"].push_back(document["packs"][0]); // duplicates both SKUs
+    const CatalogueLoadResult result = Load(document);
+    EXPECT_FALSE(result.Ok());
+    // Four faults in each pack, and the two duplicate SKUs.
+    EXPECT_EQ(result.faults.size(), 10U) << ::testing::PrintToString(result.faults);
+}
+
+TEST(CatalogueLoader, SyntaxErrorNamesLineAndColumn) {
+    const CatalogueLoadResult result =
+        LoadCatalogueText("{\"packs\": [\n  {\"sku\": \"P1\",}\n]}", "broken.json");
+    EXPECT_FALSE(result.Ok());
+    ASSERT_EQ(result.faults.size(), 1U);
+    EXPECT_TRUE(result.faults[0].starts_with("broken.json: line 2, column 16: "))
+        << result.faults[0];
+}
+
+TEST(CatalogueLoader, DuplicateMemberIsAFault) {
+    std::string text = MinimalDocument().dump();
+    text.replace(text.find("\"bpm\""), 0, "\"bpm\": 90, ");
+    const CatalogueLoadResult result = LoadCatalogueText(text, "t.json");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.faults, std::vector<std::string>{"t.json: packs[0].variations[0]: expected "
+                                                      "each member once, got \"bpm\" again"});
+}
+
+TEST(CatalogueLoader, FilesAreReadAndUnreadableOnesAreOneFault) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tamboro_catalogue_test_" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path good = folder / "good.json";
+    std::ofstream(good) << MinimalDocument().dump(2);
+
+    const CatalogueLoadResult loaded = LoadCatalogueFile(good);
+    EXPECT_TRUE(loaded.Ok()) << ::testing::PrintToString(loaded.faults);
+
+    const std::filesystem::path missing = folder / "missing.json";
+    EXPECT_EQ(LoadCatalogueFile(missing).faults,
+              std::vector<std::string>{missing.string() +
+                                       ": cannot open the file (No such file or directory)"});
+    EXPECT_EQ(
+        LoadCatalogueFile(folder).faults,
+        std::vector<std::string>{folder.string() + ": expected a catalogue file, got a folder"});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CatalogueLoader, FaultsCanBeLogged) {
+    Json document = MinimalDocument();
+    Set(document, "/packs/0/variations/0/bpm", 0);
+    Set(document, "/packs/0/variations/0/face", "x");
+    const CatalogueLoadResult result = Load(document);
+    platform::LogCapture log;
+    LogCatalogueFaults(result);
+    EXPECT_EQ(log.Messages(), result.faults);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 2U);
+}
+
+} // namespace
+} // namespace tamboro

@@ -1,0 +1,71 @@
+#include "app/model/onset_codes.h"
+#include "app/model/variation_data.h"
+#include "platform/log.h"
+
+#include <gtest/gtest.h>
+
+namespace tamboro {
+namespace {
+
+using platform::LogCapture;
+using platform::LogLevel;
+
+QuarterData Beat(const char* hh, const char* sn, const char* bd) {
+    return QuarterFromOnsets(*ParseOnsets(hh), *ParseOnsets(sn), *ParseOnsets(bd));
+}
+
+TEST(VariationData, StickingFollowsHiHatAndSnareButNeverKickAlone) {
+    VariationData variation;
+    variation.SKU = "V";
+    // Slot 0: hi-hat only, slot 1: snare only, slot 2: kick only, slot 3: nothing.
+    variation.evenData = {Beat("----", "----", "----"), Beat("x---", "-x--", "--x-")};
+    // The odd list holds the mirror image, so the list choice shows.
+    variation.oddData = {Beat("---x", "--x-", "-x--")};
+
+    const std::vector<bool> evenExpected = {true, true, false, false};
+    const std::vector<bool> oddExpected = {false, false, true, true};
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_FALSE(variation.ShouldShowSticking(0, slot, true)) << slot;
+        EXPECT_EQ(variation.ShouldShowSticking(1, slot, true), evenExpected[slot]) << slot;
+        EXPECT_EQ(variation.ShouldShowSticking(0, slot, false), oddExpected[slot]) << slot;
+    }
+}
+
+TEST(VariationData, KickUnderHiHatStillShowsSticking) {
+    VariationData variation;
+    variation.evenData = {Beat("x---", "----", "x---")};
+    EXPECT_TRUE(variation.ShouldShowSticking(0, 0, true));
+}
+
+TEST(VariationData, StickingQueryOutsideTheListsLogsAndIsFalse) {
+    VariationData variation;
+    variation.SKU = "RFV01";
+    variation.evenData = {Beat("xxxx", "xxxx", "xxxx")};
+    variation.oddData = {Beat("xxxx", "xxxx", "xxxx")};
+    LogCapture log;
+    EXPECT_FALSE(variation.ShouldShowSticking(1, 0, true));
+    EXPECT_FALSE(variation.ShouldShowSticking(-1, 0, false));
+    EXPECT_FALSE(variation.ShouldShowSticking(0, 4, true));
+    EXPECT_FALSE(variation.ShouldShowSticking(0, -1, false));
+    EXPECT_EQ(log.Count(LogLevel::Error), 4U);
+    EXPECT_EQ(log.Lines()[0].message, "NO BEAT FOR STICKING AT BEAT 1 SLOT 0 OF evenData: RFV01");
+}
+
+TEST(VariationData, TemplateNamesFollowTheFaceKind) {
+    EXPECT_EQ(PanelTemplateName(SpinnerType::singleVoice), "panel.singleVoice");
+    EXPECT_EQ(PanelTemplateName(SpinnerType::jazz), "panel.jazz");
+    EXPECT_EQ(PlayFaceTemplateName(SpinnerType::doubleVoice), "playface.doubleVoice");
+    EXPECT_EQ(PlayFaceTemplateName(SpinnerType::latin), "playface.latin");
+}
+
+TEST(SpinnerType, NamesRoundTripAndUnknownNamesAreRefused) {
+    for (const SpinnerType type : ALL_SPINNER_TYPES) {
+        EXPECT_EQ(SpinnerTypeFromName(SpinnerTypeName(type)), type);
+    }
+    EXPECT_EQ(static_cast<int>(SpinnerType::jazz), 3);
+    EXPECT_EQ(SpinnerTypeFromName("Jazz"), std::nullopt);
+    EXPECT_EQ(SpinnerTypeFromName(""), std::nullopt);
+}
+
+} // namespace
+} // namespace tamboro
