@@ -8,9 +8,9 @@
 namespace tamboro::platform {
 namespace {
 
-// Frame times are sums of float steps; a wait of 0.1 s at 60 frames per second must
-// resume on the sixth frame even when the sum lands a hair below 0.1.
-constexpr double kTimeTolerance = 1e-9;
+// Frame times are sums of steps and waits are often given as floats (0.1f is a hair above
+// 0.1): a wait of 0.1 s at 60 frames per second must still resume on the sixth frame.
+constexpr double kTimeTolerance = 1e-6;
 
 } // namespace
 
