@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the SVG path filler: it must never crash, and must give
+// either a clean error with an empty mesh or a mesh whose indices and vertices are sound.
+
+#include "platform/widgets.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+void CheckMesh(const tamboro::platform::Mesh2D& mesh) {
+    Check(!mesh.Empty());
+    Check(mesh.indices.size() % 3 == 0);
+    for (const std::uint32_t index : mesh.indices) {
+        Check(index < mesh.vertices.size());
+    }
+    for (const glm::vec2& v : mesh.vertices) {
+        Check(std::abs(v.x) <= tamboro::platform::kSvgMaxCoordinate &&
+              std::abs(v.y) <= tamboro::platform::kSvgMaxCoordinate);
+    }
+    Check(std::isfinite(mesh.Area()) && mesh.Area() > 0.0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const tamboro::platform::SvgPathResult result = tamboro::platform::FillSvgPath(text);
+    if (result.Ok()) {
+        CheckMesh(result.mesh);
+    } else {
+        Check(result.mesh.vertices.empty() && result.mesh.indices.empty());
+        Check(result.error.size() < 300);
+    }
+    return 0;
+}

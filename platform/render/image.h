@@ -1,0 +1,69 @@
+#pragma once
+
+// A block of pixels that the painter draws into and that can be written as PNG.
+
+#include <cstdint>
+#include <glm/vec4.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamboro::platform {
+
+class Image;
+
+struct ImageResult;
+
+/// Result of writing a file; `error` is empty on success.
+struct [[nodiscard]] ImageIoStatus {
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+/// Pixels as 32-bit words 0xAARRGGBB, colour premultiplied by alpha, rows top to bottom,
+/// `Stride()` bytes apart (the layout SDL calls ARGB8888). A plain value: copies copy the
+/// pixels.
+/// @code
+///   ImageResult made = Image::Create(1080, 1920);
+///   if (made.image) { Painter painter(*made.image); ... }
+/// @endcode
+class Image {
+public:
+    /// Largest width or height accepted.
+    static constexpr int kMaxSide = 16384;
+
+    /// A transparent black image; refuses sides outside 1..kMaxSide.
+    static ImageResult Create(int width, int height);
+    /// Reads a PNG file (any PNG that cairo reads), converted to the layout above.
+    static ImageResult ReadPng(const std::string& path);
+
+    ImageIoStatus WritePng(const std::string& path) const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// Bytes from one row to the next.
+    int Stride() const { return width_ * 4; }
+    const std::uint32_t* Data() const { return pixels_.data(); }
+    std::uint32_t* Data() { return pixels_.data(); }
+
+    /// The premultiplied word at (x, y); 0 outside the image.
+    std::uint32_t RawPixel(int x, int y) const;
+    /// The colour at (x, y) as straight (not premultiplied) RGBA in 0..1; transparent
+    /// black outside the image.
+    glm::vec4 Pixel(int x, int y) const;
+
+private:
+    Image(int width, int height);
+
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+/// Result of a fallible image creation: an image, or why there is none.
+struct ImageResult {
+    std::optional<Image> image;
+    std::string error;
+};
+
+} // namespace tamboro::platform
