@@ -2,8 +2,9 @@
 
 namespace tamboro::desktop {
 
-void RegisterCommands(CLI::App& app, const SharedOptions& /*shared*/, int& exitCode) {
+void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     RegisterCheckCatalogueCommand(app, exitCode);
+    RegisterRenderCommand(app, shared, exitCode);
 }
 
 } // namespace tamboro::desktop

@@ -19,6 +19,9 @@ void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode)
 /// `check-catalogue FILE [--dump]`: validates a catalogue file (check_catalogue_command.cpp).
 void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode);
 
+/// `render`: offline audio of a bar through the real sound player (render_command.cpp).
+void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 /// Runs the windowed app (no sub-command given).
 int RunApp(const SharedOptions& shared);
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the catalogue loader. Beyond not crashing, a load must either
 // yield records that every later user can rely on, or at least one fault line, never both.
 // Run: catalogue_loader_fuzz -max_total_time=60 -dict=fuzz/catalogue_loader_fuzz.dict
-//      WORK_CORPUS fuzz/corpus/catalogue
+//      WORK_CORPUS fuzz/corpus/catalogue_loader
 #include "app/model/bar.h"
 #include "app/model/catalogue_loader.h"
 #include "platform/log.h"

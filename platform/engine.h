@@ -26,9 +26,12 @@
 //     the hierarchy and component enabled);
 //   - `Start`: once, before its first `Update`;
 //   - `Update` every frame, `LateUpdate` after all update work of the frame;
-//   - `OnDestroy`: once, when it is freed.
+//   - `OnDestroy`: once, when it is freed, for components that have awoken. Destroying an
+//     object marks only that object as pending; its children go with it at the end of
+//     the frame.
 
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -49,7 +52,6 @@ namespace tamboro::platform {
 
 class Component;
 class Engine;
-class PreferenceStore;
 class Scene;
 class SceneObject;
 
@@ -664,7 +666,8 @@ private:
     struct FrameSystem {
         std::uint64_t id;
         FramePhase phase;
-        std::function<void(Engine&)> run;
+        // Boxed so it stays put while a running system adds systems.
+        std::unique_ptr<std::function<void(Engine&)>> run;
     };
 
     void RegisterComponent(Component& component);

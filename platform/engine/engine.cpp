@@ -454,7 +454,8 @@ void Engine::RemoveDeadRoutines() {
 
 std::uint64_t Engine::AddFrameSystem(FramePhase phase, std::function<void(Engine&)> system) {
     const std::uint64_t id = nextFrameSystemId_++;
-    frameSystems_.push_back({id, phase, std::move(system)});
+    frameSystems_.push_back(
+        {id, phase, std::make_unique<std::function<void(Engine&)>>(std::move(system))});
     return id;
 }
 
@@ -470,9 +471,9 @@ void Engine::RunFrameSystems(FramePhase phase) {
     const std::size_t count = frameSystems_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (frameSystems_[i].id != 0 && frameSystems_[i].phase == phase) {
-            // Copy: the system may add or remove systems while it runs.
-            const std::function<void(Engine&)> run = frameSystems_[i].run;
-            run(*this);
+            // Removal only marks the entry, so the boxed function outlives this call.
+            std::function<void(Engine&)>* run = frameSystems_[i].run.get();
+            (*run)(*this);
         }
     }
     std::erase_if(frameSystems_, [](const FrameSystem& system) { return system.id == 0; });

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/model/picker_settings.h"
+#include "app/model/variation_data.h"
+#include "app/profile/settings_links.h"
+#include "platform/engine.h"
+#include "platform/sequencer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tamboro {
+
+class SettingsManager;
+
+/// Turns the current bar into notes of the drum sequencer and runs the metronome click
+/// beside it: hear-it (the bar at the variation's tempo, no click), play-along (the click
+/// at the player's tempo and subdivision, drums on or off) and preview. It also derives
+/// the tick counters of the play-along screen from the shared clock.
+class SoundPlayer : public platform::Component, public PlaybackControl {
+public:
+    // Authored references (the global-logic window's builder sets them).
+    platform::StepSequencer* drumSequencer = nullptr;
+    platform::StepSequencer* quarterSequencer = nullptr;
+    platform::StepSequencer* eighthSequencer = nullptr;
+    platform::StepSequencer* sixteenthSequencer = nullptr;
+    /// The tempo clock of the audio system that plays the sequencers.
+    platform::TempoClock* tempoClock = nullptr;
+    /// The settings hub; when not set, SettingsManager::Instance() is asked.
+    SettingsManager* settings = nullptr;
+
+    void LoadBeat(const PickerSettings& data);
+    void PreviewBeat(const VariationData& variation);
+    void HearIt();
+    void Tamboro();
+    void StopPlaying();
+    void PreloadPlayback();
+
+    // PlaybackControl.
+    void UpdateTempo(float tempo) override;
+    void UpdateBpmRate(int rate, bool forced) override;
+    void MuteClick(bool mute) override;
+    void MuteDrums(bool mute) override;
+    bool IsPlaying() const override;
+    bool IsTamboroPlaying() const override;
+    int BpmTickCounter() const override;
+    int BpmNoteCounter() const override;
+    int CurrentRate() const override { return currentRate; }
+
+    int MultiplierForTick() const;
+
+    // State, readable for the screens' tests.
+    bool IsPlayRequested() const { return isPlaying; }
+    bool IsHearItMode() const { return isHearit; }
+    bool IsClickMuted() const { return isClickMuted; }
+    float CurrentBpm() const { return currentBpm; }
+    float ModifiedBpm() const { return modifiedBpm; }
+
+    /// The rate divider of a rate: 1 quarter, 2 eighth, 4 sixteenth (others like 0).
+    static int ValueForRate(int rate);
+    /// Clicks per bar of a rate.
+    static int DividerForBpm(int rate);
+
+protected:
+    void Start() override;
+
+private:
+    void SetupPlayback();
+    void SetupHearIt();
+    void PlaySequencers(bool play);
+    void UpdateClicks(int activeClick);
+    void ResetPreview();
+    void LoadBeatData(const PickerSettings& data, const VariationData* variation);
+    void RecomputeDivider() { currentRateDivider = ValueForRate(currentRate); }
+    double BeatTime() const;
+    SettingsManager* Hub() const;
+    PickerSettings StoredPickers() const;
+    platform::Routine StopPreload();
+
+    std::vector<platform::StepSequencer*> allMetroSequencers;
+    platform::TempoClock* clock = nullptr;
+    bool isPlaying = false;
+    bool isHearit = true;
+    std::int32_t currentRate = 0;
+    float currentBpm = 120.0f;
+    bool isClickMuted = false;
+    float modifiedBpm = 120.0f;
+    std::int32_t currentRateDivider = 1;
+    bool shouldResetPreview = false;
+};
+
+} // namespace tamboro

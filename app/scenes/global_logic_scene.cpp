@@ -1,0 +1,52 @@
+#include "app/scenes/global_logic_scene.h"
+
+#include "app/audio/sound_player.h"
+#include "app/profile/server_controller.h"
+#include "app/profile/settings_manager.h"
+#include "app/shell/game_window.h"
+#include "app/shell/global_logic_activator.h"
+#include "platform/sequencer.h"
+
+namespace tamboro {
+namespace {
+
+platform::StepSequencer* FindSequencer(platform::AudioSystem* audio, std::string_view name) {
+    platform::StepSequencer* sequencer = audio != nullptr ? audio->Sequencer(name) : nullptr;
+    if (sequencer == nullptr) {
+        platform::Log::Error("The kit map has no sequencer named \"" + std::string(name) + "\"");
+    }
+    return sequencer;
+}
+
+void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
+    platform::SceneObject& root = scene.CreateRoot("GlobalLogic");
+
+    platform::SceneObject& playerObject = root.CreateChild("SoundPlayer");
+    auto& soundPlayer = playerObject.AddComponent<SoundPlayer>();
+    soundPlayer.drumSequencer = FindSequencer(context.audio, "drums");
+    soundPlayer.quarterSequencer = FindSequencer(context.audio, "quarter");
+    soundPlayer.eighthSequencer = FindSequencer(context.audio, "eighth");
+    soundPlayer.sixteenthSequencer = FindSequencer(context.audio, "sixteenth");
+    soundPlayer.tempoClock = context.audio != nullptr ? &context.audio->Clock() : nullptr;
+
+    platform::SceneObject& settingsObject = root.CreateChild("SettingsManager");
+    auto& server = settingsObject.AddComponent<ServerController>();
+    auto& hub = settingsObject.AddComponent<SettingsManager>();
+    hub.settings = context.catalogue;
+    hub.serverController = &server;
+    hub.soundPlayer = &soundPlayer;
+    soundPlayer.settings = &hub;
+
+    auto& activator = root.AddComponent<GlobalLogicActivator>();
+    activator.soundPlayer = &soundPlayer;
+    hub.globalLogic = &activator;
+}
+
+} // namespace
+
+void RegisterGlobalLogicScene(platform::Engine& engine, const AppContext& context) {
+    engine.RegisterScene(GameWindowNames::Mapping.at(GameWindow::GlobalLogic),
+                         [context](platform::Scene& scene) { BuildGlobalLogic(scene, context); });
+}
+
+} // namespace tamboro

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/scenes/app_context.h"
+#include "platform/engine.h"
+
+namespace tamboro {
+
+/// Registers the "GlobalLogic" window: the sound player with its drum and click
+/// sequencers and the clock, the settings hub with the profile store, and the activator.
+void RegisterGlobalLogicScene(platform::Engine& engine, const AppContext& context);
+
+} // namespace tamboro

@@ -1,0 +1,248 @@
+// `tamboro render`: drives the real sound player through the global-logic window on the
+// headless engine and writes what the audio engine renders to a WAV file.
+#include "app/audio/sound_player.h"
+#include "app/model/catalogue_loader.h"
+#include "app/profile/settings_manager.h"
+#include "app/scenes/global_logic_scene.h"
+#include "app/shell/global_logic_activator.h"
+#include "desktop/commands.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamboro::desktop {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kMaxTailSeconds = 1.0;
+constexpr float kSilence = 1.0e-4f;
+
+struct RenderOptions {
+    std::string variation;
+    std::string pickers = "0,0,0,0";
+    std::string mode = "hear";
+    std::optional<int> bpm;
+    int rate = 0;
+    std::string drums = "on";
+    std::string click = "on";
+    int bars = 2;
+    int sampleRate = 48000;
+    bool events = false;
+    std::string out;
+};
+
+// One line on stderr and exit status 1.
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tamboro render: %s\n", message.c_str());
+    return 1;
+}
+
+std::optional<PickerSettings> ParsePickers(const std::string& text) {
+    std::vector<std::int32_t> values;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, ',')) {
+        try {
+            std::size_t used = 0;
+            const int value = std::stoi(part, &used);
+            if (used != part.size()) {
+                return std::nullopt;
+            }
+            values.push_back(value);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    if (values.size() != 4) {
+        return std::nullopt;
+    }
+    return PickerSettings(values);
+}
+
+std::optional<std::string> CheckPickers(const VariationData& variation, const PickerSettings& p) {
+    const auto quarters = p.QuarterArray();
+    for (std::size_t quarter = 0; quarter < quarters.size(); ++quarter) {
+        const auto& list = quarter % 2 == 0 ? variation.evenData : variation.oddData;
+        if (quarters[quarter] < 0 || static_cast<std::size_t>(quarters[quarter]) >= list.size()) {
+            return "picker " + std::to_string(quarters[quarter]) + " of quarter " +
+                   std::to_string(quarter + 1) + " is outside 0.." +
+                   std::to_string(list.size() - 1) + " of variation \"" + variation.SKU + "\"";
+        }
+    }
+    return std::nullopt;
+}
+
+// Sets the hub and starts the requested playback, as the screens would.
+void StartPlayback(const RenderOptions& options, const VariationData& variation,
+                   const PickerSettings& pickers, SettingsManager& hub,
+                   GlobalLogicActivator& globalLogic) {
+    hub.UpdateCurrentVariation(variation.SKU);
+    hub.UpdateSpinnerIndexes(pickers);
+    globalLogic.LoadBeat(pickers);
+    if (options.mode == "hear") {
+        globalLogic.PlayHearIt();
+    } else if (options.mode == "play") {
+        hub.UpdateMetroSpeed(
+            options.bpm.value_or(static_cast<int>(std::trunc(variation.hearItBpm))));
+        hub.UpdateMetroStyle(options.rate);
+        if (hub.IsDrumSoundEnabled() != (options.drums == "on")) {
+            hub.UpdateDrumSound();
+        }
+        if (hub.IsMetroClickEnabled() != (options.click == "on")) {
+            hub.UpdateMetroClick();
+        }
+        globalLogic.PlayTamboro();
+    } else {
+        globalLogic.PreviewVariation(variation);
+    }
+}
+
+// Renders in lockstep with the engine's frame clock until `frames` have been rendered.
+void RenderFor(platform::OfflineAudio& audio, platform::Engine& engine, std::int64_t frames) {
+    const std::int64_t end = audio.FramesRendered() + frames;
+    const auto perFrame =
+        static_cast<std::int64_t>(std::llround(kFrameSeconds * audio.SampleRate()));
+    while (audio.FramesRendered() < end) {
+        audio.RenderFrames(std::min(perFrame, end - audio.FramesRendered()));
+        engine.Tick(kFrameSeconds);
+    }
+}
+
+// Stops new notes without cutting the ones that ring, so the tail is a natural release.
+void StopNewNotes(platform::OfflineAudio& audio) {
+    for (int i = 0; i < audio.System().SequencerCount(); ++i) {
+        audio.System().SequencerAt(i).Clear();
+    }
+}
+
+std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from) {
+    std::int64_t last = from;
+    for (std::size_t i = static_cast<std::size_t>(from) * 2; i < interleaved.size(); ++i) {
+        if (std::fabs(interleaved[i]) > kSilence) {
+            last = static_cast<std::int64_t>(i / 2) + 1;
+        }
+    }
+    return last;
+}
+
+int RunRender(const RenderOptions& options, const SharedOptions& shared) {
+    if (options.bars < 1) {
+        return Fail("--bars must be at least 1");
+    }
+    const CatalogueLoadResult catalogue = shared.cataloguePath.empty()
+                                              ? LoadCatalogueFile(ShippedCataloguePath())
+                                              : LoadCatalogueFile(shared.cataloguePath);
+    if (!catalogue.Ok()) {
+        for (const std::string& fault : catalogue.faults) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+        }
+        return 1;
+    }
+    const VariationData* variation = nullptr;
+    {
+        const platform::LogCapture quiet; // the lookup's own error line is replaced by ours
+        variation = catalogue.settings->VariationForSku(options.variation);
+    }
+    if (variation == nullptr) {
+        return Fail("unknown variation \"" + options.variation + "\"");
+    }
+    const std::optional<PickerSettings> pickers = ParsePickers(options.pickers);
+    if (!pickers) {
+        return Fail("--pickers wants four integers like 0,1,0,1, got \"" + options.pickers + "\"");
+    }
+    if (const auto fault = CheckPickers(*variation, *pickers)) {
+        return Fail(*fault);
+    }
+
+    platform::AudioSettings settings;
+    settings.sampleRate = options.sampleRate;
+    if (!shared.soundfontPath.empty()) {
+        settings.soundFontPath = shared.soundfontPath;
+    }
+    auto created = platform::OfflineAudio::Create(settings);
+    if (!created) {
+        return Fail(created.Error());
+    }
+    platform::OfflineAudio& audio = *created.Value();
+
+    // A private in-memory store: rendering never touches the user's saved settings.
+    platform::Engine::Options engineOptions;
+    engineOptions.preferences = std::make_unique<platform::MemoryPreferenceStore>();
+    platform::Engine engine(std::move(engineOptions));
+    RegisterGlobalLogicScene(engine, AppContext{catalogue.settings.get(), &audio.System()});
+    engine.LoadSceneNow("GlobalLogic");
+    engine.Tick(kFrameSeconds); // the sound player's first activation
+    SettingsManager* hub = SettingsManager::Instance();
+    GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance();
+    if (hub == nullptr || globalLogic == nullptr || globalLogic->soundPlayer == nullptr) {
+        return Fail("the global-logic window did not start");
+    }
+
+    StartPlayback(options, *variation, *pickers, *hub, *globalLogic);
+    const double tempo = globalLogic->soundPlayer->ModifiedBpm();
+    const double beats = 1.0 + 4.0 * options.bars;
+    RenderFor(audio, engine, std::llround(beats * 60.0 / tempo * audio.SampleRate()));
+    const std::int64_t playedFrames = audio.FramesRendered();
+    StopNewNotes(audio);
+    RenderFor(audio, engine, std::llround(kMaxTailSeconds * audio.SampleRate()));
+
+    const std::int64_t keep = AudibleEnd(audio.Audio(), playedFrames);
+    std::vector<float> trimmed(audio.Audio().begin(),
+                               audio.Audio().begin() + static_cast<std::ptrdiff_t>(keep * 2));
+    const platform::AudioStatus written =
+        platform::WriteWav(options.out, trimmed, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
+    if (!written) {
+        return Fail(written.Error());
+    }
+    if (options.events) {
+        for (const platform::NoteEvent& event : audio.Events()) {
+            if (event.sample < playedFrames) {
+                std::printf("%lld %d %.3f\n", static_cast<long long>(event.sample), event.key,
+                            static_cast<double>(event.velocity));
+            }
+        }
+    }
+    std::fprintf(stderr, "tamboro render: wrote %s (%.3f s at %d Hz, clock %.2f bpm)\n",
+                 options.out.c_str(), static_cast<double>(keep) / audio.SampleRate(),
+                 audio.SampleRate(), tempo);
+    return 0;
+}
+
+} // namespace
+
+void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* render =
+        app.add_subcommand("render", "Render a bar of the sound player to a WAV file");
+    render->add_option("--variation", options->variation, "Variation SKU")->required();
+    render->add_option("--pickers", options->pickers, "Four picker indexes, e.g. 0,1,0,1");
+    render->add_option("--mode", options->mode, "hear, play or preview")
+        ->check(CLI::IsMember({"hear", "play", "preview"}));
+    render->add_option("--bpm", options->bpm, "Play-along click tempo (default: the variation's)")
+        ->check(CLI::Range(1, 400));
+    render
+        ->add_option("--rate", options->rate, "Click subdivision: 0 quarter, 1 eighth, 2 sixteenth")
+        ->check(CLI::Range(0, 2));
+    render->add_option("--drums", options->drums, "Drum sounds in play mode: on or off")
+        ->check(CLI::IsMember({"on", "off"}));
+    render->add_option("--click", options->click, "Click in play mode: on or off")
+        ->check(CLI::IsMember({"on", "off"}));
+    render->add_option("--bars", options->bars, "Bars after beat 0 (default 2)")
+        ->check(CLI::Range(1, 64));
+    render->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
+        ->check(CLI::Range(8000, 192000));
+    render->add_flag("--events", options->events, "Print each note start: sample key velocity");
+    render->add_option("--out", options->out, "Output WAV file")->required();
+    render->callback([options, &shared, &exitCode] { exitCode = RunRender(*options, shared); });
+}
+
+} // namespace tamboro::desktop

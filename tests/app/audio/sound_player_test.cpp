@@ -1,0 +1,271 @@
+#include "app/audio/sound_player.h"
+#include "app/model/catalogue_loader.h"
+#include "app/profile/settings_manager.h"
+#include "app/scenes/global_logic_scene.h"
+#include "app/shell/global_logic_activator.h"
+#include "platform/sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kRate = 48000;
+
+// V1: the first even beat has hi-hat on every sixteenth, the second only a kick; the odd
+// beats have a snare backbeat. V2 (the preview) plays only kicks, at 100 bpm.
+constexpr const char* kCatalogue = R"({"packs": [{"sku": "P", "title": "T", "variations": [
+  {"sku": "RFV01", "name": "a", "face": "singleVoice", "bpm": 90, "sticking": true,
+   "even": [{"hh": "xxxx", "sn": "----", "bd": "x---"}, {"hh": "----", "sn": "----", "bd": "x---"}],
+   "odd":  [{"hh": "x-x-", "sn": "x---", "bd": "----"}, {"hh": "----", "sn": "x---", "bd": "----"}]},
+  {"sku": "V2", "name": "b", "face": "singleVoice", "bpm": 100, "sticking": true,
+   "even": [{"hh": "----", "sn": "----", "bd": "x---"}],
+   "odd":  [{"hh": "----", "sn": "----", "bd": "x---"}]}]}]})";
+
+const platform::AudioKit& Kit() {
+    static const platform::AudioKit kit = [] {
+        auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
+                                             std::string(platform::kDefaultSoundFontPath), kRate);
+        if (!loaded) {
+            ADD_FAILURE() << loaded.Error();
+            return platform::AudioKit{};
+        }
+        return loaded.Value();
+    }();
+    return kit;
+}
+
+class SoundPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        catalogue = LoadCatalogueText(kCatalogue, "test").settings;
+        ASSERT_TRUE(catalogue);
+        audio = std::make_unique<platform::OfflineAudio>(Kit(), 256);
+        platform::Engine::Options options;
+        engine = std::make_unique<platform::Engine>(std::move(options));
+        RegisterGlobalLogicScene(*engine, AppContext{catalogue.get(), &audio->System()});
+        engine->LoadSceneNow("GlobalLogic");
+        engine->Tick(kFrame);
+        hub = SettingsManager::Instance();
+        logic = GlobalLogicActivator::Instance();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_NE(logic, nullptr);
+        player = logic->soundPlayer;
+    }
+
+    // Renders audio and runs engine frames in lockstep for `seconds`.
+    void Run(double seconds) {
+        const int frames = static_cast<int>(std::lround(seconds / kFrame));
+        for (int i = 0; i < frames; ++i) {
+            audio->AdvanceSeconds(kFrame);
+            engine->Tick(kFrame);
+        }
+    }
+    // Keys that started since `from` (a sample index), with their sequencer names.
+    std::multiset<std::string> StartsSince(std::int64_t from) const {
+        std::multiset<std::string> starts;
+        for (const platform::NoteEvent& event : audio->Events()) {
+            if (event.sample >= from) {
+                starts.insert(audio->System().SequencerAt(event.sequencer).Name() + ":" +
+                              std::to_string(event.key));
+            }
+        }
+        return starts;
+    }
+    std::set<std::string> SequencersSince(std::int64_t from) const {
+        std::set<std::string> names;
+        for (const std::string& start : StartsSince(from)) {
+            names.insert(start.substr(0, start.find(':')));
+        }
+        return names;
+    }
+
+    std::unique_ptr<SettingsData> catalogue;
+    std::unique_ptr<platform::OfflineAudio> audio;
+    std::unique_ptr<platform::Engine> engine;
+    SettingsManager* hub = nullptr;
+    GlobalLogicActivator* logic = nullptr;
+    SoundPlayer* player = nullptr;
+};
+
+TEST_F(SoundPlayerTest, EverySixteenthHiHatAlternatesKeysWithTwoStepNotes) {
+    const platform::StepSequencer& drums = *player->drumSequencer;
+    std::vector<int> hihatKeys;
+    for (const auto& note : drums.Notes()) {
+        if (note.key == 62 || note.key == 63) {
+            hihatKeys.push_back(note.key);
+            EXPECT_FLOAT_EQ(note.endStep - note.startStep, 2.0f);
+            EXPECT_EQ(note.key, 62 + static_cast<int>(note.startStep) % 2);
+        }
+    }
+    // Quarters 1 and 3 hold the every-sixteenth beat, 2 and 4 the eighth hi-hats.
+    EXPECT_EQ(hihatKeys.size(), 4u + 2u + 4u + 2u);
+    EXPECT_EQ(std::count(hihatKeys.begin(), hihatKeys.end(), 63), 4);
+}
+
+TEST_F(SoundPlayerTest, PlayAlongAtNinetyEighthsRunsTheClockAtFortyFive) {
+    hub->UpdateMetroSpeed(90);
+    hub->UpdateMetroStyle(1);
+    logic->PlayTamboro();
+    EXPECT_FLOAT_EQ(player->ModifiedBpm(), 45.0f);
+    EXPECT_EQ(player->MultiplierForTick(), 2);
+    EXPECT_EQ(hub->MultiplierForRate(), 2);
+    std::set<int> ticks;
+    std::vector<int> notes;
+    for (int frame = 0; frame < 60 * 12; ++frame) { // one bar at 45 bpm is 5.33 s
+        Run(kFrame);
+        if (hub->IsTamboroPlaying()) {
+            ticks.insert(hub->BpmTickCount());
+            if (notes.empty() || notes.back() != hub->BpmNoteCount()) {
+                notes.push_back(hub->BpmNoteCount());
+            }
+        }
+    }
+    EXPECT_EQ(ticks, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_GE(notes.size(), 17u);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(notes[i], static_cast<int>(i)) << "the sixteenth counter runs once per bar";
+    }
+    EXPECT_EQ(SequencersSince(0), (std::set<std::string>{"drums", "eighth"}));
+}
+
+TEST_F(SoundPlayerTest, RightAfterAStartTheBarIsNotYetSounding) {
+    logic->PlayHearIt();
+    EXPECT_TRUE(player->IsPlayRequested());
+    Run(0.5); // one clock beat at 90 bpm is 0.667 s
+    EXPECT_FALSE(hub->IsSoundPlaying());
+    EXPECT_FALSE(hub->IsTamboroPlaying());
+    Run(0.25);
+    EXPECT_TRUE(hub->IsSoundPlaying());
+    EXPECT_FALSE(hub->IsTamboroPlaying()) << "hear-it is not play-along";
+}
+
+TEST_F(SoundPlayerTest, HearItAfterFastSixteenthPlayAlongRunsAtTheVariationTempo) {
+    hub->UpdateCurrentVariation("V2"); // 100 bpm
+    hub->UpdateMetroSpeed(160);
+    logic->PlayTamboro();
+    hub->UpdateMetroStyle(2);
+    EXPECT_FLOAT_EQ(player->ModifiedBpm(), 40.0f);
+    logic->PlayHearIt(); // stops play-along
+    EXPECT_FALSE(player->IsPlayRequested());
+    const std::int64_t from = audio->FramesRendered();
+    logic->PlayHearIt();
+    EXPECT_FLOAT_EQ(player->ModifiedBpm(), 100.0f);
+    Run(2.0);
+    EXPECT_EQ(SequencersSince(from), (std::set<std::string>{"drums"})) << "no click in hear-it";
+    logic->StopPlaying();
+    logic->PlayTamboro();
+    EXPECT_FLOAT_EQ(player->ModifiedBpm(), 40.0f);
+}
+
+TEST_F(SoundPlayerTest, SubdivisionChangesDuringHearItWaitForThePlayAlongStart) {
+    logic->PlayHearIt();
+    hub->UpdateMetroStyle(2);
+    EXPECT_EQ(player->CurrentRate(), 0);
+    EXPECT_FLOAT_EQ(player->ModifiedBpm(), 90.0f);
+    logic->StopPlaying();
+    logic->PlayTamboro();
+    EXPECT_EQ(player->CurrentRate(), 2);
+    const std::int64_t from = audio->FramesRendered();
+    Run(6.0);
+    EXPECT_TRUE(SequencersSince(from).contains("sixteenth"));
+}
+
+TEST_F(SoundPlayerTest, DrumSoundsOffSilenceOnlyPlayAlongDrums) {
+    logic->PlayHearIt();
+    hub->UpdateDrumSound(); // off: no effect on hear-it
+    std::int64_t from = audio->FramesRendered();
+    Run(3.0);
+    EXPECT_TRUE(SequencersSince(from).contains("drums"));
+    logic->StopPlaying();
+    hub->UpdateDrumSound(); // on again
+    logic->PlayTamboro();
+    Run(1.0);
+    hub->UpdateDrumSound(); // off during play-along: at once
+    Run(0.1);
+    from = audio->FramesRendered();
+    Run(3.0);
+    EXPECT_EQ(SequencersSince(from), (std::set<std::string>{"quarter"}));
+}
+
+TEST_F(SoundPlayerTest, AStartWithDrumSoundsOffLeavesOnlyTheClick) {
+    hub->UpdateDrumSound();
+    logic->PlayTamboro();
+    Run(3.0);
+    EXPECT_EQ(SequencersSince(0), (std::set<std::string>{"quarter"}));
+}
+
+TEST_F(SoundPlayerTest, ClickMuteFollowsTheSettingAtOnceDuringPlayAlong) {
+    logic->PlayTamboro();
+    Run(1.0);
+    hub->UpdateMetroClick();
+    EXPECT_TRUE(player->IsClickMuted());
+    Run(0.1);
+    const std::int64_t from = audio->FramesRendered();
+    Run(3.0);
+    EXPECT_EQ(SequencersSince(from), (std::set<std::string>{"drums"}));
+}
+
+TEST_F(SoundPlayerTest, PreviewThenStopThenHearItPlaysTheUsersBar) {
+    logic->PreviewVariation(*catalogue->VariationForSku("V2"));
+    EXPECT_FLOAT_EQ(player->ModifiedBpm(), 100.0f);
+    Run(2.0);
+    EXPECT_EQ(StartsSince(0), (std::multiset<std::string>{"drums:60", "drums:60", "drums:60"}));
+    logic->StopPlaying();
+    const std::int64_t from = audio->FramesRendered();
+    logic->PlayHearIt();
+    Run(3.5);
+    const auto starts = StartsSince(from);
+    EXPECT_TRUE(starts.contains("drums:63")) << "the user's every-sixteenth hi-hat is back";
+    EXPECT_TRUE(starts.contains("drums:61"));
+}
+
+TEST_F(SoundPlayerTest, LoadingABeatWhilePlayingKeepsTheClock) {
+    logic->PlayHearIt();
+    Run(1.0);
+    const double before = audio->Clock().BeatTime();
+    logic->LoadBeat(PickerSettings(1, 1, 1, 1));
+    Run(kFrame);
+    EXPECT_GT(audio->Clock().BeatTime(), before);
+    for (const auto& note : player->drumSequencer->Notes()) {
+        EXPECT_NE(note.key, 62) << "the new bar has no even-step hi-hat";
+    }
+}
+
+TEST_F(SoundPlayerTest, PreloadRunsMutedForATenthOfASecondThenStops) {
+    logic->PreloadAudio();
+    EXPECT_FALSE(player->IsPlayRequested());
+    EXPECT_TRUE(player->drumSequencer->IsEnabled());
+    Run(0.2);
+    EXPECT_FALSE(player->drumSequencer->IsEnabled());
+    EXPECT_TRUE(audio->Events().empty()) << "the warm-up stays silent";
+}
+
+TEST_F(SoundPlayerTest, OutOfRangePickersBuildNoBar) {
+    platform::LogCapture capture;
+    const auto notesBefore = player->drumSequencer->Notes().Size();
+    logic->LoadBeat(PickerSettings(0, 5, 0, 0));
+    EXPECT_EQ(player->drumSequencer->Notes().Size(), notesBefore);
+    EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "NO BAR"));
+}
+
+TEST(SoundPlayerRates, RateTableMapsUnknownRatesLikeQuarters) {
+    struct Row {
+        int rate, divider, clicks;
+    };
+    for (const Row& row :
+         {Row{0, 1, 4}, Row{1, 2, 8}, Row{2, 4, 16}, Row{3, 1, 4}, Row{-1, 1, 4}}) {
+        EXPECT_EQ(SoundPlayer::ValueForRate(row.rate), row.divider);
+        EXPECT_EQ(SoundPlayer::DividerForBpm(row.rate), row.clicks);
+    }
+}
+
+} // namespace
+} // namespace tamboro
