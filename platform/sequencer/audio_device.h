@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace tamboro::platform {
+
+class AudioEngine;
+
+/// Something that asks the engine for blocks in real time: the SDL output, or the silent
+/// device that keeps the clock moving when there is none.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+
+    virtual int SampleRate() const = 0;
+    virtual int BlockFrames() const = 0;
+    /// Begins calling engine.Process() from the device's thread. The engine must outlive
+    /// the device; destroying the device stops the calls first.
+    virtual void Start(AudioEngine& engine) = 0;
+    /// One line for logs, e.g. "SDL pulseaudio, 48000 Hz, 256 frames".
+    virtual std::string Description() const = 0;
+};
+
+} // namespace tamboro::platform

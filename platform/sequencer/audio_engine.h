@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/sequencer/beat_snapshot.h"
+#include "platform/sequencer/command_batch.h"
+#include "platform/sequencer/kit_map.h"
+#include "platform/sequencer/note_event.h"
+#include "platform/sequencer/note_scheduler.h"
+#include "platform/sequencer/sound_bank.h"
+#include "platform/sequencer/spsc_queue.h"
+#include "platform/sequencer/tempo_timeline.h"
+#include "platform/sequencer/voice_pool.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tamboro::platform {
+
+struct EngineOptions {
+    int voices = 32;                ///< size of the sampler's voice pool
+    std::size_t queueCapacity = 16; ///< command batches in flight
+    double initialTempo = 120.0;    ///< quarter-note beats per minute
+};
+
+/// The audio side of the sequencers: the tempo timeline, the sequencers' notes, the sampler
+/// and the mix. Everything is allocated by the constructor. Process() runs on the audio
+/// thread (or the offline renderer's) and never allocates, locks, logs or waits; the main
+/// thread only posts command batches and reads the published snapshot.
+class AudioEngine {
+public:
+    AudioEngine(std::shared_ptr<const SoundBank> bank, const KitMap& kit,
+                const EngineOptions& options);
+
+    // Audio thread.
+
+    /// Applies the posted batches at the current position, then renders the next
+    /// `out.size() / 2` frames of interleaved stereo into `out` (overwritten).
+    /// `callbackNanos` is the steady_clock time at which the block was asked for.
+    void Process(std::span<float> out, std::int64_t callbackNanos);
+    /// Note starts of the last Process() call.
+    std::span<const NoteEvent> BlockEvents() const {
+        return std::span<const NoteEvent>(blockEvents_).first(blockEventCount_);
+    }
+    std::int64_t Position() const { return position_; }
+
+    // Main thread.
+
+    /// Posts a batch; false (nothing posted) when the queue is full.
+    bool Post(const CommandBatch& batch) { return commands_.TryPush(batch); }
+    BeatSnapshot Snapshot() const { return published_.Read(); }
+    int SampleRate() const { return sampleRate_; }
+
+private:
+    void ApplyCommands();
+    void Apply(const CommandBatch& batch);
+    void RenderChunk(float* out, int frames);
+    void StartNote(const ScheduledNote& note);
+    std::uint64_t LimitOutput(std::span<float> out);
+
+    static constexpr int kMaxChunkFrames = 1024;
+    static constexpr std::size_t kMaxNotesPerChunk = 1024;
+    static constexpr std::size_t kMaxEventsPerProcess = 4096;
+
+    std::shared_ptr<const SoundBank> bank_;
+    int sampleRate_;
+    float masterGain_;
+    std::array<const BankSound*, 128> soundOfKey_{};
+    std::array<std::uint32_t, 128> strokeCounter_{}; ///< round robin per key
+    std::vector<SequencerState> sequencers_;
+    TempoTimeline timeline_;
+    VoicePool voices_;
+    SpscQueue<CommandBatch> commands_;
+    std::vector<ScheduledNote> scheduledStorage_;
+    NoteScheduler scheduler_;
+    std::vector<NoteEvent> blockEvents_;
+    std::size_t blockEventCount_ = 0;
+    BeatPublisher published_;
+
+    std::int64_t position_ = 0;
+    std::uint64_t resetEpoch_ = 0;
+    std::uint64_t notesStarted_ = 0;
+    std::uint64_t eventsDropped_ = 0;
+    std::uint64_t limitedSamples_ = 0;
+};
+
+} // namespace tamboro::platform

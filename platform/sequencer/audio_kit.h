@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/sequencer/audio_result.h"
+#include "platform/sequencer/kit_map.h"
+#include "platform/sequencer/sound_bank.h"
+#include "platform/sequencer/soundfont_renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace tamboro::platform {
+
+/// How to make an audio output.
+struct AudioSettings {
+    std::string kitMapPath = DefaultKitMapPath();
+    std::string soundFontPath = std::string(kDefaultSoundFontPath);
+    int sampleRate = 48000;
+    int blockFrames = 256; ///< frames per audio callback (and per offline render block)
+    int voices = 32;       ///< sampler voices
+    std::string driver;    ///< SDL audio driver ("dummy" for tests); empty: SDL's choice
+};
+
+/// A checked kit map with its sounds rendered at one sample rate. The bank is shared, so
+/// several engines (tests, benchmarks) can use one rendering.
+struct AudioKit {
+    KitMap map;
+    std::shared_ptr<const SoundBank> bank;
+};
+
+/// Loads the kit map and renders its sounds from the SoundFont at `sampleRate`.
+AudioResult<AudioKit> LoadAudioKit(const std::string& kitMapPath, const std::string& soundFontPath,
+                                   int sampleRate);
+
+} // namespace tamboro::platform

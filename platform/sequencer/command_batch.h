@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/sequencer/kit_map.h"
+#include "platform/sequencer/note_list.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tamboro::platform {
+
+/// What changes for one sequencer; only the members flagged `set...` apply.
+struct SequencerChange {
+    bool setEnabled = false;
+    bool enabled = false;
+    bool setGain = false;
+    float gain = 1.0f;
+    bool setNotes = false;
+    NoteList notes;
+};
+
+/// Every change the main thread staged since its last flush. The audio thread applies a
+/// whole batch at one sample (the first sample of the block it arrives in), so a reload of
+/// the notes together with a reset and an enable never sounds half done.
+struct CommandBatch {
+    bool reset = false;           ///< restart the beat time at -1
+    std::uint64_t resetEpoch = 0; ///< the main thread's count of resets, published back
+    bool setTempo = false;
+    double tempo = 120.0; ///< quarter-note beats per minute
+    std::array<SequencerChange, kMaxSequencers> sequencers{};
+};
+
+} // namespace tamboro::platform

@@ -1,0 +1,62 @@
+#include "platform/sequencer/note_scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamboro::platform {
+
+void NoteScheduler::Add(const ScheduledNote& note) {
+    if (count_ == storage_.size()) {
+        ++dropped_;
+        return;
+    }
+    storage_[count_++] = note;
+}
+
+void NoteScheduler::Collect(const TimelinePiece& piece, std::int64_t blockStart,
+                            std::int64_t blockEnd, const SequencerState& sequencer, int index) {
+    const TempoSegment& segment = *piece.segment;
+    // Widen the block by a sample each side: every onset in it then comes from a beat in
+    // this window, and the exact onset test below decides.
+    const double from =
+        std::max({segment.BeatAt(static_cast<double>(blockStart - 1)), piece.fromBeat, 0.0});
+    const double to = std::min(segment.BeatAt(static_cast<double>(blockEnd + 1)), piece.toBeat);
+    if (to < from || sequencer.notes.Empty()) {
+        return;
+    }
+    const double length = sequencer.length;
+    const double stepsPerBeat = sequencer.stepsPerBeat;
+    for (int i = 0; i < sequencer.notes.Size(); ++i) {
+        const SequencerNote& note = sequencer.notes[i];
+        const double step = note.startStep;
+        const auto firstLoop = std::max<std::int64_t>(
+            0, static_cast<std::int64_t>(std::floor((from * stepsPerBeat - step) / length)) - 1);
+        const auto lastLoop =
+            static_cast<std::int64_t>(std::floor((to * stepsPerBeat - step) / length)) + 1;
+        for (std::int64_t loop = firstLoop; loop <= lastLoop; ++loop) {
+            const double beat = (static_cast<double>(loop) * length + step) / stepsPerBeat;
+            if (beat < piece.fromBeat || beat >= piece.toBeat) {
+                continue;
+            }
+            const std::int64_t onset = segment.OnsetOf(beat);
+            if (onset >= blockStart && onset < blockEnd) {
+                Add(ScheduledNote{onset, index, i, note.key, note.velocity});
+            }
+        }
+    }
+}
+
+void NoteScheduler::Sort() {
+    std::sort(storage_.begin(), storage_.begin() + static_cast<std::ptrdiff_t>(count_),
+              [](const ScheduledNote& a, const ScheduledNote& b) {
+                  if (a.sample != b.sample) {
+                      return a.sample < b.sample;
+                  }
+                  if (a.sequencer != b.sequencer) {
+                      return a.sequencer < b.sequencer;
+                  }
+                  return a.note < b.note;
+              });
+}
+
+} // namespace tamboro::platform

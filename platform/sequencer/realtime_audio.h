@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/sequencer/audio_kit.h"
+#include "platform/sequencer/audio_result.h"
+#include "platform/sequencer/audio_system.h"
+
+#include <memory>
+#include <string>
+
+namespace tamboro::platform {
+
+class AudioDevice;
+
+/// What to do when no audio output can be opened.
+enum class DeviceFallback {
+    None,   ///< report the error
+    Silent, ///< log a warning and run on a silent device that keeps the clock moving
+};
+
+/// The audio engine playing in real time through SDL2 (or silently). The main thread uses
+/// System(): it stages changes, calls Flush() once per frame and reads the beat time.
+/// @code
+///   auto audio = RealtimeAudio::Open(AudioSettings{}, DeviceFallback::Silent);
+///   if (!audio) { Log::Error(audio.Error()); }
+/// @endcode
+class RealtimeAudio {
+public:
+    /// Opens the SDL output, renders the kit's sounds at its rate and starts playing. A kit
+    /// map or SoundFont that cannot be read is an error whatever `fallback` says.
+    static AudioResult<std::unique_ptr<RealtimeAudio>> Open(const AudioSettings& settings,
+                                                            DeviceFallback fallback);
+    /// Runs on the silent device from the start.
+    static AudioResult<std::unique_ptr<RealtimeAudio>> OpenSilent(const AudioSettings& settings);
+
+    RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices,
+                  bool silent);
+    ~RealtimeAudio();
+    RealtimeAudio(const RealtimeAudio&) = delete;
+    RealtimeAudio& operator=(const RealtimeAudio&) = delete;
+
+    AudioSystem& System() { return *system_; }
+    /// True when running on the silent device.
+    bool IsSilent() const { return silent_; }
+    /// The output in use, for the log.
+    const std::string& Description() const { return description_; }
+
+private:
+    std::unique_ptr<AudioSystem> system_;
+    std::unique_ptr<AudioDevice> device_; ///< declared last: stops before the engine goes
+    bool silent_;
+    std::string description_;
+};
+
+} // namespace tamboro::platform

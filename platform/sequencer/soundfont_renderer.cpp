@@ -1,0 +1,220 @@
+#include "platform/sequencer/soundfont_renderer.h"
+
+#include "platform/sequencer/stroke_trim.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fluidsynth.h>
+#include <fmt/format.h>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace tamboro::platform {
+namespace {
+
+constexpr int kDrumChannel = 9; // MIDI channel 10
+constexpr int kSynthBlock = 64; // the synthesiser's own block
+constexpr double kEndFadeSeconds = 0.005;
+
+struct SettingsDeleter {
+    void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
+};
+struct SynthDeleter {
+    void operator()(fluid_synth_t* synth) const { delete_fluid_synth(synth); }
+};
+using SettingsPtr = std::unique_ptr<fluid_settings_t, SettingsDeleter>;
+using SynthPtr = std::unique_ptr<fluid_synth_t, SynthDeleter>;
+
+/// Collects the synthesiser's error and warning lines while it lives, instead of letting
+/// them go to stderr; restores the library's default handlers afterwards.
+class FluidLogScope {
+public:
+    FluidLogScope() {
+        for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN}) {
+            fluid_set_log_function(level, &FluidLogScope::Collect, this);
+        }
+        for (const int level : {FLUID_INFO, FLUID_DBG}) {
+            fluid_set_log_function(level, nullptr, nullptr);
+        }
+    }
+    ~FluidLogScope() {
+        for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
+            fluid_set_log_function(level, fluid_default_log_function, nullptr);
+        }
+    }
+    FluidLogScope(const FluidLogScope&) = delete;
+    FluidLogScope& operator=(const FluidLogScope&) = delete;
+
+    /// The last line the synthesiser reported, or a fallback.
+    std::string Last() const { return last_.empty() ? "no detail from the synthesiser" : last_; }
+
+private:
+    static void Collect(int /*level*/, const char* message, void* data) {
+        static_cast<FluidLogScope*>(data)->last_ = message != nullptr ? message : "";
+    }
+    std::string last_;
+};
+
+AudioStatus CheckReadable(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return AudioError{fmt::format("{}: expected a SoundFont 2 file, found a folder", path)};
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return AudioError{fmt::format("{}: expected a readable SoundFont 2 file ({})", path,
+                                      std::strerror(errno))};
+    }
+    // Check the RIFF form ourselves: handing the synthesiser some other file makes its
+    // loaders print to stderr before they fail.
+    std::array<char, 12> header{};
+    file.read(header.data(), header.size());
+    const std::string_view riff(header.data(), 4);
+    const std::string_view form(header.data() + 8, 4);
+    if (file.gcount() != static_cast<std::streamsize>(header.size()) || riff != "RIFF" ||
+        (form != "sfbk" && form != "DLS ")) {
+        return AudioError{fmt::format(
+            "{}: expected a SoundFont 2 file (RIFF \"sfbk\" header), found none", path)};
+    }
+    return AudioOk();
+}
+
+AudioResult<SettingsPtr> MakeSettings(int sampleRate) {
+    SettingsPtr settings(new_fluid_settings());
+    if (!settings) {
+        return AudioError{"SoundFont renderer: expected synthesiser settings, got none"};
+    }
+    double lowest = 0.0;
+    double highest = 0.0;
+    fluid_settings_getnum_range(settings.get(), "synth.sample-rate", &lowest, &highest);
+    if (sampleRate < lowest || sampleRate > highest) {
+        return AudioError{
+            fmt::format("SoundFont renderer: expected a sample rate {}..{} Hz, got {}", lowest,
+                        highest, sampleRate)};
+    }
+    fluid_settings_setnum(settings.get(), "synth.sample-rate", sampleRate);
+    // Dry strokes: the sampler mixes them, effects would only smear the attack and tail.
+    fluid_settings_setint(settings.get(), "synth.reverb.active", 0);
+    fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
+    fluid_settings_setnum(settings.get(), "synth.gain", 1.0);
+    fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+    return settings;
+}
+
+void RenderFrames(fluid_synth_t* synth, float* stereo, int frames) {
+    fluid_synth_write_float(synth, frames, stereo, 0, 2, stereo, 1, 2);
+}
+
+/// Plays one drum note from silence and returns the raw interleaved stereo render.
+std::vector<float> RenderRawStroke(fluid_synth_t* synth, int note, int velocity,
+                                   std::int64_t frames) {
+    fluid_synth_all_sounds_off(synth, kDrumChannel);
+    std::vector<float> flush(2 * kSynthBlock);
+    RenderFrames(synth, flush.data(), kSynthBlock);
+
+    std::vector<float> stereo(static_cast<std::size_t>(2 * frames));
+    const std::int64_t noteOffFrame = frames * 2 / 5; // looped drum samples need a release
+    fluid_synth_noteon(synth, kDrumChannel, note, velocity);
+    for (std::int64_t at = 0; at < frames; at += kSynthBlock) {
+        if (at <= noteOffFrame && noteOffFrame < at + kSynthBlock) {
+            fluid_synth_noteoff(synth, kDrumChannel, note);
+        }
+        const int count = static_cast<int>(std::min<std::int64_t>(kSynthBlock, frames - at));
+        RenderFrames(synth, stereo.data() + 2 * at, count);
+    }
+    fluid_synth_all_sounds_off(synth, kDrumChannel);
+    return stereo;
+}
+
+AudioResult<BankSound> RenderSound(fluid_synth_t* synth, const KitSound& sound, int chokeGroup,
+                                   int sampleRate, const std::string& soundFontPath,
+                                   const std::string& kitSource) {
+    BankSound bankSound;
+    bankSound.key = sound.key;
+    bankSound.name = sound.name;
+    bankSound.gain = sound.gain;
+    bankSound.chokeGroup = chokeGroup;
+    const auto frames = static_cast<std::int64_t>(std::llround(sound.seconds * sampleRate));
+    const int fadeFrames = static_cast<int>(std::lround(kEndFadeSeconds * sampleRate));
+    float peak = 0.0f;
+    for (const int layerVelocity : sound.layers) {
+        SoundLayer layer;
+        layer.velocity = layerVelocity;
+        for (const int offset : sound.variants) {
+            const int velocity = std::clamp(layerVelocity + offset, 1, 127);
+            SoundSample stroke{RenderRawStroke(synth, sound.gmNote, velocity, frames)};
+            if (!TrimStroke(stroke.stereo, fadeFrames)) {
+                return AudioError{fmt::format(
+                    "{}: expected a sound for General MIDI drum note {} at velocity {} (key {} "
+                    "\"{}\" of {}), got silence",
+                    soundFontPath, sound.gmNote, velocity, sound.key, sound.name, kitSource)};
+            }
+            peak = std::max(peak, StereoPeak(stroke.stereo));
+            layer.variants.push_back(std::move(stroke));
+        }
+        bankSound.layers.push_back(std::move(layer));
+    }
+    // Normalise per key, so the layers keep their relative dynamics and the kit map's gains
+    // mean the same for every SoundFont.
+    for (SoundLayer& layer : bankSound.layers) {
+        for (SoundSample& stroke : layer.variants) {
+            for (float& sample : stroke.stereo) {
+                sample /= peak;
+            }
+        }
+    }
+    return bankSound;
+}
+
+} // namespace
+
+AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
+                                       int sampleRate) {
+    if (AudioStatus readable = CheckReadable(soundFontPath); !readable) {
+        return AudioError{readable.Error()};
+    }
+    const FluidLogScope fluidLog;
+    AudioResult<SettingsPtr> settings = MakeSettings(sampleRate);
+    if (!settings) {
+        return AudioError{settings.Error()};
+    }
+    const SynthPtr synth(new_fluid_synth(settings.Value().get()));
+    if (!synth) {
+        return AudioError{
+            fmt::format("SoundFont renderer: expected a synthesiser ({})", fluidLog.Last())};
+    }
+    if (fluid_synth_sfload(synth.get(), soundFontPath.c_str(), 1) == FLUID_FAILED) {
+        return AudioError{
+            fmt::format("{}: expected a SoundFont 2 file ({})", soundFontPath, fluidLog.Last())};
+    }
+    if (fluid_synth_get_channel_preset(synth.get(), kDrumChannel) == nullptr) {
+        return AudioError{fmt::format(
+            "{}: expected a drum kit (bank 128, preset 0) for MIDI channel 10, found none",
+            soundFontPath)};
+    }
+
+    SoundBank bank(sampleRate);
+    std::map<std::string, int> chokeGroups;
+    for (const KitSound& sound : kit.sounds) {
+        int chokeGroup = -1;
+        if (!sound.chokeGroup.empty()) {
+            chokeGroup = chokeGroups.emplace(sound.chokeGroup, static_cast<int>(chokeGroups.size()))
+                             .first->second;
+        }
+        AudioResult<BankSound> rendered =
+            RenderSound(synth.get(), sound, chokeGroup, sampleRate, soundFontPath, kit.source);
+        if (!rendered) {
+            return AudioError{rendered.Error()};
+        }
+        bank.Add(std::move(rendered.Value()));
+    }
+    return bank;
+}
+
+} // namespace tamboro::platform

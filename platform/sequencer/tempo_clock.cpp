@@ -1,0 +1,59 @@
+#include "platform/sequencer/tempo_clock.h"
+
+#include "platform/log.h"
+#include "platform/sequencer/audio_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace tamboro::platform {
+
+double InterpolateBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int sampleRate) {
+    const double blockSeconds =
+        static_cast<double>(snapshot.blockFrames) / static_cast<double>(sampleRate);
+    const double elapsed = std::clamp(static_cast<double>(nowNanos - snapshot.callbackNanos) * 1e-9,
+                                      0.0, 2.0 * blockSeconds);
+    return snapshot.startBeat + elapsed * snapshot.tempo / 60.0;
+}
+
+TempoClock::TempoClock(const AudioEngine& engine, BeatReadout readout, double tempo)
+    : engine_(engine), readout_(readout), tempo_(tempo) {}
+
+void TempoClock::SetTempo(double bpm) {
+    if (!std::isfinite(bpm) || bpm <= 0.0 || bpm > 1000.0) {
+        Log::Warning(
+            fmt::format("tempo clock: tempo [{}] is outside 0..1000 bpm; tempo unchanged", bpm));
+        return;
+    }
+    tempo_ = bpm;
+    tempoChanged_ = true;
+}
+
+void TempoClock::Reset() {
+    ++resetsRequested_;
+    resetStaged_ = true;
+}
+
+double TempoClock::BeatTime() const {
+    const BeatSnapshot snapshot = engine_.Snapshot();
+    if (snapshot.resetEpoch < resetsRequested_) {
+        return -1.0;
+    }
+    double beat = snapshot.endBeat;
+    if (readout_ == BeatReadout::Interpolated) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        beat = InterpolateBeat(snapshot,
+                               std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
+                               engine_.SampleRate());
+    }
+    if (snapshot.resetEpoch == lastEpoch_ && beat < lastBeat_) {
+        beat = lastBeat_;
+    }
+    lastEpoch_ = snapshot.resetEpoch;
+    lastBeat_ = beat;
+    return beat;
+}
+
+} // namespace tamboro::platform

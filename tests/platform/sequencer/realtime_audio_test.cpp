@@ -1,0 +1,108 @@
+// Real-time paths that run headless: SDL's dummy driver and the silent device.
+
+#include "platform/log.h"
+#include "platform/sequencer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace tamboro::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+AudioSettings HeadlessSettings(const std::string& driver) {
+    AudioSettings settings;
+    settings.driver = driver;
+    return settings;
+}
+
+/// Polls until `done` or the deadline; true when done.
+template <typename Done>
+bool WaitFor(Done done, std::chrono::milliseconds limit = 5000ms) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+/// Starts the quarter clicks and checks that the device renders them and moves the clock.
+void ExpectClicksPlayAndTheBeatAdvances(RealtimeAudio& audio) {
+    AudioSystem& system = audio.System();
+    system.Clock().SetTempo(240.0);
+    system.Clock().Reset();
+    system.Sequencer("quarter")->SetEnabled(true);
+    EXPECT_EQ(system.Clock().BeatTime(), -1.0);
+    system.Flush();
+    ASSERT_TRUE(WaitFor([&] { return system.Statistics().notesStarted >= 2; }))
+        << "frames rendered: " << system.Statistics().framesRendered;
+    EXPECT_GT(system.Clock().BeatTime(), 0.0);
+
+    double previous = system.Clock().BeatTime();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(1ms);
+        const double beat = system.Clock().BeatTime();
+        EXPECT_GE(beat, previous);
+        previous = beat;
+    }
+    EXPECT_EQ(system.Statistics().eventsDropped, 0U);
+}
+
+TEST(RealtimeAudio, SdlDummyDriverRendersThroughTheCallback) {
+    AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+        RealtimeAudio::Open(HeadlessSettings("dummy"), DeviceFallback::None);
+    ASSERT_TRUE(audio) << audio.Error();
+    EXPECT_FALSE(audio.Value()->IsSilent());
+    EXPECT_EQ(audio.Value()->Description(), "SDL dummy, 48000 Hz, 256 frames");
+    ExpectClicksPlayAndTheBeatAdvances(*audio.Value());
+}
+
+TEST(RealtimeAudio, SilentDeviceKeepsTheClockMovingInWallTime) {
+    AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+        RealtimeAudio::OpenSilent(HeadlessSettings(""));
+    ASSERT_TRUE(audio) << audio.Error();
+    EXPECT_TRUE(audio.Value()->IsSilent());
+    ExpectClicksPlayAndTheBeatAdvances(*audio.Value());
+}
+
+TEST(RealtimeAudio, MissingDeviceIsAnErrorOrFallsBackToSilence) {
+    {
+        const AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+            RealtimeAudio::Open(HeadlessSettings("no-such-driver"), DeviceFallback::None);
+        ASSERT_FALSE(audio);
+        EXPECT_EQ(audio.Error().rfind("audio device: expected an audio system (SDL: ", 0), 0U)
+            << audio.Error();
+    }
+    LogCapture log;
+    AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+        RealtimeAudio::Open(HeadlessSettings("no-such-driver"), DeviceFallback::Silent);
+    ASSERT_TRUE(audio) << audio.Error();
+    EXPECT_TRUE(audio.Value()->IsSilent());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "; running without sound"));
+}
+
+TEST(RealtimeAudio, UnreadableSoundFontIsAnErrorEvenWithFallback) {
+    AudioSettings settings = HeadlessSettings("dummy");
+    settings.soundFontPath = "/nonexistent/drums.sf2";
+    const AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+        RealtimeAudio::Open(settings, DeviceFallback::Silent);
+    ASSERT_FALSE(audio);
+    EXPECT_NE(audio.Error().find("/nonexistent/drums.sf2"), std::string::npos);
+}
+
+TEST(RealtimeAudio, BlockSizeOutOfRangeIsAnError) {
+    AudioSettings settings = HeadlessSettings("dummy");
+    settings.blockFrames = 4;
+    const AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+        RealtimeAudio::Open(settings, DeviceFallback::None);
+    ASSERT_FALSE(audio);
+    EXPECT_EQ(audio.Error(), "audio device: expected 16..8192 frames per block, got 4");
+}
+
+} // namespace
+} // namespace tamboro::platform
