@@ -134,7 +134,27 @@ std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from
     return last;
 }
 
+// Keeps the app's informational lines (analytics, start-up) off the command's output;
+// warnings and errors still reach stderr.
+class InfoLinesMuted {
+public:
+    InfoLinesMuted()
+        : previous_(platform::Log::SetSink([](platform::LogLevel level, std::string_view text) {
+              if (level != platform::LogLevel::Info) {
+                  std::fprintf(stderr, "[%s] %.*s\n", platform::LogLevelName(level).data(),
+                               static_cast<int>(text.size()), text.data());
+              }
+          })) {}
+    ~InfoLinesMuted() { platform::Log::SetSink(std::move(previous_)); }
+    InfoLinesMuted(const InfoLinesMuted&) = delete;
+    InfoLinesMuted& operator=(const InfoLinesMuted&) = delete;
+
+private:
+    platform::LogSink previous_;
+};
+
 int RunRender(const RenderOptions& options, const SharedOptions& shared) {
+    const InfoLinesMuted muted;
     if (options.bars < 1) {
         return Fail("--bars must be at least 1");
     }

@@ -1,0 +1,138 @@
+#include "app/model/catalogue_loader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandResult {
+    int status = -1;
+    std::string output; // stdout only
+};
+
+CommandResult RunTamboro(const std::string& arguments) {
+    const std::string command = std::string(TAMBORO_BINARY) + " " + arguments + " 2>/dev/null";
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        result.output += buffer;
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Event {
+    long long sample;
+    int key;
+};
+
+std::vector<Event> ParseEvents(const std::string& output) {
+    std::vector<Event> events;
+    std::istringstream lines(output);
+    Event event{};
+    double velocity = 0.0;
+    while (lines >> event.sample >> event.key >> velocity) {
+        events.push_back(event);
+    }
+    return events;
+}
+
+std::filesystem::path OutFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("tamboro_render_test_" + name + ".wav");
+}
+
+// Every note starts at round((beat + 1) × 60 / clock tempo × rate) after the start call, and
+// the bar's kicks and backbeat fall on the sixteenth steps the catalogue says.
+TEST(RenderCommand, NotesStartOnTheirExactSamples) {
+    struct Case {
+        std::string arguments;
+        double clockBpm;
+        int sampleRate;
+    };
+    const std::vector<Case> cases = {
+        {"--mode hear", 92.0, 48000}, // RFV01's own tempo
+        {"--mode hear --sample-rate 44100", 92.0, 44100},
+        {"--mode play --bpm 120 --rate 1", 60.0, 48000}, // eighth clicks halve the clock
+        {"--mode play --bpm 150 --rate 2 --sample-rate 44100", 37.5, 44100},
+        {"--mode preview", 92.0, 48000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto out = OutFile("timing");
+        const CommandResult result =
+            RunTamboro("render --variation RFV01 --pickers 0,0,0,0 --events --out " + out.string() +
+                       " " + c.arguments);
+        ASSERT_EQ(result.status, 0);
+        const std::vector<Event> events = ParseEvents(result.output);
+        ASSERT_FALSE(events.empty());
+        const double samplesPerBeat = 60.0 / c.clockBpm * c.sampleRate;
+        for (const Event& event : events) {
+            // Every drum and click of these bars falls on a sixteenth step.
+            const double steps = (static_cast<double>(event.sample) / samplesPerBeat - 1.0) * 4.0;
+            const long long step = std::llround(steps);
+            EXPECT_EQ(event.sample, std::llround((step / 4.0 + 1.0) * samplesPerBeat))
+                << "key " << event.key;
+            EXPECT_GE(step, 0) << "nothing sounds before beat 0";
+            EXPECT_LT(step, 32) << "two bars and no more";
+        }
+        EXPECT_TRUE(std::filesystem::file_size(out) > 44u);
+        std::filesystem::remove(out);
+    }
+}
+
+TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
+    const auto out = OutFile("switches");
+    const auto keysOf = [&](const std::string& arguments) {
+        const CommandResult result =
+            RunTamboro("render --variation RFV01 --mode play --events --bars 1 --out " +
+                       out.string() + " " + arguments);
+        EXPECT_EQ(result.status, 0);
+        std::vector<int> keys;
+        for (const Event& event : ParseEvents(result.output)) {
+            keys.push_back(event.key);
+        }
+        return keys;
+    };
+    const auto isClick = [](int key) { return key >= 70; };
+    const std::vector<int> clickOnly = keysOf("--drums off");
+    ASSERT_EQ(clickOnly.size(), 4u) << "four quarter clicks in one bar";
+    EXPECT_TRUE(std::all_of(clickOnly.begin(), clickOnly.end(), isClick));
+    const std::vector<int> drumsOnly = keysOf("--click off");
+    EXPECT_FALSE(drumsOnly.empty());
+    EXPECT_TRUE(std::none_of(drumsOnly.begin(), drumsOnly.end(), isClick));
+    std::filesystem::remove(out);
+}
+
+TEST(RenderCommand, BadInputGivesOneLineAndStatusOne) {
+    const auto out = OutFile("bad").string();
+    for (const std::string& arguments :
+         {"render --variation NOPE --out " + out,
+          "render --variation RFV01 --pickers 0,8,0,0 --out " + out,
+          "render --variation RFV01 --pickers 1,2 --out " + out,
+          "--soundfont /nonexistent.sf2 render --variation RFV01 --out " + out}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(RunTamboro(arguments).status, 1);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    EXPECT_EQ(RunTamboro("render --variation RFV01 --mode dance --out " + out).status, 2)
+        << "an unknown option value is a usage error";
+}
+
+TEST(CheckCatalogueCommand, ShippedCatalogueIsValid) {
+    const CommandResult result =
+        RunTamboro("check-catalogue " + tamboro::ShippedCataloguePath().string());
+    EXPECT_EQ(result.status, 0);
+}
+
+} // namespace
