@@ -22,6 +22,9 @@ void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode);
 /// `render`: offline audio of a bar through the real sound player (render_command.cpp).
 void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
+/// `audio-check`: real-time output timing check (audio_check_command.cpp).
+void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 /// Runs the windowed app (no sub-command given).
 int RunApp(const SharedOptions& shared);
 

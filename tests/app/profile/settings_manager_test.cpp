@@ -3,6 +3,7 @@
 #include "app/profile/settings_manager.h"
 #include "platform/prefs.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -145,25 +146,32 @@ TEST_F(SettingsManagerTest, ChoosingAVariationSetsItsTempoAndQuarterClicksAndLoa
 TEST_F(SettingsManagerTest, EveryToggleFlipsSavesAndForwards) {
     Start();
     struct Toggle {
-        void (SettingsManager::*update)();
-        bool (SettingsManager::*read)() const;
+        std::function<void(SettingsManager&)> update;
+        std::function<bool(const SettingsManager&)> read;
         const char* forwarded; // the sound player call after the first flip, or ""
     };
     const std::vector<Toggle> toggles = {
-        {&SettingsManager::UpdateMetroLine, &SettingsManager::IsMetroLineEnabled, ""},
-        {&SettingsManager::UpdateMetroClick, &SettingsManager::IsMetroClickEnabled, "click muted"},
-        {&SettingsManager::UpdateDrumFlash, &SettingsManager::IsDrumFlashEnabled, ""},
-        {&SettingsManager::UpdateDrumSound, &SettingsManager::IsDrumSoundEnabled, "drums muted"},
-        {&SettingsManager::UpdateDrumSwing, &SettingsManager::IsDrumSwingEnabled, ""},
-        {&SettingsManager::UpdateDrumSticking, &SettingsManager::IsDrumStickingEnabled, ""},
-        {&SettingsManager::UpdateDrumStickingHand, &SettingsManager::IsDrumStickingLeftHanded, ""},
+        {[](SettingsManager& h) { h.UpdateMetroLine(); },
+         [](const SettingsManager& h) { return h.IsMetroLineEnabled(); }, ""},
+        {[](SettingsManager& h) { h.UpdateMetroClick(); },
+         [](const SettingsManager& h) { return h.IsMetroClickEnabled(); }, "click muted"},
+        {[](SettingsManager& h) { h.UpdateDrumFlash(); },
+         [](const SettingsManager& h) { return h.IsDrumFlashEnabled(); }, ""},
+        {[](SettingsManager& h) { h.UpdateDrumSound(); },
+         [](const SettingsManager& h) { return h.IsDrumSoundEnabled(); }, "drums muted"},
+        {[](SettingsManager& h) { h.UpdateDrumSwing(); },
+         [](const SettingsManager& h) { return h.IsDrumSwingEnabled(); }, ""},
+        {[](SettingsManager& h) { h.UpdateDrumSticking(); },
+         [](const SettingsManager& h) { return h.IsDrumStickingEnabled(); }, ""},
+        {[](SettingsManager& h) { h.UpdateDrumStickingHand(); },
+         [](const SettingsManager& h) { return h.IsDrumStickingLeftHanded(); }, ""},
     };
     for (const Toggle& toggle : toggles) {
         playback.calls.clear();
-        const bool before = (hub->*toggle.read)();
+        const bool before = toggle.read(*hub);
         const std::size_t saves = Saves();
-        (hub->*toggle.update)();
-        EXPECT_EQ((hub->*toggle.read)(), !before);
+        toggle.update(*hub);
+        EXPECT_EQ(toggle.read(*hub), !before);
         EXPECT_EQ(Saves(), saves + 1);
         EXPECT_EQ(playback.calls.empty() ? std::string() : playback.calls[0], toggle.forwarded);
         EXPECT_EQ(Stored(), ServerController::PlayerToJson(hub->PlayerRecord()));

@@ -1,0 +1,148 @@
+// `tamboro audio-check`: plays a bar through the real-time output for a while, as the app
+// would (engine frames at 60 Hz, one flush per frame), and reports whether the device kept
+// up and whether the beat time the main thread reads moved smoothly and never backwards.
+#include "app/model/catalogue_loader.h"
+#include "app/profile/settings_manager.h"
+#include "app/scenes/global_logic_scene.h"
+#include "app/shell/global_logic_activator.h"
+#include "desktop/commands.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/sequencer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace tamboro::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct AudioCheckOptions {
+    double seconds = 10.0;
+    std::string driver;
+    int blockFrames = 256;
+    int sampleRate = 48000;
+    std::string variation = "RFV01";
+};
+
+struct BeatWatch {
+    double previous = -1.0;
+    double largestStep = 0.0;  // beats between two frames
+    double largestError = 0.0; // beats off from tempo × frame time, once running
+    int backwardSteps = 0;
+    int frames = 0;
+
+    void Observe(double beat, double expectedStep) {
+        if (previous >= 0.0 && beat >= 0.0) {
+            const double step = beat - previous;
+            if (step < 0.0) {
+                ++backwardSteps;
+            }
+            largestStep = std::max(largestStep, step);
+            largestError = std::max(largestError, std::fabs(step - expectedStep));
+        }
+        previous = beat;
+        ++frames;
+    }
+};
+
+int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared) {
+    const CatalogueLoadResult catalogue = shared.cataloguePath.empty()
+                                              ? LoadCatalogueFile(ShippedCataloguePath())
+                                              : LoadCatalogueFile(shared.cataloguePath);
+    if (!catalogue.Ok()) {
+        std::fprintf(stderr, "tamboro audio-check: %s\n", catalogue.faults.front().c_str());
+        return 1;
+    }
+    platform::AudioSettings settings;
+    settings.blockFrames = options.blockFrames;
+    settings.sampleRate = options.sampleRate;
+    settings.driver = options.driver;
+    if (!shared.soundfontPath.empty()) {
+        settings.soundFontPath = shared.soundfontPath;
+    }
+    auto opened = platform::RealtimeAudio::Open(settings, platform::DeviceFallback::None);
+    if (!opened) {
+        std::fprintf(stderr, "tamboro audio-check: %s\n", opened.Error().c_str());
+        return 1;
+    }
+    platform::RealtimeAudio& audio = *opened.Value();
+    platform::AudioSystem& system = audio.System();
+
+    platform::Engine::Options engineOptions;
+    engineOptions.preferences = std::make_unique<platform::MemoryPreferenceStore>();
+    platform::Engine engine(std::move(engineOptions));
+    RegisterGlobalLogicScene(engine, AppContext{catalogue.settings.get(), &system});
+    engine.LoadSceneNow("GlobalLogic");
+    engine.Tick(kFrameSeconds);
+    SettingsManager* hub = SettingsManager::Instance();
+    GlobalLogicActivator* logic = GlobalLogicActivator::Instance();
+    if (hub == nullptr || logic == nullptr) {
+        std::fprintf(stderr, "tamboro audio-check: the global-logic window did not start\n");
+        return 1;
+    }
+    hub->UpdateCurrentVariation(options.variation);
+    logic->PlayHearIt();
+    system.Flush();
+
+    const std::int64_t framesAtStart = system.Statistics().framesRendered;
+    const auto start = Clock::now();
+    auto nextFrame = start;
+    BeatWatch watch;
+    const double beatsPerFrame = system.Clock().Tempo() / 60.0 * kFrameSeconds;
+    while (Clock::now() - start < std::chrono::duration<double>(options.seconds)) {
+        nextFrame += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(kFrameSeconds));
+        std::this_thread::sleep_until(nextFrame);
+        engine.Tick(kFrameSeconds);
+        system.Flush();
+        watch.Observe(system.Clock().BeatTime(), beatsPerFrame);
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const platform::BeatSnapshot stats = system.Statistics();
+    const double rendered = static_cast<double>(stats.framesRendered - framesAtStart);
+    const double expected = elapsed * system.SampleRate();
+    const double shortfallBlocks = (expected - rendered) / options.blockFrames;
+
+    std::printf("output: %s, %d Hz, %d-frame blocks, %.1f s\n", audio.Description().c_str(),
+                system.SampleRate(), options.blockFrames, elapsed);
+    std::printf("frames rendered: %.0f of %.0f expected (shortfall %.2f blocks)\n", rendered,
+                expected, shortfallBlocks);
+    std::printf("notes started: %llu, voices stolen: %llu, events dropped: %llu\n",
+                static_cast<unsigned long long>(stats.notesStarted),
+                static_cast<unsigned long long>(stats.voicesStolen),
+                static_cast<unsigned long long>(stats.eventsDropped));
+    std::printf("beat time: %d frames read, %d backward steps, largest step %.4f beats "
+                "(expected %.4f), largest deviation %.4f beats (%.2f ms)\n",
+                watch.frames, watch.backwardSteps, watch.largestStep, beatsPerFrame,
+                watch.largestError, watch.largestError * 60000.0 / system.Clock().Tempo());
+    // Keeping up: within two blocks of wall time (one in flight, one being asked for).
+    const bool ok = watch.backwardSteps == 0 && shortfallBlocks < 2.0 && stats.eventsDropped == 0;
+    std::printf("%s\n", ok ? "audio-check: OK" : "audio-check: FAILED");
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
+    auto options = std::make_shared<AudioCheckOptions>();
+    CLI::App* command = app.add_subcommand(
+        "audio-check", "Play hear-it through the real-time output and check its timing");
+    command->add_option("--seconds", options->seconds, "How long to play (default 10)")
+        ->check(CLI::Range(1.0, 3600.0));
+    command->add_option("--driver", options->driver, "SDL audio driver, e.g. dummy or disk");
+    command->add_option("--block", options->blockFrames, "Frames per audio block (default 256)")
+        ->check(CLI::Range(16, 8192));
+    command->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
+        ->check(CLI::Range(8000, 192000));
+    command->add_option("--variation", options->variation, "Variation SKU (default RFV01)");
+    command->callback(
+        [options, &shared, &exitCode] { exitCode = RunAudioCheck(*options, shared); });
+}
+
+} // namespace tamboro::desktop
