@@ -2,6 +2,11 @@
 add_library(tamboro_options INTERFACE)
 target_compile_options(tamboro_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+# GCC 12 reports std::string concatenation as overlapping memcpy at -O2 and above (a known
+# false positive of its -Wrestrict); keep the warning where the compiler gets it right.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tamboro_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(tamboro_options INTERFACE
     TAMBORO_VERSION="${PROJECT_VERSION}"
     TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

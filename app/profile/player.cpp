@@ -14,7 +14,10 @@ const char* BoolText(bool value) {
 std::string Player::ToString() const {
     std::string pickers;
     for (std::size_t i = 0; i < currentPickerSettings.size(); ++i) {
-        pickers += (i == 0 ? "" : ",") + std::to_string(currentPickerSettings[i]);
+        if (i > 0) {
+            pickers += ',';
+        }
+        pickers += std::to_string(currentPickerSettings[i]);
     }
     return std::string("Player data:\nMetro data:\n") +
            fmt::format("Speed: {} - Style: {} Line ON: {} Click ON: {}\n", metroSpeed,
