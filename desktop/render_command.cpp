@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,10 +217,10 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
     RenderFor(audio, engine, std::llround(kMaxTailSeconds * audio.SampleRate()));
 
     const std::int64_t keep = AudibleEnd(audio.Audio(), playedFrames);
-    std::vector<float> trimmed(audio.Audio().begin(),
-                               audio.Audio().begin() + static_cast<std::ptrdiff_t>(keep * 2));
+    const auto kept =
+        std::span<const float>(audio.Audio()).first(static_cast<std::size_t>(keep) * 2);
     const platform::AudioStatus written =
-        platform::WriteWav(options.out, trimmed, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
+        platform::WriteWav(options.out, kept, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
     if (!written) {
         return Fail(written.Error());
     }

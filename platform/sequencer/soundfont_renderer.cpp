@@ -6,7 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fluidsynth.h>
 #include <fmt/format.h>
@@ -21,6 +23,7 @@ namespace {
 constexpr int kDrumChannel = 9; // MIDI channel 10
 constexpr int kSynthBlock = 64; // the synthesiser's own block
 constexpr double kEndFadeSeconds = 0.005;
+constexpr int kQuietBlocksToStop = 16; // 21 ms at 48 kHz
 
 struct SettingsDeleter {
     void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
@@ -85,6 +88,19 @@ AudioStatus CheckReadable(const std::string& path) {
     return AudioOk();
 }
 
+// Debian's FluidSynth loads sample data in OpenMP parallel loops. For one small SoundFont a
+// pool of worker threads costs more CPU (they spin while waiting) than it saves, so the
+// pool is kept to one thread when the OpenMP runtime is present and the user set nothing.
+void KeepOpenMpToOneThread() {
+    if (std::getenv("OMP_NUM_THREADS") != nullptr) {
+        return;
+    }
+    using SetThreads = void (*)(int);
+    if (void* symbol = dlsym(RTLD_DEFAULT, "omp_set_num_threads")) {
+        reinterpret_cast<SetThreads>(symbol)(1);
+    }
+}
+
 AudioResult<SettingsPtr> MakeSettings(int sampleRate) {
     SettingsPtr settings(new_fluid_settings());
     if (!settings) {
@@ -120,14 +136,32 @@ std::vector<float> RenderRawStroke(fluid_synth_t* synth, int note, int velocity,
 
     std::vector<float> stereo(static_cast<std::size_t>(2 * frames));
     const std::int64_t noteOffFrame = frames * 2 / 5; // looped drum samples need a release
+    const float tailRatio = std::pow(10.0f, kTailThresholdDb / 20.0f);
+    float peak = 0.0f;
+    int quietBlocks = 0;
     fluid_synth_noteon(synth, kDrumChannel, note, velocity);
-    for (std::int64_t at = 0; at < frames; at += kSynthBlock) {
+    std::int64_t at = 0;
+    for (; at < frames; at += kSynthBlock) {
         if (at <= noteOffFrame && noteOffFrame < at + kSynthBlock) {
             fluid_synth_noteoff(synth, kDrumChannel, note);
         }
         const int count = static_cast<int>(std::min<std::int64_t>(kSynthBlock, frames - at));
-        RenderFrames(synth, stereo.data() + 2 * at, count);
+        float* block = stereo.data() + 2 * at;
+        RenderFrames(synth, block, count);
+        float blockPeak = 0.0f;
+        for (int i = 0; i < 2 * count; ++i) {
+            blockPeak = std::max(blockPeak, std::fabs(block[i]));
+        }
+        peak = std::max(peak, blockPeak);
+        // Once released, a stroke that stays below the trim's tail level is over: stop
+        // rendering silence (it is most of the render time at start-up).
+        quietBlocks = at > noteOffFrame && blockPeak < peak * tailRatio ? quietBlocks + 1 : 0;
+        if (quietBlocks >= kQuietBlocksToStop) {
+            at += count;
+            break;
+        }
     }
+    stereo.resize(static_cast<std::size_t>(2 * std::min(at, frames)));
     fluid_synth_all_sounds_off(synth, kDrumChannel);
     return stereo;
 }
@@ -180,6 +214,7 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         return AudioError{readable.Error()};
     }
     const FluidLogScope fluidLog;
+    KeepOpenMpToOneThread();
     AudioResult<SettingsPtr> settings = MakeSettings(sampleRate);
     if (!settings) {
         return AudioError{settings.Error()};
