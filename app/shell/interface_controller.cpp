@@ -3,8 +3,6 @@
 #include "platform/log.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -33,17 +31,6 @@ Scene* FindLoadedScene(const platform::Engine& engine, const std::string& name) 
 platform::WaitUntil UntilDone(std::shared_ptr<AsyncOperation> operation) {
     return platform::WaitUntil{
         [operation = std::move(operation)] { return operation == nullptr || operation->IsDone(); }};
-}
-
-// An authored 0.1f is 0.10000000149 as a double, more than the engine's time tolerance
-// above 0.1, so a poll every 0.1 s at 60 frames per second would slip a frame. Read the
-// float back at the precision it was written in.
-double AuthoredSeconds(float seconds) {
-    std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), seconds);
-    double value = static_cast<double>(seconds);
-    std::from_chars(text.data(), written.ptr, value);
-    return value;
 }
 
 // Memory is freed as soon as its owner lets go, so there is nothing to collect. The step
@@ -164,7 +151,7 @@ platform::Routine InterfaceController::LoadRoutine(std::vector<GameWindow> scene
         LogLoad("[LOAD] Loading scene: ", name);
         const std::shared_ptr<AsyncOperation> operation = BeginSceneLoad(scene, name);
         while (operation != nullptr && !operation->IsDone()) {
-            co_await platform::WaitSeconds{AuthoredSeconds(loadSleepTimeout)};
+            co_await platform::WaitSeconds{loadSleepTimeout};
         }
 
         LogLoad("[LOAD] Gathering activators: ", name);
