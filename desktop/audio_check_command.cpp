@@ -37,7 +37,7 @@ struct BeatWatch {
     int backwardSteps = 0;
     int frames = 0;
 
-    void Observe(double beat, double expectedStep) {
+    void Observe(double beat, double expectedStep) { // expectedStep: from the wall time
         if (previous >= 0.0 && beat >= 0.0) {
             const double step = beat - previous;
             if (step < 0.0) {
@@ -94,14 +94,19 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
     const auto start = Clock::now();
     auto nextFrame = start;
     BeatWatch watch;
-    const double beatsPerFrame = system.Clock().Tempo() / 60.0 * kFrameSeconds;
+    const double beatsPerSecond = system.Clock().Tempo() / 60.0;
+    const double beatsPerFrame = beatsPerSecond * kFrameSeconds;
+    auto lastRead = start;
     while (Clock::now() - start < std::chrono::duration<double>(options.seconds)) {
         nextFrame += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));
         std::this_thread::sleep_until(nextFrame);
         engine.Tick(kFrameSeconds);
         system.Flush();
-        watch.Observe(system.Clock().BeatTime(), beatsPerFrame);
+        const auto now = Clock::now();
+        const double beat = system.Clock().BeatTime();
+        watch.Observe(beat, beatsPerSecond * std::chrono::duration<double>(now - lastRead).count());
+        lastRead = now;
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     const platform::BeatSnapshot stats = system.Statistics();
@@ -109,8 +114,7 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
     const double expected = elapsed * system.SampleRate();
     const double shortfallBlocks = (expected - rendered) / options.blockFrames;
 
-    std::printf("output: %s, %d Hz, %d-frame blocks, %.1f s\n", audio.Description().c_str(),
-                system.SampleRate(), options.blockFrames, elapsed);
+    std::printf("output: %s, %.1f s\n", audio.Description().c_str(), elapsed);
     std::printf("frames rendered: %.0f of %.0f expected (shortfall %.2f blocks)\n", rendered,
                 expected, shortfallBlocks);
     std::printf("notes started: %llu, voices stolen: %llu, events dropped: %llu\n",
@@ -118,7 +122,7 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
                 static_cast<unsigned long long>(stats.voicesStolen),
                 static_cast<unsigned long long>(stats.eventsDropped));
     std::printf("beat time: %d frames read, %d backward steps, largest step %.4f beats "
-                "(expected %.4f), largest deviation %.4f beats (%.2f ms)\n",
+                "(%.4f per frame), largest deviation from wall time %.4f beats (%.2f ms)\n",
                 watch.frames, watch.backwardSteps, watch.largestStep, beatsPerFrame,
                 watch.largestError, watch.largestError * 60000.0 / system.Clock().Tempo());
     // Keeping up: within two blocks of wall time (one in flight, one being asked for).

@@ -1,0 +1,407 @@
+// Touches on a spinner: capture, drag and its snap, flicks, taps, cancels and several
+// fingers at once, driven through the engine's input one frame at a time.
+#include "spinner_test_support.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace tamboro::testing {
+namespace {
+
+using platform::TouchPhase;
+
+using GestureTest = SpinnerFixture;
+
+int Wrap(int value, int count) {
+    return ((value % count) + count) % count;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drag and snap
+
+struct DragCase {
+    float steps;  // panels' worth of drag, positive up
+    int rowSteps; // rows moved by the snap
+};
+
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.steps << " steps";
+}
+
+class DragSnapTest : public SpinnerFixture, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragSnapTest, ASlowDragSnapsToTheNearestRow) {
+    // Eight panels: a drag of 1.5 steps (1296 px) is exactly 67.5°, so the half-step rule
+    // is tested on an exact value.
+    constexpr int kPanels = 8;
+    ASSERT_EQ(DragPixels(1.5f, kPanels) / kScreenHeight * 100.0f, 67.5f);
+    TestSpinner& spinner = MakeSpinner({.panelCount = kPanels, .minRow = 1, .maxRow = 16});
+    const DragCase c = GetParam();
+
+    SlowDrag(spinner, DragPixels(c.steps, kPanels));
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), c.steps * 45.0f);
+    Settle();
+
+    const int row = Wrap(c.rowSteps, 16);
+    EXPECT_EQ(spinner.CurrentRow(), row);
+    EXPECT_EQ(spinner.FlickIndex(), Wrap(c.rowSteps, kPanels));
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[spinner.FlickIndex()]));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1 + row}}));
+    EXPECT_EQ(NudgesOf(1 + row), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpAndDown, DragSnapTest,
+                         ::testing::Values(DragCase{1.6f, 2}, DragCase{1.5f, 1}, DragCase{0.4f, 0},
+                                           DragCase{-1.6f, -2}, DragCase{-1.5f, -1},
+                                           DragCase{-0.4f, 0}));
+
+TEST_F(GestureTest, DraggingTurnsTheDrumAHundredDegreesPerScreenHeight) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 480.0f));
+    EXPECT_TRUE(spinner.IsDragged());
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), 25.0f);
+    EXPECT_TRUE(
+        SameTurn(spinner.Turn(), glm::angleAxis(glm::radians(25.0f), glm::vec3(1.0f, 0.0f, 0.0f))));
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 240.0f));
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), 12.5f);
+}
+
+// ---------------------------------------------------------------------------------------
+// Flicks
+
+struct FlickCase {
+    float pixels;
+    int rowSteps;
+};
+
+void PrintTo(const FlickCase& c, std::ostream* out) {
+    *out << c.pixels << " px";
+}
+
+class PaginatedFlickTest : public SpinnerFixture,
+                           public ::testing::WithParamInterface<FlickCase> {};
+
+TEST_P(PaginatedFlickTest, AFastSwipeMovesExactlyOneRowWhateverItsLength) {
+    TestSpinner& spinner = MakeSpinner();
+    FastSwipe(spinner, GetParam().pixels);
+    EXPECT_TRUE(spinner.IsFlicked());
+    Settle();
+    const int row = Wrap(GetParam().rowSteps, 16);
+    EXPECT_EQ(spinner.CurrentRow(), row);
+    EXPECT_EQ(spinner.FlickIndex(), Wrap(GetParam().rowSteps, 10));
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[spinner.FlickIndex()]));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1 + row}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(UpAndDown, PaginatedFlickTest,
+                         ::testing::Values(FlickCase{200.0f, 1}, FlickCase{1500.0f, 1},
+                                           FlickCase{-200.0f, -1}, FlickCase{-1500.0f, -1}));
+
+class SpeedFlickTest : public SpinnerFixture, public ::testing::WithParamInterface<FlickCase> {};
+
+TEST_P(SpeedFlickTest, ANonPaginatedFlickMovesRowsBySpeedUpToHalfTheDrum) {
+    // Ten panels, released one frame after the last sample: rows = ceil(Δy / 128), at most 5.
+    TestSpinner& spinner = MakeSpinner({.isPaginated = false});
+    FastSwipe(spinner, GetParam().pixels);
+    Settle();
+    EXPECT_EQ(spinner.CurrentRow(), Wrap(GetParam().rowSteps, 16));
+    EXPECT_EQ(spinner.FlickIndex(), Wrap(GetParam().rowSteps, 10));
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[spinner.FlickIndex()]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SpeedFlickTest,
+                         ::testing::Values(FlickCase{100.0f, 1}, FlickCase{200.0f, 2},
+                                           FlickCase{300.0f, 3}, FlickCase{500.0f, 4},
+                                           FlickCase{600.0f, 5}, FlickCase{2000.0f, 5},
+                                           FlickCase{-300.0f, -3}));
+
+TEST_F(GestureTest, ANonPaginatedFlickWithZeroTimeDeltaMovesHalfTheDrum) {
+    TestSpinner& spinner = MakeSpinner({.isPaginated = false});
+    const glm::vec2 start = CentreOf(spinner);
+    const glm::vec2 end = start + glm::vec2(0.0f, 100.0f);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, end);
+    engine.GetInput().QueueTouch(platform::Touch{1, TouchPhase::Ended, end, {}, 0.0f});
+    Tick();
+    EXPECT_EQ(spinner.CurrentRow(), 5);
+}
+
+TEST_F(GestureTest, AFlickWithoutMovementSamplesStepsTheRowButKeepsTheOldTurn) {
+    // Press and release far apart with no sample between: a flick that never dragged, so
+    // the release restores the destination of the press as a tap does.
+    TestSpinner& spinner = MakeSpinner();
+    Touch(1, TouchPhase::Began, CentreOf(spinner));
+    Touch(1, TouchPhase::Ended, CentreOf(spinner) + glm::vec2(0.0f, 200.0f));
+    EXPECT_EQ(spinner.CurrentRow(), 1);
+    EXPECT_EQ(spinner.FlickIndex(), 1);
+    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 2}}));
+}
+
+TEST_F(GestureTest, AFastSwipeMoreHorizontalThanVerticalOnlySnapsTheDrag) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    const glm::vec2 end = start + glm::vec2(400.0f, 50.0f);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, end);
+    Touch(1, TouchPhase::Ended, end);
+    EXPECT_TRUE(spinner.IsFlicked()) << "the drag snap runs";
+    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
+    Settle();
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1}}));
+}
+
+TEST_F(GestureTest, AChangeOfDirectionStartsANewStroke) {
+    // A slow rise, then a short fast fall below the start: only the fall counts, and it is
+    // a flick down. Measured from the touch start, the whole gesture would be slow.
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 100.0f));
+    Tick(60);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, -50.0f));
+    Touch(1, TouchPhase::Ended, start + glm::vec2(0.0f, -250.0f));
+    EXPECT_EQ(spinner.CurrentRow(), 15);
+    EXPECT_EQ(spinner.FlickIndex(), 9);
+}
+
+TEST_F(GestureTest, APauseBeforeReleaseTurnsAFlickIntoASnap) {
+    struct Case {
+        bool pause;
+        int row;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        TestSpinner& spinner = MakeSpinner({.name = c.pause ? "paused" : "quick"});
+        const glm::vec2 end = CentreOf(spinner) + glm::vec2(0.0f, 300.0f);
+        Touch(1, TouchPhase::Began, CentreOf(spinner));
+        Touch(1, TouchPhase::Moved, end);
+        if (c.pause) {
+            Touch(1, TouchPhase::Stationary, end);
+        }
+        Touch(1, TouchPhase::Ended, end);
+        EXPECT_EQ(spinner.CurrentRow(), c.row) << (c.pause ? "paused" : "quick");
+        spinner.Object().SetActive(false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Wrap-around
+
+TEST_F(GestureTest, RowsAndPanelIndexWrapIndependently) {
+    TestSpinner& spinner = MakeSpinner(); // 16 rows on 10 panels
+    for (int flick = 0; flick < 12; ++flick) {
+        FastSwipe(spinner, 200.0f);
+    }
+    EXPECT_EQ(spinner.CurrentRow(), 12);
+    EXPECT_EQ(spinner.FlickIndex(), 2);
+    for (int flick = 0; flick < 4; ++flick) {
+        FastSwipe(spinner, 200.0f);
+    }
+    EXPECT_EQ(spinner.CurrentRow(), 0) << "past the last row comes the first";
+    EXPECT_EQ(spinner.FlickIndex(), 6);
+    FastSwipe(spinner, -200.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 15) << "before the first row comes the last";
+    EXPECT_EQ(spinner.FlickIndex(), 5);
+    Settle();
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[5]));
+    EXPECT_EQ(spinner.ShownAt(5), 16);
+}
+
+TEST_F(GestureTest, AFlickDownFromTheHomeTurnWrapsThePanelIndex) {
+    TestSpinner& spinner = MakeSpinner();
+    FastSwipe(spinner, -200.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 15);
+    EXPECT_EQ(spinner.FlickIndex(), 9);
+}
+
+// ---------------------------------------------------------------------------------------
+// Taps and the report
+
+TEST_F(GestureTest, ATapReportsTheUnchangedValueAndLogsANudge) {
+    TestSpinner& spinner = MakeSpinner();
+    spinner.SetStartValue(7);
+    Tap(spinner);
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 7}}));
+    EXPECT_EQ(NudgesOf(7), 1);
+    EXPECT_EQ(NudgeCount(), 1);
+    EXPECT_TRUE(spinner.IsFlicked());
+    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
+    Settle();
+    EXPECT_EQ(spinner.CurrentRow(), 6);
+    EXPECT_EQ(spinner.ShownAt(0), 7) << "the front face shows the start value";
+}
+
+TEST_F(GestureTest, ATapAfterAFlickKeepsTheFlickedPanelInFront) {
+    TestSpinner& spinner = MakeSpinner();
+    FastSwipe(spinner, 200.0f);
+    Settle();
+    Tap(spinner);
+    Settle();
+    EXPECT_EQ(spinner.CurrentRow(), 1);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[1]));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 2}, {"spinner", 2}}));
+}
+
+TEST_F(GestureTest, APressDuringASnapStopsItAndAStillReleaseCompletesIt) {
+    TestSpinner& spinner = MakeSpinner();
+    FastSwipe(spinner, 200.0f);
+    Tick(10);
+    ASSERT_TRUE(spinner.IsFlicked());
+    const glm::quat destination = spinner.FlickDestination();
+
+    Touch(1, TouchPhase::Began, CentreOf(spinner));
+    EXPECT_FALSE(spinner.IsFlicked());
+    const glm::quat stopped = spinner.Turn();
+    EXPECT_FALSE(SameTurn(stopped, destination));
+    Tick(10);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), stopped)) << "the snap stays stopped while held";
+
+    Touch(1, TouchPhase::Ended, CentreOf(spinner));
+    EXPECT_TRUE(spinner.IsFlicked());
+    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), destination));
+    Settle();
+    EXPECT_TRUE(SameTurn(spinner.Turn(), destination));
+    EXPECT_EQ(spinner.CurrentRow(), 1);
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 2}, {"spinner", 2}}));
+}
+
+TEST_F(GestureTest, TheSnapStartsSlowlyAndLastsAboutASecond) {
+    TestSpinner& spinner = MakeSpinner();
+    FastSwipe(spinner, 200.0f);
+    const glm::quat destination = spinner.FlickDestination();
+    int frames = 0;
+    while (spinner.IsFlicked() && frames < 120) {
+        Tick();
+        ++frames;
+    }
+    EXPECT_GE(frames, 59);
+    EXPECT_LE(frames, 62);
+    EXPECT_EQ(spinner.Turn(), destination) << "the snap ends exactly on its destination";
+}
+
+TEST_F(GestureTest, SpeedMultiplierShortensTheSnap) {
+    TestSpinner& spinner = MakeSpinner();
+    spinner.speedMultiplier = 4;
+    FastSwipe(spinner, 200.0f);
+    Tick(16);
+    EXPECT_FALSE(spinner.IsFlicked());
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[1]));
+}
+
+// ---------------------------------------------------------------------------------------
+// Cancel, misses and capture
+
+TEST_F(GestureTest, ACancelledTouchNeitherSnapsNorReports) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 600.0f));
+    const glm::quat dragged = spinner.Turn();
+    Touch(1, TouchPhase::Canceled, start + glm::vec2(0.0f, 600.0f));
+    EXPECT_FALSE(spinner.IsTouching());
+    EXPECT_FALSE(spinner.IsFlicked());
+    Tick(30);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), dragged));
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(NudgeCount(), 0);
+
+    // The snap destination is the front panel's turn again, so a tap turns it home.
+    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
+    Tap(spinner);
+    Settle();
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[0]));
+}
+
+TEST_F(GestureTest, ATouchThatMissesTheHitAreaIsIgnored) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 outside = PixelOf(1.5f, 0.0f);
+    Touch(1, TouchPhase::Began, outside);
+    EXPECT_FALSE(spinner.IsTouching());
+    Touch(1, TouchPhase::Moved, outside + glm::vec2(0.0f, 500.0f));
+    Touch(1, TouchPhase::Ended, outside + glm::vec2(0.0f, 500.0f));
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GestureTest, ASecondFingerOnAHeldSpinnerIsIgnored) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(2, TouchPhase::Began, start);
+    Touch(2, TouchPhase::Moved, start + glm::vec2(0.0f, 900.0f));
+    Touch(2, TouchPhase::Ended, start + glm::vec2(0.0f, 900.0f));
+    EXPECT_TRUE(spinner.IsTouching());
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_TRUE(reports.empty());
+    Touch(1, TouchPhase::Ended, start);
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1}}));
+}
+
+TEST_F(GestureTest, SeveralSpinnersTurnAtOnceWithDifferentFingers) {
+    TestSpinner& left = MakeSpinner({.name = "left", .x = -1.3f, .panelCount = 8});
+    TestSpinner& right = MakeSpinner({.name = "right", .x = 1.3f, .panelCount = 8});
+    const glm::vec2 leftStart = CentreOf(left);
+    const glm::vec2 rightStart = CentreOf(right);
+    const glm::vec2 leftEnd = leftStart + glm::vec2(0.0f, DragPixels(1.6f, 8));
+    const glm::vec2 rightEnd = rightStart - glm::vec2(0.0f, DragPixels(1.2f, 8));
+
+    Queue(1, TouchPhase::Began, leftStart);
+    Queue(2, TouchPhase::Began, rightStart);
+    Tick();
+    Queue(2, TouchPhase::Moved, rightEnd);
+    Queue(1, TouchPhase::Moved, leftEnd);
+    Tick();
+    Queue(1, TouchPhase::Stationary, leftEnd);
+    Queue(2, TouchPhase::Stationary, rightEnd);
+    Tick();
+    Queue(2, TouchPhase::Ended, rightEnd);
+    Queue(1, TouchPhase::Ended, leftEnd);
+    Tick();
+    Settle();
+
+    EXPECT_EQ(left.CurrentRow(), 2);
+    EXPECT_EQ(right.CurrentRow(), 15);
+    EXPECT_EQ(right.FlickIndex(), 7);
+    EXPECT_EQ(reports, (std::vector<Report>{{"left", 3}, {"right", 16}}))
+        << "reports follow the spinners' order of creation within the frame";
+}
+
+TEST_F(GestureTest, ANonSpinnableSpinnerConsumesATouchAndDoesNothing) {
+    TestSpinner& spinner = MakeSpinner({.isEnabled = false});
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    EXPECT_TRUE(spinner.IsTouching()) << "the touch is captured";
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 900.0f));
+    Touch(1, TouchPhase::Ended, start + glm::vec2(0.0f, 900.0f));
+    EXPECT_FALSE(spinner.IsTouching());
+    EXPECT_FALSE(spinner.IsFlicked());
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(NudgeCount(), 0);
+
+    // Spinnable again, the next touch works as usual.
+    spinner.isEnabled = true;
+    FastSwipe(spinner, 200.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 1);
+}
+
+TEST_F(GestureTest, DisablingTheSpinnerLetsGoOfItsTouch) {
+    TestSpinner& spinner = MakeSpinner();
+    Touch(1, TouchPhase::Began, CentreOf(spinner));
+    spinner.Object().SetActive(false);
+    EXPECT_FALSE(spinner.IsTouching());
+    spinner.Object().SetActive(true);
+    Touch(1, TouchPhase::Ended, CentreOf(spinner));
+    EXPECT_TRUE(reports.empty()) << "the release of a dropped touch is not a report";
+}
+
+} // namespace
+} // namespace tamboro::testing
