@@ -5,6 +5,7 @@ namespace tamboro::desktop {
 void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     RegisterCheckCatalogueCommand(app, exitCode);
     RegisterRenderCommand(app, shared, exitCode);
+    RegisterSnapshotCommand(app, shared, exitCode);
     RegisterAudioCheckCommand(app, shared, exitCode);
 }
 

@@ -25,6 +25,9 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
 /// `audio-check`: real-time output timing check (audio_check_command.cpp).
 void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
+/// `snapshot face|bar`: beat faces drawn to a PNG file (snapshot_command.cpp).
+void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 /// Runs the windowed app (no sub-command given).
 int RunApp(const SharedOptions& shared);
 

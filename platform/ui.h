@@ -1,7 +1,8 @@
 #pragma once
 
-// The engine's scene pieces that windows are made of: cameras, the root canvas, buttons
-// and animators that play authored keyframed clips on named triggers.
+// The engine's scene pieces that windows are made of: cameras, the root canvas, buttons,
+// animators that play authored keyframed clips on named triggers, and the drawables of the
+// 3D scene (mesh renderers, plates and text meshes).
 //
 // Animators advance in the animate step of the frame (see the frame order in
 // platform/engine.h): each enabled animator adds one frame system to its engine while it
@@ -11,11 +12,14 @@
 
 #include "platform/engine.h"
 #include "platform/tween.h"
+#include "platform/widgets.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -205,6 +209,132 @@ private:
     std::string lastTrigger_;
     std::set<std::string> warned_;
     std::uint64_t frameSystem_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Drawables of the 3D scene: mesh renderers (meshes and plates) and text meshes
+//
+// Both draw in their object's local XY plane. The side that faces local −Z is the front:
+// an unrotated object is seen from a camera that looks along +Z (see the camera convention
+// in platform/physics.h), and an object turned so that its front faces away from the camera
+// is not drawn (back-face culling). The renderer (platform/render/scene_renderer.h) draws
+// what a camera sees.
+
+/// What a MeshRenderer draws.
+enum class MeshRendererKind {
+    Mesh,  // a triangle mesh in local units
+    Plate, // a rounded rectangle centred on the object's origin
+};
+
+/// The shape of a plate: a rounded rectangle of `size` local units centred on the origin,
+/// filled with the renderer's colour and outlined when `outlineWidth` is positive.
+struct PlateShape {
+    glm::vec2 size{1.0f, 1.0f};
+    /// Clamped to half the shorter side when drawn.
+    float cornerRadius = 0.0f;
+    glm::vec4 outline{0.0f};
+    float outlineWidth = 0.0f; // local units, centred on the edge
+};
+
+/// An axis-aligned box of the local XY plane.
+struct LocalBounds {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+};
+
+/// Draws a flat triangle mesh, or a plate, in its object's local XY plane with one colour.
+/// The colour is the tween and animator colour (Tintable); the opacity (Fadable) multiplies
+/// its alpha. A disabled renderer draws nothing. Meshes are shared, immutable values, so
+/// many renderers can draw one filled outline without copying it.
+/// @code
+///   auto& head = object.AddComponent<MeshRenderer>();
+///   head.SetMesh(EllipseMesh(0.6f, 0.45f));
+///   head.SetColour({0, 0, 0, 1});
+/// @endcode
+class MeshRenderer : public Component, public Tintable, public Fadable {
+public:
+    MeshRendererKind Kind() const { return kind_; }
+
+    /// Draws `mesh` from now on (the kind becomes Mesh).
+    void SetMesh(Mesh2D mesh);
+    /// Draws a mesh shared with other renderers; null draws nothing.
+    void SetSharedMesh(std::shared_ptr<const Mesh2D> mesh);
+    /// The mesh drawn; empty for a plate or when none was set.
+    const Mesh2D& Mesh() const;
+    const std::shared_ptr<const Mesh2D>& SharedMesh() const { return mesh_; }
+
+    /// Draws a plate of that shape from now on (the kind becomes Plate).
+    void SetPlate(const PlateShape& plate);
+    const PlateShape& Plate() const { return plate_; }
+
+    const glm::vec4& Colour() const { return colour_; }
+    void SetColour(const glm::vec4& colour) { colour_ = colour; }
+    float Opacity() const { return opacity_; }
+    void SetOpacity(float opacity);
+    /// The colour as drawn: alpha multiplied by the opacity.
+    glm::vec4 DrawnColour() const;
+
+    /// The local box that holds what is drawn (a plate's outline included).
+    const LocalBounds& Bounds() const { return bounds_; }
+
+    glm::vec4 TweenColour() const override { return colour_; }
+    void SetTweenColour(const glm::vec4& colour) override { colour_ = colour; }
+    float TweenOpacity() const override { return opacity_; }
+    void SetTweenOpacity(float opacity) override { SetOpacity(opacity); }
+
+private:
+    MeshRendererKind kind_ = MeshRendererKind::Mesh;
+    std::shared_ptr<const Mesh2D> mesh_;
+    PlateShape plate_;
+    glm::vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
+    float opacity_ = 1.0f;
+    LocalBounds bounds_;
+};
+
+/// Horizontal placement of a text mesh's text relative to its object's origin.
+enum class TextAlignment { Left, Centre, Right };
+
+/// Text in the 3D scene, in its object's local XY plane: the origin is the vertical centre
+/// of the text's box and, horizontally, its left edge, centre or right edge by `alignment`.
+/// `fontSize` is the em size in local units. Colour and opacity work as on MeshRenderer.
+/// @code
+///   auto& number = label.AddComponent<TextMesh>();
+///   number.SetText("12");
+///   number.SetFontSize(0.3f);
+/// @endcode
+class TextMesh : public Component, public Tintable, public Fadable {
+public:
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    float FontSize() const { return fontSize_; }
+    /// A size that is not positive and finite is logged and ignored.
+    void SetFontSize(float size);
+
+    TextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+
+    bool Bold() const { return bold_; }
+    void SetBold(bool bold) { bold_ = bold; }
+
+    const glm::vec4& Colour() const { return colour_; }
+    void SetColour(const glm::vec4& colour) { colour_ = colour; }
+    float Opacity() const { return opacity_; }
+    void SetOpacity(float opacity);
+    glm::vec4 DrawnColour() const;
+
+    glm::vec4 TweenColour() const override { return colour_; }
+    void SetTweenColour(const glm::vec4& colour) override { colour_ = colour; }
+    float TweenOpacity() const override { return opacity_; }
+    void SetTweenOpacity(float opacity) override { SetOpacity(opacity); }
+
+private:
+    std::string text_;
+    float fontSize_ = 1.0f;
+    TextAlignment alignment_ = TextAlignment::Centre;
+    bool bold_ = false;
+    glm::vec4 colour_{0.0f, 0.0f, 0.0f, 1.0f};
+    float opacity_ = 1.0f;
 };
 
 } // namespace tamboro::platform

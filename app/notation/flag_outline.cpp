@@ -1,0 +1,31 @@
+#include "app/notation/flag_outline.h"
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+#include <string>
+
+namespace tamboro {
+
+std::shared_ptr<const platform::Mesh2D> FillFlagOutline(std::string_view what,
+                                                        std::string_view pathData) {
+    platform::SvgPathResult filled = platform::FillSvgPath(pathData);
+    if (!filled.Ok()) {
+        platform::Log::Error(std::string(what) +
+                             ": the flag outline does not fill: " + filled.error);
+    }
+    return std::make_shared<const platform::Mesh2D>(std::move(filled.mesh));
+}
+
+void ApplyFlagOutline(const platform::Component& flag, std::string_view what,
+                      const std::shared_ptr<const platform::Mesh2D>& outline) {
+    auto* renderer = flag.Object().GetComponent<platform::MeshRenderer>();
+    if (renderer == nullptr) {
+        platform::Log::Error(std::string(what) + " on '" + flag.Object().Name() +
+                             "' has no MeshRenderer to fill; the flag stays empty");
+        return;
+    }
+    renderer->SetSharedMesh(outline);
+}
+
+} // namespace tamboro

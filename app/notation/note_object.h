@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/model/note_length.h"
+#include "platform/engine.h"
+
+#include <string_view>
+
+namespace tamboro::platform {
+class Animator;
+}
+
+namespace tamboro {
+
+/// The note of one voice in one sixteenth slot, drawn from authored pieces that are only
+/// shown or hidden. Every piece is an object of the glyph's template; `UpdateNote` sets
+/// each of them from the code alone, so a glyph keeps no state besides what is shown.
+/// @code
+///   note.UpdateNote(NoteLength::eighthLeading, /*isExtended=*/false, /*isHihat=*/true);
+///   note.FlashNote();
+/// @endcode
+class NoteObject : public platform::Component {
+public:
+    /// The animator trigger that plays the flash.
+    static constexpr std::string_view FLASH_TRIGGER = "Flash";
+
+    // Authored pieces, in the template's order.
+    platform::Ref<platform::SceneObject> noteHead;
+    platform::Ref<platform::SceneObject> noteDot;
+    platform::Ref<platform::SceneObject> crossForward;
+    platform::Ref<platform::SceneObject> crossBack;
+    platform::Ref<platform::SceneObject> noteStem;
+    platform::Ref<platform::SceneObject> noteStemExtended;
+    platform::Ref<platform::SceneObject> noteEighthLeading;
+    platform::Ref<platform::SceneObject> noteEighthHalfTrailing;
+    platform::Ref<platform::SceneObject> noteSixteenthLeading;
+    platform::Ref<platform::SceneObject> noteSixteenthSecondLeading;
+    platform::Ref<platform::SceneObject> noteSixteenthHalfLeading;
+    platform::Ref<platform::SceneObject> noteSixteenthHalfTrailing;
+    platform::Ref<platform::SceneObject> noteThreeSixteenthLeading;
+    platform::Ref<platform::SceneObject> noteEighthLeadingExtended;
+    platform::Ref<platform::SceneObject> noteEighthHalfTrailingExtended;
+    platform::Ref<platform::SceneObject> noteSixteenthLeadingExtended;
+    platform::Ref<platform::SceneObject> noteSixteenthSecondLeadingExtended;
+    platform::Ref<platform::SceneObject> noteSixteenthHalfLeadingExtended;
+    platform::Ref<platform::SceneObject> noteSixteenthHalfTrailingExtended;
+    platform::Ref<platform::SceneObject> noteThreeSixteenthLeadingExtended;
+    platform::Ref<platform::SceneObject> noteEighthTail;    // carries an EighthTail
+    platform::Ref<platform::SceneObject> noteSixteenthTail; // carries a SixteenthTail
+    platform::Ref<platform::Animator> animator;
+
+    /// Shows the pieces of `length`: a head (or, for the hi-hat, the two cross strokes),
+    /// the stem, the extended stem, the dot, and the beam pieces and flags of the code, the
+    /// extended beam pieces when `isExtended`. An extended note never has a flag.
+    void UpdateNote(NoteLength length, bool isExtended, bool isHihat);
+
+    /// Fires the "Flash" trigger on `animator`, whatever the glyph shows.
+    void FlashNote();
+
+    /// True for the dotted codes: threeSixteenth, threeSixteenthLeading,
+    /// threeSixteenthTrailing, threeSixteenthHalfTrailing and threeSixteenthSingle.
+    static bool IsDotted(NoteLength length);
+
+private:
+    void SetupEighthBar(NoteLength length, bool isExtended);
+    void SetupSixteenthBar(NoteLength length, bool isExtended);
+    void SetupThreeSixteenthBar(NoteLength length, bool isExtended);
+    /// Shows `normal` or its extended twin by `isExtended` when `shown`; hides the other.
+    static void ShowBeam(const platform::Ref<platform::SceneObject>& normal,
+                         const platform::Ref<platform::SceneObject>& extended, bool shown,
+                         bool isExtended);
+};
+
+} // namespace tamboro

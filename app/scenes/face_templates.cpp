@@ -1,0 +1,169 @@
+#include "app/scenes/face_templates.h"
+
+#include "app/notation/note_group.h"
+#include "app/notation/play_face_controller.h"
+#include "app/notation/rest_group.h"
+#include "app/notation/spinner_face_spin_it.h"
+#include "app/scenes/glyph_shapes.h"
+#include "app/scenes/glyph_templates.h"
+#include "app/scenes/notation_layout.h"
+#include "app/scenes/notation_palette.h"
+#include "platform/ui.h"
+
+#include <array>
+#include <string>
+
+namespace tamboro::art {
+
+using namespace layout;
+using platform::SceneObject;
+
+struct FaceMeshes {
+    NoteMeshes hihat;
+    NoteMeshes snare;
+    NoteMeshes kick;
+    RestMeshes rest;
+    RestMeshes hihatRest;
+    SharedMesh panelStaff;
+    SharedMesh playStaff;
+};
+
+namespace {
+
+constexpr NoteVoiceArt HIHAT{.crossHead = true,
+                             .stemUp = true,
+                             .headY = HIHAT_Y,
+                             .stemEnd = HIHAT_STEM_END,
+                             .extendedStemEnd = HIHAT_STEM_END};
+constexpr NoteVoiceArt KICK{.crossHead = false,
+                            .stemUp = false,
+                            .headY = KICK_Y,
+                            .stemEnd = LOWER_BEAM_LINE,
+                            .extendedStemEnd = LOWER_BEAM_LINE};
+
+// The snare's extended stem always reaches the kick's beam line. Latin and jazz faces never
+// extend their snares, so their normal snare stems are drawn that long already: snare and
+// kick of one quarter then share beams on every face kind.
+NoteVoiceArt SnareArt(SpinnerType kind) {
+    const bool longStems = kind == SpinnerType::latin || kind == SpinnerType::jazz;
+    return {.crossHead = false,
+            .stemUp = false,
+            .headY = SNARE_Y,
+            .stemEnd = longStems ? LOWER_BEAM_LINE : SNARE_STEM_END,
+            .extendedStemEnd = LOWER_BEAM_LINE};
+}
+
+platform::Mesh2D Staff(float halfWidth) {
+    platform::Mesh2D staff;
+    for (int line = -2; line <= 2; ++line) {
+        const auto y = static_cast<float>(line);
+        Append(staff, RectMesh({-halfWidth, y - STAFF_LINE_THICKNESS / 2},
+                               {halfWidth, y + STAFF_LINE_THICKNESS / 2}));
+    }
+    return staff;
+}
+
+// The face's root: one local unit is the face height; "Art" below it is in staff spaces,
+// centred on the face.
+SceneObject& FaceArt(SceneObject& root) {
+    root.SetLocalScale(glm::vec3(FACE_HEIGHT));
+    SceneObject& art = root.CreateChild("Art");
+    art.SetLocalScale(glm::vec3(1.0f / FACE_SPACES));
+    art.SetLocalPosition({0.0f, -FACE_CENTRE_Y / FACE_SPACES, 0.0f});
+    return art;
+}
+
+void AddStaff(SceneObject& art, const SharedMesh& mesh) {
+    SceneObject& staff = art.CreateChild("Staff");
+    staff.SetLocalPosition({0.0f, 0.0f, STAFF_Z});
+    auto& renderer = staff.AddComponent<platform::MeshRenderer>();
+    renderer.SetSharedMesh(mesh);
+    renderer.SetColour(NOTATION_COLOURS.ink);
+}
+
+platform::Ref<NoteGroup> AddNoteRow(SceneObject& art, const std::string& name,
+                                    const NoteVoiceArt& voice, const NoteMeshes& meshes) {
+    SceneObject& row = art.CreateChild(name);
+    auto& group = row.AddComponent<NoteGroup>();
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        NoteObject& note = BuildNoteGlyph(row, voice, meshes, {SlotX(slot), 0.0f, GLYPH_Z});
+        group.notes.push_back(note.SelfRef<NoteObject>());
+    }
+    return group.SelfRef<NoteGroup>();
+}
+
+platform::Ref<RestGroup> AddRestRow(SceneObject& art, const std::string& name,
+                                    const RestMeshes& meshes) {
+    SceneObject& row = art.CreateChild(name);
+    auto& group = row.AddComponent<RestGroup>();
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        RestObject& rest = BuildRestGlyph(row, meshes, {SlotX(slot), 0.0f, GLYPH_Z});
+        group.rests.push_back(rest.SelfRef<RestObject>());
+    }
+    return group.SelfRef<RestGroup>();
+}
+
+// Fills the five rows of a face kind into `face` (either face class).
+template <typename Face>
+void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes) {
+    face.spinnerType = kind;
+    face.hihatRests = AddRestRow(art, "HihatRests", meshes.hihatRest);
+    face.rests = AddRestRow(art, "Rests", meshes.rest);
+    face.hihats = AddNoteRow(art, "Hihats", HIHAT, meshes.hihat);
+    face.snares = AddNoteRow(art, "Snares", SnareArt(kind), meshes.snare);
+    face.kicks = AddNoteRow(art, "Kicks", KICK, meshes.kick);
+}
+
+} // namespace
+
+std::shared_ptr<const FaceMeshes> MakeFaceMeshes(SpinnerType kind) {
+    return std::make_shared<const FaceMeshes>(FaceMeshes{
+        .hihat = MakeNoteMeshes(HIHAT),
+        .snare = MakeNoteMeshes(SnareArt(kind)),
+        .kick = MakeNoteMeshes(KICK),
+        .rest = MakeRestMeshes({.centreY = REST_Y}),
+        .hihatRest = MakeRestMeshes({.centreY = HIHAT_REST_Y}),
+        .panelStaff = std::make_shared<const platform::Mesh2D>(Staff(PANEL_STAFF_HALF_WIDTH)),
+        .playStaff = std::make_shared<const platform::Mesh2D>(Staff(PLAY_FACE_WIDTH / 2)),
+    });
+}
+
+SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
+                                     const FaceMeshes& meshes) {
+    SceneObject& root = parent.CreateChild("Panel");
+    auto& face = root.AddComponent<SpinnerFaceSpinIt>();
+    SceneObject& art = FaceArt(root);
+
+    SceneObject& plate = art.CreateChild("Plate");
+    plate.SetLocalPosition({0.0f, FACE_CENTRE_Y, 0.0f});
+    auto& background = plate.AddComponent<platform::MeshRenderer>();
+    background.SetPlate({.size = PLATE_SIZE,
+                         .cornerRadius = PLATE_CORNER,
+                         .outline = NOTATION_COLOURS.plateOutline,
+                         .outlineWidth = PLATE_OUTLINE});
+    background.SetColour(NOTATION_COLOURS.plateFill);
+    face.background = background.SelfRef<platform::MeshRenderer>();
+
+    AddStaff(art, meshes.panelStaff);
+    AddRows(face, art, kind, meshes);
+
+    SceneObject& number = art.CreateChild("Number");
+    number.SetLocalPosition({0.0f, NUMBER_Y, GLYPH_Z});
+    auto& label = number.AddComponent<platform::TextMesh>();
+    label.SetFontSize(NUMBER_SIZE);
+    label.SetColour(NOTATION_COLOURS.number);
+    label.SetBold(true);
+    face.numberText = label.SelfRef<platform::TextMesh>();
+    return face;
+}
+
+PlayFaceController& BuildPlayFace(SceneObject& parent, SpinnerType kind, const FaceMeshes& meshes) {
+    SceneObject& root = parent.CreateChild("PlayFace");
+    auto& face = root.AddComponent<PlayFaceController>();
+    SceneObject& art = FaceArt(root);
+    AddStaff(art, meshes.playStaff);
+    AddRows(face, art, kind, meshes);
+    return face;
+}
+
+} // namespace tamboro::art

@@ -1,0 +1,256 @@
+#include "app/scenes/glyph_templates.h"
+
+#include "app/notation/eighth_tail.h"
+#include "app/notation/glyph_tint.h"
+#include "app/notation/note_object.h"
+#include "app/notation/rest_object.h"
+#include "app/notation/sixteenth_tail.h"
+#include "app/scenes/glyph_shapes.h"
+#include "app/scenes/notation_layout.h"
+#include "app/scenes/notation_palette.h"
+#include "platform/ui.h"
+
+#include <string>
+
+namespace tamboro::art {
+namespace {
+
+using namespace layout;
+using platform::Mesh2D;
+using platform::Ref;
+using platform::SceneObject;
+
+// How long the flash holds its colour, and when it is back to rest (seconds).
+constexpr float FLASH_HOLD = 0.08f;
+constexpr float FLASH_END = 0.3f;
+
+SharedMesh Share(Mesh2D mesh) {
+    return std::make_shared<const Mesh2D>(std::move(mesh));
+}
+
+float StemX(const NoteVoiceArt& voice) {
+    if (voice.crossHead) {
+        return CROSS_HALF + STEM_THICKNESS / 4;
+    }
+    return voice.stemUp ? HEAD_HALF_WIDTH - STEM_THICKNESS / 2
+                        : -HEAD_HALF_WIDTH + STEM_THICKNESS / 2;
+}
+
+// +1 when the stem points up: beams then lie below the stem's end.
+float Direction(const NoteVoiceArt& voice) {
+    return voice.stemUp ? 1.0f : -1.0f;
+}
+
+Mesh2D Stem(const NoteVoiceArt& voice, float end) {
+    const float x = StemX(voice);
+    // A cross head's stem stands on the tip of its forward stroke.
+    const float fromHead = voice.crossHead ? CROSS_HALF : STEM_FROM_HEAD;
+    const float start = voice.headY + Direction(voice) * fromHead;
+    return RectMesh({x - STEM_THICKNESS / 2, std::min(start, end)},
+                    {x + STEM_THICKNESS / 2, std::max(start, end)});
+}
+
+enum class Beam { Primary, Secondary };
+
+// A beam from the stem `from` to `to` slot widths along (negative: to the left).
+Mesh2D BeamPiece(const NoteVoiceArt& voice, float end, Beam beam, float from, float to) {
+    const float x = StemX(voice);
+    const float inward = -Direction(voice);
+    const float outer = end + inward * (beam == Beam::Primary ? 0.0f : BEAM_SPACING);
+    const float inner = outer + inward * BEAM_THICKNESS;
+    const float left = x + std::min(from, to) * SLOT_WIDTH - STEM_THICKNESS / 2;
+    const float right = x + std::max(from, to) * SLOT_WIDTH + STEM_THICKNESS / 2;
+    return RectMesh({left, std::min(outer, inner)}, {right, std::max(outer, inner)});
+}
+
+// The primary beam reaches the next stems; half beams are stubs of half a slot.
+struct BeamSet {
+    SharedMesh eighthLeading, eighthHalfTrailing, sixteenthLeading, sixteenthSecondLeading,
+        sixteenthHalfLeading, sixteenthHalfTrailing, threeSixteenthLeading;
+};
+
+BeamSet Beams(const NoteVoiceArt& voice, float end) {
+    const float stub = 0.5f;
+    return {Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 2.0f)),
+            Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 1.0f)),
+            Share(BeamPiece(voice, end, Beam::Secondary, 0.0f, 1.0f)),
+            Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 1.0f)),
+            Share(BeamPiece(voice, end, Beam::Secondary, 0.0f, stub)),
+            Share(BeamPiece(voice, end, Beam::Secondary, 0.0f, -stub)),
+            Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 3.0f))};
+}
+
+// A piece: a hidden child drawing `mesh` in ink.
+Ref<SceneObject> Piece(SceneObject& glyph, const std::string& name, const SharedMesh& mesh) {
+    SceneObject& piece = glyph.CreateChild(name);
+    auto& renderer = piece.AddComponent<platform::MeshRenderer>();
+    renderer.SetSharedMesh(mesh);
+    renderer.SetColour(NOTATION_COLOURS.ink);
+    piece.SetActive(false);
+    return piece.Self();
+}
+
+// A flag: hidden, its mesh filled by its tail component when first shown. The outline
+// hangs from the stem's end, to the right of the stem, mirrored for a stem that points down.
+template <typename Tail>
+Ref<SceneObject> Flag(SceneObject& glyph, const std::string& name, const NoteVoiceArt& voice,
+                      float drop, float pathHeight) {
+    SceneObject& piece = glyph.CreateChild(name);
+    auto& renderer = piece.AddComponent<platform::MeshRenderer>();
+    renderer.SetColour(NOTATION_COLOURS.ink);
+    piece.AddComponent<Tail>();
+    const float direction = Direction(voice);
+    // The outline's top (y = pathHeight) lands `drop` inside the stem's end.
+    const float originY = voice.stemEnd - direction * (drop + pathHeight * FLAG_SCALE);
+    piece.SetLocalPosition({StemX(voice) + STEM_THICKNESS / 2 - 0.02f, originY, 0.0f});
+    piece.SetLocalScale({FLAG_SCALE, direction * FLAG_SCALE, 1.0f});
+    piece.SetActive(false);
+    return piece.Self();
+}
+
+void AddFlash(SceneObject& glyph, NoteObject& note) {
+    glyph.AddComponent<GlyphTint>().SetTweenColour(NOTATION_COLOURS.ink);
+    auto& animator = glyph.AddComponent<platform::Animator>();
+    const glm::vec4 ink = NOTATION_COLOURS.ink;
+    const glm::vec4 flash = NOTATION_COLOURS.flash;
+    animator.AddClip({std::string(NoteObject::FLASH_TRIGGER),
+                      FLASH_END,
+                      false,
+                      {{platform::AnimatedProperty::Colour,
+                        glyph.Self(),
+                        {{0.0f, flash}, {FLASH_HOLD, flash}, {FLASH_END, ink}}}}});
+    note.animator = animator.SelfRef<platform::Animator>();
+}
+
+Mesh2D EighthRestBody() {
+    Mesh2D mesh = EllipseMesh({-0.25f, 0.5f}, {0.23f, 0.21f});
+    Append(mesh, PolylineMesh(QuadraticStroke({-0.2f, 0.33f}, {0.12f, 0.22f}, {0.42f, 0.62f}, 0.11f,
+                                              0.13f)));
+    Append(mesh, StrokeMesh({0.42f, 0.62f}, {-0.05f, -1.0f}, 0.13f));
+    return mesh;
+}
+
+Mesh2D SixteenthRestFlag() {
+    Mesh2D mesh = EllipseMesh({-0.54f, -0.5f}, {0.23f, 0.21f});
+    Append(mesh, PolylineMesh(QuadraticStroke({-0.49f, -0.67f}, {-0.17f, -0.78f}, {0.13f, -0.38f},
+                                              0.11f, 0.13f)));
+    Append(mesh, StrokeMesh({-0.05f, -1.0f}, {-0.33f, -1.98f}, 0.13f));
+    return mesh;
+}
+
+Mesh2D QuarterRestBody() {
+    std::vector<StrokePoint> zigzag = {{{-0.25f, 1.5f}, 0.10f},
+                                       {{0.28f, 0.8f}, 0.30f},
+                                       {{-0.18f, 0.12f}, 0.30f},
+                                       {{0.28f, -0.55f}, 0.10f}};
+    Mesh2D mesh = PolylineMesh(zigzag);
+    Append(mesh, PolylineMesh(QuadraticStroke({0.28f, -0.55f}, {-0.6f, -0.85f}, {0.05f, -1.45f},
+                                              0.10f, 0.2f, 10)));
+    return mesh;
+}
+
+Mesh2D Translated(Mesh2D mesh, glm::vec2 by) {
+    for (glm::vec2& vertex : mesh.vertices) {
+        vertex += by;
+    }
+    return mesh;
+}
+
+} // namespace
+
+NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice) {
+    const glm::vec2 head(0.0f, voice.headY);
+    const float dotY = voice.headY;
+    const BeamSet normal = Beams(voice, voice.stemEnd);
+    const BeamSet extended = Beams(voice, voice.extendedStemEnd);
+    return {
+        .head = Share(EllipseMesh(head, HEAD_RADII, HEAD_TILT_DEGREES)),
+        .dot = Share(EllipseMesh({DOT_OFFSET_X, dotY}, glm::vec2(DOT_RADIUS), 0.0f, 16)),
+        .crossForward = Share(
+            StrokeMesh(head - glm::vec2(CROSS_HALF), head + glm::vec2(CROSS_HALF), CROSS_STROKE)),
+        .crossBack = Share(StrokeMesh(head + glm::vec2(-CROSS_HALF, CROSS_HALF),
+                                      head + glm::vec2(CROSS_HALF, -CROSS_HALF), CROSS_STROKE)),
+        .stem = Share(Stem(voice, voice.stemEnd)),
+        .stemExtended = Share(Stem(voice, voice.extendedStemEnd)),
+        .eighthLeading = normal.eighthLeading,
+        .eighthHalfTrailing = normal.eighthHalfTrailing,
+        .sixteenthLeading = normal.sixteenthLeading,
+        .sixteenthSecondLeading = normal.sixteenthSecondLeading,
+        .sixteenthHalfLeading = normal.sixteenthHalfLeading,
+        .sixteenthHalfTrailing = normal.sixteenthHalfTrailing,
+        .threeSixteenthLeading = normal.threeSixteenthLeading,
+        .eighthLeadingExtended = extended.eighthLeading,
+        .eighthHalfTrailingExtended = extended.eighthHalfTrailing,
+        .sixteenthLeadingExtended = extended.sixteenthLeading,
+        .sixteenthSecondLeadingExtended = extended.sixteenthSecondLeading,
+        .sixteenthHalfLeadingExtended = extended.sixteenthHalfLeading,
+        .sixteenthHalfTrailingExtended = extended.sixteenthHalfTrailing,
+        .threeSixteenthLeadingExtended = extended.threeSixteenthLeading,
+    };
+}
+
+RestMeshes MakeRestMeshes(const RestVoiceArt& voice) {
+    const glm::vec2 centre(0.0f, voice.centreY);
+    return {.sixteenthRest = Share(Translated(SixteenthRestFlag(), centre)),
+            .eighthRest = Share(Translated(EighthRestBody(), centre)),
+            .quarterRest = Share(Translated(QuarterRestBody(), centre)),
+            .dot = Share(
+                EllipseMesh(centre + glm::vec2(0.75f, 0.5f), glm::vec2(DOT_RADIUS), 0.0f, 16))};
+}
+
+NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const NoteMeshes& meshes,
+                           glm::vec3 position) {
+    SceneObject& glyph = parent.CreateChild("Note");
+    glyph.SetLocalPosition(position);
+    auto& note = glyph.AddComponent<NoteObject>();
+    note.noteHead = Piece(glyph, "noteHead", meshes.head);
+    note.noteDot = Piece(glyph, "noteDot", meshes.dot);
+    note.crossForward = Piece(glyph, "crossForward", meshes.crossForward);
+    note.crossBack = Piece(glyph, "crossBack", meshes.crossBack);
+    note.noteStem = Piece(glyph, "noteStem", meshes.stem);
+    note.noteStemExtended = Piece(glyph, "noteStemExtended", meshes.stemExtended);
+    note.noteEighthLeading = Piece(glyph, "noteEighthLeading", meshes.eighthLeading);
+    note.noteEighthHalfTrailing = Piece(glyph, "noteEighthHalfTrailing", meshes.eighthHalfTrailing);
+    note.noteSixteenthLeading = Piece(glyph, "noteSixteenthLeading", meshes.sixteenthLeading);
+    note.noteSixteenthSecondLeading =
+        Piece(glyph, "noteSixteenthSecondLeading", meshes.sixteenthSecondLeading);
+    note.noteSixteenthHalfLeading =
+        Piece(glyph, "noteSixteenthHalfLeading", meshes.sixteenthHalfLeading);
+    note.noteSixteenthHalfTrailing =
+        Piece(glyph, "noteSixteenthHalfTrailing", meshes.sixteenthHalfTrailing);
+    note.noteThreeSixteenthLeading =
+        Piece(glyph, "noteThreeSixteenthLeading", meshes.threeSixteenthLeading);
+    note.noteEighthLeadingExtended =
+        Piece(glyph, "noteEighthLeadingExtended", meshes.eighthLeadingExtended);
+    note.noteEighthHalfTrailingExtended =
+        Piece(glyph, "noteEighthHalfTrailingExtended", meshes.eighthHalfTrailingExtended);
+    note.noteSixteenthLeadingExtended =
+        Piece(glyph, "noteSixteenthLeadingExtended", meshes.sixteenthLeadingExtended);
+    note.noteSixteenthSecondLeadingExtended =
+        Piece(glyph, "noteSixteenthSecondLeadingExtended", meshes.sixteenthSecondLeadingExtended);
+    note.noteSixteenthHalfLeadingExtended =
+        Piece(glyph, "noteSixteenthHalfLeadingExtended", meshes.sixteenthHalfLeadingExtended);
+    note.noteSixteenthHalfTrailingExtended =
+        Piece(glyph, "noteSixteenthHalfTrailingExtended", meshes.sixteenthHalfTrailingExtended);
+    note.noteThreeSixteenthLeadingExtended =
+        Piece(glyph, "noteThreeSixteenthLeadingExtended", meshes.threeSixteenthLeadingExtended);
+    note.noteEighthTail =
+        Flag<EighthTail>(glyph, "noteEighthTail", voice, 0.0f, EIGHTH_FLAG_HEIGHT);
+    note.noteSixteenthTail = Flag<SixteenthTail>(glyph, "noteSixteenthTail", voice,
+                                                 SIXTEENTH_FLAG_DROP, SIXTEENTH_FLAG_HEIGHT);
+    AddFlash(glyph, note);
+    return note;
+}
+
+RestObject& BuildRestGlyph(SceneObject& parent, const RestMeshes& meshes, glm::vec3 position) {
+    SceneObject& glyph = parent.CreateChild("Rest");
+    glyph.SetLocalPosition(position);
+    auto& rest = glyph.AddComponent<RestObject>();
+    rest.sixteenthRest = Piece(glyph, "sixteenthRest", meshes.sixteenthRest);
+    rest.eighthRest = Piece(glyph, "eighthRest", meshes.eighthRest);
+    rest.quarterRest = Piece(glyph, "quarterRest", meshes.quarterRest);
+    rest.noteDot = Piece(glyph, "noteDot", meshes.dot);
+    return rest;
+}
+
+} // namespace tamboro::art

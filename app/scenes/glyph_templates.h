@@ -1,0 +1,63 @@
+#pragma once
+
+// The note and rest glyph templates of one voice: every piece of a glyph is authored here,
+// hidden until the glyph is given a code.
+
+#include "platform/engine.h"
+#include "platform/widgets.h"
+
+#include <glm/vec3.hpp>
+#include <memory>
+
+namespace tamboro {
+class NoteObject;
+class RestObject;
+} // namespace tamboro
+
+namespace tamboro::art {
+
+/// Where the pieces of one voice's note glyphs go, in staff spaces.
+struct NoteVoiceArt {
+    bool crossHead = false; // the hi-hat: the cross strokes stand in for the head
+    bool stemUp = false;
+    float headY = 0.0f;
+    float stemEnd = 0.0f;         // end of the normal stem: the beam line of its beams
+    float extendedStemEnd = 0.0f; // end of the extended stem and its beam line
+};
+
+/// Where one rest row's glyphs go: the centre of the rest symbols, in staff spaces.
+struct RestVoiceArt {
+    float centreY = 0.0f;
+};
+
+using SharedMesh = std::shared_ptr<const platform::Mesh2D>;
+
+/// The meshes of one voice's note pieces, made once and shared by all its glyphs.
+struct NoteMeshes {
+    SharedMesh head, dot, crossForward, crossBack, stem, stemExtended;
+    // The seven beam pieces, normal and extended, in the glyph's field order.
+    SharedMesh eighthLeading, eighthHalfTrailing, sixteenthLeading, sixteenthSecondLeading,
+        sixteenthHalfLeading, sixteenthHalfTrailing, threeSixteenthLeading;
+    SharedMesh eighthLeadingExtended, eighthHalfTrailingExtended, sixteenthLeadingExtended,
+        sixteenthSecondLeadingExtended, sixteenthHalfLeadingExtended, sixteenthHalfTrailingExtended,
+        threeSixteenthLeadingExtended;
+};
+
+/// The meshes of one rest row's pieces.
+struct RestMeshes {
+    SharedMesh sixteenthRest, eighthRest, quarterRest, dot;
+};
+
+NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice);
+RestMeshes MakeRestMeshes(const RestVoiceArt& voice);
+
+/// A note glyph under `parent` at `position` (the centre of its slot on the middle staff
+/// line), every piece hidden, with its flash animation.
+NoteObject& BuildNoteGlyph(platform::SceneObject& parent, const NoteVoiceArt& voice,
+                           const NoteMeshes& meshes, glm::vec3 position);
+
+/// A rest glyph under `parent` at `position`, every piece hidden.
+RestObject& BuildRestGlyph(platform::SceneObject& parent, const RestMeshes& meshes,
+                           glm::vec3 position);
+
+} // namespace tamboro::art

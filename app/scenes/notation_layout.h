@@ -1,0 +1,80 @@
+#pragma once
+
+// Layout of the notation art. Glyphs are drawn in staff spaces (the distance between two
+// staff lines), y up, with the middle staff line at y = 0 and the staff lines at
+// y = −2 … 2. A face is a quarter note of four sixteenth slots; its root is scaled so that
+// one local unit is the face's height (the spinner drum takes the panel height from it).
+
+#include <glm/vec2.hpp>
+
+namespace tamboro::art::layout {
+
+// Slots.
+inline constexpr int SLOTS = 4;
+inline constexpr float SLOT_WIDTH = 1.7f;
+/// x of the centre of slot `slot` (0..3).
+constexpr float SlotX(int slot) {
+    return (static_cast<float>(slot) - 1.5f) * SLOT_WIDTH;
+}
+
+// Staff.
+inline constexpr float STAFF_LINE_THICKNESS = 0.1f;
+
+// Heads, stems, dots.
+inline constexpr glm::vec2 HEAD_RADII{0.62f, 0.43f};
+inline constexpr float HEAD_TILT_DEGREES = 20.0f;
+inline constexpr float HEAD_HALF_WIDTH = 0.60f; // of the tilted head
+inline constexpr float CROSS_HALF = 0.42f;
+inline constexpr float CROSS_STROKE = 0.15f;
+inline constexpr float STEM_THICKNESS = 0.13f;
+inline constexpr float STEM_FROM_HEAD = 0.2f; // stems start this far past the head's centre
+inline constexpr float DOT_RADIUS = 0.16f;
+inline constexpr float DOT_OFFSET_X = 0.95f;
+
+// Beams: the primary beam lies on the stem's end, the secondary one further in.
+inline constexpr float BEAM_THICKNESS = 0.5f;
+inline constexpr float BEAM_SPACING = 0.75f; // from one beam's outer edge to the next
+
+// Flags: path units → staff spaces; the sixteenth flag hangs below the eighth flag.
+inline constexpr float FLAG_SCALE = 0.17f;
+inline constexpr float EIGHTH_FLAG_HEIGHT = 16.0f; // path units
+inline constexpr float SIXTEENTH_FLAG_HEIGHT = 11.0f;
+inline constexpr float SIXTEENTH_FLAG_DROP = 1.05f;
+
+// Voices: the hi-hat above the staff with stems up, snare (third space) and kick (first
+// space) below with stems down, sharing one beam line when the snare is extended.
+inline constexpr float HIHAT_Y = 2.5f;
+inline constexpr float HIHAT_STEM_END = 6.0f;
+inline constexpr float SNARE_Y = 0.5f;
+inline constexpr float SNARE_STEM_END = -3.0f;
+inline constexpr float KICK_Y = -1.5f;
+inline constexpr float LOWER_BEAM_LINE = -5.0f;
+
+// Rests: the lower voice's low in the staff, the hi-hat's above it.
+inline constexpr float REST_Y = -1.0f;
+inline constexpr float HIHAT_REST_Y = 3.6f;
+
+// Depths in front of a face's plate (the front is −z).
+inline constexpr float STAFF_Z = -0.05f;
+inline constexpr float GLYPH_Z = -0.1f;
+
+// Faces.
+inline constexpr float FACE_SPACES = 13.0f;   // face height in staff spaces
+inline constexpr float FACE_HEIGHT = 2.0f;    // face height in world units (root scale)
+inline constexpr float FACE_CENTRE_Y = -0.1f; // centre of the face in staff spaces
+inline constexpr glm::vec2 PLATE_SIZE{8.2f, 13.0f};
+inline constexpr float PLATE_CORNER = 0.7f;
+inline constexpr float PLATE_OUTLINE = 0.12f;
+inline constexpr float PANEL_STAFF_HALF_WIDTH = 3.7f;
+inline constexpr float NUMBER_Y = -5.85f;
+inline constexpr float NUMBER_SIZE = 1.1f;
+/// A play-along face is exactly four slots wide, so the faces of a bar join up.
+inline constexpr float PLAY_FACE_WIDTH = SLOTS * SLOT_WIDTH;
+
+/// World units per staff space.
+inline constexpr float WORLD_PER_SPACE = FACE_HEIGHT / FACE_SPACES;
+/// Widths in world units.
+inline constexpr float PANEL_WIDTH_WORLD = PLATE_SIZE.x * WORLD_PER_SPACE;
+inline constexpr float PLAY_FACE_WIDTH_WORLD = PLAY_FACE_WIDTH * WORLD_PER_SPACE;
+
+} // namespace tamboro::art::layout

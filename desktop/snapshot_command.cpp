@@ -1,0 +1,261 @@
+// `tamboro snapshot face|bar`: draws beat faces from the real templates through the scene
+// renderer into a PNG file, on the headless engine.
+#include "app/model/catalogue_loader.h"
+#include "app/model/picker_settings.h"
+#include "app/notation/note_controller.h"
+#include "app/notation/spinner_face_spin_it.h"
+#include "app/profile/settings_manager.h"
+#include "app/scenes/notation_palette.h"
+#include "app/scenes/notation_snapshot_scene.h"
+#include "app/scenes/notation_templates.h"
+#include "desktop/commands.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/render/image.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/ui.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamboro::desktop {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr const char* kSceneName = "NotationSnapshot";
+
+struct FaceOptions {
+    std::string variation;
+    std::string list = "even";
+    int index = 0;
+    std::string out;
+};
+
+struct BarOptions {
+    std::string variation;
+    std::string pickers = "0,0,0,0";
+    std::string out;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tamboro snapshot: %s\n", message.c_str());
+    return 1;
+}
+
+// Keeps informational lines (start-up, analytics) off the output; warnings and errors
+// still reach stderr.
+class InfoLinesMuted {
+public:
+    InfoLinesMuted()
+        : previous_(platform::Log::SetSink([](platform::LogLevel level, std::string_view text) {
+              if (level != platform::LogLevel::Info) {
+                  std::fprintf(stderr, "[%s] %.*s\n", platform::LogLevelName(level).data(),
+                               static_cast<int>(text.size()), text.data());
+              }
+          })) {}
+    ~InfoLinesMuted() { platform::Log::SetSink(std::move(previous_)); }
+    InfoLinesMuted(const InfoLinesMuted&) = delete;
+    InfoLinesMuted& operator=(const InfoLinesMuted&) = delete;
+
+private:
+    platform::LogSink previous_;
+};
+
+// The catalogue and the variation asked for, or the exit status of the failure.
+struct Content {
+    CatalogueLoadResult catalogue;
+    const VariationData* variation = nullptr;
+};
+
+std::optional<int> LoadContent(const SharedOptions& shared, const std::string& sku,
+                               Content& content) {
+    content.catalogue = shared.cataloguePath.empty() ? LoadCatalogueFile(ShippedCataloguePath())
+                                                     : LoadCatalogueFile(shared.cataloguePath);
+    if (!content.catalogue.Ok()) {
+        for (const std::string& fault : content.catalogue.faults) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+        }
+        return 1;
+    }
+    {
+        const platform::LogCapture quiet; // the lookup's own error line is replaced by ours
+        content.variation = content.catalogue.settings->VariationForSku(sku);
+    }
+    if (content.variation == nullptr) {
+        return Fail("unknown variation \"" + sku + "\"");
+    }
+    return std::nullopt;
+}
+
+std::optional<PickerSettings> ParsePickers(const std::string& text) {
+    std::vector<std::int32_t> values;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, ',')) {
+        try {
+            std::size_t used = 0;
+            const int value = std::stoi(part, &used);
+            if (used != part.size()) {
+                return std::nullopt;
+            }
+            values.push_back(value);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    if (values.size() != 4) {
+        return std::nullopt;
+    }
+    return PickerSettings(values);
+}
+
+std::string OutOfRange(const char* what, int index, std::size_t size, const std::string& sku) {
+    return std::string(what) + " " + std::to_string(index) + " is outside 0.." +
+           std::to_string(static_cast<long>(size) - 1) + " of variation \"" + sku + "\"";
+}
+
+// A headless engine with the templates and the settings hub, on the given variation.
+class Stage {
+public:
+    explicit Stage(const Content& content) : engine_(PrivateOptions()) {
+        RegisterNotationTemplates(engine_);
+        const SettingsData& catalogue = *content.catalogue.settings;
+        engine_.RegisterScene(kSceneName, [&catalogue](platform::Scene& scene) {
+            BuildSnapshotHub(scene, catalogue);
+        });
+        {
+            // The hub resolves the stored (here: default) variation when it starts; another
+            // catalogue may not have it, which does not matter as the variation is set next.
+            const platform::LogCapture quiet;
+            scene_ = engine_.LoadSceneNow(kSceneName);
+        }
+        if (SettingsManager* hub = SettingsManager::Instance()) {
+            hub->UpdateCurrentVariation(content.variation->SKU);
+        }
+    }
+
+    platform::Engine& Engine() { return engine_; }
+    platform::SceneObject& Root() { return scene_->CreateRoot("Snapshot"); }
+    bool Ready() const {
+        return scene_ != nullptr && SettingsManager::Instance() != nullptr &&
+               SettingsManager::Instance()->CurrentVariationData() != nullptr;
+    }
+
+    // Runs a frame (so pieces shown for the first time have started), then draws.
+    int Write(const SnapshotView& view, const std::string& out) {
+        engine_.Tick(kFrameSeconds);
+        if (view.camera == nullptr) {
+            return Fail("nothing to draw");
+        }
+        platform::ImageResult made = platform::Image::Create(view.width, view.height);
+        if (!made.image) {
+            return Fail(made.error);
+        }
+        platform::SceneRenderer renderer;
+        renderer.clearColour = art::NOTATION_COLOURS.background;
+        renderer.Render(engine_, *view.camera, *made.image);
+        if (const platform::ImageIoStatus written = made.image->WritePng(out); !written.Ok()) {
+            return Fail(written.error);
+        }
+        std::fprintf(stderr, "tamboro snapshot: wrote %s (%d x %d)\n", out.c_str(), view.width,
+                     view.height);
+        return 0;
+    }
+
+private:
+    // A private in-memory store: snapshots never touch the user's saved settings.
+    static platform::Engine::Options PrivateOptions() {
+        platform::Engine::Options options;
+        options.preferences = std::make_unique<platform::MemoryPreferenceStore>();
+        return options;
+    }
+
+    platform::Engine engine_;
+    platform::Scene* scene_ = nullptr;
+};
+
+int RunFace(const FaceOptions& options, const SharedOptions& shared) {
+    const InfoLinesMuted muted;
+    Content content;
+    if (const auto failed = LoadContent(shared, options.variation, content)) {
+        return *failed;
+    }
+    const bool isOdd = options.list == "odd";
+    const auto& list = isOdd ? content.variation->oddData : content.variation->evenData;
+    if (options.index < 0 || static_cast<std::size_t>(options.index) >= list.size()) {
+        return Fail(OutOfRange(isOdd ? "odd index" : "even index", options.index, list.size(),
+                               content.variation->SKU));
+    }
+    Stage stage(content);
+    if (!stage.Ready()) {
+        return Fail("the settings hub did not start");
+    }
+    const PanelSnapshot panel =
+        BuildPanelSnapshot(stage.Engine(), stage.Root(), content.variation->panelTemplate, isOdd);
+    if (panel.face == nullptr) {
+        return Fail("no panel template \"" + content.variation->panelTemplate + "\"");
+    }
+    panel.face->UpdateNumber(options.index + 1);
+    return stage.Write(panel.view, options.out);
+}
+
+int RunBar(const BarOptions& options, const SharedOptions& shared) {
+    const InfoLinesMuted muted;
+    Content content;
+    if (const auto failed = LoadContent(shared, options.variation, content)) {
+        return *failed;
+    }
+    const std::optional<PickerSettings> pickers = ParsePickers(options.pickers);
+    if (!pickers) {
+        return Fail("--pickers wants four integers like 0,1,0,1, got \"" + options.pickers + "\"");
+    }
+    const auto indexes = pickers->QuarterArray();
+    for (std::size_t quarter = 0; quarter < indexes.size(); ++quarter) {
+        const auto& list =
+            quarter % 2 == 0 ? content.variation->evenData : content.variation->oddData;
+        if (indexes[quarter] < 0 || static_cast<std::size_t>(indexes[quarter]) >= list.size()) {
+            return Fail(OutOfRange(quarter % 2 == 0 ? "even index" : "odd index", indexes[quarter],
+                                   list.size(), content.variation->SKU) +
+                        " (quarter " + std::to_string(quarter + 1) + ")");
+        }
+    }
+    Stage stage(content);
+    if (!stage.Ready()) {
+        return Fail("the settings hub did not start");
+    }
+    const BarSnapshot bar = BuildBarSnapshot(stage.Root());
+    bar.notation->UpdateNotes(*pickers);
+    return stage.Write(bar.view, options.out);
+}
+
+} // namespace
+
+void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
+    CLI::App* snapshot =
+        app.add_subcommand("snapshot", "Draw beat faces of a variation to a PNG file");
+    snapshot->require_subcommand(1);
+
+    auto face = std::make_shared<FaceOptions>();
+    CLI::App* faceCommand =
+        snapshot->add_subcommand("face", "One pattern-spinner panel, as a spinner shows it");
+    faceCommand->add_option("--variation", face->variation, "Variation SKU")->required();
+    faceCommand->add_option("--list", face->list, "Beat list: even or odd")
+        ->check(CLI::IsMember({"even", "odd"}));
+    faceCommand->add_option("--index", face->index, "0-based beat index (the panel shows N + 1)");
+    faceCommand->add_option("--out", face->out, "Output PNG file")->required();
+    faceCommand->callback([face, &shared, &exitCode] { exitCode = RunFace(*face, shared); });
+
+    auto bar = std::make_shared<BarOptions>();
+    CLI::App* barCommand =
+        snapshot->add_subcommand("bar", "The four play-along faces of a bar, side by side");
+    barCommand->add_option("--variation", bar->variation, "Variation SKU")->required();
+    barCommand->add_option("--pickers", bar->pickers, "Four picker indexes, e.g. 0,1,0,1");
+    barCommand->add_option("--out", bar->out, "Output PNG file")->required();
+    barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
+}
+
+} // namespace tamboro::desktop

@@ -1,0 +1,215 @@
+#include "app/notation/beat_rows.h"
+#include "app/notation/note_group.h"
+#include "app/notation/play_face_controller.h"
+#include "app/notation/rest_group.h"
+#include "app/notation/spinner_face_spin_it.h"
+#include "notation_test_support.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tamboro {
+namespace {
+
+using platform::LogCapture;
+using platform::LogLevel;
+using testing::OnsetsShown;
+using testing::Shown;
+
+constexpr NoteLength Z = NoteLength::zero;
+
+// Snare eighths on 1 and 3 (x-x-), kick as given.
+QuarterData SnareEighths(QuarterRow kick) {
+    QuarterData data;
+    data.snare = {NoteLength::eighthLeading, Z, NoteLength::eighth, Z};
+    data.kick = kick;
+    return data;
+}
+
+bool SnareRowExtended(const SpinnerFaceSpinIt& face) {
+    const auto& notes = face.snares->notes;
+    return Shown(*notes[0]).contains("noteStemExtended") &&
+           Shown(*notes[0]).contains("noteEighthLeadingExtended") &&
+           Shown(*notes[2]).contains("noteStemExtended");
+}
+
+bool SnareRowNormal(const SpinnerFaceSpinIt& face) {
+    const auto& notes = face.snares->notes;
+    return !Shown(*notes[0]).contains("noteStemExtended") &&
+           Shown(*notes[0]).contains("noteEighthLeading") &&
+           !Shown(*notes[2]).contains("noteStemExtended");
+}
+
+TEST(SnareStems, FollowTheFaceKindAndForSingleVoiceTheKick) {
+    const QuarterRow noKick{};
+    const QuarterRow kickOnFour{Z, Z, Z, NoteLength::sixteenthHalfTrailing};
+    struct Case {
+        SpinnerType kind;
+        QuarterRow kick;
+        bool extended;
+    };
+    const Case cases[] = {
+        {SpinnerType::singleVoice, noKick, false}, {SpinnerType::singleVoice, kickOnFour, true},
+        {SpinnerType::doubleVoice, noKick, true},  {SpinnerType::doubleVoice, kickOnFour, true},
+        {SpinnerType::latin, noKick, false},       {SpinnerType::latin, kickOnFour, false},
+        {SpinnerType::jazz, noKick, false},        {SpinnerType::jazz, kickOnFour, false},
+    };
+    platform::Engine engine;
+    for (const Case& c : cases) {
+        const QuarterData data = SnareEighths(c.kick);
+        const std::string label = std::string(SpinnerTypeName(c.kind)) +
+                                  (c.kick == noKick ? " without kick" : " with kick");
+        EXPECT_EQ(SnaresExtendedFor(c.kind, data), c.extended) << label;
+
+        SpinnerFaceSpinIt& face = testing::MakeSpinnerFace(engine.CreateObject("Holder"), c.kind);
+        face.UpdatePreviewPanel(data);
+        EXPECT_TRUE(c.extended ? SnareRowExtended(face) : SnareRowNormal(face)) << label;
+        for (const auto& kick : face.kicks->notes) {
+            EXPECT_FALSE(Shown(*kick).contains("noteStemExtended")) << "kicks never extend";
+        }
+        for (const auto& hihat : face.hihats->notes) {
+            EXPECT_FALSE(Shown(*hihat).contains("noteStemExtended")) << "hi-hats never extend";
+        }
+    }
+}
+
+TEST(BeatRows, DrawEachRowFromItsListWithCrossesOnlyOnTheHiHat) {
+    platform::Engine engine;
+    SpinnerFaceSpinIt& face =
+        testing::MakeSpinnerFace(engine.CreateObject("Holder"), SpinnerType::singleVoice);
+    QuarterData data;
+    data.hihats = {Z, NoteLength::threeSixteenthSingle, Z, Z};
+    data.hihatRests = {NoteLength::sixteenth, Z, Z, Z};
+    data.snare = {Z, Z, NoteLength::eighthSingle, Z};
+    data.kick = {Z, Z, Z, NoteLength::sixteenthSingle};
+    data.rest = {NoteLength::eighth, Z, Z, Z};
+    face.UpdatePreviewPanel(data);
+    EXPECT_TRUE(Shown(*face.hihats->notes[1]).contains("crossForward"));
+    EXPECT_FALSE(Shown(*face.hihats->notes[1]).contains("noteHead"));
+    EXPECT_TRUE(Shown(*face.snares->notes[2]).contains("noteHead"));
+    EXPECT_TRUE(Shown(*face.kicks->notes[3]).contains("noteSixteenthTail"));
+    EXPECT_TRUE(Shown(*face.snares->notes[2]).contains("noteStemExtended"))
+        << "the kick strikes in this quarter";
+    EXPECT_EQ(Shown(*face.hihatRests->rests[0]),
+              (std::set<std::string>{"eighthRest", "sixteenthRest"}));
+    EXPECT_EQ(Shown(*face.rests->rests[0]), (std::set<std::string>{"eighthRest"}));
+    EXPECT_TRUE(Shown(*face.rests->rests[1]).empty());
+}
+
+TEST(NoteGroup, ShorterListsLeaveTheRestAndLongerOnesAreLogged) {
+    platform::Engine engine;
+    PlayFaceController& face =
+        testing::MakePlayFace(engine.CreateObject("Holder"), SpinnerType::singleVoice);
+    NoteGroup& row = *face.snares;
+    const NoteLength all[] = {NoteLength::quarter, NoteLength::quarter, NoteLength::quarter,
+                              NoteLength::quarter};
+    row.UpdateNotes(all, false, false);
+    const NoteLength two[] = {Z, Z};
+    row.UpdateNotes(two, false, false);
+    EXPECT_EQ(OnsetsShown(row), 0b1100);
+
+    LogCapture capture;
+    const NoteLength five[] = {Z, Z, Z, Z, NoteLength::quarter};
+    row.UpdateNotes(five, false, false);
+    EXPECT_EQ(OnsetsShown(row), 0);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "5 codes for 4 glyphs"));
+    row.FlashNote(4);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no glyph [4] to flash"));
+}
+
+class SpinnerFaceTest : public ::testing::Test {
+protected:
+    testing::HubFixture hub;
+    SpinnerFaceSpinIt& face = testing::MakeSpinnerFace(hub.Root(), SpinnerType::singleVoice);
+
+    std::string Number() const { return face.numberText->Text(); }
+};
+
+TEST_F(SpinnerFaceTest, RowOneShowsTheTextOneAndElementZero) {
+    face.isOdd = false;
+    face.UpdateNumber(1);
+    EXPECT_EQ(Number(), "1");
+    EXPECT_EQ(OnsetsShown(*face.hihats), 1) << "even beat 0 has the hi-hat onsets 0b0001";
+    EXPECT_EQ(OnsetsShown(*face.snares), 0);
+}
+
+TEST_F(SpinnerFaceTest, TheValueOfARowPicksItsBeatFromTheListOfItsParity) {
+    face.isOdd = true; // the default of the face base
+    face.ShowValue(6);
+    EXPECT_EQ(Number(), "6");
+    EXPECT_EQ(OnsetsShown(*face.hihats), 6);
+    EXPECT_EQ(OnsetsShown(*face.snares), 1) << "odd beats have the snare on slot 0";
+}
+
+TEST_F(SpinnerFaceTest, ARowOutsideTheListIsLoggedAndKeepsTheBeat) {
+    face.isOdd = false;
+    face.UpdateNumber(3);
+    LogCapture capture;
+    face.UpdateNumber(9);
+    face.UpdateNumber(0);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "beat [8] is outside the 8 even beats"));
+    EXPECT_EQ(OnsetsShown(*face.hihats), 3);
+}
+
+TEST_F(SpinnerFaceTest, APreviewPanelShowsOneAndNoPlate) {
+    QuarterData data;
+    data.hihats = {NoteLength::quarter, Z, Z, Z};
+    face.UpdateNumber(5);
+    face.UpdatePreviewPanel(data);
+    EXPECT_EQ(Number(), "1");
+    EXPECT_FALSE(face.background->Enabled());
+    EXPECT_EQ(OnsetsShown(*face.hihats), 1);
+}
+
+TEST(SpinnerFaceWithoutHub, LogsAndDrawsNothing) {
+    platform::Engine engine;
+    SpinnerFaceSpinIt& face =
+        testing::MakeSpinnerFace(engine.CreateObject("Holder"), SpinnerType::singleVoice);
+    LogCapture capture;
+    face.UpdateNumber(1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "no current variation"));
+    EXPECT_EQ(face.numberText->Text(), "1");
+    EXPECT_EQ(OnsetsShown(*face.hihats), 0);
+}
+
+TEST(SpinnerFaceWithoutRows, LogsTheMissingRows) {
+    platform::Engine engine;
+    auto& face = engine.CreateObject("Bare").AddComponent<SpinnerFaceSpinIt>();
+    LogCapture capture;
+    face.UpdatePreviewPanel(QuarterData{});
+    EXPECT_EQ(capture.Count(LogLevel::Error), 5u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Beat face 'Bare' has no hi-hat row"));
+}
+
+class PlayFaceTest : public ::testing::Test {
+protected:
+    testing::HubFixture hub;
+    PlayFaceController& face = testing::MakePlayFace(hub.Root(), SpinnerType::singleVoice);
+};
+
+TEST_F(PlayFaceTest, IndexZeroShowsElementZeroOfItsList) {
+    face.isOdd = false;
+    face.UpdateNumber(0);
+    EXPECT_EQ(OnsetsShown(*face.hihats), 1);
+    face.isOdd = true;
+    face.UpdateNumber(7);
+    EXPECT_EQ(OnsetsShown(*face.hihats), 8);
+    EXPECT_EQ(OnsetsShown(*face.snares), 1);
+}
+
+TEST_F(PlayFaceTest, FlashNotesFlashesOneSlotOfTheThreeVoicesAndNoRest) {
+    face.UpdateNumber(0);
+    face.FlashNotes(2);
+    for (const platform::Ref<NoteGroup>& row : {face.hihats, face.snares, face.kicks}) {
+        for (int slot = 0; slot < 4; ++slot) {
+            EXPECT_EQ(row->notes[slot]->animator->LastTrigger(), slot == 2 ? "Flash" : "")
+                << row->Object().Name() << " slot " << slot;
+        }
+    }
+}
+
+} // namespace
+} // namespace tamboro

@@ -1,0 +1,312 @@
+#include "app/model/catalogue_loader.h"
+#include "app/model/variation_data.h"
+#include "app/notation/note_controller.h"
+#include "app/notation/note_group.h"
+#include "app/notation/play_face_controller.h"
+#include "app/notation/rest_group.h"
+#include "app/notation/spinner_face_spin_it.h"
+#include "app/profile/settings_manager.h"
+#include "app/scenes/notation_layout.h"
+#include "app/scenes/notation_palette.h"
+#include "app/scenes/notation_snapshot_scene.h"
+#include "app/scenes/notation_templates.h"
+#include "platform/prefs.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/ui.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using platform::Ref;
+using platform::SceneObject;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kEpsilon = 1e-4f;
+
+std::vector<Ref<SceneObject>> NotePieces(const NoteObject& note) {
+    return {note.noteHead,
+            note.noteDot,
+            note.crossForward,
+            note.crossBack,
+            note.noteStem,
+            note.noteStemExtended,
+            note.noteEighthLeading,
+            note.noteEighthHalfTrailing,
+            note.noteSixteenthLeading,
+            note.noteSixteenthSecondLeading,
+            note.noteSixteenthHalfLeading,
+            note.noteSixteenthHalfTrailing,
+            note.noteThreeSixteenthLeading,
+            note.noteEighthLeadingExtended,
+            note.noteEighthHalfTrailingExtended,
+            note.noteSixteenthLeadingExtended,
+            note.noteSixteenthSecondLeadingExtended,
+            note.noteSixteenthHalfLeadingExtended,
+            note.noteSixteenthHalfTrailingExtended,
+            note.noteThreeSixteenthLeadingExtended,
+            note.noteEighthTail,
+            note.noteSixteenthTail};
+}
+
+const platform::LocalBounds& BoundsOf(const Ref<SceneObject>& piece) {
+    return piece->GetComponent<platform::MeshRenderer>()->Bounds();
+}
+
+class NotationTemplatesTest : public ::testing::Test {
+protected:
+    NotationTemplatesTest() { RegisterNotationTemplates(engine); }
+
+    SpinnerFaceSpinIt& Panel(SpinnerType kind) {
+        const auto panel = engine.Templates().Find<SpinnerFaceSpinIt>(PanelTemplateName(kind));
+        EXPECT_TRUE(panel.has_value());
+        return engine.Instantiate(*panel, engine.CreateObject("Anchor"));
+    }
+    PlayFaceController& PlayFace(SpinnerType kind) {
+        const auto face = engine.Templates().Find<PlayFaceController>(PlayFaceTemplateName(kind));
+        EXPECT_TRUE(face.has_value());
+        return engine.Instantiate(*face, engine.CreateObject("Anchor"));
+    }
+
+    platform::Engine engine;
+};
+
+template <typename Face>
+void ExpectCompleteFace(const Face& face, SpinnerType kind) {
+    const std::string label(SpinnerTypeName(kind));
+    EXPECT_EQ(face.spinnerType, kind) << label;
+    EXPECT_FLOAT_EQ(face.Object().LocalScale().y, art::layout::FACE_HEIGHT)
+        << "the drum takes the panel height from the root's scale";
+    for (const Ref<NoteGroup>& row : {face.hihats, face.snares, face.kicks}) {
+        ASSERT_TRUE(row) << label;
+        ASSERT_EQ(row->notes.size(), 4u) << label;
+        for (const Ref<NoteObject>& note : row->notes) {
+            ASSERT_TRUE(note);
+            for (const Ref<SceneObject>& piece : NotePieces(*note)) {
+                ASSERT_TRUE(piece) << label << " " << row->Object().Name();
+                EXPECT_FALSE(piece->ActiveSelf()) << "pieces start hidden: " << piece->Name();
+            }
+            ASSERT_TRUE(note->animator);
+            EXPECT_TRUE(note->animator->HasClip("Flash"));
+        }
+    }
+    for (const Ref<RestGroup>& row : {face.rests, face.hihatRests}) {
+        ASSERT_TRUE(row) << label;
+        ASSERT_EQ(row->rests.size(), 4u);
+        for (const Ref<RestObject>& rest : row->rests) {
+            for (const Ref<SceneObject>& piece :
+                 {rest->sixteenthRest, rest->eighthRest, rest->quarterRest, rest->noteDot}) {
+                ASSERT_TRUE(piece);
+                EXPECT_FALSE(piece->ActiveSelf());
+            }
+        }
+    }
+}
+
+TEST_F(NotationTemplatesTest, EveryKindHasACompletePanelAndPlayFace) {
+    for (const SpinnerType kind : ALL_SPINNER_TYPES) {
+        SpinnerFaceSpinIt& panel = Panel(kind);
+        ExpectCompleteFace(panel, kind);
+        EXPECT_TRUE(panel.numberText);
+        EXPECT_TRUE(panel.background);
+        EXPECT_EQ(panel.background->Kind(), platform::MeshRendererKind::Plate);
+        ExpectCompleteFace(PlayFace(kind), kind);
+    }
+}
+
+TEST_F(NotationTemplatesTest, TemplatesAreRegisteredUnderTheNamesVariationsUse) {
+    for (const SpinnerType kind : ALL_SPINNER_TYPES) {
+        EXPECT_TRUE(engine.Templates().Find<SpinnerFaceSpinIt>(PanelTemplateName(kind)));
+        EXPECT_TRUE(engine.Templates().Find<PlayFaceController>(PlayFaceTemplateName(kind)));
+        EXPECT_FALSE(engine.Templates().Find<PlayFaceController>(PanelTemplateName(kind)))
+            << "a panel is not a play-along face";
+    }
+}
+
+TEST_F(NotationTemplatesTest, StemsPointAwayFromTheStaffAndMeetTheirBeams) {
+    const PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    struct Voice {
+        const char* name;
+        Ref<NoteGroup> row;
+        bool up;
+    };
+    for (const Voice& voice :
+         {Voice{"hi-hat", face.hihats, true}, Voice{"snare", face.snares, false},
+          Voice{"kick", face.kicks, false}}) {
+        const NoteObject& note = *voice.row->notes[0];
+        const float slot =
+            voice.row->notes[1]->Object().LocalPosition().x - note.Object().LocalPosition().x;
+        const platform::LocalBounds stem = BoundsOf(note.noteStem);
+        const platform::LocalBounds head = BoundsOf(voice.up ? note.crossForward : note.noteHead);
+        if (voice.up) {
+            EXPECT_GT(stem.max.y, head.max.y + 2.0f) << voice.name;
+        } else {
+            EXPECT_LT(stem.min.y, head.min.y - 2.0f) << voice.name;
+        }
+        const float end = voice.up ? stem.max.y : stem.min.y;
+        const platform::LocalBounds primary = BoundsOf(note.noteEighthLeading);
+        EXPECT_NEAR(voice.up ? primary.max.y : primary.min.y, end, kEpsilon)
+            << voice.name << ": the primary beam lies on the stem's end";
+        EXPECT_NEAR(primary.min.x, stem.min.x, kEpsilon) << voice.name;
+        EXPECT_NEAR(primary.max.x, stem.max.x + 2.0f * slot, kEpsilon)
+            << voice.name << ": an eighth beam reaches the stem two slots on";
+        EXPECT_NEAR(BoundsOf(note.noteThreeSixteenthLeading).max.x, stem.max.x + 3.0f * slot,
+                    kEpsilon);
+        const platform::LocalBounds secondary = BoundsOf(note.noteSixteenthLeading);
+        EXPECT_NEAR(secondary.max.x, stem.max.x + slot, kEpsilon);
+        if (voice.up) {
+            EXPECT_LT(secondary.max.y, primary.min.y) << "the secondary beam lies inside";
+        } else {
+            EXPECT_GT(secondary.min.y, primary.max.y) << "the secondary beam lies inside";
+        }
+        EXPECT_LT(BoundsOf(note.noteSixteenthHalfTrailing).min.x, stem.min.x)
+            << "a trailing half beam points back";
+        EXPECT_GT(BoundsOf(note.noteSixteenthHalfLeading).max.x, stem.max.x);
+    }
+}
+
+TEST_F(NotationTemplatesTest, ExtendedSnarePiecesSitOnTheKicksBeamLine) {
+    for (const SpinnerType kind : ALL_SPINNER_TYPES) {
+        const PlayFaceController& face = PlayFace(kind);
+        const NoteObject& snare = *face.snares->notes[0];
+        const NoteObject& kick = *face.kicks->notes[0];
+        const std::string label(SpinnerTypeName(kind));
+        EXPECT_NEAR(BoundsOf(snare.noteStemExtended).min.y, BoundsOf(kick.noteStem).min.y, kEpsilon)
+            << label;
+        EXPECT_NEAR(BoundsOf(snare.noteStemExtended).min.x, BoundsOf(kick.noteStem).min.x, kEpsilon)
+            << label << ": snare and kick stems share one line";
+        const std::pair<Ref<SceneObject>, Ref<SceneObject>> beams[] = {
+            {snare.noteEighthLeadingExtended, kick.noteEighthLeading},
+            {snare.noteEighthHalfTrailingExtended, kick.noteEighthHalfTrailing},
+            {snare.noteSixteenthLeadingExtended, kick.noteSixteenthLeading},
+            {snare.noteSixteenthSecondLeadingExtended, kick.noteSixteenthSecondLeading},
+            {snare.noteSixteenthHalfLeadingExtended, kick.noteSixteenthHalfLeading},
+            {snare.noteSixteenthHalfTrailingExtended, kick.noteSixteenthHalfTrailing},
+            {snare.noteThreeSixteenthLeadingExtended, kick.noteThreeSixteenthLeading}};
+        for (const auto& [extended, kickBeam] : beams) {
+            EXPECT_EQ(BoundsOf(extended).min, BoundsOf(kickBeam).min)
+                << label << " " << extended->Name();
+            EXPECT_EQ(BoundsOf(extended).max, BoundsOf(kickBeam).max)
+                << label << " " << extended->Name();
+        }
+        // Latin and jazz never extend their snares, so their normal stems reach that far.
+        const bool longStems = kind == SpinnerType::latin || kind == SpinnerType::jazz;
+        EXPECT_EQ(std::abs(BoundsOf(snare.noteStem).min.y - BoundsOf(kick.noteStem).min.y) <
+                      kEpsilon,
+                  longStems)
+            << label;
+    }
+}
+
+TEST_F(NotationTemplatesTest, TheFlashTintsTheShownPiecesAndReturnsToInk) {
+    PlayFaceController& face = PlayFace(SpinnerType::doubleVoice);
+    NoteObject& note = *face.snares->notes[1];
+    note.UpdateNote(NoteLength::eighthLeading, true, false);
+    const auto* head = note.noteHead->GetComponent<platform::MeshRenderer>();
+    note.FlashNote();
+    EXPECT_EQ(head->Colour(), art::NOTATION_COLOURS.flash);
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.Tick(kFrame);
+    }
+    EXPECT_EQ(head->Colour(), art::NOTATION_COLOURS.ink);
+    EXPECT_EQ(note.noteDot->GetComponent<platform::MeshRenderer>()->Colour(),
+              art::NOTATION_COLOURS.ink)
+        << "hidden pieces keep the resting colour too";
+}
+
+TEST_F(NotationTemplatesTest, FlagsGetTheirOutlineWhenFirstShown) {
+    PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    NoteObject& note = *face.kicks->notes[3];
+    const auto* flag = note.noteSixteenthTail->GetComponent<platform::MeshRenderer>();
+    EXPECT_TRUE(flag->Mesh().Empty());
+    note.UpdateNote(NoteLength::sixteenthSingle, false, false);
+    EXPECT_FALSE(flag->Mesh().Empty());
+    EXPECT_LT(note.noteSixteenthTail->LocalScale().y, 0.0f)
+        << "a down stem's flag is mirrored to curl upward";
+}
+
+// Renders faces through the snapshot stage over the shipped catalogue.
+class NotationSnapshotTest : public ::testing::Test {
+protected:
+    NotationSnapshotTest() {
+        platform::Engine::Options options;
+        options.preferences = std::make_unique<platform::MemoryPreferenceStore>();
+        engine = std::make_unique<platform::Engine>(std::move(options));
+        RegisterNotationTemplates(*engine);
+        engine->RegisterScene("Stage", [this](platform::Scene& scene) {
+            BuildSnapshotHub(scene, *catalogue.settings);
+        });
+        root = &engine->LoadSceneNow("Stage")->CreateRoot("Snapshot");
+    }
+
+    platform::Image Render(const SnapshotView& view) {
+        engine->Tick(kFrame);
+        platform::Image image = *platform::Image::Create(view.width, view.height).image;
+        platform::SceneRenderer renderer;
+        renderer.clearColour = art::NOTATION_COLOURS.background;
+        renderer.Render(*engine, *view.camera, image);
+        return image;
+    }
+
+    static int Count(const platform::Image& image, glm::vec4 colour) {
+        int count = 0;
+        for (int y = 0; y < image.Height(); ++y) {
+            for (int x = 0; x < image.Width(); ++x) {
+                count +=
+                    glm::all(glm::lessThan(glm::abs(image.Pixel(x, y) - colour), glm::vec4(0.02f)))
+                        ? 1
+                        : 0;
+            }
+        }
+        return count;
+    }
+
+    CatalogueLoadResult catalogue = LoadCatalogueFile(ShippedCataloguePath());
+    std::unique_ptr<platform::Engine> engine;
+    SceneObject* root = nullptr;
+};
+
+TEST_F(NotationSnapshotTest, APanelDrawsItsPlateAndInkAndAPreviewOnlyTheInk) {
+    ASSERT_TRUE(catalogue.Ok());
+    SettingsManager::Instance()->UpdateCurrentVariation("RFV01");
+    const PanelSnapshot panel = BuildPanelSnapshot(*engine, *root, "panel.singleVoice", false);
+    ASSERT_NE(panel.face, nullptr);
+    panel.face->UpdateNumber(1);
+    const platform::Image drawn = Render(panel.view);
+    const int pixels = drawn.Width() * drawn.Height();
+    EXPECT_GT(Count(drawn, art::NOTATION_COLOURS.plateFill), pixels / 2);
+    const int ink = Count(drawn, art::NOTATION_COLOURS.ink);
+    EXPECT_GT(ink, pixels / 100);
+
+    panel.face->UpdatePreviewPanel(catalogue.settings->VariationForSku("RFV01")->evenData[0]);
+    const platform::Image preview = Render(panel.view);
+    EXPECT_EQ(Count(preview, art::NOTATION_COLOURS.plateFill), 0);
+    EXPECT_NEAR(Count(preview, art::NOTATION_COLOURS.ink), ink, ink / 20)
+        << "the same beat without its plate";
+}
+
+TEST_F(NotationSnapshotTest, TheBarBuildsFourFacesSideBySide) {
+    SettingsManager::Instance()->UpdateCurrentVariation("FKV02");
+    const BarSnapshot bar = BuildBarSnapshot(*root);
+    ASSERT_NE(bar.notation, nullptr);
+    bar.notation->UpdateNotes(PickerSettings(2, 0, 5, 1));
+    const auto& faces = bar.notation->playFaceControllers;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        ASSERT_TRUE(faces[i]);
+        if (i > 0) {
+            EXPECT_NEAR(faces[i]->Object().WorldPosition().x -
+                            faces[i - 1]->Object().WorldPosition().x,
+                        art::layout::PLAY_FACE_WIDTH_WORLD, 1e-4f)
+                << "faces join edge to edge";
+        }
+    }
+    EXPECT_GT(bar.view.width, 2 * bar.view.height);
+    const platform::Image drawn = Render(bar.view);
+    EXPECT_GT(Count(drawn, art::NOTATION_COLOURS.ink), drawn.Width() * drawn.Height() / 50);
+}
+
+} // namespace
+} // namespace tamboro
