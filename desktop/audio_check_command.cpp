@@ -5,6 +5,7 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -52,9 +53,8 @@ struct BeatWatch {
 };
 
 int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared) {
-    const CatalogueLoadResult catalogue = shared.cataloguePath.empty()
-                                              ? LoadCatalogueFile(ShippedCataloguePath())
-                                              : LoadCatalogueFile(shared.cataloguePath);
+    const InfoLinesMuted muted;
+    const CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
     if (!catalogue.Ok()) {
         std::fprintf(stderr, "tamboro audio-check: %s\n", catalogue.faults.front().c_str());
         return 1;

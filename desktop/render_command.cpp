@@ -5,6 +5,7 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -45,28 +46,6 @@ struct RenderOptions {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tamboro render: %s\n", message.c_str());
     return 1;
-}
-
-std::optional<PickerSettings> ParsePickers(const std::string& text) {
-    std::vector<std::int32_t> values;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, ',')) {
-        try {
-            std::size_t used = 0;
-            const int value = std::stoi(part, &used);
-            if (used != part.size()) {
-                return std::nullopt;
-            }
-            values.push_back(value);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-    if (values.size() != 4) {
-        return std::nullopt;
-    }
-    return PickerSettings(values);
 }
 
 std::optional<std::string> CheckPickers(const VariationData& variation, const PickerSettings& p) {
@@ -135,37 +114,14 @@ std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from
     return last;
 }
 
-// Keeps the app's informational lines (analytics, start-up) off the command's output;
-// warnings and errors still reach stderr.
-class InfoLinesMuted {
-public:
-    InfoLinesMuted()
-        : previous_(platform::Log::SetSink([](platform::LogLevel level, std::string_view text) {
-              if (level != platform::LogLevel::Info) {
-                  std::fprintf(stderr, "[%s] %.*s\n", platform::LogLevelName(level).data(),
-                               static_cast<int>(text.size()), text.data());
-              }
-          })) {}
-    ~InfoLinesMuted() { platform::Log::SetSink(std::move(previous_)); }
-    InfoLinesMuted(const InfoLinesMuted&) = delete;
-    InfoLinesMuted& operator=(const InfoLinesMuted&) = delete;
-
-private:
-    platform::LogSink previous_;
-};
-
 int RunRender(const RenderOptions& options, const SharedOptions& shared) {
     const InfoLinesMuted muted;
     if (options.bars < 1) {
         return Fail("--bars must be at least 1");
     }
-    const CatalogueLoadResult catalogue = shared.cataloguePath.empty()
-                                              ? LoadCatalogueFile(ShippedCataloguePath())
-                                              : LoadCatalogueFile(shared.cataloguePath);
+    const CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
     if (!catalogue.Ok()) {
-        for (const std::string& fault : catalogue.faults) {
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        }
+        PrintFaults(catalogue);
         return 1;
     }
     const VariationData* variation = nullptr;

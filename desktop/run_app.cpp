@@ -1,18 +1,13 @@
-#include "app/model/catalogue_loader.h"
-#include "desktop/commands.h"
+#include "desktop/command_support.h"
 
 #include <cstdio>
 
 namespace tamboro::desktop {
 
 int RunApp(const SharedOptions& shared) {
-    const CatalogueLoadResult catalogue = shared.cataloguePath.empty()
-                                              ? LoadCatalogueFile(ShippedCataloguePath())
-                                              : LoadCatalogueFile(shared.cataloguePath);
+    const CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
     if (!catalogue.Ok()) {
-        for (const std::string& fault : catalogue.faults) {
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        }
+        PrintFaults(catalogue);
         std::fprintf(stderr, "tamboro: the catalogue has faults; not starting\n");
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "app/scenes/notation_palette.h"
 #include "app/scenes/notation_snapshot_scene.h"
 #include "app/scenes/notation_templates.h"
+#include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -46,25 +47,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Keeps informational lines (start-up, analytics) off the output; warnings and errors
-// still reach stderr.
-class InfoLinesMuted {
-public:
-    InfoLinesMuted()
-        : previous_(platform::Log::SetSink([](platform::LogLevel level, std::string_view text) {
-              if (level != platform::LogLevel::Info) {
-                  std::fprintf(stderr, "[%s] %.*s\n", platform::LogLevelName(level).data(),
-                               static_cast<int>(text.size()), text.data());
-              }
-          })) {}
-    ~InfoLinesMuted() { platform::Log::SetSink(std::move(previous_)); }
-    InfoLinesMuted(const InfoLinesMuted&) = delete;
-    InfoLinesMuted& operator=(const InfoLinesMuted&) = delete;
-
-private:
-    platform::LogSink previous_;
-};
-
 // The catalogue and the variation asked for, or the exit status of the failure.
 struct Content {
     CatalogueLoadResult catalogue;
@@ -73,12 +55,9 @@ struct Content {
 
 std::optional<int> LoadContent(const SharedOptions& shared, const std::string& sku,
                                Content& content) {
-    content.catalogue = shared.cataloguePath.empty() ? LoadCatalogueFile(ShippedCataloguePath())
-                                                     : LoadCatalogueFile(shared.cataloguePath);
+    content.catalogue = LoadSharedCatalogue(shared);
     if (!content.catalogue.Ok()) {
-        for (const std::string& fault : content.catalogue.faults) {
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        }
+        PrintFaults(content.catalogue);
         return 1;
     }
     {
@@ -89,28 +68,6 @@ std::optional<int> LoadContent(const SharedOptions& shared, const std::string& s
         return Fail("unknown variation \"" + sku + "\"");
     }
     return std::nullopt;
-}
-
-std::optional<PickerSettings> ParsePickers(const std::string& text) {
-    std::vector<std::int32_t> values;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, ',')) {
-        try {
-            std::size_t used = 0;
-            const int value = std::stoi(part, &used);
-            if (used != part.size()) {
-                return std::nullopt;
-            }
-            values.push_back(value);
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-    if (values.size() != 4) {
-        return std::nullopt;
-    }
-    return PickerSettings(values);
 }
 
 std::string OutOfRange(const char* what, int index, std::size_t size, const std::string& sku) {
