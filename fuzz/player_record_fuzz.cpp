@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the player-record reader. Whatever the text, the record that
 // results must hold exactly four picker indexes and must write back to a text that reads
 // as the same record.
+#include "app/profile/server_controller.h"
+#include "platform/log.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "app/profile/server_controller.h"
-#include "platform/log.h"
 
 namespace {
 

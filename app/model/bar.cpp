@@ -35,22 +35,6 @@ const std::vector<QuarterData>& BeatsOf(const VariationData& variation, BeatList
     return list == BeatList::even ? variation.evenData : variation.oddData;
 }
 
-std::span<const NoteLength> Bar::Row(BeatType voice) const {
-    switch (voice) {
-    case BeatType::hihat:
-        return hihats;
-    case BeatType::snare:
-        return snare;
-    case BeatType::kick:
-        return kick;
-    case BeatType::rest:
-        return rest;
-    case BeatType::none:
-        break;
-    }
-    return {};
-}
-
 std::optional<Bar> BuildBar(const VariationData& variation, const PickerSettings& pickers) {
     const std::array<std::int32_t, QUARTERS_PER_BAR> indexes = pickers.QuarterArray();
     Bar bar;

@@ -52,7 +52,7 @@ struct Bar {
     std::array<BarPosition, QUARTERS_PER_BAR> positions{};
 
     /// The row of `voice`; empty for BeatType::none.
-    std::span<const NoteLength> Row(BeatType voice) const;
+    std::span<const NoteLength> Row(BeatType voice) const { return VoiceRow(*this, voice); }
 
     bool operator==(const Bar&) const = default;
 };

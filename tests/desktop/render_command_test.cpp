@@ -1,4 +1,5 @@
 #include "app/model/catalogue_loader.h"
+#include "tests/desktop/command_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,25 +12,10 @@
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string output; // stdout only
-};
+using tamboro::test_support::CommandResult;
 
 CommandResult RunTamboro(const std::string& arguments) {
-    const std::string command = std::string(TAMBORO_BINARY) + " " + arguments + " 2>/dev/null";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        result.output += buffer;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return tamboro::test_support::RunTamboro(arguments + " 2>/dev/null");
 }
 
 struct Event {

@@ -1,4 +1,5 @@
 #include "platform/render/image.h"
+#include "tests/desktop/command_runner.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,25 +9,10 @@
 
 namespace {
 
-struct CommandResult {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
+using tamboro::test_support::CommandResult;
 
 CommandResult RunTamboro(const std::string& arguments) {
-    const std::string command = std::string(TAMBORO_BINARY) + " " + arguments + " 2>&1";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        result.output += buffer;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return tamboro::test_support::RunTamboro(arguments + " 2>&1");
 }
 
 std::filesystem::path OutFile(const std::string& name) {

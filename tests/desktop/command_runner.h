@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace tamboro::test_support {
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+/// Runs the built `tamboro` with `arguments` through the shell (append "2>&1" to the
+/// arguments to capture stderr too) and returns its exit status and standard output.
+inline CommandResult RunTamboro(const std::string& arguments) {
+    const std::string command = std::string(TAMBORO_BINARY) + " " + arguments;
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        result.output += buffer;
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace tamboro::test_support
