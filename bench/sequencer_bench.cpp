@@ -17,8 +17,7 @@ using namespace tamboro::platform;
 constexpr int kRate = 48000;
 
 AudioKit LoadKit() {
-    AudioResult<AudioKit> kit =
-        LoadAudioKit(DefaultKitMapPath(), std::string(kDefaultSoundFontPath), kRate);
+    AudioResult<AudioKit> kit = LoadAudioKit(DefaultKitMapPath(), DefaultSoundFontPath(), kRate);
     if (!kit) {
         throw std::runtime_error(kit.Error());
     }

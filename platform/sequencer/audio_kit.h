@@ -13,7 +13,7 @@ namespace tamboro::platform {
 /// How to make an audio output.
 struct AudioSettings {
     std::string kitMapPath = DefaultKitMapPath();
-    std::string soundFontPath = std::string(kDefaultSoundFontPath);
+    std::string soundFontPath = DefaultSoundFontPath();
     int sampleRate = 48000;
     int blockFrames = 256; ///< frames per audio callback (and per offline render block)
     int voices = 32;       ///< sampler voices

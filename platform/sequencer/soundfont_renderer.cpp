@@ -1,5 +1,7 @@
 #include "platform/sequencer/soundfont_renderer.h"
 
+#include "platform/sequencer/click_synth.h"
+#include "platform/sequencer/loudness.h"
 #include "platform/sequencer/stroke_trim.h"
 
 #include <algorithm>
@@ -20,8 +22,9 @@
 namespace tamboro::platform {
 namespace {
 
-constexpr int kDrumChannel = 9; // MIDI channel 10
-constexpr int kSynthBlock = 64; // the synthesiser's own block
+constexpr int kDrumChannel = 9;    // MIDI channel 10
+constexpr int kMelodicChannel = 0; // MIDI channel 1
+constexpr int kSynthBlock = 64;    // the synthesiser's own block
 constexpr double kEndFadeSeconds = 0.005;
 constexpr int kQuietBlocksToStop = 16; // 21 ms at 48 kHz
 
@@ -123,93 +126,166 @@ AudioResult<SettingsPtr> MakeSettings(int sampleRate) {
     return settings;
 }
 
-void RenderFrames(fluid_synth_t* synth, float* stereo, int frames) {
-    fluid_synth_write_float(synth, frames, stereo, 0, 2, stereo, 1, 2);
+/// Where the kit plays in the synthesiser.
+struct KitChannel {
+    int channel = kDrumChannel;
+};
+
+/// A General MIDI drum kit sits in bank 128 and plays on MIDI channel 10. A kit made as
+/// one instrument (its drums on the General MIDI note numbers) plays on channel 1.
+AudioResult<KitChannel> SelectKitChannel(fluid_synth_t* synth, int fontId,
+                                         const std::string& soundFontPath) {
+    if (fluid_synth_get_channel_preset(synth, kDrumChannel) != nullptr) {
+        return KitChannel{kDrumChannel};
+    }
+    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth, fontId);
+    fluid_preset_t* first = nullptr;
+    if (font != nullptr) {
+        fluid_sfont_iteration_start(font);
+        first = fluid_sfont_iteration_next(font);
+    }
+    if (first == nullptr ||
+        fluid_synth_program_select(synth, kMelodicChannel, fontId, fluid_preset_get_banknum(first),
+                                   fluid_preset_get_num(first)) != FLUID_OK) {
+        return AudioError{
+            fmt::format("{}: expected a drum kit (bank 128 preset 0, or a kit preset), found none",
+                        soundFontPath)};
+    }
+    return KitChannel{kMelodicChannel};
 }
 
-/// Plays one drum note from silence and returns the raw interleaved stereo render.
-std::vector<float> RenderRawStroke(fluid_synth_t* synth, int note, int velocity,
+/// Plays one drum note from silence and returns the render folded to mono.
+std::vector<float> RenderRawStroke(fluid_synth_t* synth, int channel, int note, int velocity,
                                    std::int64_t frames) {
-    fluid_synth_all_sounds_off(synth, kDrumChannel);
-    std::vector<float> flush(2 * kSynthBlock);
-    RenderFrames(synth, flush.data(), kSynthBlock);
+    fluid_synth_all_sounds_off(synth, channel);
+    std::array<float, 2 * kSynthBlock> block{};
+    fluid_synth_write_float(synth, kSynthBlock, block.data(), 0, 2, block.data(), 1, 2);
 
-    std::vector<float> stereo(static_cast<std::size_t>(2 * frames));
+    std::vector<float> mono;
+    mono.reserve(static_cast<std::size_t>(frames));
     const std::int64_t noteOffFrame = frames * 2 / 5; // looped drum samples need a release
     const float tailRatio = std::pow(10.0f, kTailThresholdDb / 20.0f);
     float peak = 0.0f;
     int quietBlocks = 0;
-    fluid_synth_noteon(synth, kDrumChannel, note, velocity);
-    std::int64_t at = 0;
-    for (; at < frames; at += kSynthBlock) {
+    fluid_synth_noteon(synth, channel, note, velocity);
+    for (std::int64_t at = 0; at < frames; at += kSynthBlock) {
         if (at <= noteOffFrame && noteOffFrame < at + kSynthBlock) {
-            fluid_synth_noteoff(synth, kDrumChannel, note);
+            fluid_synth_noteoff(synth, channel, note);
         }
         const int count = static_cast<int>(std::min<std::int64_t>(kSynthBlock, frames - at));
-        float* block = stereo.data() + 2 * at;
-        RenderFrames(synth, block, count);
+        fluid_synth_write_float(synth, count, block.data(), 0, 2, block.data(), 1, 2);
         float blockPeak = 0.0f;
-        for (int i = 0; i < 2 * count; ++i) {
-            blockPeak = std::max(blockPeak, std::fabs(block[i]));
+        for (int i = 0; i < count; ++i) {
+            // The SoundFont's pan is folded away: the kit map places every sound itself.
+            const float sample = 0.5f * (block[2 * i] + block[2 * i + 1]);
+            mono.push_back(sample);
+            blockPeak = std::max(blockPeak, std::fabs(sample));
         }
         peak = std::max(peak, blockPeak);
         // Once released, a stroke that stays below the trim's tail level is over: stop
         // rendering silence (it is most of the render time at start-up).
         quietBlocks = at > noteOffFrame && blockPeak < peak * tailRatio ? quietBlocks + 1 : 0;
         if (quietBlocks >= kQuietBlocksToStop) {
-            at += count;
             break;
         }
     }
-    stereo.resize(static_cast<std::size_t>(2 * std::min(at, frames)));
-    fluid_synth_all_sounds_off(synth, kDrumChannel);
-    return stereo;
+    fluid_synth_all_sounds_off(synth, channel);
+    return mono;
 }
 
-AudioResult<BankSound> RenderSound(fluid_synth_t* synth, const KitSound& sound, int chokeGroup,
-                                   int sampleRate, const std::string& soundFontPath,
-                                   const std::string& kitSource) {
+BankSound EmptyBankSound(const KitSound& sound, int chokeGroup) {
     BankSound bankSound;
     bankSound.key = sound.key;
     bankSound.name = sound.name;
     bankSound.gain = sound.gain;
+    bankSound.velocityExponent = sound.velocityExponent;
+    bankSound.pan = sound.pan;
     bankSound.chokeGroup = chokeGroup;
+    return bankSound;
+}
+
+BankSound SynthesizeClickSound(const KitSound& sound, int chokeGroup, int sampleRate) {
+    BankSound bankSound = EmptyBankSound(sound, chokeGroup);
+    std::vector<float> click = SynthesizeClick(*sound.click, sound.seconds, sampleRate);
+    TrimStroke(click, static_cast<int>(std::lround(kEndFadeSeconds * sampleRate)));
+    NormaliseLoudness(click, sampleRate);
+    bankSound.layers.push_back(SoundLayer{127, {SoundSample{std::move(click)}}});
+    return bankSound;
+}
+
+/// Where the SoundFont sounds come from while the bank is rendered.
+struct KitSource {
+    fluid_synth_t* synth = nullptr;
+    KitChannel kit;
+    const std::string& soundFontPath;
+    const std::string& kitSource;
+};
+
+AudioResult<BankSound> RenderSound(const KitSource& source, const KitSound& sound, int chokeGroup,
+                                   int sampleRate) {
+    BankSound bankSound = EmptyBankSound(sound, chokeGroup);
     const auto frames = static_cast<std::int64_t>(std::llround(sound.seconds * sampleRate));
     const int fadeFrames = static_cast<int>(std::lround(kEndFadeSeconds * sampleRate));
-    float peak = 0.0f;
     for (const int layerVelocity : sound.layers) {
         SoundLayer layer;
         layer.velocity = layerVelocity;
         for (const int offset : sound.variants) {
             const int velocity = std::clamp(layerVelocity + offset, 1, 127);
-            SoundSample stroke{RenderRawStroke(synth, sound.gmNote, velocity, frames)};
-            if (!TrimStroke(stroke.stereo, fadeFrames)) {
+            SoundSample stroke{
+                RenderRawStroke(source.synth, source.kit.channel, sound.gmNote, velocity, frames)};
+            if (!TrimStroke(stroke.samples, fadeFrames)) {
                 return AudioError{fmt::format(
                     "{}: expected a sound for General MIDI drum note {} at velocity {} (key {} "
                     "\"{}\" of {}), got silence",
-                    soundFontPath, sound.gmNote, velocity, sound.key, sound.name, kitSource)};
+                    source.soundFontPath, sound.gmNote, velocity, sound.key, sound.name,
+                    source.kitSource)};
             }
-            peak = std::max(peak, StereoPeak(stroke.stereo));
+            // Each stroke on its own: the layers bring the timbre, the velocity curve alone
+            // sets the level.
+            NormaliseLoudness(stroke.samples, sampleRate);
             layer.variants.push_back(std::move(stroke));
         }
         bankSound.layers.push_back(std::move(layer));
-    }
-    // Normalise per key, so the layers keep their relative dynamics and the kit map's gains
-    // mean the same for every SoundFont.
-    for (SoundLayer& layer : bankSound.layers) {
-        for (SoundSample& stroke : layer.variants) {
-            for (float& sample : stroke.stereo) {
-                sample /= peak;
-            }
-        }
     }
     return bankSound;
 }
 
 } // namespace
 
+std::string FirstInstalled(std::initializer_list<std::string_view> candidates) {
+    for (const std::string_view candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return std::string(candidate);
+        }
+    }
+    return candidates.size() == 0 ? std::string() : std::string(*(candidates.end() - 1));
+}
+
+std::string DefaultSoundFontPath() {
+    return FirstInstalled({kAcousticKitSoundFontPath, kGeneralMidiSoundFontPath});
+}
+
 AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
                                        int sampleRate) {
+    std::map<std::string, int> chokeGroups;
+    const auto chokeGroupOf = [&chokeGroups](const KitSound& sound) {
+        if (sound.chokeGroup.empty()) {
+            return -1;
+        }
+        return chokeGroups.emplace(sound.chokeGroup, static_cast<int>(chokeGroups.size()))
+            .first->second;
+    };
+    const bool needsSoundFont = std::any_of(kit.sounds.begin(), kit.sounds.end(),
+                                            [](const KitSound& sound) { return !sound.click; });
+    if (!needsSoundFont) {
+        SoundBank bank(sampleRate);
+        for (const KitSound& sound : kit.sounds) {
+            bank.Add(SynthesizeClickSound(sound, chokeGroupOf(sound), sampleRate));
+        }
+        return bank;
+    }
+
     if (AudioStatus readable = CheckReadable(soundFontPath); !readable) {
         return AudioError{readable.Error()};
     }
@@ -224,26 +300,25 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         return AudioError{
             fmt::format("SoundFont renderer: expected a synthesiser ({})", fluidLog.Last())};
     }
-    if (fluid_synth_sfload(synth.get(), soundFontPath.c_str(), 1) == FLUID_FAILED) {
+    const int fontId = fluid_synth_sfload(synth.get(), soundFontPath.c_str(), 1);
+    if (fontId == FLUID_FAILED) {
         return AudioError{
             fmt::format("{}: expected a SoundFont 2 file ({})", soundFontPath, fluidLog.Last())};
     }
-    if (fluid_synth_get_channel_preset(synth.get(), kDrumChannel) == nullptr) {
-        return AudioError{fmt::format(
-            "{}: expected a drum kit (bank 128, preset 0) for MIDI channel 10, found none",
-            soundFontPath)};
+    AudioResult<KitChannel> channel = SelectKitChannel(synth.get(), fontId, soundFontPath);
+    if (!channel) {
+        return AudioError{channel.Error()};
     }
 
+    const KitSource source{synth.get(), channel.Value(), soundFontPath, kit.source};
     SoundBank bank(sampleRate);
-    std::map<std::string, int> chokeGroups;
     for (const KitSound& sound : kit.sounds) {
-        int chokeGroup = -1;
-        if (!sound.chokeGroup.empty()) {
-            chokeGroup = chokeGroups.emplace(sound.chokeGroup, static_cast<int>(chokeGroups.size()))
-                             .first->second;
+        if (sound.click) {
+            bank.Add(SynthesizeClickSound(sound, chokeGroupOf(sound), sampleRate));
+            continue;
         }
         AudioResult<BankSound> rendered =
-            RenderSound(synth.get(), sound, chokeGroup, sampleRate, soundFontPath, kit.source);
+            RenderSound(source, sound, chokeGroupOf(sound), sampleRate);
         if (!rendered) {
             return AudioError{rendered.Error()};
         }
