@@ -1,5 +1,6 @@
 #include "app/model/catalogue_loader.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/platform/prefs/temporary_folder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,11 @@
 
 namespace {
 
+using tamboro::platform::testing::FolderNames;
+using tamboro::platform::testing::ReadFile;
+using tamboro::platform::testing::TemporaryFolder;
+using tamboro::platform::testing::WriteFile;
 using tamboro::test_support::CommandResult;
-
-CommandResult RunTamboro(const std::string& arguments) {
-    return tamboro::test_support::RunTamboro(arguments + " 2>/dev/null");
-}
 
 struct Event {
     long long sample;
@@ -34,13 +35,43 @@ std::vector<Event> ParseEvents(const std::string& output) {
     return events;
 }
 
-std::filesystem::path OutFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("tamboro_render_test_" + name + ".wav");
+CommandResult RunShell(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }
+
+std::size_t LineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Each test renders into a folder of its own and keeps what the command said on stderr.
+class RenderCommand : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    const std::string out = (folder.Path() / "bar.wav").string();
+    const std::string errorFile = (folder.Path() / "stderr.txt").string();
+
+    CommandResult Run(const std::string& arguments) {
+        CommandResult result = tamboro::test_support::RunTamboro(arguments + " 2>" + errorFile);
+        errors = ReadFile(errorFile);
+        std::filesystem::remove(errorFile);
+        return result;
+    }
+    // What is left in the folder besides the stderr file: the WAV and nothing else.
+    std::vector<std::string> Written() const { return FolderNames(folder.Path()); }
+
+    std::string errors;
+};
 
 // Every note starts at round((beat + 1) × 60 / clock tempo × rate) after the start call, and
 // the bar's kicks and backbeat fall on the sixteenth steps the catalogue says.
-TEST(RenderCommand, NotesStartOnTheirExactSamples) {
+TEST_F(RenderCommand, NotesStartOnTheirExactSamples) {
     struct Case {
         std::string arguments;
         double clockBpm;
@@ -55,11 +86,9 @@ TEST(RenderCommand, NotesStartOnTheirExactSamples) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const auto out = OutFile("timing");
-        const CommandResult result =
-            RunTamboro("render --variation RFV01 --pickers 0,0,0,0 --events --out " + out.string() +
-                       " " + c.arguments);
-        ASSERT_EQ(result.status, 0);
+        const CommandResult result = Run(
+            "render --variation RFV01 --pickers 0,0,0,0 --events --out " + out + " " + c.arguments);
+        ASSERT_EQ(result.status, 0) << errors;
         const std::vector<Event> events = ParseEvents(result.output);
         ASSERT_FALSE(events.empty());
         const double samplesPerBeat = 60.0 / c.clockBpm * c.sampleRate;
@@ -72,18 +101,17 @@ TEST(RenderCommand, NotesStartOnTheirExactSamples) {
             EXPECT_GE(step, 0) << "nothing sounds before beat 0";
             EXPECT_LT(step, 32) << "two bars and no more";
         }
-        EXPECT_TRUE(std::filesystem::file_size(out) > 44u);
-        std::filesystem::remove(out);
+        EXPECT_GT(std::filesystem::file_size(out), 44u);
+        EXPECT_EQ(Written(), std::vector<std::string>{"bar.wav"}) << "no temporary file left";
     }
 }
 
-TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
-    const auto out = OutFile("switches");
+TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =
-            RunTamboro("render --variation RFV01 --mode play --events --bars 1 --out " +
-                       out.string() + " " + arguments);
-        EXPECT_EQ(result.status, 0);
+            Run("render --variation RFV01 --mode play --events --bars 1 --out " + out + " " +
+                arguments);
+        EXPECT_EQ(result.status, 0) << errors;
         std::vector<int> keys;
         for (const Event& event : ParseEvents(result.output)) {
             keys.push_back(event.key);
@@ -97,27 +125,88 @@ TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const std::vector<int> drumsOnly = keysOf("--click off");
     EXPECT_FALSE(drumsOnly.empty());
     EXPECT_TRUE(std::none_of(drumsOnly.begin(), drumsOnly.end(), isClick));
-    std::filesystem::remove(out);
 }
 
-TEST(RenderCommand, BadInputGivesOneLineAndStatusOne) {
-    const auto out = OutFile("bad").string();
+// The WAV holds the whole render however many bars it has: it is written block by block.
+TEST_F(RenderCommand, TheFileHoldsEveryBarAndTheRingingTail) {
+    const CommandResult result =
+        Run("render --variation RFV01 --mode hear --bars 12 --events --out " + out);
+    ASSERT_EQ(result.status, 0) << errors;
+    const std::vector<Event> events = ParseEvents(result.output);
+    ASSERT_FALSE(events.empty());
+    const auto frames = static_cast<long long>((std::filesystem::file_size(out) - 44) / 4);
+    const double bars = 49.0 * 60.0 / 92.0 * 48000.0; // the count-in beat and 12 bars
+    EXPECT_GT(frames, std::llround(bars)) << "the last strokes ring on";
+    EXPECT_LE(frames, std::llround(bars) + 48000) << "at most a second of tail";
+}
+
+TEST_F(RenderCommand, BadInputGivesOneLineAndStatusOne) {
     for (const std::string& arguments :
          {"render --variation NOPE --out " + out,
           "render --variation RFV01 --pickers 0,8,0,0 --out " + out,
           "render --variation RFV01 --pickers 1,2 --out " + out,
-          "--soundfont /nonexistent.sf2 render --variation RFV01 --out " + out}) {
+          "--soundfont /nonexistent.sf2 render --variation RFV01 --out " + out,
+          "render --variation RFV01 --out " + folder.Path().string(),
+          std::string("render --variation RFV01 --out /nonexistent/folder/bar.wav")}) {
         SCOPED_TRACE(arguments);
-        EXPECT_EQ(RunTamboro(arguments).status, 1);
-        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(Run(arguments).status, 1);
+        EXPECT_EQ(LineCount(errors), 1U) << errors;
+        EXPECT_TRUE(Written().empty()) << "nothing written";
     }
-    EXPECT_EQ(RunTamboro("render --variation RFV01 --mode dance --out " + out).status, 2)
+    EXPECT_EQ(Run("render --variation RFV01 --mode dance --out " + out).status, 2)
         << "an unknown option value is a usage error";
 }
 
-TEST(CheckCatalogueCommand, ShippedCatalogueIsValid) {
+// 64 bars at one click a minute would be over four hours of audio.
+TEST_F(RenderCommand, ARenderLongerThanHalfAnHourIsRefused) {
+    EXPECT_EQ(Run("render --variation RFV01 --mode play --bpm 1 --bars 64 --out " + out).status, 1);
+    EXPECT_EQ(errors, "tamboro render: 64 bars at 1 beats per minute last 257.0 minutes; a render "
+                      "holds at most 30 minutes of audio\n");
+    EXPECT_TRUE(Written().empty());
+}
+
+// A tempo the clock cannot play would leave the file silent: the render fails instead.
+TEST_F(RenderCommand, ATempoTheClockRefusesFailsTheRender) {
+    const std::string catalogue = (folder.Path() / "catalogue.json").string();
+    WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
+        {"sku": "FAST", "name": "f", "face": "singleVoice", "bpm": 3000, "sticking": true,
+         "even": [{"hh": "x-x-", "sn": "----", "bd": "x---"}],
+         "odd": [{"hh": "x-x-", "sn": "x---", "bd": "----"}]}]}]})");
     const CommandResult result =
-        RunTamboro("check-catalogue " + tamboro::ShippedCataloguePath().string());
+        Run("--catalogue " + catalogue + " render --variation FAST --mode hear --out " + out);
+    std::filesystem::remove(catalogue);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(LineCount(errors), 1U) << errors;
+    EXPECT_TRUE(Written().empty()) << errors;
+}
+
+TEST_F(RenderCommand, StandardOutputThatCannotBeWrittenFailsTheRender) {
+    const CommandResult result =
+        Run("render --variation RFV01 --events --out " + out + " >/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(errors.find("standard output (No space left on device)"), std::string::npos)
+        << errors;
+    EXPECT_EQ(LineCount(errors), 1U) << errors;
+    EXPECT_TRUE(Written().empty()) << "no WAV without its events";
+}
+
+// A file size limit stands in for a full disk: the write fails part way through.
+TEST_F(RenderCommand, AWriteCutShortLeavesNoFileBehind) {
+    // 64 blocks of 1024 bytes; with the signal ignored, writes past it fail with EFBIG.
+    const CommandResult result =
+        RunShell("ulimit -f 64; trap '' XFSZ; " + std::string(TAMBORO_BINARY) +
+                 " render --variation RFV01 --bars 8 --out " + out + " 2>" + errorFile);
+    errors = ReadFile(errorFile);
+    std::filesystem::remove(errorFile);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(LineCount(errors), 1U) << errors;
+    EXPECT_NE(errors.find("expected to write"), std::string::npos) << errors;
+    EXPECT_TRUE(Written().empty()) << "neither the WAV nor its temporary file";
+}
+
+TEST(CheckCatalogueCommand, ShippedCatalogueIsValid) {
+    const CommandResult result = tamboro::test_support::RunTamboro(
+        "check-catalogue " + tamboro::ShippedCataloguePath().string() + " 2>/dev/null");
     EXPECT_EQ(result.status, 0);
 }
 

@@ -1,5 +1,8 @@
+#include "platform/sequencer/wav_stream.h"
 #include "platform/sequencer/wav_writer.h"
+#include "tests/platform/prefs/temporary_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -8,12 +11,16 @@
 namespace tamboro::platform {
 namespace {
 
+using testing::FolderNames;
+using testing::TemporaryFolder;
+using testing::WriteFile;
+
 struct ReadBack {
     SF_INFO info{};
     std::vector<float> samples;
 };
 
-ReadBack Read(const std::string& path) {
+ReadBack Read(const std::filesystem::path& path) {
     ReadBack result;
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &result.info);
     if (file == nullptr) {
@@ -27,22 +34,25 @@ ReadBack Read(const std::string& path) {
 
 const std::vector<float> kSamples = {0.0f, 0.5f, -0.5f, 0.25f, 1.5f, -1.5f, 0.125f, -0.0001f};
 
-TEST(WavWriter, Float32KeepsEverySampleBitForBit) {
-    const std::string path = ::testing::TempDir() + "/tamboro_float.wav";
+class WavWriter : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.Path() / "out.wav";
+};
+
+TEST_F(WavWriter, Float32KeepsEverySampleBitForBit) {
     ASSERT_TRUE(WriteWav(path, kSamples, 2, 48000, WavFormat::Float32));
     const ReadBack back = Read(path);
-    std::filesystem::remove(path);
     EXPECT_EQ(back.info.samplerate, 48000);
     EXPECT_EQ(back.info.channels, 2);
     EXPECT_EQ(back.info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     EXPECT_EQ(back.samples, kSamples);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"out.wav"});
 }
 
-TEST(WavWriter, Pcm16RoundsAndLimitsToFullScale) {
-    const std::string path = ::testing::TempDir() + "/tamboro_pcm16.wav";
+TEST_F(WavWriter, Pcm16RoundsAndLimitsToFullScale) {
     ASSERT_TRUE(WriteWav(path, kSamples, 2, 44100, WavFormat::Pcm16));
     const ReadBack back = Read(path);
-    std::filesystem::remove(path);
     EXPECT_EQ(back.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     ASSERT_EQ(back.samples.size(), kSamples.size());
     for (std::size_t i = 0; i < kSamples.size(); ++i) {
@@ -51,17 +61,54 @@ TEST(WavWriter, Pcm16RoundsAndLimitsToFullScale) {
     }
 }
 
-TEST(WavWriter, UnwritablePathIsAnError) {
-    const AudioStatus status =
+TEST_F(WavWriter, UnwritablePathsAreErrors) {
+    const AudioStatus missing =
         WriteWav("/nonexistent/folder/out.wav", kSamples, 2, 48000, WavFormat::Pcm16);
-    ASSERT_FALSE(status);
-    EXPECT_EQ(status.Error().rfind("/nonexistent/folder/out.wav: expected a writable WAV file", 0),
-              0U);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error(), "/nonexistent/folder/out.wav: expected a writable WAV file (No such "
+                               "file or directory)");
+    const AudioStatus folderPath = WriteWav(folder.Path(), kSamples, 2, 48000, WavFormat::Pcm16);
+    ASSERT_FALSE(folderPath);
+    EXPECT_EQ(folderPath.Error(),
+              folder.Path().string() + ": expected a writable WAV file, found a folder");
 }
 
-TEST(WavWriter, PartialFramesAreAnError) {
+TEST_F(WavWriter, PartialFramesAreAnError) {
     const std::vector<float> odd = {0.0f, 0.1f, 0.2f};
-    EXPECT_FALSE(WriteWav(::testing::TempDir() + "/x.wav", odd, 2, 48000, WavFormat::Float32));
+    EXPECT_FALSE(WriteWav(path, odd, 2, 48000, WavFormat::Float32));
+    EXPECT_TRUE(FolderNames(folder.Path()).empty());
+}
+
+TEST_F(WavWriter, AStreamAppearsUnderItsNameOnlyWhenCommitted) {
+    auto stream = WavStream::Open(path, 2, 48000, WavFormat::Float32);
+    ASSERT_TRUE(stream) << stream.Error();
+    for (std::size_t i = 0; i < kSamples.size(); i += 2) {
+        ASSERT_TRUE(stream.Value()->Write(std::span<const float>(kSamples).subspan(i, 2)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "not before the commit";
+    ASSERT_EQ(FolderNames(folder.Path()).size(), 1U);
+    EXPECT_EQ(FolderNames(folder.Path())[0].rfind("out.wav.tmp-", 0), 0U);
+    ASSERT_TRUE(stream.Value()->Commit());
+    EXPECT_EQ(stream.Value()->Frames(), 4);
+    EXPECT_EQ(Read(path).samples, kSamples) << "every block, in order";
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"out.wav"});
+    EXPECT_FALSE(stream.Value()->Write(kSamples)) << "no write after the commit";
+    EXPECT_FALSE(stream.Value()->Commit());
+}
+
+TEST_F(WavWriter, AStreamDroppedBeforeItsCommitLeavesNothing) {
+    WriteFile(path, "an older render");
+    {
+        auto stream = WavStream::Open(path, 2, 48000, WavFormat::Pcm16);
+        ASSERT_TRUE(stream) << stream.Error();
+        ASSERT_TRUE(stream.Value()->Write(kSamples));
+        EXPECT_FALSE(stream.Value()->Write(std::span<const float>(kSamples).first(3)))
+            << "half a frame";
+        EXPECT_FALSE(stream.Value()->Write(kSamples)) << "a failed stream stays failed";
+        EXPECT_FALSE(stream.Value()->Commit());
+    }
+    EXPECT_EQ(testing::ReadFile(path), "an older render") << "the old file is untouched";
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"out.wav"});
 }
 
 } // namespace

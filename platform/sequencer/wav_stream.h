@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/sequencer/audio_result.h"
+#include "platform/sequencer/wav_writer.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace tamboro::platform {
+
+/// A WAV file written block by block that appears under its name only when complete.
+/// The samples go to a temporary file beside the target ("out.wav.tmp-<pid>-<random>");
+/// Commit() completes the header, flushes the file to the disk and renames it. Every write
+/// is checked, and dropping the stream without a successful Commit() removes the
+/// temporary file, so a render cut short (a full disk, an error, an exception) never
+/// leaves a WAV that looks valid.
+/// @code
+///   auto wav = WavStream::Open("bar.wav", 2, 48000, WavFormat::Pcm16);
+///   if (!wav) { return wav.Error(); }
+///   wav.Value()->Write(block);      // as often as needed
+///   AudioStatus done = wav.Value()->Commit();
+/// @endcode
+class WavStream {
+public:
+    static AudioResult<std::unique_ptr<WavStream>> Open(const std::string& path, int channels,
+                                                        int sampleRate, WavFormat format);
+    ~WavStream();
+    WavStream(const WavStream&) = delete;
+    WavStream& operator=(const WavStream&) = delete;
+
+    /// Appends whole frames of interleaved samples. After a failed write every later call
+    /// fails with the same error.
+    AudioStatus Write(std::span<const float> interleaved);
+    /// Completes the file and gives it its name; the stream takes no more writes.
+    AudioStatus Commit();
+
+    std::int64_t Frames() const { return frames_; }
+    const std::string& Path() const { return path_; }
+
+    struct Handles; ///< the open temporary file (defined in the .cpp)
+
+private:
+    WavStream(std::string path, std::string temporaryPath, int channels,
+              std::unique_ptr<Handles> handles);
+    AudioStatus Failed(std::string message);
+    void Discard();
+
+    std::string path_;
+    std::string temporaryPath_;
+    int channels_;
+    std::unique_ptr<Handles> handles_;
+    std::int64_t frames_ = 0;
+    std::string error_; ///< the first failure; empty while all is well
+    bool committed_ = false;
+};
+
+} // namespace tamboro::platform
