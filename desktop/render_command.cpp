@@ -173,6 +173,8 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
 
     platform::AudioSettings settings;
     settings.sampleRate = options.sampleRate;
+    // A frame's worth of audio in one block: fewer blocks, the same sample-exact starts.
+    settings.blockFrames = 1024;
     if (!shared.soundfontPath.empty()) {
         settings.soundFontPath = shared.soundfontPath;
     }

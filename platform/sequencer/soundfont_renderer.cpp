@@ -2,22 +2,31 @@
 
 #include "platform/sequencer/click_synth.h"
 #include "platform/sequencer/loudness.h"
+#include "platform/sequencer/sound_font_samples.h"
 #include "platform/sequencer/stroke_trim.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fluidsynth.h>
 #include <fmt/format.h>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
+#include <span>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tamboro::platform {
 namespace {
@@ -123,7 +132,146 @@ AudioResult<SettingsPtr> MakeSettings(int sampleRate) {
     fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
     fluid_settings_setnum(settings.get(), "synth.gain", 1.0);
     fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+    // The samples are needed for a few milliseconds at start: locking them in memory would
+    // only cost the time to fault every page in.
+    fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
     return settings;
+}
+
+/// The SoundFont as the synthesiser reads it when only the kit's samples are wanted: every
+/// byte outside the sample chunks as it is, and inside them only the kit's samples. The
+/// rest of the synthesiser's sample buffer is never written, so it is never faulted in:
+/// loading a kit of three drums from a SoundFont of a hundred sounds costs what the three
+/// cost. The callbacks have no user data, so the name handed to the loader carries the
+/// address of the source (and a random part, as the synthesiser caches samples by name).
+struct KitSampleSource {
+    std::string path;
+    KitSampleData data;
+};
+
+constexpr std::string_view kKitSampleScheme = "tamboro-kit-samples:";
+
+std::string KitSampleName(const KitSampleSource& source) {
+    return fmt::format("{}{:x}:{:x}", kKitSampleScheme, reinterpret_cast<std::uintptr_t>(&source),
+                       std::random_device{}());
+}
+
+struct KitSampleFile {
+    int descriptor = -1;
+    std::int64_t position = 0;
+    std::int64_t size = 0;
+    const KitSampleData* data = nullptr;
+};
+
+void* OpenKitSamples(const char* name) {
+    const std::string_view text(name);
+    if (!text.starts_with(kKitSampleScheme)) {
+        return nullptr;
+    }
+    std::uintptr_t address = 0;
+    const std::string_view digits = text.substr(kKitSampleScheme.size());
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), address, 16).ec !=
+        std::errc{}) {
+        return nullptr;
+    }
+    const auto& source = *reinterpret_cast<const KitSampleSource*>(address);
+    const int descriptor = open(source.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        return nullptr;
+    }
+    return new KitSampleFile{descriptor, 0, status.st_size, &source.data};
+}
+
+bool ReadAt(const KitSampleFile& file, char* out, std::int64_t from, std::int64_t to) {
+    while (from < to) {
+        const ssize_t got = pread(file.descriptor, out, static_cast<std::size_t>(to - from), from);
+        if (got <= 0) {
+            return false;
+        }
+        out += got;
+        from += got;
+    }
+    return true;
+}
+
+int ReadKitSamples(void* buffer, fluid_long_long_t count, void* handle) {
+    auto& file = *static_cast<KitSampleFile*>(handle);
+    const std::int64_t begin = file.position;
+    const std::int64_t end = begin + count;
+    if (count < 0 || end > file.size) {
+        return FLUID_FAILED;
+    }
+    char* out = static_cast<char*>(buffer);
+    const auto copy = [&](std::int64_t from, std::int64_t to) {
+        return from >= to || ReadAt(file, out + (from - begin), from, to);
+    };
+    std::int64_t at = begin;
+    bool ok = true;
+    for (const ByteRange& chunk : file.data->chunks) {
+        if (chunk.end <= at || !ok) {
+            continue;
+        }
+        if (chunk.begin >= end) {
+            break;
+        }
+        ok = copy(at, chunk.begin);
+        at = std::max(at, chunk.begin);
+        const std::int64_t inside = std::min(chunk.end, end);
+        for (const ByteRange& needed : file.data->needed) {
+            ok = ok && copy(std::max(needed.begin, at), std::min(needed.end, inside));
+        }
+        at = inside;
+    }
+    ok = ok && copy(at, end);
+    file.position = end;
+    return ok ? FLUID_OK : FLUID_FAILED;
+}
+
+int SeekKitSamples(void* handle, fluid_long_long_t offset, int origin) {
+    auto& file = *static_cast<KitSampleFile*>(handle);
+    const std::int64_t base = origin == SEEK_SET   ? 0
+                              : origin == SEEK_CUR ? file.position
+                                                   : file.size;
+    if (base + offset < 0 || base + offset > file.size) {
+        return FLUID_FAILED;
+    }
+    file.position = base + offset;
+    return FLUID_OK;
+}
+
+fluid_long_long_t TellKitSamples(void* handle) {
+    return static_cast<KitSampleFile*>(handle)->position;
+}
+
+int CloseKitSamples(void* handle) {
+    const auto* file = static_cast<KitSampleFile*>(handle);
+    const int closed = close(file->descriptor);
+    delete file;
+    return closed == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+/// Loads the SoundFont into `synth`: only the samples of `notes` when the SoundFont's
+/// structure can be read, else all of it (and the synthesiser says what is wrong).
+int LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings, const std::string& path,
+                  std::span<const int> notes, SampleLoading loading,
+                  std::optional<KitSampleSource>& source) {
+    if (loading == SampleLoading::KitSamplesOnly) {
+        if (AudioResult<KitSampleData> data = FindKitSampleData(path, notes)) {
+            source.emplace(KitSampleSource{path, std::move(data.Value())});
+            fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+            if (loader != nullptr) {
+                fluid_sfloader_set_callbacks(loader, OpenKitSamples, ReadKitSamples, SeekKitSamples,
+                                             TellKitSamples, CloseKitSamples);
+                fluid_synth_add_sfloader(synth, loader); // the synthesiser owns it
+                return fluid_synth_sfload(synth, KitSampleName(*source).c_str(), 1);
+            }
+        }
+    }
+    return fluid_synth_sfload(synth, path.c_str(), 1);
 }
 
 /// Where the kit plays in the synthesiser.
@@ -175,10 +323,12 @@ std::vector<float> RenderRawStroke(fluid_synth_t* synth, int channel, int note, 
         const int count = static_cast<int>(std::min<std::int64_t>(kSynthBlock, frames - at));
         fluid_synth_write_float(synth, count, block.data(), 0, 2, block.data(), 1, 2);
         float blockPeak = 0.0f;
+        const std::size_t first = mono.size();
+        mono.resize(first + static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             // The SoundFont's pan is folded away: the kit map places every sound itself.
             const float sample = 0.5f * (block[2 * i] + block[2 * i + 1]);
-            mono.push_back(sample);
+            mono[first + static_cast<std::size_t>(i)] = sample;
             blockPeak = std::max(blockPeak, std::fabs(sample));
         }
         peak = std::max(peak, blockPeak);
@@ -267,7 +417,7 @@ std::string DefaultSoundFontPath() {
 }
 
 AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
-                                       int sampleRate) {
+                                       int sampleRate, SampleLoading loading) {
     std::map<std::string, int> chokeGroups;
     const auto chokeGroupOf = [&chokeGroups](const KitSound& sound) {
         if (sound.chokeGroup.empty()) {
@@ -300,7 +450,15 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         return AudioError{
             fmt::format("SoundFont renderer: expected a synthesiser ({})", fluidLog.Last())};
     }
-    const int fontId = fluid_synth_sfload(synth.get(), soundFontPath.c_str(), 1);
+    std::vector<int> notes;
+    for (const KitSound& sound : kit.sounds) {
+        if (!sound.click) {
+            notes.push_back(sound.gmNote);
+        }
+    }
+    std::optional<KitSampleSource> source; // read while the synthesiser loads
+    const int fontId =
+        LoadSoundFont(synth.get(), settings.Value().get(), soundFontPath, notes, loading, source);
     if (fontId == FLUID_FAILED) {
         return AudioError{
             fmt::format("{}: expected a SoundFont 2 file ({})", soundFontPath, fluidLog.Last())};
@@ -310,7 +468,7 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         return AudioError{channel.Error()};
     }
 
-    const KitSource source{synth.get(), channel.Value(), soundFontPath, kit.source};
+    const KitSource kitSource{synth.get(), channel.Value(), soundFontPath, kit.source};
     SoundBank bank(sampleRate);
     for (const KitSound& sound : kit.sounds) {
         if (sound.click) {
@@ -318,7 +476,7 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
             continue;
         }
         AudioResult<BankSound> rendered =
-            RenderSound(source, sound, chokeGroupOf(sound), sampleRate);
+            RenderSound(kitSource, sound, chokeGroupOf(sound), sampleRate);
         if (!rendered) {
             return AudioError{rendered.Error()};
         }

@@ -24,6 +24,12 @@ std::string FirstInstalled(std::initializer_list<std::string_view> candidates);
 /// The kit used when no SoundFont is named: the acoustic kit, else the General MIDI one.
 std::string DefaultSoundFontPath();
 
+/// How much of a SoundFont the synthesiser loads.
+enum class SampleLoading {
+    KitSamplesOnly, ///< only the samples of the kit's notes (the others are never read)
+    Whole,          ///< everything, as the synthesiser would by itself
+};
+
 /// Renders every sound of `kit` once, at `sampleRate`. SoundFont sounds are played from
 /// the SoundFont at `soundFontPath`: from its drum kit (bank 128) on MIDI channel 10 when
 /// it has one, else from its first preset on a melodic channel (kits made as one
@@ -33,6 +39,7 @@ std::string DefaultSoundFontPath();
 /// way. The synthesiser only renders; it never schedules the app's notes. A missing or
 /// unreadable SoundFont, or a drum note it has no sound for, is an error.
 AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
-                                       int sampleRate);
+                                       int sampleRate,
+                                       SampleLoading loading = SampleLoading::KitSamplesOnly);
 
 } // namespace tamboro::platform

@@ -1,6 +1,8 @@
 #include "platform/sequencer/wav_stream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +11,10 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tamboro::platform {
 
@@ -21,6 +27,38 @@ struct WavStream::Handles {
 namespace {
 
 constexpr int kNameAttempts = 16;
+constexpr std::size_t kPendingSamples = 32768; // 64 kB of 16-bit samples
+
+/// Full scale to 16 bits, as libsndfile converts: scaled by 32767, rounded to nearest
+/// (even on ties), limited to the 16-bit range instead of wrapping round; NaN becomes 0.
+/// Eight at a time where SSE2 is there: it is most of the cost of writing a long render.
+void ToPcm16(std::span<const float> in, std::int16_t* out) {
+    constexpr float kScale = 32767.0f;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(kScale);
+    const __m128 top = _mm_set1_ps(32767.0f);
+    const __m128 bottom = _mm_set1_ps(-32768.0f);
+    const auto limited = [&](const float* from) {
+        const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(from), scale);
+        // Limited first: a float beyond the 32-bit range would convert to INT_MIN. With a
+        // NaN, min and max return their second operand; the ordered mask then zeroes it.
+        const __m128 clamped = _mm_max_ps(_mm_min_ps(scaled, top), bottom);
+        return _mm_cvtps_epi32(_mm_and_ps(clamped, _mm_cmpord_ps(scaled, scaled)));
+    };
+    for (; i + 8 <= in.size(); i += 8) {
+        const __m128i packed = _mm_packs_epi32(limited(in.data() + i), limited(in.data() + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+    }
+#endif
+    for (; i < in.size(); ++i) {
+        const float scaled = in[i] * kScale;
+        out[i] =
+            std::isnan(scaled)
+                ? std::int16_t{0}
+                : static_cast<std::int16_t>(std::lrint(std::clamp(scaled, -32768.0f, 32767.0f)));
+    }
+}
 
 std::string SystemError() {
     return std::strerror(errno);
@@ -82,20 +120,21 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
     handles->file = sf_open_fd(handles->descriptor, SFM_WRITE, &info, SF_FALSE);
     // Owned from here on: a failure below removes the temporary file.
     std::unique_ptr<WavStream> stream(
-        new WavStream(path, std::move(temporaryPath), channels, std::move(handles)));
+        new WavStream(path, std::move(temporaryPath), channels, format, std::move(handles)));
     if (stream->handles_->file == nullptr) {
         return AudioError{
             fmt::format("{}: expected a writable WAV file ({})", path, sf_strerror(nullptr))};
     }
-    // Out-of-range floats are limited instead of wrapping around in 16-bit output.
-    sf_command(stream->handles_->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     return stream;
 }
 
-WavStream::WavStream(std::string path, std::string temporaryPath, int channels,
+WavStream::WavStream(std::string path, std::string temporaryPath, int channels, WavFormat format,
                      std::unique_ptr<Handles> handles)
     : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), channels_(channels),
-      handles_(std::move(handles)) {}
+      format_(format), handles_(std::move(handles)) {
+    (format_ == WavFormat::Pcm16 ? pendingPcm_.reserve(kPendingSamples)
+                                 : pendingFloat_.reserve(kPendingSamples));
+}
 
 WavStream::~WavStream() {
     if (!committed_) {
@@ -130,22 +169,58 @@ AudioStatus WavStream::Write(std::span<const float> interleaved) {
     if (interleaved.size() % static_cast<std::size_t>(channels_) != 0) {
         return Failed(fmt::format("{}: expected whole frames of {} channels", path_, channels_));
     }
-    const auto frames =
-        static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels_));
-    if (frames == 0) {
+    while (!interleaved.empty()) {
+        const std::size_t pending =
+            format_ == WavFormat::Pcm16 ? pendingPcm_.size() : pendingFloat_.size();
+        const std::size_t count = std::min(interleaved.size(), kPendingSamples - pending);
+        const std::span<const float> part = interleaved.first(count);
+        if (format_ == WavFormat::Pcm16) {
+            pendingPcm_.resize(pending + count); // within the reserved capacity
+            ToPcm16(part, pendingPcm_.data() + pending);
+        } else {
+            pendingFloat_.insert(pendingFloat_.end(), part.begin(), part.end());
+        }
+        interleaved = interleaved.subspan(count);
+        if (pending + count == kPendingSamples) {
+            if (AudioStatus flushed = FlushPending(); !flushed) {
+                return flushed;
+            }
+        }
+    }
+    return AudioOk();
+}
+
+std::int64_t WavStream::Frames() const {
+    const std::size_t pending = pendingPcm_.size() + pendingFloat_.size();
+    return frames_ + static_cast<std::int64_t>(pending / static_cast<std::size_t>(channels_));
+}
+
+AudioStatus WavStream::FlushPending() {
+    const std::size_t samples =
+        format_ == WavFormat::Pcm16 ? pendingPcm_.size() : pendingFloat_.size();
+    if (samples == 0) {
         return AudioOk();
     }
-    if (sf_writef_float(handles_->file, interleaved.data(), frames) != frames) {
+    const auto count = static_cast<sf_count_t>(samples);
+    const sf_count_t written = format_ == WavFormat::Pcm16
+                                   ? sf_write_short(handles_->file, pendingPcm_.data(), count)
+                                   : sf_write_float(handles_->file, pendingFloat_.data(), count);
+    if (written != count) {
         return Failed(fmt::format("{}: expected to write {} more frames after {} ({})", path_,
-                                  frames, frames_, sf_strerror(handles_->file)));
+                                  count / channels_, frames_, sf_strerror(handles_->file)));
     }
-    frames_ += frames;
+    frames_ += count / channels_;
+    pendingPcm_.clear();
+    pendingFloat_.clear();
     return AudioOk();
 }
 
 AudioStatus WavStream::Commit() {
     if (!error_.empty() || committed_) {
         return AudioError{error_.empty() ? path_ + ": expected one commit" : error_};
+    }
+    if (AudioStatus flushed = FlushPending(); !flushed) {
+        return flushed;
     }
     sf_command(handles_->file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
     if (sf_error(handles_->file) != SF_ERR_NO_ERROR) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -36,21 +37,28 @@ public:
     /// Completes the file and gives it its name; the stream takes no more writes.
     AudioStatus Commit();
 
-    std::int64_t Frames() const { return frames_; }
+    /// Frames taken so far, written or still pending.
+    std::int64_t Frames() const;
     const std::string& Path() const { return path_; }
 
     struct Handles; ///< the open temporary file (defined in the .cpp)
 
 private:
-    WavStream(std::string path, std::string temporaryPath, int channels,
+    WavStream(std::string path, std::string temporaryPath, int channels, WavFormat format,
               std::unique_ptr<Handles> handles);
     AudioStatus Failed(std::string message);
+    AudioStatus FlushPending();
     void Discard();
 
     std::string path_;
     std::string temporaryPath_;
     int channels_;
+    WavFormat format_;
     std::unique_ptr<Handles> handles_;
+    /// Samples converted but not yet written: the file gets few large writes, not one per
+    /// rendered block.
+    std::vector<std::int16_t> pendingPcm_;
+    std::vector<float> pendingFloat_;
     std::int64_t frames_ = 0;
     std::string error_; ///< the first failure; empty while all is well
     bool committed_ = false;

@@ -1,9 +1,11 @@
 #include "platform/log.h"
 #include "platform/sequencer/loudness.h"
+#include "platform/sequencer/sound_font_samples.h"
 #include "platform/sequencer/soundfont_renderer.h"
 #include "platform/sequencer/stroke_trim.h"
 #include "tests/platform/sequencer/sequencer_test_kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -39,13 +41,14 @@ std::string GeneralMidi() {
     return std::string(kGeneralMidiSoundFontPath);
 }
 
-SoundBank RenderShippedKit(const std::string& soundFont) {
+SoundBank RenderShippedKit(const std::string& soundFont,
+                           SampleLoading loading = SampleLoading::KitSamplesOnly) {
     const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
     if (!kit) {
         ADD_FAILURE() << kit.Error();
         return SoundBank(kRate);
     }
-    AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), soundFont, kRate);
+    AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), soundFont, kRate, loading);
     if (!bank) {
         ADD_FAILURE() << bank.Error();
         return SoundBank(kRate);
@@ -78,6 +81,64 @@ TEST(SoundFontRenderer, EveryStrokeStartsOnItsAttackEndsInSilenceAndHasTheRefere
             }
         }
     }
+}
+
+// Loading only the kit's samples must not change a single rendered sample.
+TEST(SoundFontRenderer, LoadingOnlyTheKitsSamplesRendersTheSameStrokes) {
+    for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
+        SCOPED_TRACE(soundFont);
+        const SoundBank whole = RenderShippedKit(soundFont, SampleLoading::Whole);
+        const SoundBank kitOnly = RenderShippedKit(soundFont, SampleLoading::KitSamplesOnly);
+        ASSERT_EQ(whole.Sounds().size(), kitOnly.Sounds().size());
+        for (const BankSound& sound : whole.Sounds()) {
+            const BankSound* same = kitOnly.Find(sound.key);
+            ASSERT_NE(same, nullptr);
+            ASSERT_EQ(same->layers.size(), sound.layers.size());
+            for (std::size_t i = 0; i < sound.layers.size(); ++i) {
+                EXPECT_EQ(same->layers[i].variants[0].samples, sound.layers[i].variants[0].samples)
+                    << sound.name << " layer " << i;
+            }
+        }
+    }
+}
+
+TEST(SoundFontSamples, TheKitNeedsAFewOfTheSamples) {
+    const int notes[] = {36, 38, 42};
+    for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
+        const AudioResult<KitSampleData> data = FindKitSampleData(soundFont, notes);
+        ASSERT_TRUE(data) << data.Error();
+        ASSERT_FALSE(data.Value().chunks.empty());
+        std::int64_t chunkBytes = 0;
+        for (const ByteRange& chunk : data.Value().chunks) {
+            chunkBytes += chunk.end - chunk.begin;
+        }
+        std::int64_t neededBytes = 0;
+        for (const ByteRange& needed : data.Value().needed) {
+            neededBytes += needed.end - needed.begin;
+            EXPECT_TRUE(std::any_of(data.Value().chunks.begin(), data.Value().chunks.end(),
+                                    [&](const ByteRange& chunk) {
+                                        return chunk.begin <= needed.begin &&
+                                               needed.end <= chunk.end;
+                                    }))
+                << soundFont << ": needed bytes lie in a sample chunk";
+        }
+        EXPECT_GT(neededBytes, 0) << soundFont;
+        EXPECT_LT(neededBytes * 2, chunkBytes) << soundFont << ": less than half of the samples";
+    }
+    const AudioResult<KitSampleData> none = FindKitSampleData(AcousticKit(), std::vector<int>{100});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none.Value().needed.empty()) << "the acoustic kit has nothing at note 100";
+}
+
+TEST(SoundFontSamples, AFileThatIsNoSoundFontIsAClearError) {
+    const int notes[] = {36};
+    const AudioResult<KitSampleData> missing = FindKitSampleData("/nonexistent.sf2", notes);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error(), "/nonexistent.sf2: expected a readable SoundFont 2 file");
+    const AudioResult<KitSampleData> kitMap = FindKitSampleData(DefaultKitMapPath(), notes);
+    ASSERT_FALSE(kitMap);
+    EXPECT_NE(kitMap.Error().find("expected a SoundFont 2 file"), std::string::npos)
+        << kitMap.Error();
 }
 
 TEST(SoundFontRenderer, AcousticKitLayersAreDistinctRecordings) {

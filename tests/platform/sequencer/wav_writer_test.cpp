@@ -3,6 +3,7 @@
 #include "tests/platform/prefs/temporary_folder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -58,6 +59,43 @@ TEST_F(WavWriter, Pcm16RoundsAndLimitsToFullScale) {
     for (std::size_t i = 0; i < kSamples.size(); ++i) {
         const float expected = std::clamp(kSamples[i], -1.0f, 1.0f);
         EXPECT_NEAR(back.samples[i], expected, 1.0f / 32767.0f) << i;
+    }
+}
+
+// Long enough for the eight-at-a-time conversion and its scalar tail: rounding, ties,
+// limiting, NaN, values far beyond the 32-bit range.
+TEST_F(WavWriter, Pcm16ConvertsEverySampleAsTheScalarRuleSays) {
+    std::vector<float> samples = {0.5f / 32767.0f,
+                                  1.5f / 32767.0f,
+                                  -0.5f / 32767.0f,
+                                  2.5f / 32767.0f,
+                                  1.0f,
+                                  -1.0f,
+                                  1.00002f,
+                                  -1.00002f,
+                                  1e30f,
+                                  -1e30f,
+                                  NAN,
+                                  0.25f,
+                                  -0.125f,
+                                  0.999f,
+                                  -0.999f,
+                                  1e-9f,
+                                  0.3f,
+                                  -0.7f};
+    ASSERT_TRUE(WriteWav(path, samples, 2, 48000, WavFormat::Pcm16));
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<short> back(samples.size());
+    ASSERT_EQ(sf_read_short(file, back.data(), static_cast<sf_count_t>(back.size())),
+              static_cast<sf_count_t>(back.size()));
+    sf_close(file);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const float scaled = samples[i] * 32767.0f;
+        const long expected =
+            std::isnan(scaled) ? 0 : std::lrint(std::clamp(scaled, -32768.0f, 32767.0f));
+        EXPECT_EQ(back[i], expected) << "sample " << i << ": " << samples[i];
     }
 }
 
