@@ -256,6 +256,37 @@ TEST_F(SoundPlayerTest, OutOfRangePickersBuildNoBar) {
     EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "NO BAR"));
 }
 
+TEST_F(SoundPlayerTest, TemposOutsideTheRangeAreRefusedAndNotReported) {
+    logic->PlayTamboro();
+    const double clockTempo = audio->Clock().Tempo();
+    for (const float tempo : {19.5f, 400.5f, 3.0e9f, -90.0f, NAN}) {
+        platform::LogCapture capture;
+        player->UpdateTempo(tempo);
+        EXPECT_FLOAT_EQ(player->CurrentBpm(), 90.0f) << tempo;
+        EXPECT_FLOAT_EQ(player->ModifiedBpm(), 90.0f) << tempo;
+        EXPECT_EQ(audio->Clock().Tempo(), clockTempo) << tempo;
+        EXPECT_TRUE(capture.Contains(platform::LogLevel::Warning, "is outside 20..400")) << tempo;
+    }
+}
+
+TEST_F(SoundPlayerTest, TheEndsOfTheRangeReachTheClockAtEveryRate) {
+    struct Case {
+        std::int32_t tempo;
+        int rate;
+        double clock;
+    };
+    for (const Case c : {Case{20, 0, 20.0}, Case{20, 2, 5.0}, Case{400, 0, 400.0},
+                         Case{400, 2, 100.0}, Case{21, 1, 10.5}}) {
+        hub->UpdateMetroSpeed(c.tempo);
+        hub->UpdateMetroStyle(c.rate);
+        logic->PlayTamboro();
+        EXPECT_FLOAT_EQ(player->CurrentBpm(), static_cast<float>(c.tempo));
+        EXPECT_EQ(audio->Clock().Tempo(), c.clock) << c.tempo << " at rate " << c.rate;
+        EXPECT_FLOAT_EQ(player->ModifiedBpm(), static_cast<float>(c.clock));
+        logic->StopPlaying();
+    }
+}
+
 TEST(SoundPlayerRates, RateTableMapsUnknownRatesLikeQuarters) {
     struct Row {
         int rate, divider, clicks;

@@ -143,6 +143,36 @@ TEST_F(SettingsManagerTest, ChoosingAVariationSetsItsTempoAndQuarterClicksAndLoa
     EXPECT_EQ(hub->GetMetroSpeed(), 97) << "97.9 truncates toward zero";
 }
 
+TEST_F(SettingsManagerTest, TemposOutsideTheRangeAreClampedWithAWarning) {
+    Start();
+    struct Case {
+        std::int32_t asked;
+        std::int32_t stored;
+    };
+    for (const Case c : {Case{19, 20}, Case{401, 400}, Case{0, 20}, Case{-2147483647 - 1, 20},
+                         Case{2147483647, 400}}) {
+        playback.calls.clear();
+        LogCapture capture;
+        hub->UpdateMetroSpeed(c.asked);
+        EXPECT_EQ(hub->GetMetroSpeed(), c.stored) << c.asked;
+        EXPECT_EQ(playback.calls,
+                  std::vector<std::string>{"tempo " + std::to_string(c.stored) + ".000000"});
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Tempo [" + std::to_string(c.asked) +
+                                                            "] is outside 20..400; using [" +
+                                                            std::to_string(c.stored) + "]"));
+        EXPECT_NE(Stored().find("\"metroSpeed\":" + std::to_string(c.stored) + ","),
+                  std::string::npos);
+    }
+}
+
+TEST_F(SettingsManagerTest, AVariationTempoBeyondTheIntegersIsClampedNotTruncated) {
+    // The loader refuses such tempos; a record built another way must still not wrap.
+    catalogue->catalogue.availablePacks[0].variations[1].hearItBpm = 3.0e9F;
+    Start();
+    hub->UpdateCurrentVariation("V2");
+    EXPECT_EQ(hub->GetMetroSpeed(), 400);
+}
+
 TEST_F(SettingsManagerTest, EveryToggleFlipsSavesAndForwards) {
     Start();
     struct Toggle {
