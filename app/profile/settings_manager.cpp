@@ -201,12 +201,20 @@ int SettingsManager::MultiplierForRate() const {
 }
 
 void SettingsManager::UpdateCurrentVariation(const std::string& sku) {
+    if (settings == nullptr) {
+        platform::Log::Error("SettingsManager has no catalogue; keeping the current variation");
+        return;
+    }
+    // An SKU that names no variation is refused: the lookup logs it, and the current
+    // variation and the record stay as they are.
+    const VariationData* variation = settings->VariationForSku(sku);
+    if (variation == nullptr) {
+        return;
+    }
     playerData.currentVariationSKU = sku;
     Save();
-    currentPack = settings != nullptr ? settings->VariationForSku(sku) : nullptr;
-    if (currentPack != nullptr) {
-        UpdateMetroSpeed(ClampedTempo(currentPack->hearItBpm));
-    }
+    currentPack = variation;
+    UpdateMetroSpeed(ClampedTempo(currentPack->hearItBpm));
     UpdateMetroStyle(0);
     if (globalLogic != nullptr) {
         globalLogic->LoadBeat(PickerSettings(0, 0, 0, 0));
