@@ -424,8 +424,10 @@ void FlickRotation::releaseHandler() {
     if (!IsSpinnable()) {
         return;
     }
+    // A tap, or a flick without movement samples: the drum comes to rest on the front
+    // panel, which shows the value reported below.
     if (!isDragged) {
-        SnapTo(savedDestination);
+        SnapTo(FrontTurn());
     }
     const int value = CurrentValue();
     if (MoveHandler) {

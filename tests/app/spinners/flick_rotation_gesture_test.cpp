@@ -2,8 +2,11 @@
 // fingers at once, driven through the engine's input one frame at a time.
 #include "spinner_test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace tamboro::testing {
 namespace {
@@ -128,16 +131,112 @@ TEST_F(GestureTest, ANonPaginatedFlickWithZeroTimeDeltaMovesHalfTheDrum) {
     EXPECT_EQ(spinner.CurrentRow(), 5);
 }
 
-TEST_F(GestureTest, AFlickWithoutMovementSamplesStepsTheRowButKeepsTheOldTurn) {
-    // Press and release far apart with no sample between: a flick that never dragged, so
-    // the release restores the destination of the press as a tap does.
-    TestSpinner& spinner = MakeSpinner();
-    Touch(1, TouchPhase::Began, CentreOf(spinner));
-    Touch(1, TouchPhase::Ended, CentreOf(spinner) + glm::vec2(0.0f, 200.0f));
-    EXPECT_EQ(spinner.CurrentRow(), 1);
-    EXPECT_EQ(spinner.FlickIndex(), 1);
-    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
-    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 2}}));
+TEST_F(GestureTest, AFlickWithoutMovementSamplesComesToRestOnTheReportedRow) {
+    // Press and release far apart with no sample between: a flick that never dragged. The
+    // drum turns to the new row, and the next flick moves one face further.
+    for (const bool paginated : {true, false}) {
+        SCOPED_TRACE(paginated ? "paginated" : "by speed");
+        reports.clear();
+        TestSpinner& spinner =
+            MakeSpinner({.name = paginated ? "paged" : "free", .isPaginated = paginated});
+        Touch(1, TouchPhase::Began, CentreOf(spinner));
+        Touch(1, TouchPhase::Ended, CentreOf(spinner) + glm::vec2(0.0f, 200.0f));
+        const int row = spinner.CurrentRow();
+        EXPECT_GE(row, 1);
+        EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[row]));
+        Settle();
+        EXPECT_EQ(spinner.ShownAt(row), 1 + row) << "the front face shows the reported value";
+        EXPECT_EQ(reports, (std::vector<Report>{{spinner.Object().Name(), 1 + row}}));
+
+        Touch(1, TouchPhase::Began, CentreOf(spinner));
+        Touch(1, TouchPhase::Ended, CentreOf(spinner) - glm::vec2(0.0f, 200.0f));
+        Settle();
+        const int back = spinner.CurrentRow();
+        EXPECT_LT(back, row);
+        EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[back]));
+        EXPECT_EQ(spinner.ShownAt(back), 1 + back);
+        spinner.Object().SetActive(false);
+    }
+}
+
+// The panel that faces the camera: its world turn is none.
+int FrontEntry(const TestSpinner& spinner) {
+    for (std::size_t entry = 0; entry < spinner.Panels().size(); ++entry) {
+        const SpinnerFace* face = spinner.Panels()[entry].Get();
+        if (face != nullptr &&
+            SameTurn(face->Object().WorldRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) {
+            return static_cast<int>(entry);
+        }
+    }
+    return -1;
+}
+
+TEST_F(GestureTest, WhateverTheGestureTheDrumRestsOnTheFaceOfTheReportedValue) {
+    struct Gesture {
+        const char* name;
+        std::function<void(const TestSpinner&)> run;
+    };
+    const auto at = [](const TestSpinner& s, float dy) {
+        return CentreOf(s) + glm::vec2(0.0f, dy);
+    };
+    const std::vector<Gesture> gestures = {
+        {"tap", [this](const TestSpinner& s) { Tap(s); }},
+        {"fast swipe up", [this](const TestSpinner& s) { FastSwipe(s, 300.0f); }},
+        {"release far up without samples",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Ended, at(s, 400.0f));
+         }},
+        {"release far down without samples",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Ended, at(s, -150.0f));
+         }},
+        {"slow drag", [this](const TestSpinner& s) { SlowDrag(s, 1300.0f); }},
+        {"press during a snap, still release",
+         [this](const TestSpinner& s) {
+             FastSwipe(s, -300.0f);
+             Tick(10);
+             Tap(s);
+         }},
+        {"tap with a little movement",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Moved, at(s, 9.0f));
+             Touch(1, TouchPhase::Ended, at(s, 9.0f));
+         }},
+        {"mostly sideways",
+         [this](const TestSpinner& s) {
+             const glm::vec2 start = CentreOf(s);
+             Touch(1, TouchPhase::Began, start);
+             Touch(1, TouchPhase::Moved, start + glm::vec2(300.0f, 100.0f));
+             Touch(1, TouchPhase::Ended, start + glm::vec2(300.0f, 100.0f));
+         }},
+        {"drag, pause, release",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Moved, at(s, -500.0f));
+             Touch(1, TouchPhase::Stationary, at(s, -500.0f));
+             Touch(1, TouchPhase::Ended, at(s, -500.0f));
+         }},
+    };
+    for (const bool paginated : {true, false}) {
+        TestSpinner& spinner = MakeSpinner(
+            {.name = paginated ? "paged" : "free", .panelCount = 8, .isPaginated = paginated});
+        for (const Gesture& gesture : gestures) {
+            SCOPED_TRACE(std::string(gesture.name) + (paginated ? ", paginated" : ", by speed"));
+            reports.clear();
+            gesture.run(spinner);
+            Settle();
+            ASSERT_FALSE(reports.empty());
+            const int front = FrontEntry(spinner);
+            ASSERT_GE(front, 0) << "no face rests at the front";
+            EXPECT_EQ(front, spinner.FlickIndex());
+            EXPECT_EQ(spinner.ShownAt(front), reports.back().value);
+            EXPECT_EQ(reports.back().value, spinner.CurrentValue());
+        }
+        spinner.Object().SetActive(false);
+    }
 }
 
 TEST_F(GestureTest, AFastSwipeMoreHorizontalThanVerticalOnlySnapsTheDrag) {
