@@ -278,6 +278,9 @@ void FlickRotation::BeginTouch(const platform::Touch& touch) {
         pressedHandler();
         isTouching = true;
         touchStartTime = Now();
+        pressPosition_ = touch.position;
+        dragPosition_ = touch.position;
+        beyondSlop_ = false;
     }
     currentDirection = SwipeDirection::None;
 }
@@ -285,6 +288,13 @@ void FlickRotation::BeginTouch(const platform::Touch& touch) {
 void FlickRotation::MoveTouch(const platform::Touch& touch) {
     fingerDownPosition = touch.position;
     currentTouch = touch;
+    if (!beyondSlop_) {
+        // The jitter of a finger that only presses: no turn, no stroke yet.
+        if (glm::distance(touch.position, pressPosition_) < SlopPixels()) {
+            return;
+        }
+        beyondSlop_ = true;
+    }
     const SwipeDirection direction =
         touch.position.y - fingerUpPosition.y > 0.0f ? SwipeDirection::Up : SwipeDirection::Down;
     if (currentDirection == SwipeDirection::None) {
@@ -295,14 +305,19 @@ void FlickRotation::MoveTouch(const platform::Touch& touch) {
         fingerUpPosition = touch.position;
         touchStartTime = Now();
     }
-    transformedHandler(SwipeData{fingerDownPosition, fingerUpPosition, touch.deltaPosition,
-                                 SwipeDirection::None, 0.0f});
+    // Measured from the last sample that turned the drum, so the first sample beyond the
+    // slop catches up with the movement since the press.
+    const glm::vec2 delta = touch.position - dragPosition_;
+    dragPosition_ = touch.position;
+    transformedHandler(
+        SwipeData{fingerDownPosition, fingerUpPosition, delta, SwipeDirection::None, 0.0f});
 }
 
 void FlickRotation::EndTouch(const platform::Touch& touch) {
     fingerDownPosition = touch.position;
     currentTouch = touch;
     touchEndTime = Now();
+    beyondSlop_ = beyondSlop_ || glm::distance(touch.position, pressPosition_) >= SlopPixels();
     DetectSwipe(touch);
     isTouching = false;
     pressActed_ = false;
@@ -359,7 +374,8 @@ void FlickRotation::transformedHandler(const SwipeData& swipe) {
 }
 
 void FlickRotation::DetectSwipe(const platform::Touch& touch) {
-    if (SwipeSpeedCheckMet()) {
+    // A touch that stayed within the slop is a tap, however quick.
+    if (beyondSlop_ && SwipeSpeedCheckMet()) {
         if (VerticalMovementDistance() > HorizontalMovementDistance()) {
             SendSwipe(fingerDownPosition.y - fingerUpPosition.y > 0.0f ? SwipeDirection::Up
                                                                        : SwipeDirection::Down,
@@ -534,6 +550,10 @@ glm::quat FlickRotation::FrontTurn() const {
         return kNoRotation;
     }
     return flickLocations[static_cast<std::size_t>(flickIndex)];
+}
+
+float FlickRotation::SlopPixels() const {
+    return screenSize.y * TOUCH_SLOP;
 }
 
 int FlickRotation::ClampRow(int row) const {

@@ -288,6 +288,81 @@ TEST_F(GestureTest, APauseBeforeReleaseTurnsAFlickIntoASnap) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Touch slop
+
+struct SlopCase {
+    glm::vec2 movement; // from the press to the release
+    bool withSample;    // a movement sample where the finger is released
+    int rowSteps;       // rows moved by the release
+};
+
+void PrintTo(const SlopCase& c, std::ostream* out) {
+    *out << c.movement.x << "," << c.movement.y << " px" << (c.withSample ? " moved" : "");
+}
+
+class TouchSlopTest : public SpinnerFixture, public ::testing::WithParamInterface<SlopCase> {};
+
+TEST_P(TouchSlopTest, MovementUnderAHundredthOfTheScreenIsATap) {
+    // 1920 px high: the slop is 19.2 px, whichever way the finger moves.
+    TestSpinner& spinner = MakeSpinner();
+    const SlopCase c = GetParam();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    if (c.withSample) {
+        Touch(1, TouchPhase::Moved, start + c.movement);
+    }
+    Touch(1, TouchPhase::Ended, start + c.movement);
+    if (c.rowSteps == 0) {
+        EXPECT_FALSE(spinner.IsDragged());
+        EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    }
+    Settle();
+    const int row = Wrap(c.rowSteps, 16);
+    EXPECT_EQ(spinner.CurrentRow(), row);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[spinner.FlickIndex()]));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1 + row}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movements, TouchSlopTest,
+    ::testing::Values(SlopCase{{0.0f, 9.0f}, true, 0}, SlopCase{{0.0f, -9.0f}, true, 0},
+                      SlopCase{{0.0f, 9.0f}, false, 0}, SlopCase{{0.0f, 19.0f}, true, 0},
+                      SlopCase{{10.0f, 15.0f}, true, 0}, SlopCase{{0.0f, 20.0f}, true, 1},
+                      SlopCase{{0.0f, -20.0f}, false, -1}, SlopCase{{6.0f, 20.0f}, true, 1}));
+
+TEST_F(GestureTest, TheFirstSampleBeyondTheSlopTurnsTheDrumByTheWholeMovement) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 12.0f));
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_FALSE(spinner.IsDragged());
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 48.0f));
+    EXPECT_TRUE(spinner.IsDragged());
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), 2.5f) << "48 px of 1920 is 2.5 degrees";
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 40.0f));
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), 40.0f / 1920.0f * 100.0f)
+        << "once beyond the slop every sample turns the drum, back into it too";
+}
+
+TEST_F(GestureTest, APauseKeepsTheStrokeStartTime) {
+    // A pause restarts the stroke's distance but not its time: a short quick move after a
+    // long pause is measured over the whole time since the press, and is no flick.
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 30.0f));
+    for (int frame = 0; frame < 60; ++frame) {
+        Touch(1, TouchPhase::Stationary, start + glm::vec2(0.0f, 30.0f));
+    }
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 130.0f));
+    Touch(1, TouchPhase::Ended, start + glm::vec2(0.0f, 230.0f));
+    Settle();
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1}}));
+}
+
+// ---------------------------------------------------------------------------------------
 // Wrap-around
 
 TEST_F(GestureTest, RowsAndPanelIndexWrapIndependently) {
