@@ -2,6 +2,7 @@
 
 #include "app/spinners/spinner_face.h"
 #include "app/spinners/swipe_data.h"
+#include "app/spinners/velocity_tracker.h"
 #include "platform/engine.h"
 
 #include <concepts>
@@ -201,7 +202,8 @@ private:
     void SnapTo(const glm::quat& destination);
     /// Entry `flickIndex` of `flickLocations`: the turn that shows the front panel.
     glm::quat FrontTurn() const;
-    int RowsForSpeed(const SwipeData& swipe) const;
+    /// Rows of a non-paginated flick: from the release speed, up to half the drum.
+    int RowsForSpeed() const;
     /// TOUCH_SLOP in pixels.
     float SlopPixels() const;
     int ClampRow(int row) const;
@@ -218,6 +220,8 @@ private:
     bool beyondSlop_ = false;
     /// The position of the last movement sample that turned the drum (the press before).
     glm::vec2 dragPosition_{0.0f};
+    /// The release speed of the current stroke, in real time.
+    VelocityTracker velocity_;
 };
 
 } // namespace tamboro

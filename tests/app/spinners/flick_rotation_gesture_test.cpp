@@ -1,11 +1,14 @@
-// Touches on a spinner: capture, drag and its snap, flicks, taps, cancels and several
-// fingers at once, driven through the engine's input one frame at a time.
+// Touches on a spinner: capture, drag and its snap, flicks, taps, cancels and
+// several fingers at once, driven through the engine's input one frame at a
+// time.
 #include "spinner_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamboro::testing {
@@ -34,8 +37,8 @@ void PrintTo(const DragCase& c, std::ostream* out) {
 class DragSnapTest : public SpinnerFixture, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(DragSnapTest, ASlowDragSnapsToTheNearestRow) {
-    // Eight panels: a drag of 1.5 steps (1296 px) is exactly 67.5°, so the half-step rule
-    // is tested on an exact value.
+    // Eight panels: a drag of 1.5 steps (1296 px) is exactly 67.5°, so the
+    // half-step rule is tested on an exact value.
     constexpr int kPanels = 8;
     ASSERT_EQ(DragPixels(1.5f, kPanels) / kScreenHeight * 100.0f, 67.5f);
     TestSpinner& spinner = MakeSpinner({.panelCount = kPanels, .minRow = 1, .maxRow = 16});
@@ -105,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(UpAndDown, PaginatedFlickTest,
 class SpeedFlickTest : public SpinnerFixture, public ::testing::WithParamInterface<FlickCase> {};
 
 TEST_P(SpeedFlickTest, ANonPaginatedFlickMovesRowsBySpeedUpToHalfTheDrum) {
-    // Ten panels, released one frame after the last sample: rows = ceil(Δy / 128), at most 5.
+    // Ten panels; the swipe moves in one frame and is released one frame later,
+    // so the release speed is Δy × 30 per second and rows = ceil(Δy / 256), at
+    // most 5.
     TestSpinner& spinner = MakeSpinner({.isPaginated = false});
     FastSwipe(spinner, GetParam().pixels);
     Settle();
@@ -115,25 +120,63 @@ TEST_P(SpeedFlickTest, ANonPaginatedFlickMovesRowsBySpeedUpToHalfTheDrum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedFlickTest,
-                         ::testing::Values(FlickCase{100.0f, 1}, FlickCase{200.0f, 2},
-                                           FlickCase{300.0f, 3}, FlickCase{500.0f, 4},
-                                           FlickCase{600.0f, 5}, FlickCase{2000.0f, 5},
-                                           FlickCase{-300.0f, -3}));
+                         ::testing::Values(FlickCase{100.0f, 1}, FlickCase{256.0f, 1},
+                                           FlickCase{300.0f, 2}, FlickCase{600.0f, 3},
+                                           FlickCase{1000.0f, 4}, FlickCase{1300.0f, 5},
+                                           FlickCase{2000.0f, 5}, FlickCase{-300.0f, -2}));
 
-TEST_F(GestureTest, ANonPaginatedFlickWithZeroTimeDeltaMovesHalfTheDrum) {
+TEST_F(GestureTest, AFasterNonPaginatedFlickNeverTravelsLessThanASlowerOne) {
+    // Strokes of every length and pace, released where the finger last moved.
+    // Rows follow the speed of the stroke's end: a long slow drag does not outrun
+    // a short quick flick.
+    struct Stroke {
+        float pixelsPerFrame;
+        int frames;
+    };
+    // At least four frames each, so the release speed is 45 × pixelsPerFrame per
+    // second.
+    const std::vector<Stroke> strokes = {{10.0f, 60}, {20.0f, 30}, {40.0f, 15}, {100.0f, 6},
+                                         {180.0f, 4}, {250.0f, 4}, {350.0f, 5}, {500.0f, 4},
+                                         {700.0f, 4}, {1000.0f, 4}};
+    std::vector<std::pair<float, int>> rowsBySpeed;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const Stroke stroke = strokes[i];
+        TestSpinner& spinner = MakeSpinner(
+            {.name = "s" + std::to_string(i), .minRow = 1, .maxRow = 40, .isPaginated = false});
+        glm::vec2 at = CentreOf(spinner);
+        Touch(1, TouchPhase::Began, at);
+        for (int frame = 0; frame < stroke.frames; ++frame) {
+            at.y += stroke.pixelsPerFrame;
+            Touch(1, TouchPhase::Moved, at);
+        }
+        Touch(1, TouchPhase::Ended, at);
+        ASSERT_TRUE(spinner.IsFlicked());
+        rowsBySpeed.emplace_back(stroke.pixelsPerFrame, spinner.CurrentRow());
+        spinner.Object().SetActive(false);
+    }
+    std::ranges::sort(rowsBySpeed);
+    for (std::size_t i = 1; i < rowsBySpeed.size(); ++i) {
+        EXPECT_GE(rowsBySpeed[i].second, rowsBySpeed[i - 1].second)
+            << rowsBySpeed[i].first << " px per frame against " << rowsBySpeed[i - 1].first;
+    }
+    EXPECT_EQ(rowsBySpeed.front().second, 1) << "a slow 600 px drag over a second";
+    EXPECT_EQ(rowsBySpeed.back().second, 5);
+}
+
+TEST_F(GestureTest, ANonPaginatedFlickInNoTimeMovesHalfTheDrum) {
+    // Press and release in the same frame: the speed is infinite.
     TestSpinner& spinner = MakeSpinner({.isPaginated = false});
     const glm::vec2 start = CentreOf(spinner);
-    const glm::vec2 end = start + glm::vec2(0.0f, 100.0f);
-    Touch(1, TouchPhase::Began, start);
-    Touch(1, TouchPhase::Moved, end);
-    engine.GetInput().QueueTouch(platform::Touch{1, TouchPhase::Ended, end, {}, 0.0f});
+    Queue(1, TouchPhase::Began, start);
+    Queue(1, TouchPhase::Ended, start + glm::vec2(0.0f, 100.0f));
     Tick();
     EXPECT_EQ(spinner.CurrentRow(), 5);
 }
 
 TEST_F(GestureTest, AFlickWithoutMovementSamplesComesToRestOnTheReportedRow) {
-    // Press and release far apart with no sample between: a flick that never dragged. The
-    // drum turns to the new row, and the next flick moves one face further.
+    // Press and release far apart with no sample between: a flick that never
+    // dragged. The drum turns to the new row, and the next flick moves one face
+    // further.
     for (const bool paginated : {true, false}) {
         SCOPED_TRACE(paginated ? "paginated" : "by speed");
         reports.clear();
@@ -255,8 +298,9 @@ TEST_F(GestureTest, AFastSwipeMoreHorizontalThanVerticalOnlySnapsTheDrag) {
 }
 
 TEST_F(GestureTest, AChangeOfDirectionStartsANewStroke) {
-    // A slow rise, then a short fast fall below the start: only the fall counts, and it is
-    // a flick down. Measured from the touch start, the whole gesture would be slow.
+    // A slow rise, then a short fast fall below the start: only the fall counts,
+    // and it is a flick down. Measured from the touch start, the whole gesture
+    // would be slow.
     TestSpinner& spinner = MakeSpinner();
     const glm::vec2 start = CentreOf(spinner);
     Touch(1, TouchPhase::Began, start);
@@ -346,8 +390,9 @@ TEST_F(GestureTest, TheFirstSampleBeyondTheSlopTurnsTheDrumByTheWholeMovement) {
 }
 
 TEST_F(GestureTest, APauseKeepsTheStrokeStartTime) {
-    // A pause restarts the stroke's distance but not its time: a short quick move after a
-    // long pause is measured over the whole time since the press, and is no flick.
+    // A pause restarts the stroke's distance but not its time: a short quick move
+    // after a long pause is measured over the whole time since the press, and is
+    // no flick.
     TestSpinner& spinner = MakeSpinner();
     const glm::vec2 start = CentreOf(spinner);
     Touch(1, TouchPhase::Began, start);
@@ -484,7 +529,8 @@ TEST_F(GestureTest, ACancelledTouchNeitherSnapsNorReports) {
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(NudgeCount(), 0);
 
-    // The snap destination is the front panel's turn again, so a tap turns it home.
+    // The snap destination is the front panel's turn again, so a tap turns it
+    // home.
     EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
     Tap(spinner);
     Settle();
