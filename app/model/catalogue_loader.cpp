@@ -1,25 +1,27 @@
 #include "app/model/catalogue_loader.h"
 
-#include "app/model/json_document.h"
 #include "app/model/onset_codes.h"
 #include "app/model/tempo_range.h"
+#include "platform/files.h"
+#include "platform/json_document.h"
 #include "platform/log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace tamboro {
 namespace {
 
-using Json = nlohmann::json;
+using platform::IndexPath;
+using platform::Json;
+using platform::JsonDocument;
+using platform::JsonProblem;
+using platform::MemberPath;
+using platform::QuoteForMessage;
 
 constexpr std::string_view SKU_TEXT = "a non-empty SKU string";
 constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
@@ -303,7 +305,7 @@ private:
 
 CatalogueLoadResult LoadCatalogueText(std::string_view text, std::string_view nameForMessages) {
     CatalogueLoadResult result;
-    const JsonDocument document = ParseJsonDocument(text);
+    const JsonDocument document = platform::ParseJsonDocument(text);
     CatalogueReader reader(nameForMessages, result.faults);
     for (const JsonProblem& problem : document.problems) {
         reader.Fault(problem.place, problem.what);
@@ -325,20 +327,17 @@ CatalogueLoadResult LoadCatalogueFile(const std::filesystem::path& path) {
         result.faults.push_back(fmt::format("{}: {}", name, what));
         return result;
     };
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return failed("expected a catalogue file, got a folder");
+    const platform::FileContent content =
+        platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
+    switch (content.kind) {
+    case platform::FileContent::Kind::Missing:
+        return failed("cannot open the file (No such file or directory)");
+    case platform::FileContent::Kind::Failed:
+        return failed(fmt::format("cannot read the file ({})", content.fault->reason));
+    case platform::FileContent::Kind::Read:
+        break;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return failed(fmt::format("cannot open the file ({})", std::strerror(errno)));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return failed("cannot read the file");
-    }
-    return LoadCatalogueText(text.view(), name);
+    return LoadCatalogueText(content.bytes, name);
 }
 
 void LogCatalogueFaults(const CatalogueLoadResult& result) {

@@ -42,8 +42,8 @@ std::string ServerController::PlayerData() const {
     return GetEngine().Preferences().GetStringOr(PlayerDataPrefsName, "");
 }
 
-void ServerController::SetPlayerData(std::string_view text) {
-    GetEngine().Preferences().SetString(PlayerDataPrefsName, text);
+bool ServerController::SetPlayerData(std::string_view text) {
+    return GetEngine().Preferences().SetString(PlayerDataPrefsName, text);
 }
 
 Player ServerController::LoadPlayerData() {
@@ -61,8 +61,8 @@ Player ServerController::LoadPlayerData() {
     return player;
 }
 
-void ServerController::PersistPlayerProgress(const Player& player) {
-    SetPlayerData(PlayerToJson(player));
+bool ServerController::PersistPlayerProgress(const Player& player) {
+    return SetPlayerData(PlayerToJson(player));
 }
 
 std::string ServerController::PlayerToJson(const Player& player) {

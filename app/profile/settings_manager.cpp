@@ -75,8 +75,15 @@ void SettingsManager::BringPickersIntoRange() {
 }
 
 void SettingsManager::Save() {
-    if (serverController != nullptr) {
-        serverController->PersistPlayerProgress(playerData);
+    if (serverController == nullptr) {
+        return;
+    }
+    const bool failedBefore = lastSaveFailed;
+    lastSaveFailed = !serverController->PersistPlayerProgress(playerData);
+    // The store logs every failed save; the player hears of it once per run of failures.
+    if (lastSaveFailed && !failedBefore) {
+        platform::Log::Error("Settings could not be saved; changes are kept until the app "
+                             "closes and saved with the next change that succeeds");
     }
 }
 

@@ -89,6 +89,10 @@ public:
     /// A palette colour by the number of its name; transparent black without a palette.
     glm::vec4 ColourForEnum(int colour) const;
 
+    /// True while the last save of the record failed (reported once, when saving began to
+    /// fail).
+    bool LastSaveFailed() const { return lastSaveFailed; }
+
     /// The live record (read only), for inspection and tests.
     const Player& PlayerRecord() const { return playerData; }
 
@@ -102,6 +106,7 @@ private:
 
     Player playerData;
     const VariationData* currentPack = nullptr;
+    bool lastSaveFailed = false;
 };
 
 } // namespace tamboro

@@ -3,6 +3,7 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "platform/prefs.h"
 #include "platform/sequencer.h"
 
 #include <algorithm>

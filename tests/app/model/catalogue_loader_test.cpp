@@ -1,5 +1,6 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/log.h"
+#include "tests/support/temporary_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -275,11 +276,8 @@ TEST(CatalogueLoader, DuplicateMemberIsAFault) {
 }
 
 TEST(CatalogueLoader, FilesAreReadAndUnreadableOnesAreOneFault) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("tamboro_catalogue_test_" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const test_support::TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.Path();
     const std::filesystem::path good = folder / "good.json";
     std::ofstream(good) << MinimalDocument().dump(2);
 
@@ -290,10 +288,9 @@ TEST(CatalogueLoader, FilesAreReadAndUnreadableOnesAreOneFault) {
     EXPECT_EQ(LoadCatalogueFile(missing).faults,
               std::vector<std::string>{missing.string() +
                                        ": cannot open the file (No such file or directory)"});
-    EXPECT_EQ(
-        LoadCatalogueFile(folder).faults,
-        std::vector<std::string>{folder.string() + ": expected a catalogue file, got a folder"});
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(LoadCatalogueFile(folder).faults,
+              std::vector<std::string>{folder.string() +
+                                       ": cannot read the file (it is a folder, not a file)"});
 }
 
 TEST(CatalogueLoader, FaultsCanBeLogged) {

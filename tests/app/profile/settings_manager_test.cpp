@@ -3,6 +3,7 @@
 #include "app/profile/settings_manager.h"
 #include "platform/prefs.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -300,6 +301,34 @@ TEST_F(SettingsManagerTest, TutorialCompletionIsSavedAndReported) {
     EXPECT_TRUE(capture.Contains(LogLevel::Info, "[analytics] tutorial_complete"));
     EXPECT_EQ(hub->GetFtueStepData(), nullptr) << "no tutorial source is linked";
     EXPECT_EQ(hub->ColourForEnum(0), glm::vec4(0.0f)) << "no palette is linked";
+}
+
+TEST_F(SettingsManagerTest, FailingSavesAreReportedOnceUntilASaveSucceeds) {
+    Start();
+    LogCapture capture;
+    const auto hubReports = [&] {
+        return std::ranges::count_if(capture.Lines(), [](const platform::LogLine& line) {
+            return line.level == LogLevel::Error &&
+                   line.message.starts_with("Settings could not be saved");
+        });
+    };
+
+    prefs->SimulateSaveFailure(true);
+    hub->UpdateMetroLine();
+    hub->UpdateDrumFlash();
+    hub->UpdateMetroSpeed(100);
+    EXPECT_TRUE(hub->LastSaveFailed());
+    EXPECT_EQ(hubReports(), 1) << "one report for the whole run of failures";
+    EXPECT_EQ(hub->GetMetroSpeed(), 100) << "the change stays for this run";
+
+    prefs->SimulateSaveFailure(false);
+    hub->UpdateMetroLine();
+    EXPECT_FALSE(hub->LastSaveFailed());
+    EXPECT_NE(Stored().find(R"("metroSpeed":100)"), std::string::npos);
+
+    prefs->SimulateSaveFailure(true);
+    hub->UpdateDrumFlash();
+    EXPECT_EQ(hubReports(), 2) << "a new run of failures is reported again";
 }
 
 } // namespace
