@@ -192,12 +192,10 @@ TEST_F(NotationTemplatesTest, ExtendedSnarePiecesSitOnTheKicksBeamLine) {
             EXPECT_EQ(BoundsOf(extended).max, BoundsOf(kickBeam).max)
                 << label << " " << extended->Name();
         }
-        // Latin and jazz never extend their snares, so their normal stems reach that far.
-        const bool longStems = kind == SpinnerType::latin || kind == SpinnerType::jazz;
-        EXPECT_EQ(std::abs(BoundsOf(snare.noteStem).min.y - BoundsOf(kick.noteStem).min.y) <
-                      kEpsilon,
-                  longStems)
-            << label;
+        // Without a kick the snare's stem is of a drum book's normal length, 3.5 spaces
+        // from the centre of its head, on every face kind.
+        const float head = (BoundsOf(snare.noteHead).min.y + BoundsOf(snare.noteHead).max.y) / 2;
+        EXPECT_NEAR(head - BoundsOf(snare.noteStem).min.y, 3.5f, 0.01f) << label;
     }
 }
 
