@@ -1,4 +1,5 @@
 #include "app/model/catalogue_loader.h"
+#include "app/notation/drawn_rhythm.h"
 #include "desktop/commands.h"
 
 #include <cstdio>
@@ -77,12 +78,25 @@ std::string DumpText(const SettingsData& settings) {
     return text + "\n]}\n";
 }
 
+// Beats whose voices do not add up to one quarter as the faces draw them: one line each on
+// stderr. True when there is none.
+bool DrawnRhythmsAddUp(const std::string& file, const SettingsData& settings) {
+    const std::vector<std::string> faults = DrawnRhythmFaults(settings, file);
+    for (const std::string& fault : faults) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    }
+    return faults.empty();
+}
+
 int RunCheckCatalogue(const CheckCatalogueOptions& options) {
     const CatalogueLoadResult result = LoadCatalogueFile(options.file);
     if (!result.Ok()) {
         for (const std::string& fault : result.faults) {
             std::fprintf(stderr, "%s\n", fault.c_str());
         }
+        return 1;
+    }
+    if (!DrawnRhythmsAddUp(options.file, *result.settings)) {
         return 1;
     }
     const std::string summary = Summary(options.file, *result.settings);
@@ -101,8 +115,8 @@ int RunCheckCatalogue(const CheckCatalogueOptions& options) {
 void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<CheckCatalogueOptions>();
     CLI::App* command = app.add_subcommand(
-        "check-catalogue", "Check a catalogue file: prints a summary, or one line per fault "
-                           "(exit 1)");
+        "check-catalogue", "Check a catalogue file, and that every beat's voices add up to a "
+                           "quarter as drawn: prints a summary, or one line per fault (exit 1)");
     command->add_option("FILE", options->file, "The catalogue file")->required();
     command->add_flag("--dump", options->dump,
                       "Print every variation's derived note-length codes as JSON on stdout "
