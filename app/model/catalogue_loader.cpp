@@ -1,6 +1,7 @@
 #include "app/model/catalogue_loader.h"
 
 #include "app/model/onset_codes.h"
+#include "app/model/tempo_range.h"
 #include "platform/files.h"
 #include "platform/json_document.h"
 #include "platform/log.h"
@@ -8,7 +9,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <initializer_list>
-#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -28,7 +28,10 @@ constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
 constexpr std::string_view ONSETS_TEXT = "four characters of 'x' and '-', like \"x-x-\"";
 constexpr std::string_view FACE_TEXT =
     "a face kind: \"singleVoice\", \"doubleVoice\", \"latin\" or \"jazz\"";
-constexpr std::string_view TEMPO_TEXT = "a positive finite tempo in beats per minute";
+
+std::string TempoText() {
+    return fmt::format("a tempo from {} to {} beats per minute", MIN_TEMPO, MAX_TEMPO);
+}
 
 std::string Describe(const Json& value) {
     switch (value.type()) {
@@ -215,15 +218,14 @@ private:
     }
 
     float Tempo(const Json& variation, const std::string& place) {
-        const Json* value = Member(variation, place, "bpm", TEMPO_TEXT);
+        const Json* value = Member(variation, place, "bpm", TempoText());
         if (value == nullptr) {
             return 0.0F;
         }
-        // Checked as a double first: converting one beyond the float range is undefined.
+        // Checked as a double, before the conversion to float.
         const double bpm = value->is_number() ? value->get<double>() : 0.0;
-        const bool fitsFloat = bpm > 0.0 && bpm <= std::numeric_limits<float>::max();
-        if (!fitsFloat || !(static_cast<float>(bpm) > 0.0F)) {
-            Expected(MemberPath(place, "bpm"), TEMPO_TEXT, *value);
+        if (!IsTempoInRange(bpm)) {
+            Expected(MemberPath(place, "bpm"), TempoText(), *value);
             return 0.0F;
         }
         return static_cast<float>(bpm);

@@ -1,5 +1,6 @@
 #include "app/profile/server_controller.h"
 
+#include "app/model/tempo_range.h"
 #include "platform/json_record.h"
 #include "platform/prefs.h"
 
@@ -18,6 +19,17 @@ void NormalisePickers(Player& player) {
         " entries instead of 4; " +
         (pickers.size() < kPickerCount ? "padding with zeros" : "keeping the first four"));
     pickers.resize(kPickerCount, 0);
+}
+
+void NormaliseTempo(Player& player) {
+    const std::int32_t tempo = ClampedTempo(player.metroSpeed);
+    if (tempo == player.metroSpeed) {
+        return;
+    }
+    platform::Log::Warning("Stored tempo [" + std::to_string(player.metroSpeed) + "] is outside " +
+                           std::to_string(MIN_TEMPO) + ".." + std::to_string(MAX_TEMPO) +
+                           "; using [" + std::to_string(tempo) + "]");
+    player.metroSpeed = tempo;
 }
 
 } // namespace
@@ -69,6 +81,7 @@ bool ServerController::OverwritePlayerFromJson(std::string_view text, Player& pl
         platform::Log::Warning("Player record: " + warning + "; keeping the default");
     }
     NormalisePickers(candidate);
+    NormaliseTempo(candidate);
     player = std::move(candidate);
     return true;
 }
