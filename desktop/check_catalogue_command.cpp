@@ -1,11 +1,13 @@
 #include "app/model/catalogue_loader.h"
 #include "app/notation/drawn_rhythm.h"
+#include "desktop/command_support.h"
 #include "desktop/commands.h"
 
 #include <cstdio>
 #include <fmt/format.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace tamboro::desktop {
@@ -88,24 +90,30 @@ bool DrawnRhythmsAddUp(const std::string& file, const SettingsData& settings) {
     return faults.empty();
 }
 
+// One line for a lost output, instead of a summary that says all is well.
+int OutputLost(const std::string& reason) {
+    std::fprintf(stderr, "tamboro check-catalogue: cannot write to standard output (%s)\n",
+                 reason.c_str());
+    return 1;
+}
+
 int RunCheckCatalogue(const CheckCatalogueOptions& options) {
     const CatalogueLoadResult result = LoadCatalogueFile(options.file);
     if (!result.Ok()) {
-        for (const std::string& fault : result.faults) {
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        }
+        PrintFaults(result);
         return 1;
     }
     if (!DrawnRhythmsAddUp(options.file, *result.settings)) {
         return 1;
     }
     const std::string summary = Summary(options.file, *result.settings);
+    // stdout carries only the JSON when dumping, so that it can be piped.
+    if (const std::optional<std::string> fault =
+            WriteStandardOutput(options.dump ? DumpText(*result.settings) : summary + "\n")) {
+        return OutputLost(*fault);
+    }
     if (options.dump) {
-        // stdout carries only the JSON, so that it can be piped.
-        std::fputs(DumpText(*result.settings).c_str(), stdout);
         std::fprintf(stderr, "%s\n", summary.c_str());
-    } else {
-        std::printf("%s\n", summary.c_str());
     }
     return 0;
 }
