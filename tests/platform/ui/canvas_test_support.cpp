@@ -1,5 +1,7 @@
 #include "tests/platform/ui/canvas_test_support.h"
 
+#include "platform/prefs.h"
+
 namespace tamboro::platform::testing {
 namespace {
 
