@@ -38,6 +38,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
