@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
                    "Catalogue file (default: the shipped one)");
     app.add_option("--soundfont", shared.soundfontPath, "SoundFont (SF2) for the drum sounds");
     app.require_subcommand(0, 1);
+    // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
+    app.fallthrough();
 
     int exitCode = 0;
     tamboro::desktop::RegisterCommands(app, shared, exitCode);
