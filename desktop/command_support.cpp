@@ -1,5 +1,7 @@
 #include "desktop/command_support.h"
 
+#include "platform/analytics.h"
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -37,6 +39,21 @@ std::optional<PickerSettings> ParsePickers(const std::string& text) {
         return std::nullopt;
     }
     return PickerSettings(values);
+}
+
+void UseUsageEventFile(const SharedOptions& shared) {
+    namespace analytics = platform::analytics;
+    if (!shared.usageEvents) {
+        analytics::UseSink(nullptr);
+        return;
+    }
+    const auto path = analytics::DefaultUsagePath();
+    if (!path) {
+        platform::Log::Warning("no home folder is known (HOME is not set); usage events are off");
+        analytics::UseSink(nullptr);
+        return;
+    }
+    analytics::UseSink(std::make_shared<analytics::FileEventSink>(*path));
 }
 
 InfoLinesMuted::InfoLinesMuted()

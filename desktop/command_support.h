@@ -19,6 +19,11 @@ void PrintFaults(const CatalogueLoadResult& result);
 /// Four comma-separated integers, like "0,1,0,1"; nothing for any other text.
 std::optional<PickerSettings> ParsePickers(const std::string& text);
 
+/// Sends the usage events of the app to the usage file (DefaultUsagePath), or nowhere
+/// with --no-usage-events. Commands that do not run the app as the player uses it (render,
+/// snapshot) never call this, so they write nothing.
+void UseUsageEventFile(const SharedOptions& shared);
+
 /// Keeps the app's informational lines (analytics, start-up) off a command's output while
 /// it lives; warnings and errors still reach stderr.
 class InfoLinesMuted {

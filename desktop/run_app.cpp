@@ -11,6 +11,7 @@ int RunApp(const SharedOptions& shared) {
         std::fprintf(stderr, "tamboro: the catalogue has faults; not starting\n");
         return 1;
     }
+    UseUsageEventFile(shared);
     std::puts("tamboro: no window yet; see 'tamboro --help' for the commands that work today.");
     return 0;
 }
