@@ -12,10 +12,13 @@ target_compile_definitions(tamboro_options INTERFACE
     TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_include_directories(tamboro_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# -fsanitize=undefined leaves out float-cast-overflow (a float converted to an integer that
+# cannot hold it), which is exactly how an out-of-range tempo or length would go wrong.
+set(TAMBORO_SANITIZERS address,undefined,float-cast-overflow)
 if(TAMBORO_SANITIZE)
     target_compile_options(tamboro_options INTERFACE
-        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    target_link_options(tamboro_options INTERFACE -fsanitize=address,undefined)
+        -fsanitize=${TAMBORO_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(tamboro_options INTERFACE -fsanitize=${TAMBORO_SANITIZERS})
 endif()
 if(TAMBORO_TSAN)
     target_compile_options(tamboro_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

@@ -2,6 +2,7 @@
 // headless engine and writes what the audio engine renders to a WAV file.
 #include "app/audio/sound_player.h"
 #include "app/model/catalogue_loader.h"
+#include "app/model/tempo_range.h"
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
@@ -218,7 +219,7 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
         ->add_option("--bpm", options->bpm,
                      "Play-along click tempo (default: the variation's); groove: clock beats "
                      "per minute, one bar each (default 30)")
-        ->check(CLI::Range(1, 400));
+        ->check(CLI::Range(MIN_TEMPO, MAX_TEMPO));
     render
         ->add_option("--rate", options->rate, "Click subdivision: 0 quarter, 1 eighth, 2 sixteenth")
         ->check(CLI::Range(0, 2));

@@ -20,7 +20,7 @@ namespace tamboro {
 //        {"sku": "RFV01",                unique among all variations of all packs
 //         "name": "Eighth-Note Rock",    the variation's display name
 //         "face": "singleVoice",         face kind: singleVoice, doubleVoice, latin or jazz
-//         "bpm": 92,                     hear-it tempo, a positive number (beats per minute)
+//         "bpm": 92,                     hear-it tempo, 20 to 400 beats per minute
 //         "sticking": true,              whether play-along may show sticking labels
 //         "even": [BEAT, ...],           beats for quarters 1 and 3, at least one
 //         "odd": [BEAT, ...]}]}]}        beats for quarters 2 and 4, as many as "even"

@@ -1,5 +1,6 @@
 #include "platform/analytics.h"
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 #include <cerrno>
@@ -72,32 +73,6 @@ bool IsJsonLines(std::string_view text) {
         start = end + 1;
     }
     return true;
-}
-
-std::optional<std::string> ReadRegularFile(const fs::path& path, std::string& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return "reading " + Quoted(path) + ": " + ErrnoText(errno);
-    }
-    content.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return "reading " + Quoted(path) + ": " + ErrnoText(error);
-        }
-        if (got == 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return std::nullopt;
 }
 
 std::optional<fs::path> EnvironmentFolder(const char* name) {
@@ -310,11 +285,11 @@ EventSink::Preparation FileEventSink::PrepareLocked() {
     if (status.st_size == 0 || static_cast<std::uintmax_t>(status.st_size) > rotateBytes_) {
         return {};
     }
-    std::string content;
-    if (auto fault = ReadRegularFile(path_, content)) {
-        return {std::move(fault), {}};
+    const FileContent content = ReadWholeFile(path_, rotateBytes_);
+    if (content.kind == FileContent::Kind::Failed) {
+        return {content.fault->Describe(), {}};
     }
-    if (IsJsonLines(content)) {
+    if (IsJsonLines(content.bytes)) {
         return {};
     }
     if (auto fault = Rotate()) {

@@ -1,7 +1,7 @@
 // `tamboro render --mode groove`, run as a user runs it.
 
 #include "tests/desktop/command_runner.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,8 +13,8 @@
 
 namespace {
 
-using tamboro::platform::testing::TemporaryFolder;
 using tamboro::test_support::RunTamboro;
+using tamboro::test_support::TemporaryFolder;
 
 // Every stroke's key by its start sample, from the --events lines "sample key volume".
 std::map<long long, std::vector<int>> KeysBySample(const std::string& output) {

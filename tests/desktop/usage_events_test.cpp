@@ -1,6 +1,6 @@
 // Headless commands never write the player's usage file.
 
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using tamboro::platform::testing::TemporaryFolder;
+using tamboro::test_support::TemporaryFolder;
 
 TEST(UsageEvents, HeadlessCommandsLeaveTheStateFolderAlone) {
     const TemporaryFolder folder;

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "tests/app/services/services_test_support.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <chrono>
 #include <functional>
@@ -21,9 +21,9 @@ namespace analytics = platform::analytics;
 namespace fs = std::filesystem;
 using platform::LogCapture;
 using platform::LogLevel;
-using platform::testing::ReadFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::WriteFile;
+using test_support::ReadFile;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 class ServicesInitTest : public ::testing::Test {
 protected:

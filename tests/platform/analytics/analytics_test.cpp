@@ -3,7 +3,7 @@
 
 #include "platform/analytics.h"
 #include "platform/log.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -20,10 +20,10 @@ namespace tamboro::platform::analytics {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::testing::FolderNames;
-using platform::testing::ReadFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::WriteFile;
+using test_support::FolderNames;
+using test_support::ReadFile;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 // 2024-05-01T12:00:00.250Z
 const std::chrono::system_clock::time_point kNoon =

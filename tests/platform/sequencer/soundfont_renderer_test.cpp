@@ -111,7 +111,7 @@ TEST(SoundFontRenderer, FolderIsAClearError) {
     const AudioResult<SoundBank> bank =
         RenderSoundBank(OneSoundKit(36), ::testing::TempDir(), kRate);
     ASSERT_FALSE(bank);
-    EXPECT_NE(bank.Error().find("expected a SoundFont 2 file, found a folder"), std::string::npos);
+    EXPECT_NE(bank.Error().find("(it is a folder, not a file)"), std::string::npos) << bank.Error();
 }
 
 TEST(SoundFontRenderer, DrumNoteWithoutSoundIsAClearError) {

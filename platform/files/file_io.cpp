@@ -1,7 +1,12 @@
-#include "platform/prefs/file_io.h"
+#include "platform/files.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -88,10 +93,25 @@ bool WriteAll(int descriptor, std::string_view content) {
     return true;
 }
 
-// False with errno set when a read failed.
-bool ReadAll(int descriptor, std::string& bytes) {
+// "8 MB" for whole megabytes, else the byte count.
+std::string DescribeSize(std::size_t bytes) {
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20U;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0) {
+        return fmt::format("{} MB", bytes / kMegabyte);
+    }
+    return fmt::format("{} bytes", bytes);
+}
+
+FileFault TooLarge(const fs::path& path, std::size_t maxBytes) {
+    return {
+        "reading " + Quoted(path),
+        fmt::format("it is larger than {}, the most this input may hold", DescribeSize(maxBytes))};
+}
+
+// False with errno set when a read failed. Stops once more than `maxBytes` were read.
+bool ReadAll(int descriptor, std::size_t maxBytes, std::string& bytes) {
     std::array<char, 64 * 1024> buffer{};
-    while (true) {
+    while (bytes.size() <= maxBytes) {
         const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
             continue;
@@ -104,20 +124,75 @@ bool ReadAll(int descriptor, std::string& bytes) {
         }
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
+    return true;
 }
 
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-// The file that a save replaces: the target of a symbolic link, else the path itself.
-fs::path ResolveLink(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) {
-        return path;
+// The file that a save replaces: the end of a chain of symbolic links (which need not exist
+// yet: a link to a missing file is followed, as the shell's ">" does), else the path itself.
+struct ResolvedPath {
+    fs::path path;
+    std::optional<FileFault> fault;
+};
+
+ResolvedPath ResolveLinks(const fs::path& path) {
+    constexpr int kMaxLinks = 40; // as the kernel's own limit
+    fs::path current = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) {
+            return {.path = current, .fault = {}};
+        }
+        const fs::path target = fs::read_symlink(current, error);
+        if (error) {
+            return {.path = {},
+                    .fault = FileFault{"following the link " + Quoted(current), error.message()}};
+        }
+        current = target.is_absolute() ? target : FolderOf(current) / target;
     }
-    fs::path target = fs::weakly_canonical(path, error);
-    return error ? path : target;
+    return {.path = {}, .fault = OsFault(ELOOP, "following the links from " + Quoted(path))};
+}
+
+// A name WriteFileAtomically gives its temporary files: "<name>.tmp-<pid>-XXXXXX", or the
+// "<name>.tmp-XXXXXX" of earlier versions. The process id, when there is one, is returned.
+struct TemporaryName {
+    bool matches = false;
+    std::optional<pid_t> owner;
+};
+
+bool IsTemporarySuffix(std::string_view suffix) {
+    constexpr std::size_t kRandomChars = 6; // mkostemp's XXXXXX
+    return suffix.size() == kRandomChars && std::ranges::all_of(suffix, [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+TemporaryName ParseTemporaryName(std::string_view name, std::string_view base) {
+    const std::string prefix = std::string(base) + ".tmp-";
+    if (!name.starts_with(prefix)) {
+        return {};
+    }
+    name.remove_prefix(prefix.size());
+    if (IsTemporarySuffix(name)) {
+        return {.matches = true, .owner = {}};
+    }
+    const std::size_t dash = name.find('-');
+    pid_t owner = 0;
+    const auto [end, error] =
+        std::from_chars(name.data(), name.data() + std::min(dash, name.size()), owner);
+    if (dash == std::string_view::npos || error != std::errc() || end != name.data() + dash ||
+        owner <= 0 || !IsTemporarySuffix(name.substr(dash + 1))) {
+        return {};
+    }
+    return {.matches = true, .owner = owner};
+}
+
+// A process that still runs may be saving right now; one we may not signal still runs.
+bool IsRunning(pid_t process) {
+    return process != ::getpid() && (::kill(process, 0) == 0 || errno == EPERM);
 }
 
 std::optional<FileFault> SyncFolder(const fs::path& folder) {
@@ -154,7 +229,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-FileContent ReadWholeFile(const fs::path& path) {
+FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
     const FileDescriptor descriptor(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!descriptor.IsOpen()) {
@@ -174,16 +249,28 @@ FileContent ReadWholeFile(const fs::path& path) {
                                                           ? "it is a folder, not a file"
                                                           : "it is not a regular file"});
     }
+    // The size is checked before and after reading: the file may grow in between.
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return FailedRead(TooLarge(path, maxBytes));
+    }
     FileContent content{.kind = FileContent::Kind::Read, .bytes = {}, .fault = {}};
-    if (!ReadAll(descriptor.Get(), content.bytes)) {
+    content.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (!ReadAll(descriptor.Get(), maxBytes, content.bytes)) {
         const int error = errno;
         return FailedRead(OsFault(error, "reading " + Quoted(path)));
+    }
+    if (content.bytes.size() > maxBytes) {
+        return FailedRead(TooLarge(path, maxBytes));
     }
     return content;
 }
 
 std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_view content) {
-    const fs::path target = ResolveLink(path);
+    const ResolvedPath resolved = ResolveLinks(path);
+    if (resolved.fault) {
+        return resolved.fault;
+    }
+    const fs::path& target = resolved.path;
     const fs::path folder = FolderOf(target);
     std::error_code folderError;
     fs::create_directories(folder, folderError);
@@ -191,7 +278,9 @@ std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_v
         return FileFault{"creating the folder " + Quoted(folder), folderError.message()};
     }
 
-    std::string temporaryName = target.string() + ".tmp-XXXXXX";
+    // The process id lets a later start tell a temporary file of a killed save from one that
+    // another running instance is writing.
+    std::string temporaryName = fmt::format("{}.tmp-{}-XXXXXX", target.string(), ::getpid());
     FileDescriptor descriptor(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!descriptor.IsOpen()) {
         const int error = errno;
@@ -217,6 +306,26 @@ std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_v
     }
     guard.Release();
     return SyncFolder(folder);
+}
+
+std::size_t RemoveStaleTemporaryFiles(const fs::path& path) {
+    const ResolvedPath resolved = ResolveLinks(path);
+    if (resolved.fault) {
+        return 0;
+    }
+    const std::string base = resolved.path.filename().string();
+    std::error_code error;
+    fs::directory_iterator entries(FolderOf(resolved.path), error);
+    std::size_t removed = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const TemporaryName name = ParseTemporaryName(entries->path().filename().string(), base);
+        if (!name.matches || (name.owner && IsRunning(*name.owner)) ||
+            !entries->is_regular_file(error)) {
+            continue;
+        }
+        removed += ::unlink(entries->path().c_str()) == 0 ? 1 : 0;
+    }
+    return removed;
 }
 
 MovedAside MoveAsideWithoutReplacing(const fs::path& path, std::string_view suffix) {
