@@ -1,5 +1,7 @@
 #include "desktop/command_support.h"
 
+#include "platform/analytics.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -126,6 +128,21 @@ std::optional<std::string> WriteStandardOutput(std::string_view text) {
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return std::nullopt;
+}
+
+void UseUsageEventFile(const SharedOptions& shared) {
+    namespace analytics = platform::analytics;
+    if (!shared.usageEvents) {
+        analytics::UseSink(nullptr);
+        return;
+    }
+    const auto path = analytics::DefaultUsagePath();
+    if (!path) {
+        platform::Log::Warning("no home folder is known (HOME is not set); usage events are off");
+        analytics::UseSink(nullptr);
+        return;
+    }
+    analytics::UseSink(std::make_shared<analytics::FileEventSink>(*path));
 }
 
 InfoLinesMuted::InfoLinesMuted()

@@ -46,6 +46,11 @@ std::optional<std::string> StandardOutputFault();
 /// reason when it could not be written whole.
 std::optional<std::string> WriteStandardOutput(std::string_view text);
 
+/// Sends the usage events of the app to the usage file (DefaultUsagePath), or nowhere
+/// with --no-usage-events. Commands that do not run the app as the player uses it (render,
+/// snapshot) never call this, so they write nothing.
+void UseUsageEventFile(const SharedOptions& shared);
+
 /// Keeps the app's informational lines (analytics, start-up) off a command's output while
 /// it lives; warnings and errors still reach stderr.
 class InfoLinesMuted {

@@ -10,6 +10,7 @@ struct SharedOptions {
     std::string prefsPath;     // empty: the default preference file
     std::string cataloguePath; // empty: the shipped catalogue
     std::string soundfontPath; // empty: the default SoundFont
+    bool usageEvents = true;   // false: --no-usage-events
 };
 
 /// Adds every sub-command to `app`. Each sub-command stores its exit code in `exitCode`

@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     app.add_option("--catalogue", shared.cataloguePath,
                    "Catalogue file (default: the shipped one)");
     app.add_option("--soundfont", shared.soundfontPath, "SoundFont (SF2) for the drum sounds");
+    app.add_flag_callback(
+        "--no-usage-events", [&shared] { shared.usageEvents = false; },
+        "Keep no usage events (by default they go to a file under ~/.local/state/tamboro and "
+        "never leave this machine)");
     app.require_subcommand(0, 1);
     // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
     app.fallthrough();
