@@ -33,13 +33,13 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     auto& server = settingsObject.AddComponent<ServerController>();
     auto& hub = settingsObject.AddComponent<SettingsManager>();
     hub.settings = context.catalogue;
-    hub.serverController = &server;
-    hub.soundPlayer = &soundPlayer;
-    soundPlayer.settings = &hub;
+    hub.serverController = server.SelfRef<ServerController>();
+    hub.soundPlayer = soundPlayer.SelfRef<SoundPlayer>();
+    soundPlayer.settings = hub.SelfRef<SettingsManager>();
 
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;
-    hub.globalLogic = &activator;
+    hub.globalLogic = activator.SelfRef<GlobalLogicActivator>();
 }
 
 } // namespace
