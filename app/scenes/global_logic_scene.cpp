@@ -5,6 +5,7 @@
 #include "app/profile/settings_manager.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
+#include "app/ui/colour_controller.h"
 #include "platform/sequencer.h"
 
 namespace tamboro {
@@ -36,6 +37,10 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     hub.serverController = &server;
     hub.soundPlayer = &soundPlayer;
     soundPlayer.settings = &hub;
+
+    auto& colours = root.CreateChild("ColourController").AddComponent<ColourController>();
+    colours.tamboroColours = LoadTamboroColours(ShippedPalettePath());
+    hub.colourController = &colours;
 
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;
