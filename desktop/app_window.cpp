@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,7 @@ private:
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
     void Present(bool upload);
+    void PresentIfChanged();
     bool Paused(const platform::Engine& engine) const {
         return !focused_ && !engine.RunInBackground();
     }
@@ -171,7 +173,8 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    std::optional<platform::Image> image_;
+    std::optional<platform::Image> image_; // the frame being drawn
+    std::optional<platform::Image> shown_; // the frame on screen
     Viewport viewport_;
     FrameRenderer frames_;
     TouchFeeder touches_;
@@ -251,6 +254,22 @@ void AppWindow::Present(bool upload) {
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     }
     SDL_RenderPresent(renderer_.get());
+}
+
+// A frame in which nothing on screen changed is not shown again: the window keeps its
+// last picture, which saves the upload and the copy to the screen.
+void AppWindow::PresentIfChanged() {
+    if (!image_) {
+        return;
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(image_->Stride()) * static_cast<std::size_t>(image_->Height());
+    if (shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height() &&
+        std::memcmp(shown_->Data(), image_->Data(), bytes) == 0) {
+        return;
+    }
+    Present(true);
+    shown_ = image_;
 }
 
 void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine) {
@@ -371,7 +390,7 @@ int AppWindow::Run(AppSession& session) {
         touches_.QueueFrame(engine.GetInput());
         engine.Tick(dt);
         session.Audio().Flush();
-        Present(true);
+        PresentIfChanged();
         // Present waits for the display's refresh where vsync works; elsewhere (a virtual
         // display) the loop sleeps off the rest of the refresh itself.
         const double rest = RefreshSeconds() - (seconds() - frameStart);

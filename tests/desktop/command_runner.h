@@ -11,10 +11,8 @@ struct CommandResult {
     std::string output;
 };
 
-/// Runs the built `tamboro` with `arguments` through the shell (append "2>&1" to the
-/// arguments to capture stderr too) and returns its exit status and standard output.
-inline CommandResult RunTamboro(const std::string& arguments) {
-    const std::string command = std::string(TAMBORO_BINARY) + " " + arguments;
+/// Runs `command` through the shell and returns its exit status and standard output.
+inline CommandResult RunShell(const std::string& command) {
     CommandResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -27,6 +25,12 @@ inline CommandResult RunTamboro(const std::string& arguments) {
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+/// Runs the built `tamboro` with `arguments` through the shell (append "2>&1" to the
+/// arguments to capture stderr too) and returns its exit status and standard output.
+inline CommandResult RunTamboro(const std::string& arguments) {
+    return RunShell(std::string(TAMBORO_BINARY) + " " + arguments);
 }
 
 } // namespace tamboro::test_support
