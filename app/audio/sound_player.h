@@ -71,6 +71,9 @@ private:
     void UpdateClicks(int activeClick);
     void ResetPreview();
     void LoadBeatData(const PickerSettings& data, const VariationData* variation);
+    /// Takes `tempo` as `currentBpm` when it lies in the app's tempo range; else logs and
+    /// keeps the old one.
+    bool SetCurrentBpm(float tempo);
     void RecomputeDivider() { currentRateDivider = ValueForRate(currentRate); }
     double BeatTime() const;
     SettingsManager* Hub() const;

@@ -1,9 +1,8 @@
 #include "app/profile/settings_manager.h"
 
+#include "app/model/tempo_range.h"
 #include "app/profile/server_controller.h"
 #include "platform/analytics.h"
-
-#include <cmath>
 
 namespace tamboro {
 namespace {
@@ -76,8 +75,15 @@ void SettingsManager::BringPickersIntoRange() {
 }
 
 void SettingsManager::Save() {
-    if (serverController != nullptr) {
-        serverController->PersistPlayerProgress(playerData);
+    if (serverController == nullptr) {
+        return;
+    }
+    const bool failedBefore = lastSaveFailed;
+    lastSaveFailed = !serverController->PersistPlayerProgress(playerData);
+    // The store logs every failed save; the player hears of it once per run of failures.
+    if (lastSaveFailed && !failedBefore) {
+        platform::Log::Error("Settings could not be saved; changes are kept until the app "
+                             "closes and saved with the next change that succeeds");
     }
 }
 
@@ -92,10 +98,16 @@ const FTUEData* SettingsManager::GetFtueStepData() {
 }
 
 void SettingsManager::UpdateMetroSpeed(std::int32_t speed) {
-    playerData.metroSpeed = speed;
+    const std::int32_t tempo = ClampedTempo(speed);
+    if (tempo != speed) {
+        platform::Log::Warning("Tempo [" + std::to_string(speed) + "] is outside " +
+                               std::to_string(MIN_TEMPO) + ".." + std::to_string(MAX_TEMPO) +
+                               "; using [" + std::to_string(tempo) + "]");
+    }
+    playerData.metroSpeed = tempo;
     Save();
     if (soundPlayer != nullptr) {
-        soundPlayer->UpdateTempo(static_cast<float>(speed));
+        soundPlayer->UpdateTempo(static_cast<float>(tempo));
     }
 }
 
@@ -196,12 +208,20 @@ int SettingsManager::MultiplierForRate() const {
 }
 
 void SettingsManager::UpdateCurrentVariation(const std::string& sku) {
+    if (settings == nullptr) {
+        platform::Log::Error("SettingsManager has no catalogue; keeping the current variation");
+        return;
+    }
+    // An SKU that names no variation is refused: the lookup logs it, and the current
+    // variation and the record stay as they are.
+    const VariationData* variation = settings->VariationForSku(sku);
+    if (variation == nullptr) {
+        return;
+    }
     playerData.currentVariationSKU = sku;
     Save();
-    currentPack = settings != nullptr ? settings->VariationForSku(sku) : nullptr;
-    if (currentPack != nullptr) {
-        UpdateMetroSpeed(static_cast<std::int32_t>(std::trunc(currentPack->hearItBpm)));
-    }
+    currentPack = variation;
+    UpdateMetroSpeed(ClampedTempo(currentPack->hearItBpm));
     UpdateMetroStyle(0);
     if (globalLogic != nullptr) {
         globalLogic->LoadBeat(PickerSettings(0, 0, 0, 0));

@@ -291,8 +291,12 @@ void Painter::DrawText(std::string_view utf8, const TextStyle& style, const glm:
     }
     cairo_t* cr = impl_->cr.get();
     cairo_save(cr);
-    cairo_set_matrix(cr, &*matrix);
+    // Lay out in plain pixels, then draw through the transform: a layout made under a
+    // squashing matrix takes its glyph advances from the squashed font, and the glyphs of a
+    // tilted panel's number then run into each other.
+    cairo_identity_matrix(cr);
     const LayoutHandle layout = impl_->Layout(utf8, style);
+    cairo_set_matrix(cr, &*matrix);
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
     const double left = static_cast<double>(logical.x) / PANGO_SCALE;

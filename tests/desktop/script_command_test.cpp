@@ -3,7 +3,7 @@
 #include "app/profile/server_controller.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,10 +16,10 @@
 namespace tamboro {
 namespace {
 
-using platform::testing::ReadFile;
-using platform::testing::TemporaryFolder;
-using platform::testing::WriteFile;
+using test_support::ReadFile;
 using test_support::RunTamboro;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 class ScriptCommandTest : public ::testing::Test {
 protected:
@@ -32,9 +32,8 @@ protected:
     }
     std::filesystem::path Out() const { return folder.Path() / "out"; }
     std::string Run(const std::filesystem::path& script, const std::string& more = "") {
-        last = RunTamboro("script " + script.string() + " --out " + Out().string() + " " + more +
-                          " 2>&1");
-        return last.output;
+        last = RunTamboro("script " + script.string() + " --out " + Out().string() + " " + more);
+        return last.errors;
     }
     test_support::CommandResult last;
 };
@@ -150,11 +149,10 @@ TEST_F(ScriptCommandTest, RefusesAFaultyCatalogue) {
 }
 
 TEST(AppWindowTest, WithoutADisplayItSaysSoInOneLineNamingTheHeadlessRunner) {
-    const test_support::CommandResult result = test_support::RunShell(
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + TAMBORO_BINARY +
-        " 2>&1");
+    const test_support::CommandResult result =
+        RunTamboro("", "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, "tamboro: no display to open the window on; to run the app without a "
+    EXPECT_EQ(result.errors, "tamboro: no display to open the window on; to run the app without a "
                              "display use 'tamboro script FILE --out DIR'\n");
 }
 

@@ -247,6 +247,18 @@ TEST_F(PainterTest, RotatedTextRunsDownTheImage) {
     EXPECT_GT(DarkPixelsNear({50, 25}, 6) + DarkPixelsNear({50, 55}, 6), 10);
 }
 
+TEST_F(PainterTest, TextSquashedAcrossItsLinesKeepsItsWidth) {
+    // A panel turned away from the camera shows its number squashed vertically; the glyphs
+    // must keep their advances and not run into each other.
+    const TextStyle style{.sizePx = 24, .colour = kBlack, .bold = true};
+    painter.DrawText("9191", style, affine::Translation({50, 40}));
+    const glm::ivec2 upright = DarkColumns();
+    painter.Clear(kWhite);
+    painter.DrawText("9191", style, affine::Translation({50, 40}) * affine::Scaling({1.0f, 0.4f}));
+    const glm::ivec2 squashed = DarkColumns();
+    EXPECT_NEAR(squashed.y - squashed.x, upright.y - upright.x, 2);
+}
+
 TEST_F(PainterTest, InvalidUtf8IsLoggedAndStillDrawn) {
     LogCapture capture;
     painter.DrawText(std::string("ok\xff\0ok", 6), {.sizePx = 20, .colour = kBlack},

@@ -129,7 +129,8 @@ TEST(KitMap, FolderIsAnError) {
     const std::string folder = ::testing::TempDir();
     const AudioResult<KitMap> kit = LoadKitMap(folder);
     ASSERT_FALSE(kit);
-    EXPECT_NE(kit.Error().find("expected a kit map file, found a folder"), std::string::npos)
+    EXPECT_NE(kit.Error().find("expected a readable kit map file (it is a folder, not a file)"),
+              std::string::npos)
         << kit.Error();
 }
 

@@ -1,9 +1,9 @@
-#include "app/model/json_document.h"
+#include "platform/json_document.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-namespace tamboro {
+namespace tamboro::platform {
 namespace {
 
 TEST(JsonDocument, ParsesAValidDocumentWithoutProblems) {
@@ -25,6 +25,9 @@ TEST(JsonDocument, SyntaxErrorIsPlacedAtItsLineAndColumn) {
         {"{\n  \"a\": 1,\n  \"b\": tru\n}", "line 3, column 11"},
         {"[1, 2]\n]", "line 2, column 1"},
         {"{\"a\": 1e400}", "line 1, column 11"},
+        // The reader would stop at a NUL silently and take what came before.
+        {std::string("{}\0{\"x\"", 7), "line 1, column 3"},
+        {std::string("{\"a\": 1}\n\0", 10), "line 2, column 1"},
     };
     for (const Case& c : cases) {
         const JsonDocument document = ParseJsonDocument(c.text);
@@ -33,6 +36,41 @@ TEST(JsonDocument, SyntaxErrorIsPlacedAtItsLineAndColumn) {
         EXPECT_EQ(document.problems[0].place, c.place) << c.text;
         EXPECT_FALSE(document.problems[0].what.starts_with("[json.exception")) << c.text;
     }
+}
+
+// The document, value and event readers serve different inputs; a fault must read the same
+// from each.
+TEST(JsonDocument, EveryReaderPlacesAndWordsAFaultAlike) {
+    const std::vector<std::string> texts = {
+        "",          "{\"a\": tru}",          "{\"a\": 1e400}",
+        "[1,\n 2,]", std::string("{}\0x", 4), "{\"a\": \"\xff\"}"};
+    for (const std::string& text : texts) {
+        const JsonDocument document = ParseJsonDocument(text);
+        const ParsedJson<Json> value = ParseJsonValue(text);
+        const ParsedJson<nlohmann::ordered_json> ordered =
+            ParseJsonValue<nlohmann::ordered_json>(text);
+        json_document_detail::AcceptingSax accepting;
+        const std::optional<JsonSyntaxFault> events = ParseJsonEvents(text, accepting);
+
+        ASSERT_TRUE(value.fault && ordered.fault && events && document.syntaxError) << text;
+        EXPECT_TRUE(value.value.is_null()) << text;
+        EXPECT_EQ(document.problems.at(0).place, value.fault->place.Describe()) << text;
+        EXPECT_EQ(document.problems.at(0).what, "invalid JSON: " + value.fault->reason) << text;
+        EXPECT_EQ(ordered.fault->place.Describe(), value.fault->place.Describe()) << text;
+        EXPECT_EQ(events->place.Describe(), value.fault->place.Describe()) << text;
+        EXPECT_EQ(events->reason, value.fault->reason) << text;
+        EXPECT_FALSE(value.fault->reason.starts_with("[json.exception")) << text;
+        EXPECT_FALSE(value.fault->reason.starts_with("parse error")) << text;
+    }
+}
+
+TEST(JsonDocument, PlacesCountLinesAndBytesFromOne) {
+    const std::string text = "ab\ncd\n";
+    EXPECT_EQ(PlaceOfByte(text, 0).Describe(), "line 1, column 1");
+    EXPECT_EQ(PlaceOfByte(text, 2).Describe(), "line 1, column 3");
+    EXPECT_EQ(PlaceOfByte(text, 3).Describe(), "line 2, column 1");
+    EXPECT_EQ(PlaceOfByte(text, 6).Describe(), "line 3, column 1");
+    EXPECT_EQ(PlaceOfByte(text, 99).Describe(), "line 3, column 1");
 }
 
 TEST(JsonDocument, DuplicateMembersArePlacedAtTheirObject) {
@@ -76,4 +114,4 @@ TEST(JsonDocument, QuotedValuesAreEscapedAndShortened) {
 }
 
 } // namespace
-} // namespace tamboro
+} // namespace tamboro::platform

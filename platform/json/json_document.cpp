@@ -1,13 +1,11 @@
-#include "app/model/json_document.h"
+#include "platform/json_document.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 #include <utility>
 
-namespace tamboro {
+namespace tamboro::platform {
 namespace {
-
-using Json = nlohmann::json;
 
 bool IsPlainName(std::string_view key) {
     const auto isNameChar = [](char c) {
@@ -18,29 +16,10 @@ bool IsPlainName(std::string_view key) {
            std::ranges::all_of(key, isNameChar);
 }
 
-struct LineColumn {
-    std::size_t line = 1;
-    std::size_t column = 1;
-};
-
-// `position` counts the characters read, the offending one included.
-LineColumn LineColumnAt(std::string_view text, std::size_t position) {
-    const std::size_t end = std::min(position == 0 ? 0 : position - 1, text.size());
-    LineColumn at;
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++at.line;
-            at.column = 1;
-        } else {
-            ++at.column;
-        }
-    }
-    return at;
-}
-
-// The reader's own message without its "[json.exception...] parse error at ...: " prefix.
-std::string SyntaxDetail(std::string_view message) {
-    if (message.starts_with('[')) {
+// The reader's message without its "[json.exception...] " and "parse error at ...: "
+// prefixes: the place is reported on its own.
+std::string ReaderReason(std::string_view message) {
+    if (message.starts_with("[json.exception.")) {
         if (const std::size_t close = message.find("] "); close != std::string_view::npos) {
             message.remove_prefix(close + 2);
         }
@@ -55,27 +34,25 @@ std::string SyntaxDetail(std::string_view message) {
 
 // Builds the document from the reader's events, keeping the path of every open container so
 // that a problem can name its place.
-class DocumentBuilder final : public nlohmann::json_sax<Json> {
+class DocumentBuilder {
 public:
-    explicit DocumentBuilder(std::string_view text) : text_(text) {}
-
     JsonDocument Take() { return std::move(document_); }
 
-    bool null() override { return Add(Json(nullptr)); }
-    bool boolean(bool value) override { return Add(Json(value)); }
-    bool number_integer(number_integer_t value) override { return Add(Json(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return Add(Json(value)); }
-    bool number_float(number_float_t value, const string_t& /*text*/) override {
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool value) { return Add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) {
         return Add(Json(value));
     }
-    bool string(string_t& value) override { return Add(Json(std::move(value))); }
-    bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))); }
-    bool start_object(std::size_t /*elements*/) override { return Open(Json::object()); }
-    bool start_array(std::size_t /*elements*/) override { return Open(Json::array()); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
+    bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Add(Json::binary(std::move(value))); }
+    bool start_object(std::size_t /*elements*/) { return Open(Json::object()); }
+    bool start_array(std::size_t /*elements*/) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
 
-    bool key(string_t& name) override {
+    bool key(Json::string_t& name) {
         Frame& top = open_.back();
         if (top.container->contains(name)) {
             document_.problems.push_back(
@@ -86,10 +63,9 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                     const nlohmann::json::exception& error) override {
-        SyntaxProblem(position, "invalid JSON: " + SyntaxDetail(error.what()));
-        return false;
+    // Replaces any earlier problem: after a syntax error nothing else is reliable.
+    void SyntaxProblem(const JsonSyntaxFault& fault) {
+        SetSyntaxProblem(fault.place.Describe(), "invalid JSON: " + fault.reason);
     }
 
 private:
@@ -136,8 +112,9 @@ private:
 
     bool Open(Json&& container) {
         if (open_.size() >= MAX_JSON_DEPTH) {
-            SyntaxProblem(
-                0, fmt::format("expected at most {} nested lists and objects", MAX_JSON_DEPTH));
+            // Placed at the innermost open container.
+            SetSyntaxProblem(OpenPath(), fmt::format("expected at most {} nested lists and objects",
+                                                     MAX_JSON_DEPTH));
             return false;
         }
         auto [stored, segment] = Store(std::move(container));
@@ -150,28 +127,51 @@ private:
         return true;
     }
 
-    // Replaces any earlier problem: after a syntax error nothing else is reliable. Without a
-    // position the problem is placed at the innermost open container.
-    void SyntaxProblem(std::size_t position, std::string what) {
-        std::string place = OpenPath();
-        if (position > 0) {
-            const LineColumn at = LineColumnAt(text_, position);
-            place = fmt::format("line {}, column {}", at.line, at.column);
-        }
+    void SetSyntaxProblem(std::string place, std::string what) {
         document_.problems = {{std::move(place), std::move(what)}};
         document_.syntaxError = true;
     }
 
-    std::string_view text_;
     JsonDocument document_;
     std::vector<Frame> open_;
 };
 
 } // namespace
 
+std::string TextPlace::Describe() const {
+    return fmt::format("line {}, column {}", line, column);
+}
+
+TextPlace PlaceOfByte(std::string_view text, std::size_t index) {
+    const std::string_view before = text.substr(0, std::min(index, text.size()));
+    const std::size_t lastNewline = before.rfind('\n');
+    return {
+        .line = 1 + static_cast<std::size_t>(std::ranges::count(before, '\n')),
+        .column =
+            lastNewline == std::string_view::npos ? before.size() + 1 : before.size() - lastNewline,
+    };
+}
+
+JsonSyntaxFault SyntaxFaultAt(std::string_view text, std::size_t position,
+                              std::string_view readerMessage) {
+    return {.place = PlaceOfByte(text, position == 0 ? 0 : position - 1),
+            .reason = ReaderReason(readerMessage)};
+}
+
+std::optional<JsonSyntaxFault> FindNulByte(std::string_view text) {
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return JsonSyntaxFault{.place = PlaceOfByte(text, nul),
+                           .reason = "expected text, got a NUL byte"};
+}
+
 JsonDocument ParseJsonDocument(std::string_view text) {
-    DocumentBuilder builder(text);
-    Json::sax_parse(text.data(), text.data() + text.size(), &builder);
+    DocumentBuilder builder;
+    if (const std::optional<JsonSyntaxFault> fault = ParseJsonEvents(text, builder)) {
+        builder.SyntaxProblem(*fault);
+    }
     return builder.Take();
 }
 
@@ -196,4 +196,4 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxChars) {
     return quoted;
 }
 
-} // namespace tamboro
+} // namespace tamboro::platform

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace tamboro::platform::testing {
+namespace tamboro::test_support {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::string name =
-            (std::filesystem::temp_directory_path() / "tamboro-prefs-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "tamboro-test-XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) {
             throw std::runtime_error("cannot create a temporary folder");
         }
@@ -55,4 +55,4 @@ inline std::vector<std::string> FolderNames(const std::filesystem::path& folder)
     return names;
 }
 
-} // namespace tamboro::platform::testing
+} // namespace tamboro::test_support
