@@ -1,17 +1,21 @@
 // The real app's scenes, started the way the window and the headless runner start them.
 
 #include "app/model/catalogue_loader.h"
+#include "app/profile/server_controller.h"
 #include "app/scenes/app_scenes.h"
 #include "app/scenes/loading_scene.h"
 #include "app/shell/game_window.h"
 #include "app/shell/interface_controller.h"
 #include "app/shell/loading_menu_activator.h"
+#include "app/spinners/spin_it_controller.h"
+#include "app/spinners/spinner_scene_activator.h"
 #include "platform/analytics.h"
 #include "platform/prefs.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/sequencer.h"
 #include "platform/ui.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -57,9 +61,16 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(catalogue.Ok());
+        MakeEngine({});
+    }
+
+    void MakeEngine(platform::PreferenceValues preferences) {
+        engine.reset();
         platform::Engine::Options options;
         options.platform = platform::RuntimePlatform::Desktop;
         options.screen = {108, 192};
+        options.preferences =
+            std::make_unique<platform::MemoryPreferenceStore>(std::move(preferences));
         engine = std::make_unique<platform::Engine>(std::move(options));
         RegisterAppScenes(*engine, AppContext{catalogue.settings.get(), &audio.System()});
     }
@@ -129,8 +140,9 @@ TEST_F(AppScenesTest, StartUpLoadsEveryWindowInOrderAndReachesTheMainScreenInTim
          {"GlobalLogic", "MainScene", "SpinnerScene", "TamboroScene", "PopupMenu"}) {
         append(WindowLoadLines(name));
     }
-    append({"[LOAD] Initialize: GlobalLogic", "[LOAD] Hide: GlobalLogic", "[LOAD] Callback",
-            "[LOAD] End", "[LOAD] Show call to GlobalLogic"});
+    append({"[LOAD] Initialize: GlobalLogic", "[LOAD] Initialize: SpinnerScene",
+            "[LOAD] Hide: GlobalLogic", "[LOAD] Hide: SpinnerScene", "[LOAD] Callback",
+            "[LOAD] End", "[LOAD] Show call to GlobalLogic", "[LOAD] Show call to SpinnerScene"});
     std::vector<std::string> loadLines;
     for (const std::string& message : capture.Messages()) {
         if (message.starts_with("[LOAD]")) {
@@ -160,6 +172,23 @@ TEST_F(AppScenesTest, TheLogoShowsWhileTheWindowsLoadAndLeavesTheBackdropForTheM
     ASSERT_GT(RunToMainScreen(), 0);
     EXPECT_EQ(CountNear(LoadingView(), kLightYellow), 108 * 192)
         << "the logo has faded into the backdrop";
+}
+
+TEST_F(AppScenesTest, TheSpinnersAreRestoredFromTheStoredPicksWhenTheMainWindowsAppear) {
+    Player player = ServerController::CreateDefaultPlayer();
+    player.currentPickerSettings = {1, 0, 2, 3};
+    MakeEngine({{std::string(ServerController::PlayerDataPrefsName),
+                 ServerController::PlayerToJson(player)}});
+    StartApp(*engine);
+    ASSERT_GT(RunToMainScreen(), 0);
+    const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
+    ASSERT_NE(spinners, nullptr);
+    EXPECT_EQ(spinners->CurrentSelection().QuarterArray(),
+              (std::array<std::int32_t, 4>{1, 0, 2, 3}));
+    for (const auto& spinner : spinners->spinController->Spinners()) {
+        ASSERT_TRUE(spinner);
+        EXPECT_TRUE(static_cast<bool>(spinner->MoveHandler)) << "wired to the controller";
+    }
 }
 
 TEST_F(AppScenesTest, ALogoThatCannotBeReadIsLoggedAndTheAppStillStarts) {
