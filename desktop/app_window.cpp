@@ -256,6 +256,25 @@ void AppWindow::Present(bool upload) {
     SDL_RenderPresent(renderer_.get());
 }
 
+// Escape (and a phone's back key) is the back key.
+void PressKey(SDL_Keycode key, platform::Input& input) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        input.QueueBackKey();
+        break;
+    case SDLK_SPACE:
+        input.QueueKey(platform::Key::Space);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        input.QueueKey(platform::Key::Enter);
+        break;
+    default:
+        break;
+    }
+}
+
 // A frame in which nothing on screen changed is not shown again: the window keeps its
 // last picture, which saves the upload and the copy to the screen.
 void AppWindow::PresentIfChanged() {
@@ -336,9 +355,8 @@ void AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
         fingers_.erase(event.tfinger.fingerId);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            engine.GetInput().QueueBackKey();
+        if (event.key.repeat == 0) {
+            PressKey(event.key.keysym.sym, engine.GetInput());
         }
         break;
     default:

@@ -120,6 +120,16 @@ TEST_F(ScriptCommandTest, RunsTheAppFromStartUpToTheMainScreenAndWritesEveryOutp
     EXPECT_NE(output.find("122 frames"), std::string::npos) << output;
 }
 
+TEST_F(ScriptCommandTest, TheBackKeyQuitsTheAppAndEndsTheRunWithItsOutputs) {
+    const std::string output =
+        Run(Script("wait 1\nkey back\nwait 5\nshot never\n"), "--size 108x192");
+    ASSERT_EQ(last.status, 0) << output;
+    EXPECT_FALSE(std::filesystem::exists(Out() / "never.png"));
+    EXPECT_EQ(FrameOf(ReadFile(Out() / "log.txt"), "The app quit; the script stops before line 3"),
+              61);
+    EXPECT_TRUE(std::filesystem::exists(Out() / "audio.wav"));
+}
+
 TEST_F(ScriptCommandTest, UsesThePreferenceFileItIsGiven) {
     Player player = ServerController::CreateDefaultPlayer();
     player.isFtueComplete = true;

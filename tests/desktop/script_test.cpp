@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "-0.1"},
         BadScript{"DragEndOffScreen", "drag 0 0 0.5 2 1",
                   "s.txt:1: expected Y2 between 0 and 1 (a fraction of the screen height), got 2"},
-        BadScript{"UnknownKey", "key enter", "s.txt:1: expected a key name (back), got 'enter'"},
+        BadScript{"UnknownKey", "key home",
+                  "s.txt:1: expected a key name (back, space, enter), got 'home'"},
         BadScript{"ShotIntoAnotherFolder", "shot ../main",
                   "s.txt:1: expected a shot NAME of letters, digits, '-', '_' and '.' (not "
                   "starting with '.'), got '../main'"},
