@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -163,6 +164,7 @@ private:
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
     void Present(bool upload);
+    void PresentIfChanged();
     bool Paused(const platform::Engine& engine) const {
         return !focused_ && !engine.RunInBackground();
     }
@@ -171,7 +173,8 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    std::optional<platform::Image> image_;
+    std::optional<platform::Image> image_; // the frame being drawn
+    std::optional<platform::Image> shown_; // the frame on screen
     Viewport viewport_;
     FrameRenderer frames_;
     TouchFeeder touches_;
@@ -253,6 +256,41 @@ void AppWindow::Present(bool upload) {
     SDL_RenderPresent(renderer_.get());
 }
 
+// Escape (and a phone's back key) is the back key.
+void PressKey(SDL_Keycode key, platform::Input& input) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        input.QueueBackKey();
+        break;
+    case SDLK_SPACE:
+        input.QueueKey(platform::Key::Space);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        input.QueueKey(platform::Key::Enter);
+        break;
+    default:
+        break;
+    }
+}
+
+// A frame in which nothing on screen changed is not shown again: the window keeps its
+// last picture, which saves the upload and the copy to the screen.
+void AppWindow::PresentIfChanged() {
+    if (!image_) {
+        return;
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(image_->Stride()) * static_cast<std::size_t>(image_->Height());
+    if (shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height() &&
+        std::memcmp(shown_->Data(), image_->Data(), bytes) == 0) {
+        return;
+    }
+    Present(true);
+    shown_ = image_;
+}
+
 void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine) {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -317,9 +355,8 @@ void AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
         fingers_.erase(event.tfinger.fingerId);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            engine.GetInput().QueueBackKey();
+        if (event.key.repeat == 0) {
+            PressKey(event.key.keysym.sym, engine.GetInput());
         }
         break;
     default:
@@ -371,7 +408,7 @@ int AppWindow::Run(AppSession& session) {
         touches_.QueueFrame(engine.GetInput());
         engine.Tick(dt);
         session.Audio().Flush();
-        Present(true);
+        PresentIfChanged();
         // Present waits for the display's refresh where vsync works; elsewhere (a virtual
         // display) the loop sleeps off the rest of the refresh itself.
         const double rest = RefreshSeconds() - (seconds() - frameStart);

@@ -110,8 +110,7 @@ private:
             Drag(step);
             break;
         case ScriptStep::Kind::Key:
-            // "back" is the only key so far.
-            engine_.GetInput().QueueBackKey();
+            PressKey(step.name);
             RunFrames(1);
             break;
         case ScriptStep::Kind::Shot:
@@ -126,6 +125,17 @@ private:
         lastPosition_ = {fraction.x * static_cast<float>(options_.size.width),
                          (1.0f - fraction.y) * static_cast<float>(options_.size.height)};
         return lastPosition_;
+    }
+
+    void PressKey(const std::string& name) {
+        platform::Input& input = engine_.GetInput();
+        if (name == "back") {
+            input.QueueBackKey();
+        } else if (name == "space") {
+            input.QueueKey(platform::Key::Space);
+        } else if (name == "enter") {
+            input.QueueKey(platform::Key::Enter);
+        }
     }
 
     void Drag(const ScriptStep& step) {

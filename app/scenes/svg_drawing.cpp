@@ -58,8 +58,7 @@ private:
         }
         const std::size_t close = text_.find(end, position_);
         if (close == std::string_view::npos) {
-            error =
-                ParseError{position_ - 1, fmt::format("'<{}' is never closed by '{}'", start, end)};
+            error = ParseError{position_ - 1, fmt::format("'{}' closing the '<{}'", end, start)};
             return true;
         }
         position_ = close + end.size();
