@@ -219,18 +219,18 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
         ->add_option("--bpm", options->bpm,
                      "Play-along click tempo (default: the variation's); groove: clock beats "
                      "per minute, one bar each (default 30)")
-        ->check(CLI::Range(MIN_TEMPO, MAX_TEMPO));
+        ->transform(IntegerIn(MIN_TEMPO, MAX_TEMPO));
     render
         ->add_option("--rate", options->rate, "Click subdivision: 0 quarter, 1 eighth, 2 sixteenth")
-        ->check(CLI::Range(0, 2));
+        ->transform(IntegerIn(0, 2));
     render->add_option("--drums", options->drums, "Drum sounds in play mode: on or off")
         ->check(CLI::IsMember({"on", "off"}));
     render->add_option("--click", options->click, "Click in play mode: on or off")
         ->check(CLI::IsMember({"on", "off"}));
     render->add_option("--bars", options->bars, "Bars after beat 0 (default 2)")
-        ->check(CLI::Range(1, 64));
+        ->transform(IntegerIn(1, 64));
     render->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
-        ->check(CLI::Range(8000, 192000));
+        ->transform(IntegerIn(platform::MIN_SAMPLE_RATE, platform::MAX_SAMPLE_RATE));
     render->add_flag("--events", options->events, "Print each note start: sample key velocity");
     render->add_option("--out", options->out, "Output WAV file")->required();
     render->callback([options, &shared, &exitCode] { exitCode = RunRender(*options, shared); });

@@ -8,7 +8,8 @@
 // Frame order of one `Engine::Tick(dt)`:
 //   1. time advances (delta time = dt × time scale; real time by dt);
 //      pending additive scene loads and unloads complete (their operations report done);
-//   2. input is sampled (queued touches and keys become this frame's input);
+//   2. input is sampled (queued touches and keys become this frame's input), then frame
+//      systems of the input phase run (the canvases' pointer events);
 //   3. `Start` runs for every active component that has not started yet;
 //   4. `Update` runs for every active component;
 //   5. routines waiting for a frame, for seconds or for a condition resume;
@@ -37,6 +38,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +48,7 @@ namespace tamboro::platform {
 class PreferenceStore;
 
 /// Where a frame system runs within a frame.
-enum class FramePhase { Animate };
+enum class FramePhase { Input, Animate };
 
 /// The engine: owns scenes and objects, runs the frame, the clock and the services.
 /// @code
@@ -143,6 +146,17 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     bool RunInBackground() const { return runInBackground_; }
     void SetRunInBackground(bool run) { runInBackground_ = run; }
+
+    /// This engine's instance of a service kept outside the engine (the canvases'
+    /// pointer dispatcher): made as `T(engine)` on first use, freed with the engine.
+    template <typename T>
+    T& Service() {
+        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>(*this);
+        }
+        return *static_cast<T*>(slot.get());
+    }
 
     /// RAII marker of a build: components added inside get Awake/OnEnable when the
     /// outermost build ends.
@@ -253,6 +267,8 @@ private:
 
     bool quitRequested_ = false;
     bool runInBackground_ = true;
+    // Last, so services go before the rest of the engine.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 } // namespace tamboro::platform

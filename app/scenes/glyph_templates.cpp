@@ -3,6 +3,7 @@
 #include "app/notation/eighth_tail.h"
 #include "app/notation/glyph_tint.h"
 #include "app/notation/note_object.h"
+#include "app/notation/note_pieces.h"
 #include "app/notation/rest_object.h"
 #include "app/notation/sixteenth_tail.h"
 #include "app/scenes/glyph_shapes.h"
@@ -50,34 +51,30 @@ Mesh2D Stem(const NoteVoiceArt& voice, float end) {
                     {x + STEM_THICKNESS / 2, std::max(start, end)});
 }
 
-enum class Beam { Primary, Secondary };
-
-// A beam from the stem `from` to `to` slot widths along (negative: to the left).
-Mesh2D BeamPiece(const NoteVoiceArt& voice, float end, Beam beam, float from, float to) {
+// The beam piece `piece` of a stem ending at `end`: the primary beam lies on the stem's end,
+// the secondary one further in, each reaching as far as its span says.
+Mesh2D BeamMesh(const NoteVoiceArt& voice, float end, BeamPiece piece) {
+    const BeamSpan span = SpanOf(piece);
     const float x = StemX(voice);
     const float inward = -Direction(voice);
-    const float outer = end + inward * (beam == Beam::Primary ? 0.0f : BEAM_SPACING);
+    const float outer = end + inward * (span.level == 1 ? 0.0f : BEAM_SPACING);
     const float inner = outer + inward * BEAM_THICKNESS;
-    const float left = x + std::min(from, to) * SLOT_WIDTH - STEM_THICKNESS / 2;
-    const float right = x + std::max(from, to) * SLOT_WIDTH + STEM_THICKNESS / 2;
+    const float left = x + span.from * SLOT_WIDTH - STEM_THICKNESS / 2;
+    const float right = x + span.to * SLOT_WIDTH + STEM_THICKNESS / 2;
     return RectMesh({left, std::min(outer, inner)}, {right, std::max(outer, inner)});
 }
 
-// The primary beam reaches the next stems; half beams are stubs of half a slot.
 struct BeamSet {
     SharedMesh eighthLeading, eighthHalfTrailing, sixteenthLeading, sixteenthSecondLeading,
         sixteenthHalfLeading, sixteenthHalfTrailing, threeSixteenthLeading;
 };
 
 BeamSet Beams(const NoteVoiceArt& voice, float end) {
-    const float stub = 0.5f;
-    return {Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 2.0f)),
-            Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 1.0f)),
-            Share(BeamPiece(voice, end, Beam::Secondary, 0.0f, 1.0f)),
-            Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 1.0f)),
-            Share(BeamPiece(voice, end, Beam::Secondary, 0.0f, stub)),
-            Share(BeamPiece(voice, end, Beam::Secondary, 0.0f, -stub)),
-            Share(BeamPiece(voice, end, Beam::Primary, 0.0f, 3.0f))};
+    const auto beam = [&voice, end](BeamPiece piece) { return Share(BeamMesh(voice, end, piece)); };
+    return {beam(BeamPiece::eighthLeading),        beam(BeamPiece::eighthHalfTrailing),
+            beam(BeamPiece::sixteenthLeading),     beam(BeamPiece::sixteenthSecondLeading),
+            beam(BeamPiece::sixteenthHalfLeading), beam(BeamPiece::sixteenthHalfTrailing),
+            beam(BeamPiece::threeSixteenthLeading)};
 }
 
 // A piece: a hidden child drawing `mesh` in ink.

@@ -53,9 +53,9 @@ TEST(RenderGroove, PlaysTheGrooveOnFrameClockTicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         const auto out = folder.Path() / "groove.wav";
-        const auto result = RunTamboro("render --mode groove --events --out " + out.string() + " " +
-                                       c.arguments + " 2>/dev/null");
-        ASSERT_EQ(result.status, 0);
+        const auto result =
+            RunTamboro("render --mode groove --events --out " + out.string() + " " + c.arguments);
+        ASSERT_EQ(result.status, 0) << result.Describe();
         const auto keys = KeysBySample(result.output);
         ASSERT_FALSE(keys.empty());
         const long long frameSamples = c.sampleRate / 60;
@@ -75,10 +75,11 @@ TEST(RenderGroove, PlaysTheGrooveOnFrameClockTicks) {
 TEST(RenderGroove, NeedsNoVariationButTheOtherModesStillDo) {
     const TemporaryFolder folder;
     const auto out = (folder.Path() / "x.wav").string();
-    EXPECT_EQ(RunTamboro("render --mode groove --bars 1 --out " + out + " 2>/dev/null").status, 0);
-    const auto missing = RunTamboro("render --mode hear --out " + out + " 2>&1");
+    const auto groove = RunTamboro("render --mode groove --bars 1 --out " + out);
+    EXPECT_EQ(groove.status, 0) << groove.Describe();
+    const auto missing = RunTamboro("render --mode hear --out " + out);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("--variation is required"), std::string::npos);
+    EXPECT_NE(missing.errors.find("--variation is required"), std::string::npos) << missing.errors;
 }
 
 } // namespace

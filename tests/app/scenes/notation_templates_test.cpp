@@ -14,8 +14,10 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamboro {
@@ -192,12 +194,101 @@ TEST_F(NotationTemplatesTest, ExtendedSnarePiecesSitOnTheKicksBeamLine) {
             EXPECT_EQ(BoundsOf(extended).max, BoundsOf(kickBeam).max)
                 << label << " " << extended->Name();
         }
-        // Latin and jazz never extend their snares, so their normal stems reach that far.
-        const bool longStems = kind == SpinnerType::latin || kind == SpinnerType::jazz;
-        EXPECT_EQ(std::abs(BoundsOf(snare.noteStem).min.y - BoundsOf(kick.noteStem).min.y) <
-                      kEpsilon,
-                  longStems)
-            << label;
+        // Without a kick the snare's stem is of a drum book's normal length, 3.5 spaces
+        // from the centre of its head, on every face kind.
+        const float head = (BoundsOf(snare.noteHead).min.y + BoundsOf(snare.noteHead).max.y) / 2;
+        EXPECT_NEAR(head - BoundsOf(snare.noteStem).min.y, 3.5f, 0.01f) << label;
+    }
+}
+
+// The three voices of a face: row, whether the stems point up, and whether it has cross heads.
+struct VoiceRow {
+    const char* name;
+    Ref<NoteGroup> row;
+    bool up;
+};
+
+std::vector<VoiceRow> VoiceRows(const PlayFaceController& face) {
+    return {
+        {"hi-hat", face.hihats, true}, {"snare", face.snares, false}, {"kick", face.kicks, false}};
+}
+
+TEST_F(NotationTemplatesTest, EveryBeamPieceSpansItsSlotsOnItsLevel) {
+    struct Span {
+        const char* piece;
+        Ref<SceneObject> NoteObject::*field;
+        bool primary;
+        float from, to; // slot widths from the note's stem
+    };
+    const Span spans[] = {
+        {"eighthLeading", &NoteObject::noteEighthLeading, true, 0.0f, 2.0f},
+        {"eighthHalfTrailing", &NoteObject::noteEighthHalfTrailing, true, 0.0f, 1.0f},
+        {"sixteenthLeading", &NoteObject::noteSixteenthLeading, false, 0.0f, 1.0f},
+        {"sixteenthSecondLeading", &NoteObject::noteSixteenthSecondLeading, true, 0.0f, 1.0f},
+        {"sixteenthHalfLeading", &NoteObject::noteSixteenthHalfLeading, false, 0.0f, 0.5f},
+        {"sixteenthHalfTrailing", &NoteObject::noteSixteenthHalfTrailing, false, -0.5f, 0.0f},
+        {"threeSixteenthLeading", &NoteObject::noteThreeSixteenthLeading, true, 0.0f, 3.0f},
+    };
+    const PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    for (const VoiceRow& voice : VoiceRows(face)) {
+        const NoteObject& note = *voice.row->notes[1];
+        const float slot =
+            voice.row->notes[2]->Object().LocalPosition().x - note.Object().LocalPosition().x;
+        const platform::LocalBounds stem = BoundsOf(note.noteStem);
+        const float end = voice.up ? stem.max.y : stem.min.y;
+        const platform::LocalBounds primary = BoundsOf(note.noteEighthLeading);
+        for (const Span& span : spans) {
+            const std::string label = std::string(voice.name) + " " + span.piece;
+            const platform::LocalBounds beam = BoundsOf(note.*span.field);
+            EXPECT_NEAR(beam.min.x, stem.min.x + span.from * slot, kEpsilon) << label;
+            EXPECT_NEAR(beam.max.x, stem.max.x + span.to * slot, kEpsilon) << label;
+            if (span.primary) {
+                EXPECT_NEAR(voice.up ? beam.max.y : beam.min.y, end, kEpsilon)
+                    << label << ": a primary beam lies on the stem's end";
+            } else if (voice.up) {
+                EXPECT_LT(beam.max.y, primary.min.y) << label << ": inside the primary beam";
+            } else {
+                EXPECT_GT(beam.min.y, primary.max.y) << label << ": inside the primary beam";
+            }
+        }
+    }
+}
+
+TEST_F(NotationTemplatesTest, FlagsHangFromTheStemsEndToItsRightTowardTheHead) {
+    PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    for (const VoiceRow& voice : VoiceRows(face)) {
+        NoteObject& note = *voice.row->notes[3];
+        note.UpdateNote(NoteLength::sixteenthSingle, false, voice.up);
+        const platform::LocalBounds stem = BoundsOf(note.noteStem);
+        const float end = voice.up ? stem.max.y : stem.min.y;
+        float eighthFar = 0.0f;
+        for (const auto& [flag, name] : {std::pair{note.noteEighthTail, "eighth flag"},
+                                         std::pair{note.noteSixteenthTail, "sixteenth flag"}}) {
+            const std::string label = std::string(voice.name) + " " + name;
+            // The outline's bounds, carried into the glyph by the piece's place and scale.
+            const platform::LocalBounds outline = BoundsOf(flag);
+            const glm::vec3 at = flag->LocalPosition();
+            const glm::vec3 scale = flag->LocalScale();
+            const float y0 = at.y + scale.y * outline.min.y;
+            const float y1 = at.y + scale.y * outline.max.y;
+            const float near = voice.up ? std::max(y0, y1) : std::min(y0, y1);
+            const float far = voice.up ? std::min(y0, y1) : std::max(y0, y1);
+            if (flag == note.noteEighthTail) {
+                EXPECT_NEAR(near, end, 0.05f) << label << ": hangs from the stem's end";
+                eighthFar = far;
+            } else {
+                EXPECT_TRUE(voice.up ? near < end : near > end)
+                    << label << ": starts below the eighth flag's root";
+                EXPECT_TRUE(voice.up ? far < eighthFar : far > eighthFar)
+                    << label << ": reaches further toward the head";
+            }
+            EXPECT_TRUE(voice.up ? far < end - 1.0f : far > end + 1.0f)
+                << label << ": reaches toward the head";
+            EXPECT_NEAR(at.x + scale.x * outline.min.x, stem.max.x, 0.05f)
+                << label << ": starts at the stem";
+            EXPECT_GT(at.x + scale.x * outline.max.x, stem.max.x + 0.5f)
+                << label << ": to the right of the stem";
+        }
     }
 }
 
