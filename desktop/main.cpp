@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         "Keep no usage events (by default they go to a file under ~/.local/state/tamboro and "
         "never leave this machine)");
     app.require_subcommand(0, 1);
+    // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
+    app.fallthrough();
 
     int exitCode = 0;
     tamboro::desktop::RegisterCommands(app, shared, exitCode);
