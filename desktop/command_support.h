@@ -13,7 +13,11 @@
 
 namespace tamboro::desktop {
 
-/// The catalogue named by --catalogue, else the shipped one.
+/// The one line that says where the assets folder was looked for, when it was not found.
+std::optional<std::string> MissingAssets();
+
+/// The catalogue named by --catalogue, else the shipped one; a missing assets folder is one
+/// fault naming where it was looked for.
 CatalogueLoadResult LoadSharedCatalogue(const SharedOptions& shared);
 
 /// Writes each fault of a failed load on its own line to stderr.

@@ -35,9 +35,9 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     auto& server = settingsObject.AddComponent<ServerController>();
     auto& hub = settingsObject.AddComponent<SettingsManager>();
     hub.settings = context.catalogue;
-    hub.serverController = &server;
-    hub.soundPlayer = &soundPlayer;
-    soundPlayer.settings = &hub;
+    hub.serverController = server.SelfRef<ServerController>();
+    hub.soundPlayer = soundPlayer.SelfRef<SoundPlayer>();
+    soundPlayer.settings = hub.SelfRef<SettingsManager>();
 
     // The services start with the app; the usage-event collector lives as long as the run.
     platform::SceneObject& servicesObject = root.CreateChild("Services");
@@ -46,7 +46,7 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
 
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;
-    hub.globalLogic = &activator;
+    hub.globalLogic = activator.SelfRef<GlobalLogicActivator>();
 }
 
 } // namespace

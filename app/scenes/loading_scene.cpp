@@ -4,6 +4,7 @@
 #include "app/shell/game_window.h"
 #include "app/shell/loading_menu_activator.h"
 #include "app/shell/logo_animation_events.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 
@@ -223,7 +224,7 @@ void BuildLoadingScene(platform::Scene& scene, const StartUpCalls& calls, const 
 } // namespace
 
 std::filesystem::path ShippedLogoPath() {
-    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "logo.svg";
+    return platform::FindAssetsFolder().File("logo.svg");
 }
 
 void RegisterLoadingScene(platform::Engine& engine, const StartUpCalls& calls,

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ struct SpinCase {
     std::vector<double> starts; // seconds after the press, in quarter order
     double done;                // buttons back on and the beat reloaded
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const SpinCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class SpinSequenceTest : public SpinnerScreenFixture,
                          public ::testing::WithParamInterface<SpinCase> {};

@@ -53,7 +53,7 @@ SpinnerScreenFixture::SpinnerScreenFixture() {
         auto& server = root.AddComponent<ServerController>();
         auto& settings = root.AddComponent<SettingsManager>();
         settings.settings = catalogue.get();
-        settings.serverController = &server;
+        settings.serverController = server.SelfRef<ServerController>();
         root.AddComponent<RecordingGlobalLogic>();
         buttons = &root.AddComponent<RecordingSpinButtons>();
     });
