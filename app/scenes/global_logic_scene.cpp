@@ -7,6 +7,7 @@
 #include "app/services/services_init.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
+#include "app/ui/colour_controller.h"
 #include "platform/sequencer.h"
 
 namespace tamboro {
@@ -43,6 +44,10 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     platform::SceneObject& servicesObject = root.CreateChild("Services");
     servicesObject.AddComponent<ServicesInit>();
     servicesObject.AddComponent<AnalyticsController>();
+
+    auto& colours = root.CreateChild("ColourController").AddComponent<ColourController>();
+    colours.tamboroColours = LoadTamboroColours(ShippedPalettePath());
+    hub.colourController = colours.SelfRef<ColourController>();
 
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;
