@@ -51,8 +51,8 @@ std::optional<std::string> StandardOutputFault();
 std::optional<std::string> WriteStandardOutput(std::string_view text);
 
 /// Sends the usage events of the app to the usage file (DefaultUsagePath), or nowhere
-/// with --no-usage-events. Commands that do not run the app as the player uses it (render,
-/// snapshot) never call this, so they write nothing.
+/// with --no-usage-events. The app window and `script` call it; commands that do not run
+/// the app as the player uses it (render, snapshot) never do, so they write nothing.
 void UseUsageEventFile(const SharedOptions& shared);
 
 /// Keeps the app's informational lines (analytics, start-up) off a command's output while
