@@ -202,7 +202,8 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     faceCommand->add_option("--variation", face->variation, "Variation SKU")->required();
     faceCommand->add_option("--list", face->list, "Beat list: even or odd")
         ->check(CLI::IsMember({"even", "odd"}));
-    faceCommand->add_option("--index", face->index, "0-based beat index (the panel shows N + 1)");
+    faceCommand->add_option("--index", face->index, "0-based beat index (the panel shows N + 1)")
+        ->transform(IntegerIn());
     faceCommand->add_option("--out", face->out, "Output PNG file")->required();
     faceCommand->callback([face, &shared, &exitCode] { exitCode = RunFace(*face, shared); });
 
@@ -213,6 +214,8 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     barCommand->add_option("--pickers", bar->pickers, "Four picker indexes, e.g. 0,1,0,1");
     barCommand->add_option("--out", bar->out, "Output PNG file")->required();
     barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
+
+    AddSpinnersSnapshot(*snapshot, shared, exitCode);
 }
 
 } // namespace tamboro::desktop

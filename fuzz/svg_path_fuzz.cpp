@@ -22,6 +22,13 @@ void CheckMesh(const tamboro::platform::Mesh2D& mesh) {
     for (const std::uint32_t index : mesh.indices) {
         Check(index < mesh.vertices.size());
     }
+    // Every triangle is counter-clockwise (y up) with positive area, as the filler promises.
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::dvec2 a = mesh.vertices[mesh.indices[i]];
+        const glm::dvec2 b = mesh.vertices[mesh.indices[i + 1]];
+        const glm::dvec2 c = mesh.vertices[mesh.indices[i + 2]];
+        Check((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0.0);
+    }
     for (const glm::vec2& v : mesh.vertices) {
         Check(std::abs(v.x) <= tamboro::platform::kSvgMaxCoordinate &&
               std::abs(v.y) <= tamboro::platform::kSvgMaxCoordinate);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/json_document.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,16 +91,6 @@ inline std::string DescribeValue(const Json& value) {
         break;
     }
     return "a value of no JSON kind";
-}
-
-inline std::string WithoutExceptionPrefix(std::string_view message) {
-    if (message.starts_with("[json.exception.")) {
-        const std::size_t end = message.find("] ");
-        if (end != std::string_view::npos) {
-            message.remove_prefix(end + 2);
-        }
-    }
-    return std::string(message);
 }
 
 // Writes members in visiting order.
@@ -321,16 +312,14 @@ JsonReadResult OverwriteFromJsonObject(const nlohmann::ordered_json& value, R& r
 /// @endcode
 template <class R>
 JsonReadResult OverwriteJsonRecord(std::string_view text, R& record) {
-    nlohmann::ordered_json value;
-    try {
-        value = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::exception& error) {
+    const ParsedJson<nlohmann::ordered_json> parsed = ParseJsonValue<nlohmann::ordered_json>(text);
+    if (parsed.fault) {
         JsonReadResult result;
         result.error =
-            "not valid JSON: " + json_record_detail::WithoutExceptionPrefix(error.what());
+            "not valid JSON at " + parsed.fault->place.Describe() + ": " + parsed.fault->reason;
         return result;
     }
-    return OverwriteFromJsonObject(value, record);
+    return OverwriteFromJsonObject(parsed.value, record);
 }
 
 } // namespace tamboro::platform

@@ -10,8 +10,8 @@
 // (width / height in pixels). Screen pixels have their origin at the bottom-left corner,
 // with y growing upward, as touches report them.
 
+#include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/ui.h"
 
 #include <glm/glm.hpp>
 #include <optional>

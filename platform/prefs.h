@@ -96,8 +96,9 @@ struct OpenedPreferenceFile; // what a FilePreferenceStore read at open (interna
 /// Every save is atomic: a temporary file in the same folder is written and synced, then
 /// renamed over the file, and the folder is synced. The folder is created when missing.
 /// A failed save logs an error naming the file and the OS reason, leaves the previous file
-/// whole and removes the temporary file. A symbolic link at the path is kept: the file it
-/// points to is replaced.
+/// whole and removes the temporary file; temporary files of saves that were killed are
+/// removed when a store opens. A symbolic link at the path is kept: the file it points to
+/// is replaced, or created when the link points to no file yet.
 /// @code
 ///   FilePreferenceStore store(DefaultPreferencePath());
 ///   if (!store.SetString("key", "value")) { /* already logged; the value is kept in memory */ }

@@ -1,9 +1,11 @@
 #include "app/audio/sound_player.h"
 
 #include "app/model/bar.h"
+#include "app/model/tempo_range.h"
 #include "app/profile/settings_manager.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace tamboro {
 namespace {
@@ -43,7 +45,10 @@ int SoundPlayer::MultiplierForTick() const {
 }
 
 SettingsManager* SoundPlayer::Hub() const {
-    return settings != nullptr ? settings : SettingsManager::Instance();
+    if (SettingsManager* hub = settings.Get()) {
+        return hub;
+    }
+    return SettingsManager::Instance();
 }
 
 PickerSettings SoundPlayer::StoredPickers() const {
@@ -103,7 +108,7 @@ void SoundPlayer::SetupPlayback() {
         return;
     }
     isClickMuted = !hub->IsMetroClickEnabled();
-    currentBpm = static_cast<float>(hub->GetMetroSpeed());
+    SetCurrentBpm(static_cast<float>(hub->GetMetroSpeed()));
     UpdateBpmRate(hub->GetMetroStyle(), false);
 }
 
@@ -113,7 +118,7 @@ void SoundPlayer::SetupHearIt() {
     MuteClick(true);
     const SettingsManager* hub = Hub();
     if (hub != nullptr && hub->CurrentVariationData() != nullptr) {
-        currentBpm = hub->CurrentVariationData()->hearItBpm;
+        SetCurrentBpm(hub->CurrentVariationData()->hearItBpm);
     }
     UpdateBpmRate(0, true);
 }
@@ -173,7 +178,7 @@ void SoundPlayer::PreviewBeat(const VariationData& variation) {
     LoadBeatData(PickerSettings(0, 0, 0, 0), &variation);
     MuteDrums(false);
     MuteClick(true);
-    currentBpm = variation.hearItBpm;
+    SetCurrentBpm(variation.hearItBpm);
     UpdateBpmRate(0, true);
     isPlaying = true;
     PlaySequencers(true);
@@ -202,13 +207,29 @@ platform::Routine SoundPlayer::StopPreload() {
     SetupPlayback();
 }
 
-void SoundPlayer::UpdateTempo(float tempo) {
-    currentBpm = tempo;
-    RecomputeDivider();
-    modifiedBpm = tempo / static_cast<float>(currentRateDivider);
-    if (clock != nullptr && modifiedBpm > 0.0f) {
-        clock->SetTempo(modifiedBpm);
+bool SoundPlayer::SetCurrentBpm(float tempo) {
+    if (!IsTempoInRange(tempo)) {
+        platform::Log::Warning(
+            fmt::format("SoundPlayer: tempo [{}] is outside {}..{}; keeping [{}]", tempo, MIN_TEMPO,
+                        MAX_TEMPO, currentBpm));
+        return false;
     }
+    currentBpm = tempo;
+    return true;
+}
+
+void SoundPlayer::UpdateTempo(float tempo) {
+    const float previous = currentBpm;
+    if (!SetCurrentBpm(tempo)) {
+        return;
+    }
+    RecomputeDivider();
+    const float modified = tempo / static_cast<float>(currentRateDivider);
+    if (clock != nullptr && !clock->SetTempo(modified)) {
+        currentBpm = previous; // the clock has logged why it kept its tempo
+        return;
+    }
+    modifiedBpm = modified;
 }
 
 void SoundPlayer::UpdateBpmRate(int rate, bool forced) {

@@ -26,8 +26,8 @@ public:
     platform::StepSequencer* sixteenthSequencer = nullptr;
     /// The tempo clock of the audio system that plays the sequencers.
     platform::TempoClock* tempoClock = nullptr;
-    /// The settings hub; when not set, SettingsManager::Instance() is asked.
-    SettingsManager* settings = nullptr;
+    /// The settings hub; when not set (or gone), SettingsManager::Instance() is asked.
+    platform::Ref<SettingsManager> settings;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);
@@ -71,6 +71,9 @@ private:
     void UpdateClicks(int activeClick);
     void ResetPreview();
     void LoadBeatData(const PickerSettings& data, const VariationData* variation);
+    /// Takes `tempo` as `currentBpm` when it lies in the app's tempo range; else logs and
+    /// keeps the old one.
+    bool SetCurrentBpm(float tempo);
     void RecomputeDivider() { currentRateDivider = ValueForRate(currentRate); }
     double BeatTime() const;
     SettingsManager* Hub() const;

@@ -1,32 +1,37 @@
 #include "app/model/catalogue_loader.h"
 
-#include "app/model/json_document.h"
 #include "app/model/onset_codes.h"
+#include "app/model/tempo_range.h"
+#include "platform/files.h"
+#include "platform/json_document.h"
 #include "platform/log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <fstream>
 #include <initializer_list>
-#include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace tamboro {
 namespace {
 
-using Json = nlohmann::json;
+using platform::IndexPath;
+using platform::Json;
+using platform::JsonDocument;
+using platform::JsonProblem;
+using platform::MemberPath;
+using platform::QuoteForMessage;
 
 constexpr std::string_view SKU_TEXT = "a non-empty SKU string";
 constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
 constexpr std::string_view ONSETS_TEXT = "four characters of 'x' and '-', like \"x-x-\"";
 constexpr std::string_view FACE_TEXT =
     "a face kind: \"singleVoice\", \"doubleVoice\", \"latin\" or \"jazz\"";
-constexpr std::string_view TEMPO_TEXT = "a positive finite tempo in beats per minute";
+
+std::string TempoText() {
+    return fmt::format("a tempo from {} to {} beats per minute", MIN_TEMPO, MAX_TEMPO);
+}
 
 std::string Describe(const Json& value) {
     switch (value.type()) {
@@ -58,8 +63,8 @@ std::string MemberList(std::initializer_list<std::string_view> members) {
 // Reads the parsed document into records, noting every fault on the way.
 class CatalogueReader {
 public:
-    CatalogueReader(std::string_view name, std::vector<std::string>& faults)
-        : name_(name), faults_(faults) {}
+    CatalogueReader(std::string_view name, std::vector<std::string>& faults, std::size_t& unlisted)
+        : name_(name), faults_(faults), unlisted_(unlisted) {}
 
     SettingsData Read(const Json& root) {
         SettingsData settings;
@@ -79,6 +84,11 @@ public:
     }
 
     void Fault(std::string_view place, std::string_view what) {
+        // A file of garbage can hold millions of faults; the first ones tell what is wrong.
+        if (faults_.size() >= MAX_LISTED_FAULTS) {
+            ++unlisted_;
+            return;
+        }
         faults_.push_back(
             fmt::format("{}: {}: {}", name_, place.empty() ? "document" : place, what));
     }
@@ -208,15 +218,14 @@ private:
     }
 
     float Tempo(const Json& variation, const std::string& place) {
-        const Json* value = Member(variation, place, "bpm", TEMPO_TEXT);
+        const Json* value = Member(variation, place, "bpm", TempoText());
         if (value == nullptr) {
             return 0.0F;
         }
-        // Checked as a double first: converting one beyond the float range is undefined.
+        // Checked as a double, before the conversion to float.
         const double bpm = value->is_number() ? value->get<double>() : 0.0;
-        const bool fitsFloat = bpm > 0.0 && bpm <= std::numeric_limits<float>::max();
-        if (!fitsFloat || !(static_cast<float>(bpm) > 0.0F)) {
-            Expected(MemberPath(place, "bpm"), TEMPO_TEXT, *value);
+        if (!IsTempoInRange(bpm)) {
+            Expected(MemberPath(place, "bpm"), TempoText(), *value);
             return 0.0F;
         }
         return static_cast<float>(bpm);
@@ -293,6 +302,7 @@ private:
 
     std::string name_;
     std::vector<std::string>& faults_;
+    std::size_t& unlisted_;
     std::map<std::string, std::string> packSkus_;      // SKU -> place of its first use
     std::map<std::string, std::string> variationSkus_; // across all packs
 };
@@ -301,8 +311,8 @@ private:
 
 CatalogueLoadResult LoadCatalogueText(std::string_view text, std::string_view nameForMessages) {
     CatalogueLoadResult result;
-    const JsonDocument document = ParseJsonDocument(text);
-    CatalogueReader reader(nameForMessages, result.faults);
+    const JsonDocument document = platform::ParseJsonDocument(text);
+    CatalogueReader reader(nameForMessages, result.faults, result.unlistedFaults);
     for (const JsonProblem& problem : document.problems) {
         reader.Fault(problem.place, problem.what);
     }
@@ -323,30 +333,35 @@ CatalogueLoadResult LoadCatalogueFile(const std::filesystem::path& path) {
         result.faults.push_back(fmt::format("{}: {}", name, what));
         return result;
     };
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return failed("expected a catalogue file, got a folder");
+    const platform::FileContent content =
+        platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
+    switch (content.kind) {
+    case platform::FileContent::Kind::Missing:
+        return failed("cannot open the file (No such file or directory)");
+    case platform::FileContent::Kind::Failed:
+        return failed(fmt::format("cannot read the file ({})", content.fault->reason));
+    case platform::FileContent::Kind::Read:
+        break;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return failed(fmt::format("cannot open the file ({})", std::strerror(errno)));
+    return LoadCatalogueText(content.bytes, name);
+}
+
+std::vector<std::string> FaultReport(const CatalogueLoadResult& result) {
+    std::vector<std::string> lines = result.faults;
+    if (result.unlistedFaults > 0) {
+        lines.push_back(fmt::format("... and {} more faults", result.unlistedFaults));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return failed("cannot read the file");
-    }
-    return LoadCatalogueText(text.view(), name);
+    return lines;
 }
 
 void LogCatalogueFaults(const CatalogueLoadResult& result) {
-    for (const std::string& fault : result.faults) {
-        platform::Log::Error(fault);
+    for (const std::string& line : FaultReport(result)) {
+        platform::Log::Error(line);
     }
 }
 
 std::filesystem::path ShippedCataloguePath() {
-    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "catalogue.json";
+    return platform::FindAssetsFolder().File("catalogue.json");
 }
 
 } // namespace tamboro

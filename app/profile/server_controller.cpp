@@ -1,5 +1,6 @@
 #include "app/profile/server_controller.h"
 
+#include "app/model/tempo_range.h"
 #include "platform/json_record.h"
 #include "platform/prefs.h"
 
@@ -20,6 +21,17 @@ void NormalisePickers(Player& player) {
     pickers.resize(kPickerCount, 0);
 }
 
+void NormaliseTempo(Player& player) {
+    const std::int32_t tempo = ClampedTempo(player.metroSpeed);
+    if (tempo == player.metroSpeed) {
+        return;
+    }
+    platform::Log::Warning("Stored tempo [" + std::to_string(player.metroSpeed) + "] is outside " +
+                           std::to_string(MIN_TEMPO) + ".." + std::to_string(MAX_TEMPO) +
+                           "; using [" + std::to_string(tempo) + "]");
+    player.metroSpeed = tempo;
+}
+
 } // namespace
 
 bool ServerController::HasPlayerData() const {
@@ -30,8 +42,8 @@ std::string ServerController::PlayerData() const {
     return GetEngine().Preferences().GetStringOr(PlayerDataPrefsName, "");
 }
 
-void ServerController::SetPlayerData(std::string_view text) {
-    GetEngine().Preferences().SetString(PlayerDataPrefsName, text);
+bool ServerController::SetPlayerData(std::string_view text) {
+    return GetEngine().Preferences().SetString(PlayerDataPrefsName, text);
 }
 
 Player ServerController::LoadPlayerData() {
@@ -49,8 +61,8 @@ Player ServerController::LoadPlayerData() {
     return player;
 }
 
-void ServerController::PersistPlayerProgress(const Player& player) {
-    SetPlayerData(PlayerToJson(player));
+bool ServerController::PersistPlayerProgress(const Player& player) {
+    return SetPlayerData(PlayerToJson(player));
 }
 
 std::string ServerController::PlayerToJson(const Player& player) {
@@ -69,6 +81,7 @@ bool ServerController::OverwritePlayerFromJson(std::string_view text, Player& pl
         platform::Log::Warning("Player record: " + warning + "; keeping the default");
     }
     NormalisePickers(candidate);
+    NormaliseTempo(candidate);
     player = std::move(candidate);
     return true;
 }

@@ -19,12 +19,14 @@ public:
 
     bool HasPlayerData() const;
     std::string PlayerData() const;
-    void SetPlayerData(std::string_view text);
+    /// Stores the text; false when the store could not save it (already logged; the text is
+    /// kept in memory for this run).
+    bool SetPlayerData(std::string_view text);
 
     /// The default record, overwritten from the stored text when there is one.
     Player LoadPlayerData();
-    /// Writes the whole record as its JSON text.
-    void PersistPlayerProgress(const Player& player);
+    /// Writes the whole record as its JSON text; false when that could not be saved.
+    bool PersistPlayerProgress(const Player& player);
 
     static Player CreateDefaultPlayer() { return Player{}; }
     /// The stored text of a record: its twelve members in order, compact.

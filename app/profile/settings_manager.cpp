@@ -1,9 +1,8 @@
 #include "app/profile/settings_manager.h"
 
+#include "app/model/tempo_range.h"
 #include "app/profile/server_controller.h"
 #include "platform/analytics.h"
-
-#include <cmath>
 
 namespace tamboro {
 namespace {
@@ -13,7 +12,7 @@ constexpr const char* kDefaultVariationSku = "RFV01";
 } // namespace
 
 void SettingsManager::OnRegistration() {
-    if (serverController != nullptr) {
+    if (serverController) {
         playerData = serverController->LoadPlayerData();
     } else {
         platform::Log::Error("SettingsManager has no ServerController; using the default record");
@@ -76,8 +75,15 @@ void SettingsManager::BringPickersIntoRange() {
 }
 
 void SettingsManager::Save() {
-    if (serverController != nullptr) {
-        serverController->PersistPlayerProgress(playerData);
+    if (!serverController) {
+        return;
+    }
+    const bool failedBefore = lastSaveFailed;
+    lastSaveFailed = !serverController->PersistPlayerProgress(playerData);
+    // The store logs every failed save; the player hears of it once per run of failures.
+    if (lastSaveFailed && !failedBefore) {
+        platform::Log::Error("Settings could not be saved; changes are kept until the app "
+                             "closes and saved with the next change that succeeds");
     }
 }
 
@@ -88,24 +94,30 @@ void SettingsManager::MarkFtueComplete() {
 }
 
 const FTUEData* SettingsManager::GetFtueStepData() {
-    return ftueManager != nullptr ? ftueManager->NextFtueStep() : nullptr;
+    return ftueManager ? ftueManager->NextFtueStep() : nullptr;
 }
 
 void SettingsManager::UpdateMetroSpeed(std::int32_t speed) {
-    playerData.metroSpeed = speed;
+    const std::int32_t tempo = ClampedTempo(speed);
+    if (tempo != speed) {
+        platform::Log::Warning("Tempo [" + std::to_string(speed) + "] is outside " +
+                               std::to_string(MIN_TEMPO) + ".." + std::to_string(MAX_TEMPO) +
+                               "; using [" + std::to_string(tempo) + "]");
+    }
+    playerData.metroSpeed = tempo;
     Save();
-    if (soundPlayer != nullptr) {
-        soundPlayer->UpdateTempo(static_cast<float>(speed));
+    if (soundPlayer) {
+        soundPlayer->UpdateTempo(static_cast<float>(tempo));
     }
 }
 
 void SettingsManager::UpdateMetroStyle(std::int32_t style) {
     playerData.metroSpeedStyle = style;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->UpdateBpmRate(style, false);
     }
-    if (playAlong != nullptr) {
+    if (playAlong) {
         playAlong->UpdateBpmRateLabel(style);
     }
 }
@@ -118,7 +130,7 @@ void SettingsManager::UpdateMetroLine() {
 void SettingsManager::UpdateMetroClick() {
     playerData.isMetroClickEnabled = !playerData.isMetroClickEnabled;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->MuteClick(!playerData.isMetroClickEnabled);
     }
 }
@@ -131,7 +143,7 @@ void SettingsManager::UpdateDrumFlash() {
 void SettingsManager::UpdateDrumSound() {
     playerData.isDrumsEnabled = !playerData.isDrumsEnabled;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->MuteDrums(!playerData.isDrumsEnabled);
     }
 }
@@ -144,7 +156,7 @@ void SettingsManager::UpdateDrumSwing() {
 void SettingsManager::UpdateDrumSticking() {
     playerData.isStickingEnabled = !playerData.isStickingEnabled;
     Save();
-    if (playAlong != nullptr) {
+    if (playAlong) {
         playAlong->SetupLineLabels();
     }
 }
@@ -157,7 +169,7 @@ bool SettingsManager::IsDrumStickingEnabled() const {
 void SettingsManager::UpdateDrumStickingHand() {
     playerData.isLeftHandSticking = !playerData.isLeftHandSticking;
     Save();
-    if (playAlong != nullptr) {
+    if (playAlong) {
         playAlong->SetupLineLabels();
     }
 }
@@ -168,23 +180,23 @@ bool SettingsManager::IsDrumStickingLeftHanded() const {
 }
 
 bool SettingsManager::IsSoundPlaying() const {
-    return soundPlayer != nullptr && soundPlayer->IsPlaying();
+    return soundPlayer && soundPlayer->IsPlaying();
 }
 
 bool SettingsManager::IsTamboroPlaying() const {
-    return soundPlayer != nullptr && soundPlayer->IsTamboroPlaying();
+    return soundPlayer && soundPlayer->IsTamboroPlaying();
 }
 
 int SettingsManager::BpmTickCount() const {
-    return soundPlayer != nullptr ? soundPlayer->BpmTickCounter() : 0;
+    return soundPlayer ? soundPlayer->BpmTickCounter() : 0;
 }
 
 int SettingsManager::BpmNoteCount() const {
-    return soundPlayer != nullptr ? soundPlayer->BpmNoteCounter() : 0;
+    return soundPlayer ? soundPlayer->BpmNoteCounter() : 0;
 }
 
 int SettingsManager::MultiplierForRate() const {
-    const int rate = soundPlayer != nullptr ? soundPlayer->CurrentRate() : 0;
+    const int rate = soundPlayer ? soundPlayer->CurrentRate() : 0;
     switch (rate) {
     case 1:
         return 2;
@@ -196,14 +208,22 @@ int SettingsManager::MultiplierForRate() const {
 }
 
 void SettingsManager::UpdateCurrentVariation(const std::string& sku) {
+    if (settings == nullptr) {
+        platform::Log::Error("SettingsManager has no catalogue; keeping the current variation");
+        return;
+    }
+    // An SKU that names no variation is refused: the lookup logs it, and the current
+    // variation and the record stay as they are.
+    const VariationData* variation = settings->VariationForSku(sku);
+    if (variation == nullptr) {
+        return;
+    }
     playerData.currentVariationSKU = sku;
     Save();
-    currentPack = settings != nullptr ? settings->VariationForSku(sku) : nullptr;
-    if (currentPack != nullptr) {
-        UpdateMetroSpeed(static_cast<std::int32_t>(std::trunc(currentPack->hearItBpm)));
-    }
+    currentPack = variation;
+    UpdateMetroSpeed(ClampedTempo(currentPack->hearItBpm));
     UpdateMetroStyle(0);
-    if (globalLogic != nullptr) {
+    if (globalLogic) {
         globalLogic->LoadBeat(PickerSettings(0, 0, 0, 0));
     }
 }
@@ -238,7 +258,7 @@ std::string SettingsManager::CurrentPackSku() const {
 }
 
 glm::vec4 SettingsManager::ColourForEnum(int colour) const {
-    return colourController != nullptr ? colourController->ColourForEnum(colour) : glm::vec4(0.0f);
+    return colourController ? colourController->ColourForEnum(colour) : glm::vec4(0.0f);
 }
 
 } // namespace tamboro

@@ -22,14 +22,15 @@ class ServerController;
 /// are skipped.
 class SettingsManager : public platform::SingleInstance<SettingsManager> {
 public:
-    // Authored references, set by the global-logic window's builder.
+    // Authored references, set by the window builders. The links to components read as
+    // unset once their window is unloaded (the play-along screen, the tutorial overlay).
     const SettingsData* settings = nullptr;
-    PlaybackControl* soundPlayer = nullptr;
-    ServerController* serverController = nullptr;
-    TutorialStepSource* ftueManager = nullptr;
-    ColourSource* colourController = nullptr;
-    BeatLoading* globalLogic = nullptr;
-    PlayAlongLabels* playAlong = nullptr;
+    platform::Ref<PlaybackControl> soundPlayer;
+    platform::Ref<ServerController> serverController;
+    platform::Ref<TutorialStepSource> ftueManager;
+    platform::Ref<ColourSource> colourController;
+    platform::Ref<BeatLoading> globalLogic;
+    platform::Ref<PlayAlongLabels> playAlong;
 
     // Registration and tutorial.
     void MarkFtueComplete();
@@ -68,11 +69,14 @@ public:
     int MultiplierForRate() const;
 
     // Variation and picker indexes.
+    /// Makes the catalogue variation `sku` current (see the steps in the .cpp). An SKU that
+    /// names no variation is refused with the lookup's error, and nothing changes.
     void UpdateCurrentVariation(const std::string& sku);
     void UpdateSpinnerIndexes(const PickerSettings& pickerSettings);
     const VariationData* CurrentVariationData() const { return currentPack; }
-    /// The live picker array of the record (not a copy).
-    const std::vector<std::int32_t>& CurrentPickerValues() const {
+    /// A copy of the record's picker array: a value read earlier keeps its values when the
+    /// pickers change.
+    std::vector<std::int32_t> CurrentPickerValues() const {
         return playerData.currentPickerSettings;
     }
 
@@ -85,6 +89,10 @@ public:
 
     /// A palette colour by the number of its name; transparent black without a palette.
     glm::vec4 ColourForEnum(int colour) const;
+
+    /// True while the last save of the record failed (reported once, when saving began to
+    /// fail).
+    bool LastSaveFailed() const { return lastSaveFailed; }
 
     /// The live record (read only), for inspection and tests.
     const Player& PlayerRecord() const { return playerData; }
@@ -99,6 +107,7 @@ private:
 
     Player playerData;
     const VariationData* currentPack = nullptr;
+    bool lastSaveFailed = false;
 };
 
 } // namespace tamboro

@@ -3,6 +3,7 @@
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/pointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -255,6 +256,7 @@ void FlickRotation::ProcessTouches() {
             // A pause starts a new stroke from here; its start time stays.
             fingerUpPosition = touch.position;
             currentDirection = SwipeDirection::None;
+            velocity_.Reset(GetEngine().RealTime(), touch.position.y);
             break;
         case platform::TouchPhase::Ended:
             EndTouch(touch);
@@ -271,13 +273,20 @@ void FlickRotation::ProcessTouches() {
 void FlickRotation::BeginTouch(const platform::Touch& touch) {
     // A touch that misses, or begins while another finger is held, only clears the
     // direction: the held stroke keeps its positions.
-    if (!isTouching && HitsThisSpinner(touch.position)) {
+    // A touch that lands on a canvas control (a button, a popup over the drums) is the
+    // control's, not the drum's.
+    const bool onCanvas = platform::PointerEventsOf(GetEngine()).IsOverCanvas(touch.fingerId);
+    if (!isTouching && !onCanvas && HitsThisSpinner(touch.position)) {
         fingerUpPosition = touch.position;
         fingerDownPosition = touch.position;
         currentTouch = touch;
         pressedHandler();
         isTouching = true;
         touchStartTime = Now();
+        pressPosition_ = touch.position;
+        dragPosition_ = touch.position;
+        beyondSlop_ = false;
+        velocity_.Reset(GetEngine().RealTime(), touch.position.y);
     }
     currentDirection = SwipeDirection::None;
 }
@@ -285,24 +294,43 @@ void FlickRotation::BeginTouch(const platform::Touch& touch) {
 void FlickRotation::MoveTouch(const platform::Touch& touch) {
     fingerDownPosition = touch.position;
     currentTouch = touch;
+    const double realNow = GetEngine().RealTime();
+    if (!beyondSlop_) {
+        // The jitter of a finger that only presses: no turn, no stroke yet.
+        if (glm::distance(touch.position, pressPosition_) < SlopPixels()) {
+            velocity_.Add(realNow, touch.position.y);
+            return;
+        }
+        beyondSlop_ = true;
+    }
     const SwipeDirection direction =
         touch.position.y - fingerUpPosition.y > 0.0f ? SwipeDirection::Up : SwipeDirection::Down;
     if (currentDirection == SwipeDirection::None) {
         currentDirection = direction;
+        velocity_.Add(realNow, touch.position.y);
     } else if (direction != currentDirection) {
         // A change of direction starts a new stroke.
         currentDirection = direction;
         fingerUpPosition = touch.position;
         touchStartTime = Now();
+        velocity_.Reset(realNow, touch.position.y);
+    } else {
+        velocity_.Add(realNow, touch.position.y);
     }
-    transformedHandler(SwipeData{fingerDownPosition, fingerUpPosition, touch.deltaPosition,
-                                 SwipeDirection::None, 0.0f});
+    // Measured from the last sample that turned the drum, so the first sample beyond the
+    // slop catches up with the movement since the press.
+    const glm::vec2 delta = touch.position - dragPosition_;
+    dragPosition_ = touch.position;
+    transformedHandler(
+        SwipeData{fingerDownPosition, fingerUpPosition, delta, SwipeDirection::None, 0.0f});
 }
 
 void FlickRotation::EndTouch(const platform::Touch& touch) {
     fingerDownPosition = touch.position;
     currentTouch = touch;
     touchEndTime = Now();
+    velocity_.Add(GetEngine().RealTime(), touch.position.y);
+    beyondSlop_ = beyondSlop_ || glm::distance(touch.position, pressPosition_) >= SlopPixels();
     DetectSwipe(touch);
     isTouching = false;
     pressActed_ = false;
@@ -359,7 +387,8 @@ void FlickRotation::transformedHandler(const SwipeData& swipe) {
 }
 
 void FlickRotation::DetectSwipe(const platform::Touch& touch) {
-    if (SwipeSpeedCheckMet()) {
+    // A touch that stayed within the slop is a tap, however quick.
+    if (beyondSlop_ && SwipeSpeedCheckMet()) {
         if (VerticalMovementDistance() > HorizontalMovementDistance()) {
             SendSwipe(fingerDownPosition.y - fingerUpPosition.y > 0.0f ? SwipeDirection::Up
                                                                        : SwipeDirection::Down,
@@ -381,7 +410,7 @@ void FlickRotation::flickedHandler(const SwipeData& swipe) {
         return;
     }
     isFlicked = true;
-    const int rows = isPaginated ? 1 : RowsForSpeed(swipe);
+    const int rows = isPaginated ? 1 : RowsForSpeed();
     if (swipe.Direction == SwipeDirection::Up) {
         StepForward(rows);
     } else {
@@ -424,8 +453,10 @@ void FlickRotation::releaseHandler() {
     if (!IsSpinnable()) {
         return;
     }
+    // A tap, or a flick without movement samples: the drum comes to rest on the front
+    // panel, which shows the value reported below.
     if (!isDragged) {
-        SnapTo(savedDestination);
+        SnapTo(FrontTurn());
     }
     const int value = CurrentValue();
     if (MoveHandler) {
@@ -452,19 +483,19 @@ float FlickRotation::HorizontalMovementDistance() const {
     return std::abs(fingerDownPosition.x - fingerUpPosition.x);
 }
 
-int FlickRotation::RowsForSpeed(const SwipeData& swipe) const {
+int FlickRotation::RowsForSpeed() const {
     const int count = static_cast<int>(panels.size());
     const float half = std::trunc(static_cast<float>(count) * 0.5f);
     if (!(half > 0.0f)) {
         return 0;
     }
-    if (swipe.timeDelta == 0.0f || !(screenSize.y > 0.0f)) {
+    if (!(screenSize.y > 0.0f)) {
         return static_cast<int>(half);
     }
-    // Single precision, one operation at a time, in this order.
-    float rows = std::abs(swipe.EndPosition.y - swipe.StartPosition.y);
+    // Single precision, one operation at a time, in this order: screen heights per second
+    // at release, one row for each 2P / half of them.
+    float rows = velocity_.Speed();
     rows = rows / screenSize.y;
-    rows = rows / swipe.timeDelta;
     rows = rows / static_cast<float>(2 * count);
     rows = rows / (1.0f / half);
     const float rounded = std::ceil(rows);
@@ -532,6 +563,10 @@ glm::quat FlickRotation::FrontTurn() const {
         return kNoRotation;
     }
     return flickLocations[static_cast<std::size_t>(flickIndex)];
+}
+
+float FlickRotation::SlopPixels() const {
+    return screenSize.y * TOUCH_SLOP;
 }
 
 int FlickRotation::ClampRow(int row) const {

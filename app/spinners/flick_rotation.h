@@ -2,6 +2,7 @@
 
 #include "app/spinners/spinner_face.h"
 #include "app/spinners/swipe_data.h"
+#include "app/spinners/velocity_tracker.h"
 #include "platform/engine.h"
 
 #include <concepts>
@@ -38,6 +39,9 @@ public:
 
     /// Duration of the free-rotation animation, seconds.
     static constexpr float RESET_TIME = 0.5f;
+    /// Movement from the press shorter than this part of the screen height is a tap: it
+    /// neither turns the drum nor flicks.
+    static constexpr float TOUCH_SLOP = 0.01f;
 
     // Authored settings.
     /// Minimum release speed of a flick, pixels per second.
@@ -198,7 +202,10 @@ private:
     void SnapTo(const glm::quat& destination);
     /// Entry `flickIndex` of `flickLocations`: the turn that shows the front panel.
     glm::quat FrontTurn() const;
-    int RowsForSpeed(const SwipeData& swipe) const;
+    /// Rows of a non-paginated flick: from the release speed, up to half the drum.
+    int RowsForSpeed() const;
+    /// TOUCH_SLOP in pixels.
+    float SlopPixels() const;
     int ClampRow(int row) const;
     bool ValidateBuild(const platform::Template<SpinnerFace>& faceTemplate) const;
     SpinnerFace& BuildFace(const platform::Template<SpinnerFace>& faceTemplate, int index,
@@ -208,6 +215,13 @@ private:
 
     /// The press of the held touch acted (the spinner was spinnable then).
     bool pressActed_ = false;
+    /// Where the held touch began, and whether it has since moved beyond the touch slop.
+    glm::vec2 pressPosition_{0.0f};
+    bool beyondSlop_ = false;
+    /// The position of the last movement sample that turned the drum (the press before).
+    glm::vec2 dragPosition_{0.0f};
+    /// The release speed of the current stroke, in real time.
+    VelocityTracker velocity_;
 };
 
 } // namespace tamboro

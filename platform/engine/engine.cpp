@@ -48,6 +48,7 @@ void Engine::Tick(double dt) {
     phase_ = Phase::Early;
     CompleteSceneOperations();
     input_.BeginFrame(realTime_);
+    RunFrameSystems(FramePhase::Input);
     phase_ = Phase::Start;
     RunStarts();
     phase_ = Phase::Update;

@@ -1,6 +1,6 @@
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "platform/prefs/file_io.h"
 #include "platform/prefs/preference_text.h"
 
 #include <array>
@@ -56,7 +56,12 @@ OpenedPreferenceFile SetFaultyFileAside(const std::filesystem::path& path, std::
 }
 
 OpenedPreferenceFile OpenPreferenceFile(const std::filesystem::path& path) {
-    FileContent content = ReadWholeFile(path);
+    if (const std::size_t removed = RemoveStaleTemporaryFiles(path); removed > 0) {
+        Log::Info(fmt::format("removed {} temporary file(s) left beside \"{}\" by saves that "
+                              "were cut short",
+                              removed, path.string()));
+    }
+    FileContent content = ReadWholeFile(path, MAX_TEXT_FILE_BYTES);
     switch (content.kind) {
     case FileContent::Kind::Missing:
         return {.values = {}, .status = PreferenceFileStatus::Missing, .asidePath = {}};

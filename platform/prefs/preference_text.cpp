@@ -1,56 +1,19 @@
 #include "platform/prefs/preference_text.h"
 
+#include "platform/json_document.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace tamboro::platform {
 namespace {
 
-using Json = nlohmann::json;
-
-struct TextPlace {
-    std::size_t line = 1;
-    std::size_t column = 1;
-};
-
-// `position` counts the bytes read up to and including the offending one.
-TextPlace PlaceOfByte(std::string_view text, std::size_t position) {
-    const std::size_t index = std::min(position == 0 ? 0 : position - 1, text.size());
-    const std::string_view before = text.substr(0, index);
-    const std::size_t lastNewline = before.rfind('\n');
-    return {
-        .line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
-        .column = lastNewline == std::string_view::npos ? index + 1 : index - lastNewline,
-    };
-}
-
-// The library's message without its "[json.exception...] parse error at ...: " prefix,
-// since the place is reported separately.
-std::string ParseErrorReason(std::string_view message) {
-    if (message.starts_with("[json.exception.")) {
-        const std::size_t end = message.find("] ");
-        if (end != std::string_view::npos) {
-            message.remove_prefix(end + 2);
-        }
-    }
-    if (message.starts_with("parse error")) {
-        const std::size_t colon = message.find(": ");
-        if (colon != std::string_view::npos) {
-            message.remove_prefix(colon + 2);
-        }
-    }
-    return std::string(message);
-}
-
 // Accepts exactly one object whose members are all strings, and stops at the first value
 // that breaks that, so deeply nested or huge faulty files cost nothing extra.
 class PreferenceSax {
 public:
-    explicit PreferenceSax(std::string_view text) : text_(text) {}
-
     PreferenceTextParse Take() && { return std::move(result_); }
 
     bool null() { return WrongValue("null"); }
@@ -91,11 +54,8 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string& /*lastToken*/,
-                     const Json::exception& error) {
-        const TextPlace place = PlaceOfByte(text_, position);
-        return Fail(fmt::format("not valid JSON at line {}, column {}: {}", place.line,
-                                place.column, ParseErrorReason(error.what())));
+    void SyntaxFault(const JsonSyntaxFault& fault) {
+        Fail(fmt::format("not valid JSON at {}: {}", fault.place.Describe(), fault.reason));
     }
 
 private:
@@ -111,7 +71,6 @@ private:
         return false;
     }
 
-    std::string_view text_;
     PreferenceTextParse result_;
     std::string key_;
     bool insideRoot_ = false;
@@ -120,9 +79,10 @@ private:
 } // namespace
 
 PreferenceTextParse ParsePreferenceText(std::string_view text) {
-    PreferenceSax sax(text);
-    // The parser reports every fault through the handler; it does not throw.
-    Json::sax_parse(text.data(), text.data() + text.size(), &sax);
+    PreferenceSax sax;
+    if (const std::optional<JsonSyntaxFault> fault = ParseJsonEvents(text, sax)) {
+        sax.SyntaxFault(*fault);
+    }
     return std::move(sax).Take();
 }
 

@@ -10,6 +10,10 @@
 
 namespace tamboro::platform {
 
+/// The sample rates the kit can be rendered at: the range the synthesiser accepts.
+inline constexpr int MIN_SAMPLE_RATE = 8000;
+inline constexpr int MAX_SAMPLE_RATE = 96000;
+
 /// How to make an audio output.
 struct AudioSettings {
     std::string kitMapPath = DefaultKitMapPath();

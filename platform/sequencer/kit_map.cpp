@@ -1,21 +1,17 @@
 #include "platform/sequencer/kit_map.h"
 
+#include "platform/files.h"
+#include "platform/json_document.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace tamboro::platform {
 namespace {
-
-using Json = nlohmann::json;
 
 /// Thrown inside the parser only; ParseKitMap turns it into an AudioError.
 struct KitMapProblem {
@@ -266,22 +262,6 @@ KitMap ReadKitMap(const Json& root) {
     return kit;
 }
 
-/// Line and column (1-based) of the byte at `offset` in `text`.
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
 } // namespace
 
 const KitSound* KitMap::FindSound(int key) const {
@@ -298,21 +278,13 @@ const KitSequencer* KitMap::FindSequencer(std::string_view name) const {
 }
 
 AudioResult<KitMap> ParseKitMap(std::string_view text, const std::string& source) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        // The byte index points one past the offending character.
-        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        std::string detail = error.what();
-        if (const auto colon = detail.rfind(": "); colon != std::string::npos) {
-            detail = detail.substr(colon + 2);
-        }
+    const ParsedJson<Json> parsed = ParseJsonValue(text);
+    if (parsed.fault) {
         return AudioError{fmt::format("{}: {}: expected valid JSON ({})", source,
-                                      LineAndColumn(text, offset), detail)};
+                                      parsed.fault->place.Describe(), parsed.fault->reason)};
     }
     try {
-        KitMap kit = ReadKitMap(root);
+        KitMap kit = ReadKitMap(parsed.value);
         kit.source = source;
         return kit;
     } catch (const KitMapProblem& problem) {
@@ -322,26 +294,22 @@ AudioResult<KitMap> ParseKitMap(std::string_view text, const std::string& source
 }
 
 AudioResult<KitMap> LoadKitMap(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    const FileContent content = ReadWholeFile(path, MAX_TEXT_FILE_BYTES);
+    switch (content.kind) {
+    case FileContent::Kind::Missing:
         return AudioError{
-            fmt::format("{}: expected a kit map file, found a folder or device", path)};
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+            fmt::format("{}: expected a readable kit map file (No such file or directory)", path)};
+    case FileContent::Kind::Failed:
         return AudioError{
-            fmt::format("{}: expected a readable kit map file ({})", path, std::strerror(errno))};
+            fmt::format("{}: expected a readable kit map file ({})", path, content.fault->reason)};
+    case FileContent::Kind::Read:
+        break;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        return AudioError{fmt::format("{}: expected a readable kit map file (read failed)", path)};
-    }
-    return ParseKitMap(text.str(), path);
+    return ParseKitMap(content.bytes, path);
 }
 
 std::string DefaultKitMapPath() {
-    return std::string(TAMBORO_SOURCE_DIR) + "/assets/kit_map.json";
+    return FindAssetsFolder().File("kit_map.json").string();
 }
 
 } // namespace tamboro::platform

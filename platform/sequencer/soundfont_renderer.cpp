@@ -1,5 +1,6 @@
 #include "platform/sequencer/soundfont_renderer.h"
 
+#include "platform/files.h"
 #include "platform/sequencer/click_synth.h"
 #include "platform/sequencer/loudness.h"
 #include "platform/sequencer/sound_font_samples.h"
@@ -7,17 +8,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fluidsynth.h>
 #include <fmt/format.h>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,6 +34,8 @@ constexpr int kMelodicChannel = 0; // MIDI channel 1
 constexpr int kSynthBlock = 64;    // the synthesiser's own block
 constexpr double kEndFadeSeconds = 0.005;
 constexpr int kQuietBlocksToStop = 16; // 21 ms at 48 kHz
+// The largest General MIDI SoundFonts are a few hundred megabytes.
+constexpr std::size_t kMaxSoundFontBytes = std::size_t{1} << 30U;
 
 struct SettingsDeleter {
     void operator()(fluid_settings_t* settings) const { delete_fluid_settings(settings); }
@@ -77,23 +77,26 @@ private:
 };
 
 AudioStatus CheckReadable(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return AudioError{fmt::format("{}: expected a SoundFont 2 file, found a folder", path)};
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Read through the shared reader first, so that a device, a pipe or a huge file is
+    // refused before the synthesiser opens it (it would block on a pipe, or read forever).
+    // Only the header: the synthesiser reads the rest, and only the part the kit needs.
+    constexpr std::size_t kHeaderBytes = 12;
+    const FileContent content = ReadFileStart(path, kHeaderBytes, kMaxSoundFontBytes);
+    switch (content.kind) {
+    case FileContent::Kind::Missing:
+        return AudioError{fmt::format(
+            "{}: expected a readable SoundFont 2 file (No such file or directory)", path)};
+    case FileContent::Kind::Failed:
         return AudioError{fmt::format("{}: expected a readable SoundFont 2 file ({})", path,
-                                      std::strerror(errno))};
+                                      content.fault->reason)};
+    case FileContent::Kind::Read:
+        break;
     }
     // Check the RIFF form ourselves: handing the synthesiser some other file makes its
     // loaders print to stderr before they fail.
-    std::array<char, 12> header{};
-    file.read(header.data(), header.size());
-    const std::string_view riff(header.data(), 4);
-    const std::string_view form(header.data() + 8, 4);
-    if (file.gcount() != static_cast<std::streamsize>(header.size()) || riff != "RIFF" ||
-        (form != "sfbk" && form != "DLS ")) {
+    const std::string_view bytes = content.bytes;
+    if (bytes.size() < kHeaderBytes || bytes.substr(0, 4) != "RIFF" ||
+        (bytes.substr(8, 4) != "sfbk" && bytes.substr(8, 4) != "DLS ")) {
         return AudioError{fmt::format(
             "{}: expected a SoundFont 2 file (RIFF \"sfbk\" header), found none", path)};
     }

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/sequencer/audio_engine.h"
+#include "platform/tempo_range.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,14 +22,15 @@ double InterpolateBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int 
 TempoClock::TempoClock(const AudioEngine& engine, BeatReadout readout, double tempo)
     : engine_(engine), readout_(readout), tempo_(tempo) {}
 
-void TempoClock::SetTempo(double bpm) {
-    if (!std::isfinite(bpm) || bpm <= 0.0 || bpm > 1000.0) {
-        Log::Warning(
-            fmt::format("tempo clock: tempo [{}] is outside 0..1000 bpm; tempo unchanged", bpm));
-        return;
+bool TempoClock::SetTempo(double bpm) {
+    if (!(bpm >= MIN_CLOCK_TEMPO && bpm <= MAX_CLOCK_TEMPO)) {
+        Log::Warning(fmt::format("tempo clock: tempo [{}] is outside {}..{} bpm; tempo unchanged",
+                                 bpm, MIN_CLOCK_TEMPO, MAX_CLOCK_TEMPO));
+        return false;
     }
     tempo_ = bpm;
     tempoChanged_ = true;
+    return true;
 }
 
 void TempoClock::Reset() {

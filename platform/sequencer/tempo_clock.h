@@ -34,8 +34,9 @@ class TempoClock {
 public:
     TempoClock(const AudioEngine& engine, BeatReadout readout, double tempo);
 
-    /// Quarter-note beats per minute, 0 < bpm <= 1000; other values are logged and ignored.
-    void SetTempo(double bpm);
+    /// Quarter-note beats per minute, MIN_CLOCK_TEMPO..MAX_CLOCK_TEMPO (platform/tempo_range.h);
+    /// other values are logged and ignored. Returns whether the tempo was taken.
+    bool SetTempo(double bpm);
     double Tempo() const { return tempo_; }
     /// Restarts the beat time at -1 for all sequencers together.
     void Reset();

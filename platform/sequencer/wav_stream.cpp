@@ -82,6 +82,22 @@ int CreateTemporary(const std::string& path, std::string& temporaryPath) {
     return -1;
 }
 
+/// The end of a chain of symbolic links, which need not exist yet (as the shell's ">"
+/// follows a link to a missing file); `path` itself when it is no link.
+std::string FollowLinks(const std::string& path) {
+    constexpr int kMostLinks = 40; // as the kernel allows
+    std::filesystem::path at = path;
+    std::error_code error;
+    for (int i = 0; i < kMostLinks && std::filesystem::is_symlink(at, error); ++i) {
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error) {
+            break;
+        }
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at.string();
+}
+
 /// Makes sure the rename into the folder is on the disk too; some file systems cannot
 /// sync a folder, which only costs durability, never the file's content.
 void SyncFolderOf(const std::string& path) {
@@ -101,13 +117,22 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
         return AudioError{
             fmt::format("{}: expected at least one channel at a positive rate", path)};
     }
+    // A link is followed, so the file it names gets the render and the link stays.
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    const std::string target = FollowLinks(path);
+    const std::filesystem::file_status status = std::filesystem::status(target, ignored);
+    if (std::filesystem::is_directory(status)) {
         return AudioError{fmt::format("{}: expected a writable WAV file, found a folder", path)};
+    }
+    // Renaming over a device or a pipe would replace it with a plain file.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return AudioError{fmt::format(
+            "{}: expected a writable WAV file, found a device or pipe (it is not a regular file)",
+            path)};
     }
     std::string temporaryPath;
     auto handles = std::make_unique<Handles>();
-    handles->descriptor = CreateTemporary(path, temporaryPath);
+    handles->descriptor = CreateTemporary(target, temporaryPath);
     if (handles->descriptor < 0) {
         return AudioError{
             fmt::format("{}: expected a writable WAV file ({})", path, SystemError())};
@@ -120,7 +145,7 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
     handles->file = sf_open_fd(handles->descriptor, SFM_WRITE, &info, SF_FALSE);
     // Owned from here on: a failure below removes the temporary file.
     std::unique_ptr<WavStream> stream(
-        new WavStream(path, std::move(temporaryPath), channels, format, std::move(handles)));
+        new WavStream(target, std::move(temporaryPath), channels, format, std::move(handles)));
     if (stream->handles_->file == nullptr) {
         return AudioError{
             fmt::format("{}: expected a writable WAV file ({})", path, sf_strerror(nullptr))};

@@ -16,7 +16,8 @@ namespace tamboro::platform {
 /// Commit() completes the header, flushes the file to the disk and renames it. Every write
 /// is checked, and dropping the stream without a successful Commit() removes the
 /// temporary file, so a render cut short (a full disk, an error, an exception) never
-/// leaves a WAV that looks valid.
+/// leaves a WAV that looks valid. A symbolic link is followed (its target gets the file);
+/// a folder, a device or a pipe at the path is refused.
 /// @code
 ///   auto wav = WavStream::Open("bar.wav", 2, 48000, WavFormat::Pcm16);
 ///   if (!wav) { return wav.Error(); }

@@ -1,4 +1,6 @@
-#include "platform/ui.h"
+#include "platform/animator.h"
+
+#include "platform/tween.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ui.h"
+#include "platform/camera.h"
 
 namespace tamboro::platform {
 

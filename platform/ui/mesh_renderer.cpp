@@ -1,5 +1,6 @@
+#include "platform/mesh_renderer.h"
+
 #include "platform/log.h"
-#include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>

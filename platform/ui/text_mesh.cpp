@@ -1,5 +1,6 @@
+#include "platform/text_mesh.h"
+
 #include "platform/log.h"
-#include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "app/model/catalogue_loader.h"
 #include "tests/desktop/command_runner.h"
-#include "tests/platform/prefs/temporary_folder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +12,11 @@
 
 namespace {
 
-using tamboro::platform::testing::FolderNames;
-using tamboro::platform::testing::ReadFile;
-using tamboro::platform::testing::TemporaryFolder;
-using tamboro::platform::testing::WriteFile;
 using tamboro::test_support::CommandResult;
+using tamboro::test_support::FolderNames;
+using tamboro::test_support::RunTamboro;
+using tamboro::test_support::TemporaryFolder;
+using tamboro::test_support::WriteFile;
 
 struct Event {
     long long sample;
@@ -35,38 +34,17 @@ std::vector<Event> ParseEvents(const std::string& output) {
     return events;
 }
 
-CommandResult RunShell(const std::string& command) {
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+long LineCount(const std::string& text) {
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::size_t LineCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// Each test renders into a folder of its own and keeps what the command said on stderr.
+// Each test renders into a folder of its own, which holds the WAV and nothing else.
 class RenderCommand : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    const TemporaryFolder folder;
     const std::string out = (folder.Path() / "bar.wav").string();
-    const std::string errorFile = (folder.Path() / "stderr.txt").string();
 
-    CommandResult Run(const std::string& arguments) {
-        CommandResult result = tamboro::test_support::RunTamboro(arguments + " 2>" + errorFile);
-        errors = ReadFile(errorFile);
-        std::filesystem::remove(errorFile);
-        return result;
-    }
-    // What is left in the folder besides the stderr file: the WAV and nothing else.
     std::vector<std::string> Written() const { return FolderNames(folder.Path()); }
-
-    std::string errors;
 };
 
 // Every note starts at round((beat + 1) × 60 / clock tempo × rate) after the start call, and
@@ -86,9 +64,9 @@ TEST_F(RenderCommand, NotesStartOnTheirExactSamples) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const CommandResult result = Run(
+        const CommandResult result = RunTamboro(
             "render --variation RFV01 --pickers 0,0,0,0 --events --out " + out + " " + c.arguments);
-        ASSERT_EQ(result.status, 0) << errors;
+        ASSERT_EQ(result.status, 0) << result.Describe();
         const std::vector<Event> events = ParseEvents(result.output);
         ASSERT_FALSE(events.empty());
         const double samplesPerBeat = 60.0 / c.clockBpm * c.sampleRate;
@@ -109,9 +87,9 @@ TEST_F(RenderCommand, NotesStartOnTheirExactSamples) {
 TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =
-            Run("render --variation RFV01 --mode play --events --bars 1 --out " + out + " " +
-                arguments);
-        EXPECT_EQ(result.status, 0) << errors;
+            RunTamboro("render --variation RFV01 --mode play --events --bars 1 --out " + out + " " +
+                       arguments);
+        EXPECT_EQ(result.status, 0) << result.Describe();
         std::vector<int> keys;
         for (const Event& event : ParseEvents(result.output)) {
             keys.push_back(event.key);
@@ -130,10 +108,9 @@ TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
 // The WAV holds the whole render however many bars it has: it is written block by block.
 TEST_F(RenderCommand, TheFileHoldsEveryBarAndTheRingingTail) {
     const CommandResult result =
-        Run("render --variation RFV01 --mode hear --bars 12 --events --out " + out);
-    ASSERT_EQ(result.status, 0) << errors;
-    const std::vector<Event> events = ParseEvents(result.output);
-    ASSERT_FALSE(events.empty());
+        RunTamboro("render --variation RFV01 --mode hear --bars 12 --events --out " + out);
+    ASSERT_EQ(result.status, 0) << result.Describe();
+    ASSERT_FALSE(ParseEvents(result.output).empty());
     const auto frames = static_cast<long long>((std::filesystem::file_size(out) - 44) / 4);
     const double bars = 49.0 * 60.0 / 92.0 * 48000.0; // the count-in beat and 12 bars
     EXPECT_GT(frames, std::llround(bars)) << "the last strokes ring on";
@@ -149,44 +126,48 @@ TEST_F(RenderCommand, BadInputGivesOneLineAndStatusOne) {
           "render --variation RFV01 --out " + folder.Path().string(),
           std::string("render --variation RFV01 --out /nonexistent/folder/bar.wav")}) {
         SCOPED_TRACE(arguments);
-        EXPECT_EQ(Run(arguments).status, 1);
-        EXPECT_EQ(LineCount(errors), 1U) << errors;
+        const CommandResult result = RunTamboro(arguments);
+        EXPECT_EQ(result.status, 1) << result.Describe();
+        EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
         EXPECT_TRUE(Written().empty()) << "nothing written";
     }
-    EXPECT_EQ(Run("render --variation RFV01 --mode dance --out " + out).status, 2)
-        << "an unknown option value is a usage error";
+    const CommandResult usage = RunTamboro("render --variation RFV01 --mode dance --out " + out);
+    EXPECT_EQ(usage.status, 2) << "an unknown option value is a usage error\n" << usage.Describe();
 }
 
-// 64 bars at one click a minute would be over four hours of audio.
+// 64 bars of sixteenth clicks at 20 per minute (a clock at 5 beats per minute) would be
+// 51 minutes of audio.
 TEST_F(RenderCommand, ARenderLongerThanHalfAnHourIsRefused) {
-    EXPECT_EQ(Run("render --variation RFV01 --mode play --bpm 1 --bars 64 --out " + out).status, 1);
-    EXPECT_EQ(errors, "tamboro render: 64 bars at 1 beats per minute last 257.0 minutes; a render "
-                      "holds at most 30 minutes of audio\n");
+    const CommandResult result =
+        RunTamboro("render --variation RFV01 --mode play --bpm 20 --rate 2 --bars 64 --out " + out);
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(result.errors, "tamboro render: 64 bars at 5 beats per minute last 51.4 minutes; a "
+                             "render holds at most 30 minutes of audio\n");
     EXPECT_TRUE(Written().empty());
 }
 
-// A tempo the clock cannot play would leave the file silent: the render fails instead.
-TEST_F(RenderCommand, ATempoTheClockRefusesFailsTheRender) {
-    const std::string catalogue = (folder.Path() / "catalogue.json").string();
+// A tempo nothing can play would leave the file silent: the render fails instead.
+TEST_F(RenderCommand, ATempoOutOfRangeFailsTheRender) {
+    const auto catalogue = folder.Path() / "catalogue.json";
     WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
         {"sku": "FAST", "name": "f", "face": "singleVoice", "bpm": 3000, "sticking": true,
          "even": [{"hh": "x-x-", "sn": "----", "bd": "x---"}],
          "odd": [{"hh": "x-x-", "sn": "x---", "bd": "----"}]}]}]})");
-    const CommandResult result =
-        Run("--catalogue " + catalogue + " render --variation FAST --mode hear --out " + out);
+    const CommandResult result = RunTamboro("--catalogue " + catalogue.string() +
+                                            " render --variation FAST --mode hear --out " + out);
     std::filesystem::remove(catalogue);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(LineCount(errors), 1U) << errors;
-    EXPECT_TRUE(Written().empty()) << errors;
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
+    EXPECT_TRUE(Written().empty()) << result.errors;
 }
 
 TEST_F(RenderCommand, StandardOutputThatCannotBeWrittenFailsTheRender) {
     const CommandResult result =
-        Run("render --variation RFV01 --events --out " + out + " >/dev/full");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(errors.find("standard output (No space left on device)"), std::string::npos)
-        << errors;
-    EXPECT_EQ(LineCount(errors), 1U) << errors;
+        RunTamboro("render --variation RFV01 --events --out " + out + " >/dev/full");
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_NE(result.errors.find("standard output (No space left on device)"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
     EXPECT_TRUE(Written().empty()) << "no WAV without its events";
 }
 
@@ -194,20 +175,17 @@ TEST_F(RenderCommand, StandardOutputThatCannotBeWrittenFailsTheRender) {
 TEST_F(RenderCommand, AWriteCutShortLeavesNoFileBehind) {
     // 64 blocks of 1024 bytes; with the signal ignored, writes past it fail with EFBIG.
     const CommandResult result =
-        RunShell("ulimit -f 64; trap '' XFSZ; " + std::string(TAMBORO_BINARY) +
-                 " render --variation RFV01 --bars 8 --out " + out + " 2>" + errorFile);
-    errors = ReadFile(errorFile);
-    std::filesystem::remove(errorFile);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(LineCount(errors), 1U) << errors;
-    EXPECT_NE(errors.find("expected to write"), std::string::npos) << errors;
+        RunTamboro("render --variation RFV01 --bars 8 --out " + out, "ulimit -f 64; trap '' XFSZ");
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
+    EXPECT_NE(result.errors.find("expected to write"), std::string::npos) << result.errors;
     EXPECT_TRUE(Written().empty()) << "neither the WAV nor its temporary file";
 }
 
 TEST(CheckCatalogueCommand, ShippedCatalogueIsValid) {
-    const CommandResult result = tamboro::test_support::RunTamboro(
-        "check-catalogue " + tamboro::ShippedCataloguePath().string() + " 2>/dev/null");
-    EXPECT_EQ(result.status, 0);
+    const CommandResult result =
+        RunTamboro("check-catalogue " + tamboro::ShippedCataloguePath().string());
+    EXPECT_EQ(result.status, 0) << result.Describe();
 }
 
 } // namespace

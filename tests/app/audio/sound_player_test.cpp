@@ -3,10 +3,12 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "platform/prefs.h"
 #include "platform/sequencer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -254,6 +256,153 @@ TEST_F(SoundPlayerTest, OutOfRangePickersBuildNoBar) {
     logic->LoadBeat(PickerSettings(0, 5, 0, 0));
     EXPECT_EQ(player->drumSequencer->Notes().Size(), notesBefore);
     EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "NO BAR"));
+}
+
+TEST_F(SoundPlayerTest, TemposOutsideTheRangeAreRefusedAndNotReported) {
+    logic->PlayTamboro();
+    const double clockTempo = audio->Clock().Tempo();
+    for (const float tempo : {19.5f, 400.5f, 3.0e9f, -90.0f, NAN}) {
+        platform::LogCapture capture;
+        player->UpdateTempo(tempo);
+        EXPECT_FLOAT_EQ(player->CurrentBpm(), 90.0f) << tempo;
+        EXPECT_FLOAT_EQ(player->ModifiedBpm(), 90.0f) << tempo;
+        EXPECT_EQ(audio->Clock().Tempo(), clockTempo) << tempo;
+        EXPECT_TRUE(capture.Contains(platform::LogLevel::Warning, "is outside 20..400")) << tempo;
+    }
+}
+
+TEST_F(SoundPlayerTest, TheEndsOfTheRangeReachTheClockAtEveryRate) {
+    struct Case {
+        std::int32_t tempo;
+        int rate;
+        double clock;
+    };
+    for (const Case c : {Case{20, 0, 20.0}, Case{20, 2, 5.0}, Case{400, 0, 400.0},
+                         Case{400, 2, 100.0}, Case{21, 1, 10.5}}) {
+        hub->UpdateMetroSpeed(c.tempo);
+        hub->UpdateMetroStyle(c.rate);
+        logic->PlayTamboro();
+        EXPECT_FLOAT_EQ(player->CurrentBpm(), static_cast<float>(c.tempo));
+        EXPECT_EQ(audio->Clock().Tempo(), c.clock) << c.tempo << " at rate " << c.rate;
+        EXPECT_FLOAT_EQ(player->ModifiedBpm(), static_cast<float>(c.clock));
+        logic->StopPlaying();
+    }
+}
+
+TEST_F(SoundPlayerTest, ARateChangeDuringPlayAlongLeavesOnlyTheNewClickRunning) {
+    struct Step {
+        int rate;
+        const char* sounding;
+    };
+    logic->PlayTamboro();
+    Run(1.0);
+    for (const Step step : {Step{1, "eighth"}, Step{2, "sixteenth"}, Step{0, "quarter"},
+                            Step{2, "sixteenth"}, Step{1, "eighth"}}) {
+        hub->UpdateMetroStyle(step.rate);
+        for (const platform::StepSequencer* click :
+             {player->quarterSequencer, player->eighthSequencer, player->sixteenthSequencer}) {
+            EXPECT_EQ(click->IsEnabled(), click->Name() == step.sounding)
+                << click->Name() << " after the change to rate " << step.rate;
+        }
+        Run(0.1);
+        const std::int64_t from = audio->FramesRendered();
+        Run(4.0);
+        EXPECT_EQ(SequencersSince(from), (std::set<std::string>{"drums", step.sounding}))
+            << "rate " << step.rate;
+    }
+}
+
+TEST_F(SoundPlayerTest, HearItNeverSoundsTheClick) {
+    // Every way into hear-it, with the click enabled in the settings, and the settings that
+    // reach the sound player changed while it plays.
+    struct Path {
+        const char* name;
+        std::function<void(GlobalLogicActivator&, SettingsManager&)> before;
+    };
+    const std::vector<Path> paths = {
+        {"from launch", [](GlobalLogicActivator&, SettingsManager&) {}},
+        {"after play-along",
+         [this](GlobalLogicActivator& l, SettingsManager&) {
+             l.PlayTamboro();
+             Run(1.0);
+             l.StopPlaying();
+         }},
+        {"stopping play-along with hear-it",
+         [this](GlobalLogicActivator& l, SettingsManager& h) {
+             h.UpdateMetroStyle(1);
+             l.PlayTamboro();
+             Run(1.0);
+             l.PlayHearIt();
+         }},
+        {"after a preview",
+         [this](GlobalLogicActivator& l, SettingsManager&) {
+             l.PreviewVariation(*catalogue->VariationForSku("V2"));
+             Run(1.0);
+             l.StopPlaying();
+         }},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        ASSERT_TRUE(hub->IsMetroClickEnabled());
+        path.before(*logic, *hub);
+        logic->PlayHearIt();
+        ASSERT_TRUE(player->IsPlayRequested());
+        ASSERT_TRUE(player->IsHearItMode());
+        const std::int64_t from = audio->FramesRendered();
+        Run(1.0);
+        hub->UpdateMetroClick(); // off
+        hub->UpdateMetroClick(); // on again
+        hub->UpdateMetroStyle(2);
+        hub->UpdateMetroStyle(0);
+        Run(3.0);
+        for (const platform::StepSequencer* click :
+             {player->quarterSequencer, player->eighthSequencer, player->sixteenthSequencer}) {
+            EXPECT_FALSE(click->IsEnabled()) << click->Name();
+        }
+        EXPECT_EQ(SequencersSince(from), (std::set<std::string>{"drums"}));
+        logic->StopPlaying();
+    }
+}
+
+TEST_F(SoundPlayerTest, CountersNameTheSixteenthAndClickThatHaveStarted) {
+    // The counters truncate: sixteenth n counts from beat n / 4 until the next one starts,
+    // however close that is. At 97 clicks per minute the frames fall on every part of a
+    // sixteenth.
+    for (const int rate : {0, 1, 2}) {
+        SCOPED_TRACE(rate);
+        hub->UpdateMetroSpeed(97);
+        hub->UpdateMetroStyle(rate);
+        logic->PlayTamboro();
+        const int divider = SoundPlayer::ValueForRate(rate);
+        int checked = 0;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            Run(kFrame);
+            const double beat = audio->Clock().BeatTime();
+            if (!hub->IsTamboroPlaying()) {
+                continue;
+            }
+            const double inBar = std::fmod(beat, 4.0);
+            const int sixteenth = hub->BpmNoteCount();
+            EXPECT_LE(sixteenth * 0.25, inBar) << "beat " << beat;
+            EXPECT_GT((sixteenth + 1) * 0.25, inBar) << "beat " << beat;
+            const int click = hub->BpmTickCount();
+            EXPECT_LE(static_cast<double>(click) / divider, inBar) << "beat " << beat;
+            EXPECT_GT(static_cast<double>(click + 1) / divider, inBar) << "beat " << beat;
+            ++checked;
+        }
+        EXPECT_GT(checked, 300);
+        logic->StopPlaying();
+    }
+}
+
+TEST_F(SoundPlayerTest, ShowingTheGlobalLogicWindowTurnsItsButtonsOn) {
+    for (const bool animated : {false, true}) {
+        logic->SetButtonsEnabled(false);
+        logic->Show(animated);
+        EXPECT_TRUE(logic->areButtonsEnabled) << (animated ? "animated" : "not animated");
+        logic->Hide();
+        EXPECT_TRUE(logic->areButtonsEnabled) << "hiding leaves them as they are";
+    }
 }
 
 TEST(SoundPlayerRates, RateTableMapsUnknownRatesLikeQuarters) {

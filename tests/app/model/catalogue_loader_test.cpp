@@ -1,5 +1,6 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/log.h"
+#include "tests/support/temporary_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -135,23 +136,35 @@ const std::vector<FaultCase>& FaultCases() {
          "t.json: packs[0].variations[0].face: expected a face kind: \"singleVoice\", "
          "\"doubleVoice\", \"latin\" or \"jazz\", got the number 3"},
         {"tempo missing", [](Json& d) { Remove(d, "/packs/0/variations/0/bpm"); },
-         "t.json: packs[0].variations[0].bpm: missing; expected a positive finite tempo in "
-         "beats per minute"},
+         "t.json: packs[0].variations[0].bpm: missing; expected a tempo from 20 to 400 beats "
+         "per minute"},
         {"tempo zero", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 0); },
-         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
-         "minute, got the number 0"},
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 0"},
         {"tempo negative", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", -90.5); },
-         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
-         "minute, got the number -90.5"},
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number -90.5"},
+        {"tempo just below the range", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 19.9); },
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 19.9"},
+        {"tempo just above the range", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 400.5); },
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 400.5"},
+        {"tempo far above the range", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 1500); },
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 1500"},
+        {"tempo beyond a 32-bit integer", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 3e9); },
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 3000000000.0"},
         {"tempo beyond a float", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 1e39); },
-         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
-         "minute, got the number 1e+39"},
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 1e+39"},
         {"tempo too small for a float", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", 1e-50); },
-         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
-         "minute, got the number 1e-50"},
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the number 1e-50"},
         {"tempo a string", [](Json& d) { Set(d, "/packs/0/variations/0/bpm", "96"); },
-         "t.json: packs[0].variations[0].bpm: expected a positive finite tempo in beats per "
-         "minute, got the string \"96\""},
+         "t.json: packs[0].variations[0].bpm: expected a tempo from 20 to 400 beats per minute, "
+         "got the string \"96\""},
         {"sticking a string", [](Json& d) { Set(d, "/packs/0/variations/0/sticking", "yes"); },
          "t.json: packs[0].variations[0].sticking: expected true or false, got the string "
          "\"yes\""},
@@ -221,6 +234,16 @@ TEST(CatalogueLoader, EachFaultIsOneLineNamingFilePlaceAndExpectation) {
     }
 }
 
+TEST(CatalogueLoader, TemposAtBothEndsOfTheRangeLoad) {
+    for (const double bpm : {20.0, 400.0}) {
+        Json document = MinimalDocument();
+        Set(document, "/packs/0/variations/0/bpm", bpm);
+        const CatalogueLoadResult result = Load(document);
+        ASSERT_TRUE(result.Ok()) << bpm << ::testing::PrintToString(result.faults);
+        EXPECT_EQ(result.settings->catalogue.availablePacks[0].variations[0].hearItBpm, bpm);
+    }
+}
+
 TEST(CatalogueLoader, EveryFaultOfADocumentIsReported) {
     Json document = MinimalDocument();
     Set(document, "/packs/0/variations/0/bpm", -1);
@@ -253,11 +276,8 @@ TEST(CatalogueLoader, DuplicateMemberIsAFault) {
 }
 
 TEST(CatalogueLoader, FilesAreReadAndUnreadableOnesAreOneFault) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("tamboro_catalogue_test_" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const test_support::TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.Path();
     const std::filesystem::path good = folder / "good.json";
     std::ofstream(good) << MinimalDocument().dump(2);
 
@@ -268,10 +288,23 @@ TEST(CatalogueLoader, FilesAreReadAndUnreadableOnesAreOneFault) {
     EXPECT_EQ(LoadCatalogueFile(missing).faults,
               std::vector<std::string>{missing.string() +
                                        ": cannot open the file (No such file or directory)"});
-    EXPECT_EQ(
-        LoadCatalogueFile(folder).faults,
-        std::vector<std::string>{folder.string() + ": expected a catalogue file, got a folder"});
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(LoadCatalogueFile(folder).faults,
+              std::vector<std::string>{folder.string() +
+                                       ": cannot read the file (it is a folder, not a file)"});
+}
+
+TEST(CatalogueLoader, BeyondFiftyFaultsAreOnlyCounted) {
+    Json document = MinimalDocument();
+    for (int i = 0; i < 120; ++i) {
+        document["packs"].push_back(i);
+    }
+    const CatalogueLoadResult result = Load(document);
+    ASSERT_EQ(result.faults.size(), MAX_LISTED_FAULTS);
+    EXPECT_EQ(result.unlistedFaults, 70U);
+    EXPECT_EQ(FaultReport(result).back(), "... and 70 more faults");
+    platform::LogCapture log;
+    LogCatalogueFaults(result);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), MAX_LISTED_FAULTS + 1);
 }
 
 TEST(CatalogueLoader, FaultsCanBeLogged) {

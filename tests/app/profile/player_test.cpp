@@ -93,6 +93,29 @@ TEST_F(PlayerStoreTest, PickerArraysOfOtherLengthsAreBroughtToFour) {
     }
 }
 
+TEST_F(PlayerStoreTest, StoredTemposOutsideTheRangeAreClampedWithAWarning) {
+    struct Case {
+        const char* stored;
+        std::int32_t expected;
+    };
+    for (const Case& c : {Case{"19", 20}, Case{"401", 400}, Case{"-2147483648", 20},
+                          Case{"2147483647", 400}, Case{"0", 20}}) {
+        SCOPED_TRACE(c.stored);
+        server.SetPlayerData(std::string(R"({"metroSpeed":)") + c.stored + "}");
+        LogCapture capture;
+        EXPECT_EQ(server.LoadPlayerData().metroSpeed, c.expected);
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, std::string("Stored tempo [") + c.stored +
+                                                            "] is outside 20..400; using [" +
+                                                            std::to_string(c.expected) + "]"));
+    }
+    for (const char* inRange : {"20", "400"}) {
+        server.SetPlayerData(std::string(R"({"metroSpeed":)") + inRange + "}");
+        LogCapture capture;
+        EXPECT_EQ(server.LoadPlayerData().metroSpeed, std::stoi(inRange));
+        EXPECT_TRUE(capture.Lines().empty()) << inRange;
+    }
+}
+
 TEST(PlayerTest, ToStringListsEveryField) {
     const std::string text = ServerController::CreateDefaultPlayer().ToString();
     EXPECT_EQ(text, "Player data:\nMetro data:\nSpeed: 90 - Style: 0 Line ON: True Click ON: True\n"

@@ -1,9 +1,17 @@
-// Touches on a spinner: capture, drag and its snap, flicks, taps, cancels and several
-// fingers at once, driven through the engine's input one frame at a time.
+// Touches on a spinner: capture, drag and its snap, flicks, taps, cancels and
+// several fingers at once, driven through the engine's input one frame at a
+// time.
+#include "platform/canvas.h"
+#include "platform/graphics.h"
 #include "spinner_test_support.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tamboro::testing {
 namespace {
@@ -31,8 +39,8 @@ void PrintTo(const DragCase& c, std::ostream* out) {
 class DragSnapTest : public SpinnerFixture, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(DragSnapTest, ASlowDragSnapsToTheNearestRow) {
-    // Eight panels: a drag of 1.5 steps (1296 px) is exactly 67.5°, so the half-step rule
-    // is tested on an exact value.
+    // Eight panels: a drag of 1.5 steps (1296 px) is exactly 67.5°, so the
+    // half-step rule is tested on an exact value.
     constexpr int kPanels = 8;
     ASSERT_EQ(DragPixels(1.5f, kPanels) / kScreenHeight * 100.0f, 67.5f);
     TestSpinner& spinner = MakeSpinner({.panelCount = kPanels, .minRow = 1, .maxRow = 16});
@@ -102,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(UpAndDown, PaginatedFlickTest,
 class SpeedFlickTest : public SpinnerFixture, public ::testing::WithParamInterface<FlickCase> {};
 
 TEST_P(SpeedFlickTest, ANonPaginatedFlickMovesRowsBySpeedUpToHalfTheDrum) {
-    // Ten panels, released one frame after the last sample: rows = ceil(Δy / 128), at most 5.
+    // Ten panels; the swipe moves in one frame and is released one frame later,
+    // so the release speed is Δy × 30 per second and rows = ceil(Δy / 256), at
+    // most 5.
     TestSpinner& spinner = MakeSpinner({.isPaginated = false});
     FastSwipe(spinner, GetParam().pixels);
     Settle();
@@ -112,32 +122,166 @@ TEST_P(SpeedFlickTest, ANonPaginatedFlickMovesRowsBySpeedUpToHalfTheDrum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SpeedFlickTest,
-                         ::testing::Values(FlickCase{100.0f, 1}, FlickCase{200.0f, 2},
-                                           FlickCase{300.0f, 3}, FlickCase{500.0f, 4},
-                                           FlickCase{600.0f, 5}, FlickCase{2000.0f, 5},
-                                           FlickCase{-300.0f, -3}));
+                         ::testing::Values(FlickCase{100.0f, 1}, FlickCase{256.0f, 1},
+                                           FlickCase{300.0f, 2}, FlickCase{600.0f, 3},
+                                           FlickCase{1000.0f, 4}, FlickCase{1300.0f, 5},
+                                           FlickCase{2000.0f, 5}, FlickCase{-300.0f, -2}));
 
-TEST_F(GestureTest, ANonPaginatedFlickWithZeroTimeDeltaMovesHalfTheDrum) {
+TEST_F(GestureTest, AFasterNonPaginatedFlickNeverTravelsLessThanASlowerOne) {
+    // Strokes of every length and pace, released where the finger last moved.
+    // Rows follow the speed of the stroke's end: a long slow drag does not outrun
+    // a short quick flick.
+    struct Stroke {
+        float pixelsPerFrame;
+        int frames;
+    };
+    // At least four frames each, so the release speed is 45 × pixelsPerFrame per
+    // second.
+    const std::vector<Stroke> strokes = {{10.0f, 60}, {20.0f, 30}, {40.0f, 15}, {100.0f, 6},
+                                         {180.0f, 4}, {250.0f, 4}, {350.0f, 5}, {500.0f, 4},
+                                         {700.0f, 4}, {1000.0f, 4}};
+    std::vector<std::pair<float, int>> rowsBySpeed;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        const Stroke stroke = strokes[i];
+        TestSpinner& spinner = MakeSpinner(
+            {.name = "s" + std::to_string(i), .minRow = 1, .maxRow = 40, .isPaginated = false});
+        glm::vec2 at = CentreOf(spinner);
+        Touch(1, TouchPhase::Began, at);
+        for (int frame = 0; frame < stroke.frames; ++frame) {
+            at.y += stroke.pixelsPerFrame;
+            Touch(1, TouchPhase::Moved, at);
+        }
+        Touch(1, TouchPhase::Ended, at);
+        ASSERT_TRUE(spinner.IsFlicked());
+        rowsBySpeed.emplace_back(stroke.pixelsPerFrame, spinner.CurrentRow());
+        spinner.Object().SetActive(false);
+    }
+    std::ranges::sort(rowsBySpeed);
+    for (std::size_t i = 1; i < rowsBySpeed.size(); ++i) {
+        EXPECT_GE(rowsBySpeed[i].second, rowsBySpeed[i - 1].second)
+            << rowsBySpeed[i].first << " px per frame against " << rowsBySpeed[i - 1].first;
+    }
+    EXPECT_EQ(rowsBySpeed.front().second, 1) << "a slow 600 px drag over a second";
+    EXPECT_EQ(rowsBySpeed.back().second, 5);
+}
+
+TEST_F(GestureTest, ANonPaginatedFlickInNoTimeMovesHalfTheDrum) {
+    // Press and release in the same frame: the speed is infinite.
     TestSpinner& spinner = MakeSpinner({.isPaginated = false});
     const glm::vec2 start = CentreOf(spinner);
-    const glm::vec2 end = start + glm::vec2(0.0f, 100.0f);
-    Touch(1, TouchPhase::Began, start);
-    Touch(1, TouchPhase::Moved, end);
-    engine.GetInput().QueueTouch(platform::Touch{1, TouchPhase::Ended, end, {}, 0.0f});
+    Queue(1, TouchPhase::Began, start);
+    Queue(1, TouchPhase::Ended, start + glm::vec2(0.0f, 100.0f));
     Tick();
     EXPECT_EQ(spinner.CurrentRow(), 5);
 }
 
-TEST_F(GestureTest, AFlickWithoutMovementSamplesStepsTheRowButKeepsTheOldTurn) {
-    // Press and release far apart with no sample between: a flick that never dragged, so
-    // the release restores the destination of the press as a tap does.
-    TestSpinner& spinner = MakeSpinner();
-    Touch(1, TouchPhase::Began, CentreOf(spinner));
-    Touch(1, TouchPhase::Ended, CentreOf(spinner) + glm::vec2(0.0f, 200.0f));
-    EXPECT_EQ(spinner.CurrentRow(), 1);
-    EXPECT_EQ(spinner.FlickIndex(), 1);
-    EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
-    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 2}}));
+TEST_F(GestureTest, AFlickWithoutMovementSamplesComesToRestOnTheReportedRow) {
+    // Press and release far apart with no sample between: a flick that never
+    // dragged. The drum turns to the new row, and the next flick moves one face
+    // further.
+    for (const bool paginated : {true, false}) {
+        SCOPED_TRACE(paginated ? "paginated" : "by speed");
+        reports.clear();
+        TestSpinner& spinner =
+            MakeSpinner({.name = paginated ? "paged" : "free", .isPaginated = paginated});
+        Touch(1, TouchPhase::Began, CentreOf(spinner));
+        Touch(1, TouchPhase::Ended, CentreOf(spinner) + glm::vec2(0.0f, 200.0f));
+        const int row = spinner.CurrentRow();
+        EXPECT_GE(row, 1);
+        EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[row]));
+        Settle();
+        EXPECT_EQ(spinner.ShownAt(row), 1 + row) << "the front face shows the reported value";
+        EXPECT_EQ(reports, (std::vector<Report>{{spinner.Object().Name(), 1 + row}}));
+
+        Touch(1, TouchPhase::Began, CentreOf(spinner));
+        Touch(1, TouchPhase::Ended, CentreOf(spinner) - glm::vec2(0.0f, 200.0f));
+        Settle();
+        const int back = spinner.CurrentRow();
+        EXPECT_LT(back, row);
+        EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[back]));
+        EXPECT_EQ(spinner.ShownAt(back), 1 + back);
+        spinner.Object().SetActive(false);
+    }
+}
+
+// The panel that faces the camera: its world turn is none.
+int FrontEntry(const TestSpinner& spinner) {
+    for (std::size_t entry = 0; entry < spinner.Panels().size(); ++entry) {
+        const SpinnerFace* face = spinner.Panels()[entry].Get();
+        if (face != nullptr &&
+            SameTurn(face->Object().WorldRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f))) {
+            return static_cast<int>(entry);
+        }
+    }
+    return -1;
+}
+
+TEST_F(GestureTest, WhateverTheGestureTheDrumRestsOnTheFaceOfTheReportedValue) {
+    struct Gesture {
+        const char* name;
+        std::function<void(const TestSpinner&)> run;
+    };
+    const auto at = [](const TestSpinner& s, float dy) {
+        return CentreOf(s) + glm::vec2(0.0f, dy);
+    };
+    const std::vector<Gesture> gestures = {
+        {"tap", [this](const TestSpinner& s) { Tap(s); }},
+        {"fast swipe up", [this](const TestSpinner& s) { FastSwipe(s, 300.0f); }},
+        {"release far up without samples",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Ended, at(s, 400.0f));
+         }},
+        {"release far down without samples",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Ended, at(s, -150.0f));
+         }},
+        {"slow drag", [this](const TestSpinner& s) { SlowDrag(s, 1300.0f); }},
+        {"press during a snap, still release",
+         [this](const TestSpinner& s) {
+             FastSwipe(s, -300.0f);
+             Tick(10);
+             Tap(s);
+         }},
+        {"tap with a little movement",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Moved, at(s, 9.0f));
+             Touch(1, TouchPhase::Ended, at(s, 9.0f));
+         }},
+        {"mostly sideways",
+         [this](const TestSpinner& s) {
+             const glm::vec2 start = CentreOf(s);
+             Touch(1, TouchPhase::Began, start);
+             Touch(1, TouchPhase::Moved, start + glm::vec2(300.0f, 100.0f));
+             Touch(1, TouchPhase::Ended, start + glm::vec2(300.0f, 100.0f));
+         }},
+        {"drag, pause, release",
+         [this, at](const TestSpinner& s) {
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Touch(1, TouchPhase::Moved, at(s, -500.0f));
+             Touch(1, TouchPhase::Stationary, at(s, -500.0f));
+             Touch(1, TouchPhase::Ended, at(s, -500.0f));
+         }},
+    };
+    for (const bool paginated : {true, false}) {
+        TestSpinner& spinner = MakeSpinner(
+            {.name = paginated ? "paged" : "free", .panelCount = 8, .isPaginated = paginated});
+        for (const Gesture& gesture : gestures) {
+            SCOPED_TRACE(std::string(gesture.name) + (paginated ? ", paginated" : ", by speed"));
+            reports.clear();
+            gesture.run(spinner);
+            Settle();
+            ASSERT_FALSE(reports.empty());
+            const int front = FrontEntry(spinner);
+            ASSERT_GE(front, 0) << "no face rests at the front";
+            EXPECT_EQ(front, spinner.FlickIndex());
+            EXPECT_EQ(spinner.ShownAt(front), reports.back().value);
+            EXPECT_EQ(reports.back().value, spinner.CurrentValue());
+        }
+        spinner.Object().SetActive(false);
+    }
 }
 
 TEST_F(GestureTest, AFastSwipeMoreHorizontalThanVerticalOnlySnapsTheDrag) {
@@ -156,8 +300,9 @@ TEST_F(GestureTest, AFastSwipeMoreHorizontalThanVerticalOnlySnapsTheDrag) {
 }
 
 TEST_F(GestureTest, AChangeOfDirectionStartsANewStroke) {
-    // A slow rise, then a short fast fall below the start: only the fall counts, and it is
-    // a flick down. Measured from the touch start, the whole gesture would be slow.
+    // A slow rise, then a short fast fall below the start: only the fall counts,
+    // and it is a flick down. Measured from the touch start, the whole gesture
+    // would be slow.
     TestSpinner& spinner = MakeSpinner();
     const glm::vec2 start = CentreOf(spinner);
     Touch(1, TouchPhase::Began, start);
@@ -186,6 +331,82 @@ TEST_F(GestureTest, APauseBeforeReleaseTurnsAFlickIntoASnap) {
         EXPECT_EQ(spinner.CurrentRow(), c.row) << (c.pause ? "paused" : "quick");
         spinner.Object().SetActive(false);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Touch slop
+
+struct SlopCase {
+    glm::vec2 movement; // from the press to the release
+    bool withSample;    // a movement sample where the finger is released
+    int rowSteps;       // rows moved by the release
+};
+
+void PrintTo(const SlopCase& c, std::ostream* out) {
+    *out << c.movement.x << "," << c.movement.y << " px" << (c.withSample ? " moved" : "");
+}
+
+class TouchSlopTest : public SpinnerFixture, public ::testing::WithParamInterface<SlopCase> {};
+
+TEST_P(TouchSlopTest, MovementUnderAHundredthOfTheScreenIsATap) {
+    // 1920 px high: the slop is 19.2 px, whichever way the finger moves.
+    TestSpinner& spinner = MakeSpinner();
+    const SlopCase c = GetParam();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    if (c.withSample) {
+        Touch(1, TouchPhase::Moved, start + c.movement);
+    }
+    Touch(1, TouchPhase::Ended, start + c.movement);
+    if (c.rowSteps == 0) {
+        EXPECT_FALSE(spinner.IsDragged());
+        EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    }
+    Settle();
+    const int row = Wrap(c.rowSteps, 16);
+    EXPECT_EQ(spinner.CurrentRow(), row);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), spinner.FlickLocations()[spinner.FlickIndex()]));
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1 + row}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movements, TouchSlopTest,
+    ::testing::Values(SlopCase{{0.0f, 9.0f}, true, 0}, SlopCase{{0.0f, -9.0f}, true, 0},
+                      SlopCase{{0.0f, 9.0f}, false, 0}, SlopCase{{0.0f, 19.0f}, true, 0},
+                      SlopCase{{10.0f, 15.0f}, true, 0}, SlopCase{{0.0f, 20.0f}, true, 1},
+                      SlopCase{{0.0f, -20.0f}, false, -1}, SlopCase{{6.0f, 20.0f}, true, 1}));
+
+TEST_F(GestureTest, TheFirstSampleBeyondTheSlopTurnsTheDrumByTheWholeMovement) {
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 12.0f));
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_FALSE(spinner.IsDragged());
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 48.0f));
+    EXPECT_TRUE(spinner.IsDragged());
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), 2.5f) << "48 px of 1920 is 2.5 degrees";
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 40.0f));
+    EXPECT_FLOAT_EQ(spinner.DragAngle(), 40.0f / 1920.0f * 100.0f)
+        << "once beyond the slop every sample turns the drum, back into it too";
+}
+
+TEST_F(GestureTest, APauseKeepsTheStrokeStartTime) {
+    // A pause restarts the stroke's distance but not its time: a short quick move
+    // after a long pause is measured over the whole time since the press, and is
+    // no flick.
+    TestSpinner& spinner = MakeSpinner();
+    const glm::vec2 start = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, start);
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 30.0f));
+    for (int frame = 0; frame < 60; ++frame) {
+        Touch(1, TouchPhase::Stationary, start + glm::vec2(0.0f, 30.0f));
+    }
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 130.0f));
+    Touch(1, TouchPhase::Ended, start + glm::vec2(0.0f, 230.0f));
+    Settle();
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1}}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -310,7 +531,8 @@ TEST_F(GestureTest, ACancelledTouchNeitherSnapsNorReports) {
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(NudgeCount(), 0);
 
-    // The snap destination is the front panel's turn again, so a tap turns it home.
+    // The snap destination is the front panel's turn again, so a tap turns it
+    // home.
     EXPECT_TRUE(SameTurn(spinner.FlickDestination(), spinner.FlickLocations()[0]));
     Tap(spinner);
     Settle();
@@ -327,6 +549,28 @@ TEST_F(GestureTest, ATouchThatMissesTheHitAreaIsIgnored) {
     EXPECT_EQ(spinner.DragAngle(), 0.0f);
     EXPECT_EQ(spinner.CurrentRow(), 0);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GestureTest, ATouchOnACanvasControlOverTheSpinnerIsTheControls) {
+    TestSpinner& spinner = MakeSpinner();
+    // A popup panel over the lower half of the screen, the spinner's centre included.
+    platform::SceneObject& popup = engine.CreateObject("Popup");
+    popup.AddComponent<platform::Canvas>();
+    auto& panel = popup.CreateChild("Panel").AddComponent<platform::RectTransform>();
+    panel.Stretch({0.0f, 0.0f}, {0.0f, 960.0f});
+    panel.Object().AddComponent<platform::SpriteImage>();
+
+    const glm::vec2 centre = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, centre);
+    Touch(1, TouchPhase::Moved, centre + glm::vec2(0.0f, 500.0f));
+    Touch(1, TouchPhase::Ended, centre + glm::vec2(0.0f, 500.0f));
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_TRUE(reports.empty());
+
+    popup.SetActive(false);
+    FastSwipe(spinner, 200.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 1) << "without the popup the drum turns again";
 }
 
 TEST_F(GestureTest, ASecondFingerOnAHeldSpinnerIsIgnored) {

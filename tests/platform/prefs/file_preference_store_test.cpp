@@ -1,9 +1,11 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -11,18 +13,20 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace tamboro::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::FolderNames;
+using test_support::ReadFile;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 using ::testing::ElementsAre;
-using testing::FolderNames;
 using ::testing::HasSubstr;
-using testing::ReadFile;
 using ::testing::StartsWith;
-using testing::TemporaryFolder;
-using testing::WriteFile;
 
 std::string OsReason(int error) {
     return std::system_category().message(error);
@@ -191,6 +195,62 @@ TEST_F(FilePreferenceStoreTest, SymbolicLinkStaysAndItsTargetIsReplaced) {
     EXPECT_THAT(FolderNames(Folder()), ElementsAre("preferences.json"));
 }
 
+TEST_F(FilePreferenceStoreTest, DanglingLinksAreFollowedAndTheirTargetCreated) {
+    fs::create_directories(Folder());
+    // A relative link to a link to a file in a folder that does not exist yet.
+    const fs::path real = folder_.Path() / "dotfiles" / "preferences.json";
+    fs::create_symlink(real, Folder() / "middle.json");
+    fs::create_symlink("middle.json", PrefsPath());
+    FilePreferenceStore store(PrefsPath());
+    ASSERT_EQ(store.Status(), PreferenceFileStatus::Missing);
+
+    ASSERT_TRUE(store.SetString("a", "1"));
+
+    EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "middle.json"));
+    EXPECT_EQ(FilePreferenceStore(real).Values(), (PreferenceValues{{"a", "1"}}));
+    EXPECT_EQ(FilePreferenceStore(PrefsPath()).Values(), (PreferenceValues{{"a", "1"}}));
+}
+
+TEST_F(FilePreferenceStoreTest, LinkLoopIsRefusedAndReplacesNothing) {
+    fs::create_directories(Folder());
+    fs::create_symlink("other.json", PrefsPath());
+    fs::create_symlink("preferences.json", Folder() / "other.json");
+    LogCapture capture;
+    FilePreferenceStore store(PrefsPath());
+
+    EXPECT_FALSE(store.SetString("a", "1"));
+
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, OsReason(ELOOP)));
+    EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+    EXPECT_TRUE(fs::is_symlink(Folder() / "other.json"));
+}
+
+TEST_F(FilePreferenceStoreTest, TemporaryFilesOfKilledSavesAreRemovedAtStart) {
+    fs::create_directories(Folder());
+    // A process id that is not running: beyond the kernel's largest.
+    const std::string dead = "preferences.json.tmp-2147483646-Ab3dE9";
+    const std::string older = "preferences.json.tmp-x1Y2z3";
+    const std::string running = fmt::format("preferences.json.tmp-{}-Ab3dE9", ::getppid());
+    const std::vector<std::string> notOurs = {"preferences.json.tmp-notes", "other.json.tmp-x1Y2z3",
+                                              "preferences.json.tmp-12-toolong"};
+    for (const std::string& name : {dead, older, running}) {
+        WriteFile(Folder() / name, "{");
+    }
+    for (const std::string& name : notOurs) {
+        WriteFile(Folder() / name, "{");
+    }
+    LogCapture capture;
+
+    const FilePreferenceStore store(PrefsPath());
+
+    std::vector<std::string> expected = notOurs;
+    expected.push_back(running);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(Folder()), expected);
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "removed 2 temporary file(s)"));
+}
+
 struct FaultyFile {
     std::string name;
     std::string content;
@@ -241,6 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultyFile{"CutShort", "{\"a\": \"b\"", "not valid JSON at line 1, column 10"},
         FaultyFile{"Empty", "", "not valid JSON at line 1, column 1"},
         FaultyFile{"TrailingText", "{} {}", "not valid JSON at line 1, column 4"},
+        // The JSON reader would end the text at the NUL and drop what follows on the next save.
+        FaultyFile{"NulByte", std::string("{\"a\": \"1\"}\0{\"b\": \"2\"}", 21),
+                   "not valid JSON at line 1, column 11: expected text, got a NUL byte"},
         FaultyFile{"InvalidUtf8", "{\"a\": \"\xff\"}", "ill-formed UTF-8"},
         FaultyFile{"NumberTooLarge", "{\"a\": \"1\", \"b\": 1e400}", "number overflow"},
         FaultyFile{"ArrayRoot", "[\"a\", \"b\"]",
@@ -323,6 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          WriteFile(path / "inside.txt", "keep me");
                                      },
                                      "it is a folder, not a file"},
+                      UnreadableKind{"TooLarge",
+                                     [](const fs::path& path) {
+                                         WriteFile(path, "{\"a\": \"" + std::string(8 << 20, 'x') +
+                                                             "\"}");
+                                     },
+                                     "it is larger than 8 MB"},
                       // Opening a pipe must not wait for a writer.
                       UnreadableKind{"Pipe",
                                      [](const fs::path& path) { ::mkfifo(path.c_str(), 0600); },

@@ -303,9 +303,9 @@ TEST_P(OverwriteWithNonObject, LeavesRecordUntouchedAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, OverwriteWithNonObject,
     ::testing::Values(
-        NotAnObject{"Empty", "", "not valid JSON: parse error at line 1, column 1"},
-        NotAnObject{"Blank", "  \n ", "not valid JSON: parse error at line 2, column 2"},
-        NotAnObject{"CutShort", R"({"a":1)", "not valid JSON: parse error at line 1, column 7"},
+        NotAnObject{"Empty", "", "not valid JSON at line 1, column 1"},
+        NotAnObject{"Blank", "  \n ", "not valid JSON at line 2, column 2"},
+        NotAnObject{"CutShort", R"({"a":1)", "not valid JSON at line 1, column 7"},
         NotAnObject{"TrailingText", R"({"a":1}x)", "not valid JSON"},
         NotAnObject{"NumberOverflow", R"({"a":1e400})", "number overflow"},
         NotAnObject{"InvalidUtf8", "{\"c\":\"\xff\"}", "ill-formed UTF-8"},

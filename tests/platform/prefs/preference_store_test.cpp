@@ -1,6 +1,6 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -11,8 +11,8 @@
 namespace tamboro::platform {
 namespace {
 
+using test_support::TemporaryFolder;
 using ::testing::ElementsAre;
-using testing::TemporaryFolder;
 
 // What every store must do, run against each implementation.
 struct StoreKind {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace tamboro::platform {
 namespace {
@@ -133,6 +135,60 @@ TEST_F(PainterTest, RotationTurnsXTowardY) {
     EXPECT_TRUE(IsWhite(50, 75));
 }
 
+TEST_F(PainterTest, EveryCallTurnsItsLocalXTowardPixelY) {
+    // A bar along +x from the origin, turned a quarter: only a turn toward +y puts it down
+    // the image, so a transposed matrix (a turn the other way) shows. One case per way the
+    // painter takes a transform.
+    const glm::mat3 turn = affine::Translation({50, 10}) *
+                           affine::Rotation(std::numbers::pi_v<float> / 2) *
+                           affine::Scaling({60, 6}) * affine::Translation({0, -0.5f});
+    Image red = *Image::Create(20, 20).image;
+    Painter(red).Clear(kRed);
+    struct Case {
+        const char* name;
+        std::function<void(Painter&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"mesh", [&](Painter& p) { p.FillMesh(UnitSquare(), turn, kRed); }},
+        {"rect",
+         [&](Painter& p) {
+             p.FillRect({0, 0, 1, 1}, turn, kRed);
+         }},
+        {"plate",
+         [&](Painter& p) {
+             p.FillPlate({0, 0, 1, 1}, {.fill = kRed}, turn);
+         }},
+        {"image",
+         [&](Painter& p) {
+             p.DrawImage(red, turn * affine::Scaling({0.05f, 0.05f}));
+         }},
+        {"clip",
+         [&](Painter& p) {
+             p.PushClipRect({0, 0, 1, 1}, turn);
+             p.Clear(kRed);
+             p.PopClip();
+         }},
+    };
+    for (const Case& c : cases) {
+        painter.Clear(kWhite);
+        c.draw(painter);
+        EXPECT_TRUE(IsRed(50, 40)) << c.name;
+        EXPECT_TRUE(IsRed(50, 65)) << c.name;
+        EXPECT_TRUE(IsWhite(80, 12)) << c.name;
+        EXPECT_TRUE(IsWhite(50, 75)) << c.name;
+    }
+}
+
+TEST_F(PainterTest, TurnedTextStartsAtItsAnchorAndRunsDown) {
+    // Left-aligned text turned a quarter toward +y starts at the anchor and runs down the
+    // image; turned the other way it would run up and out of it.
+    painter.DrawText("Hello", {.sizePx = 16, .colour = kBlack, .align = TextAlign::Left},
+                     affine::Translation({50, 8}) *
+                         affine::Rotation(std::numbers::pi_v<float> / 2));
+    EXPECT_GT(DarkPixelsNear({50, 25}, 8), 5);
+    EXPECT_EQ(DarkPixelsNear({50, 3}, 2), 0);
+}
+
 TEST_F(PainterTest, YUpToPixelsPutsTheWorldOriginBottomLeft) {
     painter.FillMesh(UnitSquare(), affine::YUpToPixels(80) * affine::Scaling({10, 10}), kRed);
     EXPECT_TRUE(IsRed(5, 75));
@@ -245,6 +301,18 @@ TEST_F(PainterTest, RotatedTextRunsDownTheImage) {
     const glm::ivec2 span = DarkColumns();
     EXPECT_LT(span.y - span.x, 24); // narrow across: the line runs vertically
     EXPECT_GT(DarkPixelsNear({50, 25}, 6) + DarkPixelsNear({50, 55}, 6), 10);
+}
+
+TEST_F(PainterTest, TextSquashedAcrossItsLinesKeepsItsWidth) {
+    // A panel turned away from the camera shows its number squashed vertically; the glyphs
+    // must keep their advances and not run into each other.
+    const TextStyle style{.sizePx = 24, .colour = kBlack, .bold = true};
+    painter.DrawText("9191", style, affine::Translation({50, 40}));
+    const glm::ivec2 upright = DarkColumns();
+    painter.Clear(kWhite);
+    painter.DrawText("9191", style, affine::Translation({50, 40}) * affine::Scaling({1.0f, 0.4f}));
+    const glm::ivec2 squashed = DarkColumns();
+    EXPECT_NEAR(squashed.y - squashed.x, upright.y - upright.x, 2);
 }
 
 TEST_F(PainterTest, InvalidUtf8IsLoggedAndStillDrawn) {

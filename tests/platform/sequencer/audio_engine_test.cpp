@@ -327,11 +327,15 @@ TEST(StepSequencerChecks, AFullSequencerRefusesTheNextNote) {
 TEST(TempoClockChecks, OutOfRangeTemposAreIgnored) {
     const AudioKit kit = SyntheticKit(kRate);
     AudioSystem system(kit.map, kit.bank, EngineOptions{}, BeatReadout::Exact);
-    for (const double bpm : {0.0, -10.0, 1000.5, static_cast<double>(NAN)}) {
+    for (const double bpm : {0.0, -10.0, 4.99, 400.01, static_cast<double>(NAN)}) {
         LogCapture log;
-        system.Clock().SetTempo(bpm);
+        EXPECT_FALSE(system.Clock().SetTempo(bpm)) << bpm;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "tempo clock: tempo [")) << bpm;
         EXPECT_EQ(system.Clock().Tempo(), 120.0);
+    }
+    for (const double bpm : {5.0, 400.0}) {
+        EXPECT_TRUE(system.Clock().SetTempo(bpm)) << bpm;
+        EXPECT_EQ(system.Clock().Tempo(), bpm);
     }
 }
 

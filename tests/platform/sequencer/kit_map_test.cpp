@@ -1,8 +1,13 @@
 #include "platform/sequencer/kit_map.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 namespace tamboro::platform {
 namespace {
@@ -77,6 +82,29 @@ struct BadKitMap {
     const char* json;
     const char* message;
 };
+
+// The place the error names ("sounds[0].gain").
+std::string_view PlaceOf(const BadKitMap& tested) {
+    std::string_view place = tested.message;
+    place.remove_prefix(std::min(place.find(": ") + 2, place.size()));
+    return place.substr(0, place.find(": "));
+}
+
+void PrintTo(const BadKitMap& tested, std::ostream* out) {
+    *out << PlaceOf(tested);
+}
+
+// "3_sounds_0_gain": numbered, since two cases may fault at one place.
+std::string CaseName(const ::testing::TestParamInfo<BadKitMap>& tested) {
+    std::string name = std::to_string(tested.index) + "_";
+    for (const char c : PlaceOf(tested.param)) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (plain || !name.ends_with('_')) {
+            name += plain ? c : '_';
+        }
+    }
+    return name.ends_with('_') ? name.substr(0, name.size() - 1) : name;
+}
 
 class KitMapErrors : public ::testing::TestWithParam<BadKitMap> {};
 
@@ -156,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "sequencers": [{"name": "d", "length": 4, "stepsPerBeat": 1},
                                      {"name": "d", "length": 4, "stepsPerBeat": 1}]})",
                   "kit.json: sequencers[1].name: expected a name not used by an earlier "
-                  "sequencer, got \"d\""}));
+                  "sequencer, got \"d\""}),
+    CaseName);
 
 TEST(KitMap, MissingFileIsAnError) {
     const AudioResult<KitMap> kit = LoadKitMap("/nonexistent/kit_map.json");
@@ -169,7 +198,8 @@ TEST(KitMap, FolderIsAnError) {
     const std::string folder = ::testing::TempDir();
     const AudioResult<KitMap> kit = LoadKitMap(folder);
     ASSERT_FALSE(kit);
-    EXPECT_NE(kit.Error().find("expected a kit map file, found a folder"), std::string::npos)
+    EXPECT_NE(kit.Error().find("expected a readable kit map file (it is a folder, not a file)"),
+              std::string::npos)
         << kit.Error();
 }
 

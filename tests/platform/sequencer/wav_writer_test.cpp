@@ -1,20 +1,21 @@
 #include "platform/sequencer/wav_stream.h"
 #include "platform/sequencer/wav_writer.h"
-#include "tests/platform/prefs/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tamboro::platform {
 namespace {
 
-using testing::FolderNames;
-using testing::TemporaryFolder;
-using testing::WriteFile;
+using test_support::FolderNames;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 struct ReadBack {
     SF_INFO info{};
@@ -111,6 +112,29 @@ TEST_F(WavWriter, UnwritablePathsAreErrors) {
               folder.Path().string() + ": expected a writable WAV file, found a folder");
 }
 
+TEST_F(WavWriter, DevicesAndPipesAreNotReplaced) {
+    const std::filesystem::path pipe = folder.Path() / "pipe.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::filesystem::path& device : {pipe, std::filesystem::path("/dev/null")}) {
+        const AudioStatus status = WriteWav(device, kSamples, 2, 48000, WavFormat::Pcm16);
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.Error().find("(it is not a regular file)"), std::string::npos)
+            << status.Error();
+        EXPECT_FALSE(std::filesystem::is_regular_file(device)) << device << " is left alone";
+    }
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"pipe.wav"});
+}
+
+TEST_F(WavWriter, ALinkIsFollowedAndStays) {
+    const std::filesystem::path target = folder.Path() / "target.wav";
+    const std::filesystem::path link = folder.Path() / "link.wav";
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(WriteWav(link, kSamples, 2, 48000, WavFormat::Float32));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(target).samples, kSamples);
+    EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"link.wav", "target.wav"}));
+}
+
 TEST_F(WavWriter, PartialFramesAreAnError) {
     const std::vector<float> odd = {0.0f, 0.1f, 0.2f};
     EXPECT_FALSE(WriteWav(path, odd, 2, 48000, WavFormat::Float32));
@@ -145,7 +169,7 @@ TEST_F(WavWriter, AStreamDroppedBeforeItsCommitLeavesNothing) {
         EXPECT_FALSE(stream.Value()->Write(kSamples)) << "a failed stream stays failed";
         EXPECT_FALSE(stream.Value()->Commit());
     }
-    EXPECT_EQ(testing::ReadFile(path), "an older render") << "the old file is untouched";
+    EXPECT_EQ(test_support::ReadFile(path), "an older render") << "the old file is untouched";
     EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"out.wav"});
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +184,11 @@ struct AreaCase {
     double curveLength = 0.0;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const AreaCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 constexpr double kQuadraticLength = 16.2;
 
 class SvgPathAreaTest : public testing::TestWithParam<AreaCase> {};
@@ -311,6 +317,11 @@ struct MalformedCase {
     const char* errorFragment;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const MalformedCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class SvgPathMalformedTest : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(SvgPathMalformedTest, GivesAClearErrorAndAnEmptyMesh) {
@@ -337,6 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Infinity", "M 0 0 L inf 0 L 0 1", "expected a number for 'L' at position 8"},
         MalformedCase{"DegenerateLine", "M 0 0 L 1 1", "subpath at position 0 encloses no area"},
         MalformedCase{"CollinearPoints", "M 0 0 L 1 1 L 2 2 Z", "encloses no area"},
+        // Found by fuzzing: positive area in double, a line once rounded to float.
+        MalformedCase{"FlatAtFloatPrecision", "m2 54,0\t7E-7,7,0",
+                      "subpath at position 0 encloses no area once its points are rounded"},
         MalformedCase{"LoneMoveAfterShape", "M 0 0 L 1 0 L 1 1 Z M 5 5",
                       "subpath at position 20 encloses no area"},
         MalformedCase{"CurveMissingPoint", "M 0 0 L 1 0 Q 1 1",
@@ -365,6 +379,14 @@ INSTANTIATE_TEST_SUITE_P(
                       }(),
                       "more than 8192 vertices"}),
     [](const testing::TestParamInfo<MalformedCase>& param) { return param.param.name; });
+
+TEST(SvgPathFiller, SliversFlattenedByFloatRoundingAreLeftOut) {
+    // The corner at y = 10 + 1e-7 is a real turn in double; the ear it makes is a line in float.
+    const SvgPathResult result = FillSvgPath("M 5 10.0000001 L 0 10 L 0 0 L 10 0 L 10 10 Z");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    ExpectWellFormed(result.mesh);
+    EXPECT_NEAR(result.mesh.Area(), 100.0, 1e-4);
+}
 
 TEST(SvgPathFiller, RefusesANonPositiveTolerance) {
     SvgFillOptions options;

@@ -1,0 +1,182 @@
+#include "app/scenes/spinner_scene.h"
+
+#include "app/model/tempo_range.h"
+#include "app/scenes/main_screen_layout.h"
+#include "app/scenes/notation_layout.h"
+#include "app/scenes/number_face_template.h"
+#include "app/shell/game_window.h"
+#include "app/spinners/spinner_scene_activator.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <string>
+
+namespace tamboro {
+namespace {
+
+using platform::SceneObject;
+using namespace layout;
+
+/// World units per reference pixel: every window camera shows the reference width across.
+constexpr float kWorldPerPixel =
+    SceneActivationBehaviour<SpinnerSceneActivator>::spinnerWidthRatio / REFERENCE_WIDTH;
+constexpr float kCameraZ = -10.0f;
+
+// Pattern spinners: seven panels, so the front panel and its two neighbours fill the
+// spinner band; the drum is scaled so a panel's plate is as wide as its column.
+constexpr int kPatternPanels = 7;
+constexpr float kPatternScale = COLUMN_WIDTH * kWorldPerPixel / art::layout::PANEL_WIDTH_WORLD;
+constexpr std::array<const char*, 4> kQuarterNames = {"One", "Two", "Three", "Four"};
+
+// Number drums: six faces, so the drum is twice a face high.
+constexpr int kNumberPanels = 6;
+constexpr float kRangeFontPixels = 48.0f;
+constexpr float kTempoFontPixels = 64.0f;
+/// Collider depth: deep enough to hold every drum here.
+constexpr float kHitDepth = 4.0f;
+/// Range drums stand in front of the pattern drums, so an open panel takes the touches in
+/// its column even while its pattern spinner is still shown.
+constexpr float kRangeZ = -2.0f;
+
+float WorldX(float pixelX) {
+    return (pixelX - REFERENCE_WIDTH * 0.5f) * kWorldPerPixel;
+}
+float WorldY(float pixelY) {
+    return (REFERENCE_HEIGHT * 0.5f - pixelY) * kWorldPerPixel;
+}
+
+platform::Ref<SceneObject> AddCylinder(SceneObject& spinnerObject) {
+    return spinnerObject.CreateChild("Cylinder").Self();
+}
+
+void AddHitArea(SceneObject& spinnerObject, glm::vec2 pixels, float scale) {
+    auto& area = spinnerObject.AddComponent<platform::BoxCollider>();
+    area.SetSize(
+        {pixels.x * kWorldPerPixel / scale, pixels.y * kWorldPerPixel / scale, kHitDepth / scale});
+}
+
+platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
+    SceneObject& holder = root.CreateChild("PatternSpinners");
+    std::array<platform::Ref<FlickRotationSpinIt>, 4> spinners;
+    for (int column = 0; column < SPINNER_COLUMNS; ++column) {
+        SceneObject& object =
+            holder.CreateChild(fmt::format("Spinner{}", kQuarterNames.at(column)));
+        object.SetLocalPosition(
+            {WorldX(ColumnCentreX(column)), WorldY(SPINNER_BAND.Centre()), 0.0f});
+        object.SetLocalScale(glm::vec3(kPatternScale));
+        AddHitArea(object, {COLUMN_WIDTH, SPINNER_BAND.height}, kPatternScale);
+        auto& spinner = object.AddComponent<FlickRotationSpinIt>();
+        spinner.cylinder = AddCylinder(object);
+        spinner.panelCount = kPatternPanels;
+        // The rows follow the current variation's list when the drum is built.
+        spinner.minRow = 1;
+        spinner.maxRow = 1;
+        // Quarters two and four draw from the odd list, as the bar rule does.
+        spinner.isOdd = column % 2 == 1;
+        spinners.at(static_cast<std::size_t>(column)) = spinner.SelfRef<FlickRotationSpinIt>();
+        // Shown by SetupSpinners, once the current picks are known.
+        object.SetActive(false);
+    }
+    auto& controller = holder.AddComponent<SpinItController>();
+    controller.spinnerOne = spinners[0];
+    controller.spinnerTwo = spinners[1];
+    controller.spinnerThree = spinners[2];
+    controller.spinnerFour = spinners[3];
+    return controller.SelfRef<SpinItController>();
+}
+
+platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root) {
+    SceneObject& holder = root.CreateChild("TempoSpinner");
+    SceneObject& object = holder.CreateChild("Tempo");
+    object.SetLocalPosition({WorldX(REFERENCE_WIDTH * 0.5f), WorldY(TOP_BAR.Centre()), 0.0f});
+    AddHitArea(object, {TEMPO_FACE_WIDTH, std::max(TOUCH_TARGET, TOP_BAR.height)}, 1.0f);
+    auto& spinner = object.AddComponent<FlickRotationBPM>();
+    spinner.cylinder = AddCylinder(object);
+    spinner.panelCount = kNumberPanels;
+    // Every tempo the app allows, so any saved tempo can be shown.
+    spinner.minRow = MIN_TEMPO;
+    spinner.maxRow = MAX_TEMPO;
+    spinner.panelTemplate = art::NumberFaceTemplate(
+        "face.number.tempo",
+        {.size = glm::vec2(TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT) * kWorldPerPixel,
+         .cornerRadius = GRID * kWorldPerPixel,
+         .outlineWidth = 3.0f * kWorldPerPixel,
+         .fontSize = kTempoFontPixels * kWorldPerPixel});
+    // Created after the spinner, so the spinner has built its drum when the controller
+    // hides it.
+    auto& controller = holder.AddComponent<BPMController>();
+    controller.bpmSpinner = object.Self();
+    controller.bpmFlick = spinner.SelfRef<FlickRotationBPM>();
+    return controller.SelfRef<BPMController>();
+}
+
+platform::Ref<FlickRotationSettings> BuildRangeSpinner(SceneObject& panel, const char* name,
+                                                       float columnX, const Band& drum) {
+    SceneObject& object = panel.CreateChild(name);
+    object.SetLocalPosition({WorldX(columnX), WorldY(drum.Centre()), kRangeZ});
+    AddHitArea(object, {COLUMN_WIDTH, drum.height}, 1.0f);
+    auto& spinner = object.AddComponent<FlickRotationSettings>();
+    spinner.cylinder = AddCylinder(object);
+    spinner.panelCount = kNumberPanels;
+    // The panel's set-up gives both drums the current variation's quarters.
+    spinner.minRow = 1;
+    spinner.maxRow = 1;
+    spinner.panelTemplate = art::NumberFaceTemplate(
+        "face.number.range",
+        {.size = glm::vec2(RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT) * kWorldPerPixel,
+         .cornerRadius = GRID * kWorldPerPixel,
+         .outlineWidth = 3.0f * kWorldPerPixel,
+         .fontSize = kRangeFontPixels * kWorldPerPixel});
+    return spinner.SelfRef<FlickRotationSettings>();
+}
+
+platform::Ref<SettingsController> BuildRangePanels(SceneObject& root) {
+    SceneObject& holder = root.CreateChild("RangePanels");
+    std::array<platform::Ref<SettingsSpinnerController>, 4> panels;
+    for (int column = 0; column < SPINNER_COLUMNS; ++column) {
+        SceneObject& panel =
+            holder.CreateChild(fmt::format("RangePanel{}", kQuarterNames.at(column)));
+        const float x = ColumnCentreX(column);
+        auto& duo = panel.AddComponent<SettingsSpinnerController>();
+        duo.minSpinner = BuildRangeSpinner(panel, "Min", x, RANGE_MIN_DRUM);
+        duo.maxSpinner = BuildRangeSpinner(panel, "Max", x, RANGE_MAX_DRUM);
+        panels.at(static_cast<std::size_t>(column)) = duo.SelfRef<SettingsSpinnerController>();
+        // A range panel exists only while it is open.
+        panel.SetActive(false);
+    }
+    auto& controller = holder.AddComponent<SettingsController>();
+    controller.settingsDuoOne = panels[0];
+    controller.settingsDuoTwo = panels[1];
+    controller.settingsDuoThree = panels[2];
+    controller.settingsDuoFour = panels[3];
+    return controller.SelfRef<SettingsController>();
+}
+
+void BuildSpinnerScene(platform::Scene& scene) {
+    SceneObject& root = scene.CreateRoot("SpinnerScene");
+    auto& activator = root.AddComponent<SpinnerSceneActivator>();
+
+    SceneObject& eye = root.CreateChild("Camera");
+    eye.SetLocalPosition({0.0f, 0.0f, kCameraZ});
+    auto& camera = eye.AddComponent<platform::Camera>();
+    // The drums are turned through the main camera's ray cast.
+    camera.SetMain(true);
+    activator.canvasCamera = camera.SelfRef<platform::Camera>();
+
+    activator.spinController = BuildPatternSpinners(root);
+    activator.bpmController = BuildTempoSpinner(root);
+    activator.settingsController = BuildRangePanels(root);
+}
+
+} // namespace
+
+void RegisterSpinnerScene(platform::Engine& engine, const AppContext& context) {
+    (void)context;
+    engine.RegisterScene(GameWindowNames::SceneName(GameWindow::SpinnerScene),
+                         [](platform::Scene& scene) { BuildSpinnerScene(scene); });
+}
+
+} // namespace tamboro

@@ -1,0 +1,106 @@
+#include "app/spinners/flick_rotation_spin_it.h"
+
+#include "app/model/variation_data.h"
+#include "app/notation/spinner_face_spin_it.h"
+#include "app/profile/settings_manager.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+
+#include <fmt/format.h>
+
+namespace tamboro {
+namespace {
+
+constexpr glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
+constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+/// Half a revolution over RESET_TIME.
+constexpr float kSpinDegrees = 180.0f;
+constexpr float kNudgeOutSeconds = 0.25f;
+constexpr float kNudgeBackSeconds = 0.25f;
+constexpr float kNudgeBackDelay = 0.3f;
+
+} // namespace
+
+const glm::quat& FlickRotationSpinIt::nudgeStartAngle() {
+    static const glm::quat angle = glm::angleAxis(glm::radians(4.0f), kAxisX);
+    return angle;
+}
+
+bool FlickRotationSpinIt::IsSpinnable() const {
+    return isEnabled;
+}
+
+void FlickRotationSpinIt::SpinIt(bool reset) {
+    if (!IsSpinnable() || totalRows <= 0) {
+        return;
+    }
+    const int row = reset ? 0 : GetEngine().RandomRange(0, totalRows);
+    flickIndex = 0;
+    currentRow = row;
+    rotationTime = RESET_TIME;
+    rotationAngle = kSpinDegrees;
+    // The spin's turn runs now rather than after a snap still in progress, and a tap that
+    // follows keeps the home turn, where panel 0 shows the new row.
+    isFlicked = false;
+    flickDestination = flickLocations.empty() ? kNoRotation : flickLocations.front();
+    UpdatePanels();
+    if (SpinHandler) {
+        SpinHandler(*this, CurrentValue());
+    }
+}
+
+void FlickRotationSpinIt::NudgeSpinner() {
+    platform::SceneObject* drum = cylinder.Get();
+    if (drum == nullptr) {
+        return;
+    }
+    // The wiggle is taken from the drum's present turn, so a drum that rests on another
+    // panel than the first one wiggles in place instead of swinging to its home turn.
+    const glm::quat remembered = drum->LocalRotation();
+    platform::Tweens::RotateLocal(*drum, remembered * nudgeStartAngle(), kNudgeOutSeconds)
+        .Curve(platform::Ease::InQuad)
+        .Start();
+    // Delayed, so it does not replace the first tween: both run, one after the other.
+    platform::Tweens::RotateLocal(*drum, remembered, kNudgeBackSeconds)
+        .Curve(platform::Ease::Spring)
+        .Delay(kNudgeBackDelay)
+        .Start();
+}
+
+void FlickRotationSpinIt::OnActivated() {
+    FlickRotation::OnActivated();
+    const SettingsManager* hub = SettingsManager::Instance();
+    const VariationData* variation = hub != nullptr ? hub->CurrentVariationData() : nullptr;
+    if (variation == nullptr) {
+        platform::Log::Error(
+            fmt::format("FlickRotationSpinIt [{}]: no current variation; the drum is not built",
+                        Object().Name()));
+        return;
+    }
+    FitRowsToList(*variation);
+    const std::optional<platform::Template<SpinnerFaceSpinIt>> panel =
+        GetEngine().Templates().Find<SpinnerFaceSpinIt>(variation->panelTemplate);
+    if (!panel) {
+        platform::Log::Error(
+            fmt::format("FlickRotationSpinIt [{}]: no panel template [{}] for variation [{}]",
+                        Object().Name(), variation->panelTemplate, variation->SKU));
+        return;
+    }
+    AddPanels(*panel);
+}
+
+void FlickRotationSpinIt::OnDeactivated() {
+    DestroyPanels();
+}
+
+void FlickRotationSpinIt::FitRowsToList(const VariationData& variation) {
+    const int length =
+        static_cast<int>(isOdd ? variation.oddData.size() : variation.evenData.size());
+    const bool fits = minRow >= 1 && maxRow <= length && minRow <= maxRow;
+    if (variation.SKU != builtForSku_ || !fits) {
+        SetNewMinAndMax(1, length, false);
+    }
+    builtForSku_ = variation.SKU;
+}
+
+} // namespace tamboro

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tamboro {
+
+/// The main screen as the pattern spinners see it: the spin-it and reset sequences switch
+/// its spin buttons off while they run and on again when they end. The main screen links
+/// itself to the spinner window once both windows are loaded.
+class SpinButtons {
+public:
+    virtual ~SpinButtons() = default;
+    /// Unless `resetOnly`, the spin-it button takes `enabled`; the reset button always does.
+    virtual void SetSpinButtonsEnabled(bool enabled, bool resetOnly) = 0;
+};
+
+} // namespace tamboro

@@ -1,0 +1,103 @@
+#pragma once
+
+// Reading and replacing whole files: every input file the app reads and every file it
+// writes goes through here, so devices, pipes and huge files are refused in one place.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamboro::platform {
+
+/// One failed file-system step: what was being done and why it failed.
+struct FileFault {
+    std::string step;   ///< e.g. "renaming \"/a/b.tmp-x1\" over \"/a/b\""
+    std::string reason; ///< the OS reason, e.g. "No space left on device"
+
+    /// "<step>: <reason>".
+    std::string Describe() const { return step + ": " + reason; }
+};
+
+/// The outcome of reading a whole file.
+struct FileContent {
+    enum class Kind { Read, Missing, Failed };
+    Kind kind = Kind::Missing;
+    std::string bytes;              ///< when Read
+    std::optional<FileFault> fault; ///< when Failed
+};
+
+/// The largest text input read: catalogues, kit maps, preferences (authored ones are a few
+/// kilobytes).
+inline constexpr std::size_t MAX_TEXT_FILE_BYTES = std::size_t{8} << 20U;
+
+/// Reads the whole regular file at `path`. No file there (or a parent that is not a
+/// folder) is Missing; a folder, a device, a pipe, a file larger than `maxBytes` or a read
+/// error is Failed. Never blocks on a pipe, and never holds more than `maxBytes` plus one
+/// read block, even when the file grows while it is read.
+/// @code
+///   const FileContent content = ReadWholeFile(path, MAX_TEXT_FILE_BYTES);
+///   if (content.kind == FileContent::Kind::Failed) { Log::Error(content.fault->Describe()); }
+/// @endcode
+FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+/// The first `bytes` bytes of the regular file at `path` (all of it when shorter), with
+/// ReadWholeFile's refusals: for a header of a file too large to hold in memory, or too
+/// large to read for no purpose. A file larger than `maxBytes` is still Failed.
+FileContent ReadFileStart(const std::filesystem::path& path, std::size_t bytes,
+                          std::size_t maxBytes);
+
+/// Replaces the file at `path` with `content` so that readers see either the old or the
+/// new file, never a mix, even across a crash: writes "<path>.tmp-<process id>-XXXXXX" in
+/// the same folder (created when missing), syncs it, renames it over `path` and
+/// syncs the folder. On failure the temporary file is removed and the old file is untouched
+/// (unless only the final folder sync failed). A symbolic link at `path` is followed, also
+/// when the file it points to does not exist yet, so the link stays and its target is
+/// written. New files are private to the user.
+std::optional<FileFault> WriteFileAtomically(const std::filesystem::path& path,
+                                             std::string_view content);
+
+/// Writes a command's output file. A regular file, or a name with no file yet, is replaced
+/// as WriteFileAtomically does (a failed write leaves no half file under the name), except
+/// that the folder must exist and a new file gets the usual permissions; anything
+/// else that opens for writing (a pipe, a terminal, /dev/stdout) gets the bytes directly,
+/// every write checked.
+std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
+                                         std::string_view content);
+
+/// Removes the temporary files that saves to `path` left behind when their process was
+/// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+
+/// Where the app's authored data (catalogue, kit map) was looked for, and where it was found.
+struct AssetsFolder {
+    std::optional<std::filesystem::path> found;
+    std::vector<std::filesystem::path> searched; ///< in the order tried
+
+    /// The file `name` of the found folder, else of the first one searched (so that an error
+    /// names where it was looked for).
+    std::filesystem::path File(std::string_view name) const;
+    /// "\"/a\", \"/b\"": the folders searched, for messages.
+    std::string SearchedText() const;
+};
+
+/// Finds the assets folder: the one $TAMBORO_ASSETS names when it is set, else
+/// "<folder of the running program>/../share/tamboro/assets" (an installed tree: bin/tamboro
+/// beside share/tamboro; the build tree is laid out the same way), else the same under the
+/// install prefix the program was built for. Never the source tree the program was built
+/// from: a moved or installed program must not depend on it.
+AssetsFolder FindAssetsFolder();
+
+/// Where MoveAsideWithoutReplacing put the file, or why it could not.
+struct MovedAside {
+    std::optional<std::filesystem::path> newPath;
+    std::optional<FileFault> fault; ///< when newPath is empty
+};
+
+/// Renames `path` to "<path><suffix>", or to "<path><suffix>-2", "-3" ... when that name is
+/// taken: an existing file is never replaced.
+MovedAside MoveAsideWithoutReplacing(const std::filesystem::path& path, std::string_view suffix);
+
+} // namespace tamboro::platform
