@@ -20,6 +20,10 @@ if(TAMBORO_SANITIZE)
         -fsanitize=${TAMBORO_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(tamboro_options INTERFACE -fsanitize=${TAMBORO_SANITIZERS})
 endif()
+if(TAMBORO_TSAN)
+    target_compile_options(tamboro_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(tamboro_options INTERFACE -fsanitize=thread)
+endif()
 if(TAMBORO_FUZZ)
     target_compile_options(tamboro_options INTERFACE
         -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
@@ -33,11 +37,12 @@ function(tamboro_library name)
     target_link_libraries(${name} PUBLIC tamboro_options ${ARG_DEPS})
 endfunction()
 
-# tamboro_test(NAME SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# tamboro_test(NAME SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable registered
+# with CTest; its tests carry the labels (e.g. "threads" for the ones the tsan preset runs).
 function(tamboro_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tamboro_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TAMBORO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ENVIRONMENT "TAMBORO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${ARG_LABELS}")
 endfunction()

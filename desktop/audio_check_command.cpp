@@ -5,6 +5,7 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "desktop/audio_timing.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
@@ -59,6 +60,14 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
         std::fprintf(stderr, "tamboro audio-check: %s\n", catalogue.faults.front().c_str());
         return 1;
     }
+    {
+        const platform::LogCapture quiet; // the lookup's own error line is replaced by ours
+        if (catalogue.settings->VariationForSku(options.variation) == nullptr) {
+            std::fprintf(stderr, "tamboro audio-check: unknown variation \"%s\"\n",
+                         options.variation.c_str());
+            return 1;
+        }
+    }
     platform::AudioSettings settings;
     settings.blockFrames = options.blockFrames;
     settings.sampleRate = options.sampleRate;
@@ -112,11 +121,15 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
     const platform::BeatSnapshot stats = system.Statistics();
     const double rendered = static_cast<double>(stats.framesRendered - framesAtStart);
     const double expected = elapsed * system.SampleRate();
-    const double shortfallBlocks = (expected - rendered) / options.blockFrames;
+    const TimingVerdict verdict = JudgeTiming({.renderedFrames = rendered,
+                                               .expectedFrames = expected,
+                                               .blockFrames = options.blockFrames,
+                                               .backwardSteps = watch.backwardSteps,
+                                               .eventsDropped = stats.eventsDropped});
 
     std::printf("output: %s, %.1f s\n", audio.Description().c_str(), elapsed);
-    std::printf("frames rendered: %.0f of %.0f expected (shortfall %.2f blocks)\n", rendered,
-                expected, shortfallBlocks);
+    std::printf("frames rendered: %.0f of %.0f expected (%+.2f blocks, %+.2f %%)\n", rendered,
+                expected, verdict.driftBlocks, verdict.driftPercent);
     std::printf("notes started: %llu, voices stolen: %llu, events dropped: %llu\n",
                 static_cast<unsigned long long>(stats.notesStarted),
                 static_cast<unsigned long long>(stats.voicesStolen),
@@ -125,10 +138,17 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
                 "(%.4f per frame), largest deviation from wall time %.4f beats (%.2f ms)\n",
                 watch.frames, watch.backwardSteps, watch.largestStep, beatsPerFrame,
                 watch.largestError, watch.largestError * 60000.0 / system.Clock().Tempo());
-    // Keeping up: within two blocks of wall time (one in flight, one being asked for).
-    const bool ok = watch.backwardSteps == 0 && shortfallBlocks < 2.0 && stats.eventsDropped == 0;
-    std::printf("%s\n", ok ? "audio-check: OK" : "audio-check: FAILED");
-    return ok ? 0 : 1;
+    for (const std::string& fault : verdict.faults) {
+        std::printf("fault: %s\n", fault.c_str());
+    }
+    std::printf("%s\n", verdict.Ok() ? "audio-check: OK" : "audio-check: FAILED");
+    if (const std::optional<std::string> fault = StandardOutputFault()) {
+        std::fprintf(stderr,
+                     "tamboro audio-check: cannot write the report to standard output (%s)\n",
+                     fault->c_str());
+        return 1;
+    }
+    return verdict.Ok() ? 0 : 1;
 }
 
 } // namespace
@@ -138,12 +158,12 @@ void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& 
     CLI::App* command = app.add_subcommand(
         "audio-check", "Play hear-it through the real-time output and check its timing");
     command->add_option("--seconds", options->seconds, "How long to play (default 10)")
-        ->check(CLI::Range(1.0, 3600.0));
+        ->transform(NumberIn(1.0, 3600.0));
     command->add_option("--driver", options->driver, "SDL audio driver, e.g. dummy or disk");
     command->add_option("--block", options->blockFrames, "Frames per audio block (default 256)")
-        ->check(CLI::Range(16, 8192));
+        ->transform(IntegerIn(16, 8192));
     command->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
-        ->check(CLI::Range(8000, 192000));
+        ->transform(IntegerIn(platform::MIN_SAMPLE_RATE, platform::MAX_SAMPLE_RATE));
     command->add_option("--variation", options->variation, "Variation SKU (default RFV01)");
     command->callback(
         [options, &shared, &exitCode] { exitCode = RunAudioCheck(*options, shared); });

@@ -1,10 +1,13 @@
 #include "app/model/catalogue_loader.h"
+#include "app/notation/drawn_rhythm.h"
+#include "desktop/command_support.h"
 #include "desktop/commands.h"
 
 #include <cstdio>
 #include <fmt/format.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace tamboro::desktop {
@@ -77,21 +80,40 @@ std::string DumpText(const SettingsData& settings) {
     return text + "\n]}\n";
 }
 
+// Beats whose voices do not add up to one quarter as the faces draw them: one line each on
+// stderr. True when there is none.
+bool DrawnRhythmsAddUp(const std::string& file, const SettingsData& settings) {
+    const std::vector<std::string> faults = DrawnRhythmFaults(settings, file);
+    for (const std::string& fault : faults) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    }
+    return faults.empty();
+}
+
+// One line for a lost output, instead of a summary that says all is well.
+int OutputLost(const std::string& reason) {
+    std::fprintf(stderr, "tamboro check-catalogue: cannot write to standard output (%s)\n",
+                 reason.c_str());
+    return 1;
+}
+
 int RunCheckCatalogue(const CheckCatalogueOptions& options) {
     const CatalogueLoadResult result = LoadCatalogueFile(options.file);
     if (!result.Ok()) {
-        for (const std::string& fault : result.faults) {
-            std::fprintf(stderr, "%s\n", fault.c_str());
-        }
+        PrintFaults(result);
+        return 1;
+    }
+    if (!DrawnRhythmsAddUp(options.file, *result.settings)) {
         return 1;
     }
     const std::string summary = Summary(options.file, *result.settings);
+    // stdout carries only the JSON when dumping, so that it can be piped.
+    if (const std::optional<std::string> fault =
+            WriteStandardOutput(options.dump ? DumpText(*result.settings) : summary + "\n")) {
+        return OutputLost(*fault);
+    }
     if (options.dump) {
-        // stdout carries only the JSON, so that it can be piped.
-        std::fputs(DumpText(*result.settings).c_str(), stdout);
         std::fprintf(stderr, "%s\n", summary.c_str());
-    } else {
-        std::printf("%s\n", summary.c_str());
     }
     return 0;
 }
@@ -101,8 +123,8 @@ int RunCheckCatalogue(const CheckCatalogueOptions& options) {
 void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<CheckCatalogueOptions>();
     CLI::App* command = app.add_subcommand(
-        "check-catalogue", "Check a catalogue file: prints a summary, or one line per fault "
-                           "(exit 1)");
+        "check-catalogue", "Check a catalogue file, and that every beat's voices add up to a "
+                           "quarter as drawn: prints a summary, or one line per fault (exit 1)");
     command->add_option("FILE", options->file, "The catalogue file")->required();
     command->add_flag("--dump", options->dump,
                       "Print every variation's derived note-length codes as JSON on stdout "

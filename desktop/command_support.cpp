@@ -1,7 +1,15 @@
 #include "desktop/command_support.h"
 
+#include "platform/analytics.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstring>
+#include <fmt/format.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tamboro::desktop {
@@ -12,31 +20,129 @@ CatalogueLoadResult LoadSharedCatalogue(const SharedOptions& shared) {
 }
 
 void PrintFaults(const CatalogueLoadResult& result) {
-    for (const std::string& fault : result.faults) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
+    for (const std::string& line : FaultReport(result)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 
+std::optional<int> ParseDecimalInteger(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() ||
+        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<PickerSettings> ParsePickers(const std::string& text) {
+    constexpr std::size_t kQuarters = 4;
     std::vector<std::int32_t> values;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, ',')) {
-        try {
-            std::size_t used = 0;
-            const int value = std::stoi(part, &used);
-            if (used != part.size()) {
-                return std::nullopt;
-            }
-            values.push_back(value);
-        } catch (const std::exception&) {
+    std::string_view rest = text;
+    while (values.size() <= kQuarters) {
+        const std::size_t comma = rest.find(',');
+        const std::optional<int> value = ParseDecimalInteger(rest.substr(0, comma));
+        if (!value) {
             return std::nullopt;
         }
+        values.push_back(*value);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
     }
-    if (values.size() != 4) {
+    if (values.size() != kQuarters) {
         return std::nullopt;
     }
     return PickerSettings(values);
+}
+
+CLI::Validator IntegerIn(int low, int high) {
+    const std::string description = fmt::format("INT in [{} - {}]", low, high);
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            const std::optional<int> value = ParseDecimalInteger(text);
+            if (!value) {
+                return fmt::format("expected a decimal integer, got \"{}\"", text);
+            }
+            if (*value < low || *value > high) {
+                return fmt::format("{} is outside {}..{}", *value, low, high);
+            }
+            text = std::to_string(*value);
+            return {};
+        },
+        description);
+}
+
+CLI::Validator NumberIn(double low, double high) {
+    const std::string description = fmt::format("NUMBER in [{} - {}]", low, high);
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            const bool plain = !text.empty() && std::ranges::all_of(text, [](char c) {
+                return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' ||
+                       c == '+';
+            });
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            if (!plain || error != std::errc() || end != text.data() + text.size() ||
+                !std::isfinite(value)) {
+                return fmt::format("expected a decimal number, got \"{}\"", text);
+            }
+            if (value < low || value > high) {
+                return fmt::format("{} is outside {}..{}", text, low, high);
+            }
+            return {};
+        },
+        description);
+}
+
+std::optional<std::string> StandardOutputFault() {
+    std::optional<std::string> fault;
+    errno = 0;
+    if (std::fflush(stdout) != 0) {
+        fault = std::strerror(errno);
+    } else if (std::ferror(stdout) != 0) {
+        fault = "an earlier write to it failed"; // the buffer's write did not keep its reason
+    }
+    std::clearerr(stdout); // reported once
+    return fault;
+}
+
+std::optional<std::string> WriteStandardOutput(std::string_view text) {
+    if (std::optional<std::string> fault = StandardOutputFault()) {
+        return fault;
+    }
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return std::strerror(written < 0 ? errno : EIO);
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
+void UseUsageEventFile(const SharedOptions& shared) {
+    namespace analytics = platform::analytics;
+    if (!shared.usageEvents) {
+        analytics::UseSink(nullptr);
+        return;
+    }
+    const auto path = analytics::DefaultUsagePath();
+    if (!path) {
+        platform::Log::Warning("no home folder is known (HOME is not set); usage events are off");
+        analytics::UseSink(nullptr);
+        return;
+    }
+    analytics::UseSink(std::make_shared<analytics::FileEventSink>(*path));
 }
 
 InfoLinesMuted::InfoLinesMuted()

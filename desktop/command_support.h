@@ -5,8 +5,11 @@
 #include "desktop/commands.h"
 #include "platform/log.h"
 
+#include <CLI/CLI.hpp>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamboro::desktop {
 
@@ -16,8 +19,37 @@ CatalogueLoadResult LoadSharedCatalogue(const SharedOptions& shared);
 /// Writes each fault of a failed load on its own line to stderr.
 void PrintFaults(const CatalogueLoadResult& result);
 
-/// Four comma-separated integers, like "0,1,0,1"; nothing for any other text.
+/// A whole decimal integer, "-" allowed: "12", "-1"; nothing for "0x10", "1e3", " 5", "+5",
+/// "" or a value outside int.
+std::optional<int> ParseDecimalInteger(std::string_view text);
+
+/// Four comma-separated decimal integers, like "0,1,0,1"; nothing for any other text (an
+/// empty field, as in "0,0,0,0,", included).
 std::optional<PickerSettings> ParsePickers(const std::string& text);
+
+/// An option check for whole decimal integers in [low, high]. Use it with `transform`: it
+/// hands the option the number in plain decimal, since the option's own reading would take
+/// "0x10" as 16 and "010" as 8.
+CLI::Validator IntegerIn(int low = std::numeric_limits<int>::min(),
+                         int high = std::numeric_limits<int>::max());
+
+/// An option check for finite decimal numbers in [low, high] ("nan" and "inf" are refused,
+/// as is "0x1p3").
+CLI::Validator NumberIn(double low, double high);
+
+/// Flushes stdout; the OS reason when anything written to it was lost (a full disk, a closed
+/// pipe), so that a command does not report success for output nobody got. A loss is
+/// reported once.
+std::optional<std::string> StandardOutputFault();
+
+/// Writes `text` to stdout (after what is buffered there), every write checked; the OS
+/// reason when it could not be written whole.
+std::optional<std::string> WriteStandardOutput(std::string_view text);
+
+/// Sends the usage events of the app to the usage file (DefaultUsagePath), or nowhere
+/// with --no-usage-events. Commands that do not run the app as the player uses it (render,
+/// snapshot) never call this, so they write nothing.
+void UseUsageEventFile(const SharedOptions& shared);
 
 /// Keeps the app's informational lines (analytics, start-up) off a command's output while
 /// it lives; warnings and errors still reach stderr.

@@ -7,6 +7,7 @@ void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode)
     RegisterRenderCommand(app, shared, exitCode);
     RegisterSnapshotCommand(app, shared, exitCode);
     RegisterAudioCheckCommand(app, shared, exitCode);
+    RegisterScriptCommand(app, shared, exitCode);
 }
 
 } // namespace tamboro::desktop

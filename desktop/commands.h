@@ -10,6 +10,7 @@ struct SharedOptions {
     std::string prefsPath;     // empty: the default preference file
     std::string cataloguePath; // empty: the shipped catalogue
     std::string soundfontPath; // empty: the default SoundFont
+    bool usageEvents = true;   // false: --no-usage-events
 };
 
 /// Adds every sub-command to `app`. Each sub-command stores its exit code in `exitCode`
@@ -24,6 +25,9 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
 
 /// `audio-check`: real-time output timing check (audio_check_command.cpp).
 void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
+/// `script FILE --out DIR [--size WxH]`: the whole app headless (script_command.cpp).
+void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
 /// `snapshot face|bar`: beat faces drawn to a PNG file (snapshot_command.cpp).
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);

@@ -8,6 +8,7 @@
 #include "app/shell/global_logic_activator.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
+#include "desktop/render_groove.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/sequencer.h"
@@ -116,6 +117,13 @@ std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from
 }
 
 int RunRender(const RenderOptions& options, const SharedOptions& shared) {
+    if (options.mode == "groove") {
+        return RunGrooveRender(
+            {options.bars, options.bpm, options.sampleRate, options.events, options.out}, shared);
+    }
+    if (options.variation.empty()) {
+        return Fail("--variation is required for --mode " + options.mode);
+    }
     const InfoLinesMuted muted;
     if (options.bars < 1) {
         return Fail("--bars must be at least 1");
@@ -201,23 +209,28 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
     auto options = std::make_shared<RenderOptions>();
     CLI::App* render =
         app.add_subcommand("render", "Render a bar of the sound player to a WAV file");
-    render->add_option("--variation", options->variation, "Variation SKU")->required();
+    render->add_option("--variation", options->variation, "Variation SKU (not for groove)");
     render->add_option("--pickers", options->pickers, "Four picker indexes, e.g. 0,1,0,1");
-    render->add_option("--mode", options->mode, "hear, play or preview")
-        ->check(CLI::IsMember({"hear", "play", "preview"}));
-    render->add_option("--bpm", options->bpm, "Play-along click tempo (default: the variation's)")
-        ->check(CLI::Range(MIN_TEMPO, MAX_TEMPO));
+    render
+        ->add_option("--mode", options->mode,
+                     "hear, play, preview, or groove (the frame-clock groove of the sound bank)")
+        ->check(CLI::IsMember({"hear", "play", "preview", "groove"}));
+    render
+        ->add_option("--bpm", options->bpm,
+                     "Play-along click tempo (default: the variation's); groove: clock beats "
+                     "per minute, one bar each (default 30)")
+        ->transform(IntegerIn(MIN_TEMPO, MAX_TEMPO));
     render
         ->add_option("--rate", options->rate, "Click subdivision: 0 quarter, 1 eighth, 2 sixteenth")
-        ->check(CLI::Range(0, 2));
+        ->transform(IntegerIn(0, 2));
     render->add_option("--drums", options->drums, "Drum sounds in play mode: on or off")
         ->check(CLI::IsMember({"on", "off"}));
     render->add_option("--click", options->click, "Click in play mode: on or off")
         ->check(CLI::IsMember({"on", "off"}));
     render->add_option("--bars", options->bars, "Bars after beat 0 (default 2)")
-        ->check(CLI::Range(1, 64));
+        ->transform(IntegerIn(1, 64));
     render->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
-        ->check(CLI::Range(8000, 192000));
+        ->transform(IntegerIn(platform::MIN_SAMPLE_RATE, platform::MAX_SAMPLE_RATE));
     render->add_flag("--events", options->events, "Print each note start: sample key velocity");
     render->add_option("--out", options->out, "Output WAV file")->required();
     render->callback([options, &shared, &exitCode] { exitCode = RunRender(*options, shared); });

@@ -202,7 +202,8 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     faceCommand->add_option("--variation", face->variation, "Variation SKU")->required();
     faceCommand->add_option("--list", face->list, "Beat list: even or odd")
         ->check(CLI::IsMember({"even", "odd"}));
-    faceCommand->add_option("--index", face->index, "0-based beat index (the panel shows N + 1)");
+    faceCommand->add_option("--index", face->index, "0-based beat index (the panel shows N + 1)")
+        ->transform(IntegerIn());
     faceCommand->add_option("--out", face->out, "Output PNG file")->required();
     faceCommand->callback([face, &shared, &exitCode] { exitCode = RunFace(*face, shared); });
 

@@ -151,9 +151,12 @@ void AddSpinnersSnapshot(CLI::App& snapshot, const SharedOptions& shared, int& e
     command->add_option("--variation", options->variation, "Variation SKU (default RFV01)");
     command->add_option("--pickers", options->pickers, "Four picker indexes, e.g. 0,1,0,1");
     command->add_option("--size", options->size, "Screen size WIDTHxHEIGHT (default 1080x1920)");
-    command->add_option("--spin", options->spinSeconds,
-                        "Press spin it and draw this many seconds later");
-    command->add_option("--range", options->range, "Open the range panel of spinner 1..4");
+    command
+        ->add_option("--spin", options->spinSeconds,
+                     "Press spin it and draw this many seconds later")
+        ->transform(NumberIn(0.0, 60.0));
+    command->add_option("--range", options->range, "Open the range panel of spinner 1..4")
+        ->transform(IntegerIn(1, 4));
     command->add_flag("--tempo", options->tempo, "Show the tempo spinner");
     command->add_option("--out", options->out, "Output PNG file")->required();
     command->callback([options, &shared, &exitCode] { exitCode = RunSpinners(*options, shared); });

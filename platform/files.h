@@ -44,13 +44,21 @@ FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxByte
 
 /// Replaces the file at `path` with `content` so that readers see either the old or the
 /// new file, never a mix, even across a crash: writes "<path>.tmp-<process id>-XXXXXX" in
-/// the same folder (creating the folder when missing), syncs it, renames it over `path` and
+/// the same folder (created when missing), syncs it, renames it over `path` and
 /// syncs the folder. On failure the temporary file is removed and the old file is untouched
 /// (unless only the final folder sync failed). A symbolic link at `path` is followed, also
 /// when the file it points to does not exist yet, so the link stays and its target is
 /// written. New files are private to the user.
 std::optional<FileFault> WriteFileAtomically(const std::filesystem::path& path,
                                              std::string_view content);
+
+/// Writes a command's output file. A regular file, or a name with no file yet, is replaced
+/// as WriteFileAtomically does (a failed write leaves no half file under the name), except
+/// that the folder must exist and a new file gets the usual permissions; anything
+/// else that opens for writing (a pipe, a terminal, /dev/stdout) gets the bytes directly,
+/// every write checked.
+std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
+                                         std::string_view content);
 
 /// Removes the temporary files that saves to `path` left behind when their process was
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.

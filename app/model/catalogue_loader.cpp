@@ -63,8 +63,8 @@ std::string MemberList(std::initializer_list<std::string_view> members) {
 // Reads the parsed document into records, noting every fault on the way.
 class CatalogueReader {
 public:
-    CatalogueReader(std::string_view name, std::vector<std::string>& faults)
-        : name_(name), faults_(faults) {}
+    CatalogueReader(std::string_view name, std::vector<std::string>& faults, std::size_t& unlisted)
+        : name_(name), faults_(faults), unlisted_(unlisted) {}
 
     SettingsData Read(const Json& root) {
         SettingsData settings;
@@ -84,6 +84,11 @@ public:
     }
 
     void Fault(std::string_view place, std::string_view what) {
+        // A file of garbage can hold millions of faults; the first ones tell what is wrong.
+        if (faults_.size() >= MAX_LISTED_FAULTS) {
+            ++unlisted_;
+            return;
+        }
         faults_.push_back(
             fmt::format("{}: {}: {}", name_, place.empty() ? "document" : place, what));
     }
@@ -297,6 +302,7 @@ private:
 
     std::string name_;
     std::vector<std::string>& faults_;
+    std::size_t& unlisted_;
     std::map<std::string, std::string> packSkus_;      // SKU -> place of its first use
     std::map<std::string, std::string> variationSkus_; // across all packs
 };
@@ -306,7 +312,7 @@ private:
 CatalogueLoadResult LoadCatalogueText(std::string_view text, std::string_view nameForMessages) {
     CatalogueLoadResult result;
     const JsonDocument document = platform::ParseJsonDocument(text);
-    CatalogueReader reader(nameForMessages, result.faults);
+    CatalogueReader reader(nameForMessages, result.faults, result.unlistedFaults);
     for (const JsonProblem& problem : document.problems) {
         reader.Fault(problem.place, problem.what);
     }
@@ -340,9 +346,17 @@ CatalogueLoadResult LoadCatalogueFile(const std::filesystem::path& path) {
     return LoadCatalogueText(content.bytes, name);
 }
 
+std::vector<std::string> FaultReport(const CatalogueLoadResult& result) {
+    std::vector<std::string> lines = result.faults;
+    if (result.unlistedFaults > 0) {
+        lines.push_back(fmt::format("... and {} more faults", result.unlistedFaults));
+    }
+    return lines;
+}
+
 void LogCatalogueFaults(const CatalogueLoadResult& result) {
-    for (const std::string& fault : result.faults) {
-        platform::Log::Error(fault);
+    for (const std::string& line : FaultReport(result)) {
+        platform::Log::Error(line);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/model/settings_data.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,14 +31,20 @@ namespace tamboro {
 // snare, bass drum). The note-length codes are derived from the onsets (onset_codes.h), and
 // the face templates are named after the face kind (variation_data.h).
 
-/// The outcome of reading a catalogue: the records, or every fault found.
+/// Faults listed one by one; any further ones are only counted.
+inline constexpr std::size_t MAX_LISTED_FAULTS = 50;
+
+/// The outcome of reading a catalogue: the records, or the faults found.
 struct CatalogueLoadResult {
     /// The catalogue; null when the document has any fault. Records never move once loaded.
     std::unique_ptr<SettingsData> settings;
     /// One line per fault: "<file>: <place>: <what was expected>", the place being a path
     /// like packs[1].variations[0].even[3].hh ("document" for the whole), or for invalid
     /// JSON "line L, column C". The app shows the same lines when it refuses a catalogue.
+    /// At most MAX_LISTED_FAULTS of them, in the order found.
     std::vector<std::string> faults;
+    /// Faults found beyond those listed.
+    std::size_t unlistedFaults = 0;
 
     bool Ok() const { return settings != nullptr; }
 };
@@ -48,7 +55,11 @@ CatalogueLoadResult LoadCatalogueText(std::string_view text, std::string_view na
 /// Reads the catalogue file at `path`; an unreadable file is one fault.
 CatalogueLoadResult LoadCatalogueFile(const std::filesystem::path& path);
 
-/// Logs each fault of `result` as an error line.
+/// The lines that report `result`'s faults: the listed ones, then "... and N more faults"
+/// when some were only counted.
+std::vector<std::string> FaultReport(const CatalogueLoadResult& result);
+
+/// Logs each line of FaultReport as an error line.
 void LogCatalogueFaults(const CatalogueLoadResult& result);
 
 /// The catalogue that ships with the app (assets/catalogue.json of the source tree).

@@ -22,17 +22,10 @@ Group* RowOrLog(const platform::Ref<Group>& row, std::string_view name, std::str
 
 } // namespace
 
-bool SnaresExtendedFor(SpinnerType type, const QuarterData& data) {
-    switch (type) {
-    case SpinnerType::doubleVoice:
-        return true;
-    case SpinnerType::latin:
-    case SpinnerType::jazz:
-        return false;
-    case SpinnerType::singleVoice:
-        return std::any_of(data.kick.begin(), data.kick.end(), IsStroke);
-    }
-    return false;
+bool SnaresExtendedFor(SpinnerType /*type*/, const QuarterData& data) {
+    // Snare and kick of one quarter share beams on the kick's beam line; without a kick the
+    // snare keeps stems of normal length, and its singles keep their flags.
+    return std::any_of(data.kick.begin(), data.kick.end(), IsStroke);
 }
 
 void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended,

@@ -20,9 +20,9 @@ struct BeatRows {
     platform::Ref<RestGroup> hihatRests;
 };
 
-/// The snare-stem rule shared by both face kinds: doubleVoice faces always extend the snare
-/// stems to the kick's beam line, latin and jazz faces never do, and singleVoice faces do
-/// when the kick strikes anywhere in the quarter.
+/// The snare-stem rule shared by both face kinds and every face kind: the snare stems reach
+/// the kick's beam line when the kick strikes anywhere in the quarter, and are of normal
+/// length otherwise.
 bool SnaresExtendedFor(SpinnerType type, const QuarterData& data);
 
 /// Draws `data` into the rows in this order: hi-hats (normal stems, cross heads), snares

@@ -1,5 +1,6 @@
 #include "app/notation/note_object.h"
 
+#include "app/notation/note_pieces.h"
 #include "app/notation/piece_visibility.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -7,17 +8,16 @@
 namespace tamboro {
 
 void NoteObject::UpdateNote(NoteLength length, bool isExtended, bool isHihat) {
-    const bool played = length != NoteLength::zero;
-    ShowPiece(noteHead, played && !isHihat);
-    ShowPiece(crossForward, played && isHihat);
-    ShowPiece(crossBack, played && isHihat);
-    ShowPiece(noteStem, played);
-    // A quarter note keeps its own stem even in an extended row.
-    ShowPiece(noteStemExtended, isExtended && length > NoteLength::quarter);
-    ShowPiece(noteDot, IsDotted(length));
-    SetupEighthBar(length, isExtended);
-    SetupSixteenthBar(length, isExtended);
-    SetupThreeSixteenthBar(length, isExtended);
+    const NotePieces pieces = NotePiecesFor(length, isExtended, isHihat);
+    ShowPiece(noteHead, pieces.head);
+    ShowPiece(crossForward, pieces.cross);
+    ShowPiece(crossBack, pieces.cross);
+    ShowPiece(noteStem, pieces.stem);
+    ShowPiece(noteStemExtended, pieces.stemExtended);
+    ShowPiece(noteDot, pieces.dot);
+    SetupEighthBar(pieces);
+    SetupSixteenthBar(pieces);
+    SetupThreeSixteenthBar(pieces);
 }
 
 void NoteObject::FlashNote() {
@@ -30,52 +30,38 @@ void NoteObject::FlashNote() {
 }
 
 bool NoteObject::IsDotted(NoteLength length) {
-    switch (length) {
-    case NoteLength::threeSixteenth:
-    case NoteLength::threeSixteenthLeading:
-    case NoteLength::threeSixteenthTrailing:
-    case NoteLength::threeSixteenthHalfTrailing:
-    case NoteLength::threeSixteenthSingle:
-        return true;
-    default:
-        return false;
-    }
+    return IsDottedNote(length);
 }
 
 void NoteObject::ShowBeam(const platform::Ref<platform::SceneObject>& normal,
-                          const platform::Ref<platform::SceneObject>& extended, bool shown,
-                          bool isExtended) {
-    ShowPiece(normal, shown && !isExtended);
-    ShowPiece(extended, shown && isExtended);
+                          const platform::Ref<platform::SceneObject>& extended,
+                          const NotePieces& pieces, BeamPiece piece) {
+    ShowPiece(normal, pieces.Beam(piece) && !pieces.beamsExtended);
+    ShowPiece(extended, pieces.Beam(piece) && pieces.beamsExtended);
 }
 
-void NoteObject::SetupEighthBar(NoteLength length, bool isExtended) {
-    ShowBeam(noteEighthLeading, noteEighthLeadingExtended, length == NoteLength::eighthLeading,
-             isExtended);
-    ShowBeam(noteEighthHalfTrailing, noteEighthHalfTrailingExtended,
-             length == NoteLength::eighthHalfTrailing, isExtended);
-    const bool flagged = length == NoteLength::eighthSingle ||
-                         length == NoteLength::sixteenthSingle ||
-                         length == NoteLength::threeSixteenthSingle;
-    ShowPiece(noteEighthTail, flagged && !isExtended);
+void NoteObject::SetupEighthBar(const NotePieces& pieces) {
+    ShowBeam(noteEighthLeading, noteEighthLeadingExtended, pieces, BeamPiece::eighthLeading);
+    ShowBeam(noteEighthHalfTrailing, noteEighthHalfTrailingExtended, pieces,
+             BeamPiece::eighthHalfTrailing);
+    ShowPiece(noteEighthTail, pieces.eighthTail);
 }
 
-void NoteObject::SetupSixteenthBar(NoteLength length, bool isExtended) {
-    ShowBeam(noteSixteenthLeading, noteSixteenthLeadingExtended,
-             length == NoteLength::sixteenthLeading, isExtended);
-    ShowBeam(noteSixteenthSecondLeading, noteSixteenthSecondLeadingExtended,
-             length == NoteLength::sixteenthLeading || length == NoteLength::sixteenthHalfLeading,
-             isExtended);
-    ShowBeam(noteSixteenthHalfLeading, noteSixteenthHalfLeadingExtended,
-             length == NoteLength::sixteenthHalfLeading, isExtended);
-    ShowBeam(noteSixteenthHalfTrailing, noteSixteenthHalfTrailingExtended,
-             length == NoteLength::sixteenthHalfTrailing, isExtended);
-    ShowPiece(noteSixteenthTail, length == NoteLength::sixteenthSingle && !isExtended);
+void NoteObject::SetupSixteenthBar(const NotePieces& pieces) {
+    ShowBeam(noteSixteenthLeading, noteSixteenthLeadingExtended, pieces,
+             BeamPiece::sixteenthLeading);
+    ShowBeam(noteSixteenthSecondLeading, noteSixteenthSecondLeadingExtended, pieces,
+             BeamPiece::sixteenthSecondLeading);
+    ShowBeam(noteSixteenthHalfLeading, noteSixteenthHalfLeadingExtended, pieces,
+             BeamPiece::sixteenthHalfLeading);
+    ShowBeam(noteSixteenthHalfTrailing, noteSixteenthHalfTrailingExtended, pieces,
+             BeamPiece::sixteenthHalfTrailing);
+    ShowPiece(noteSixteenthTail, pieces.sixteenthTail);
 }
 
-void NoteObject::SetupThreeSixteenthBar(NoteLength length, bool isExtended) {
-    ShowBeam(noteThreeSixteenthLeading, noteThreeSixteenthLeadingExtended,
-             length == NoteLength::threeSixteenthLeading, isExtended);
+void NoteObject::SetupThreeSixteenthBar(const NotePieces& pieces) {
+    ShowBeam(noteThreeSixteenthLeading, noteThreeSixteenthLeadingExtended, pieces,
+             BeamPiece::threeSixteenthLeading);
 }
 
 } // namespace tamboro

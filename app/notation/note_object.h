@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/note_length.h"
+#include "app/notation/note_pieces.h"
 #include "platform/engine.h"
 
 #include <string_view>
@@ -48,9 +49,10 @@ public:
     platform::Ref<platform::SceneObject> noteSixteenthTail; // carries a SixteenthTail
     platform::Ref<platform::Animator> animator;
 
-    /// Shows the pieces of `length`: a head (or, for the hi-hat, the two cross strokes),
-    /// the stem, the extended stem, the dot, and the beam pieces and flags of the code, the
-    /// extended beam pieces when `isExtended`. An extended note never has a flag.
+    /// Shows the pieces of `length` (NotePiecesFor): a head (or, for the hi-hat, the two
+    /// cross strokes), the stem, the extended stem, the dot, and the beam pieces and flags
+    /// of the code, the extended beam pieces when `isExtended`. An extended note never has
+    /// a flag.
     void UpdateNote(NoteLength length, bool isExtended, bool isHihat);
 
     /// Fires the "Flash" trigger on `animator`, whatever the glyph shows.
@@ -61,13 +63,14 @@ public:
     static bool IsDotted(NoteLength length);
 
 private:
-    void SetupEighthBar(NoteLength length, bool isExtended);
-    void SetupSixteenthBar(NoteLength length, bool isExtended);
-    void SetupThreeSixteenthBar(NoteLength length, bool isExtended);
-    /// Shows `normal` or its extended twin by `isExtended` when `shown`; hides the other.
+    // The three steps of UpdateNote after the head, stems and dot, in this order.
+    void SetupEighthBar(const NotePieces& pieces);
+    void SetupSixteenthBar(const NotePieces& pieces);
+    void SetupThreeSixteenthBar(const NotePieces& pieces);
+    /// Shows `normal` or its extended twin when `pieces` shows `piece`; hides the other.
     static void ShowBeam(const platform::Ref<platform::SceneObject>& normal,
-                         const platform::Ref<platform::SceneObject>& extended, bool shown,
-                         bool isExtended);
+                         const platform::Ref<platform::SceneObject>& extended,
+                         const NotePieces& pieces, BeamPiece piece);
 };
 
 } // namespace tamboro

@@ -1,23 +1,24 @@
 #include "app/notation/rest_object.h"
 
+#include "app/notation/note_pieces.h"
 #include "app/notation/piece_visibility.h"
 
 namespace tamboro {
 
 void RestObject::UpdateNote(NoteLength length) {
-    ShowPiece(sixteenthRest, ShouldShowSixteenth(length));
-    ShowPiece(eighthRest, ShouldShowEighth(length));
-    ShowPiece(quarterRest, length == NoteLength::quarter);
-    ShowPiece(noteDot, length == NoteLength::threeSixteenth || length == NoteLength::threeQuarter);
+    const RestPieces pieces = RestPiecesFor(length);
+    ShowPiece(sixteenthRest, pieces.sixteenthRest);
+    ShowPiece(eighthRest, pieces.eighthRest);
+    ShowPiece(quarterRest, pieces.quarterRest);
+    ShowPiece(noteDot, pieces.dot);
 }
 
 bool RestObject::ShouldShowEighth(NoteLength length) {
-    return length == NoteLength::eighth || length == NoteLength::sixteenth ||
-           length == NoteLength::threeSixteenth || length == NoteLength::threeQuarter;
+    return RestPiecesFor(length).eighthRest;
 }
 
 bool RestObject::ShouldShowSixteenth(NoteLength length) {
-    return length == NoteLength::sixteenth || length == NoteLength::threeSixteenth;
+    return RestPiecesFor(length).sixteenthRest;
 }
 
 } // namespace tamboro

@@ -41,17 +41,13 @@ constexpr NoteVoiceArt KICK{.crossHead = false,
                             .stemEnd = LOWER_BEAM_LINE,
                             .extendedStemEnd = LOWER_BEAM_LINE};
 
-// The snare's extended stem always reaches the kick's beam line. Latin and jazz faces never
-// extend their snares, so their normal snare stems are drawn that long already: snare and
-// kick of one quarter then share beams on every face kind.
-NoteVoiceArt SnareArt(SpinnerType kind) {
-    const bool longStems = kind == SpinnerType::latin || kind == SpinnerType::jazz;
-    return {.crossHead = false,
-            .stemUp = false,
-            .headY = SNARE_Y,
-            .stemEnd = longStems ? LOWER_BEAM_LINE : SNARE_STEM_END,
-            .extendedStemEnd = LOWER_BEAM_LINE};
-}
+// The snare's extended stem reaches the kick's beam line, so that snare and kick of one
+// quarter share beams; its normal stem is of normal length on every face kind.
+constexpr NoteVoiceArt SNARE{.crossHead = false,
+                             .stemUp = false,
+                             .headY = SNARE_Y,
+                             .stemEnd = SNARE_STEM_END,
+                             .extendedStemEnd = LOWER_BEAM_LINE};
 
 platform::Mesh2D Staff(float halfWidth) {
     platform::Mesh2D staff;
@@ -110,16 +106,16 @@ void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& m
     face.hihatRests = AddRestRow(art, "HihatRests", meshes.hihatRest);
     face.rests = AddRestRow(art, "Rests", meshes.rest);
     face.hihats = AddNoteRow(art, "Hihats", HIHAT, meshes.hihat);
-    face.snares = AddNoteRow(art, "Snares", SnareArt(kind), meshes.snare);
+    face.snares = AddNoteRow(art, "Snares", SNARE, meshes.snare);
     face.kicks = AddNoteRow(art, "Kicks", KICK, meshes.kick);
 }
 
 } // namespace
 
-std::shared_ptr<const FaceMeshes> MakeFaceMeshes(SpinnerType kind) {
+std::shared_ptr<const FaceMeshes> MakeFaceMeshes() {
     return std::make_shared<const FaceMeshes>(FaceMeshes{
         .hihat = MakeNoteMeshes(HIHAT),
-        .snare = MakeNoteMeshes(SnareArt(kind)),
+        .snare = MakeNoteMeshes(SNARE),
         .kick = MakeNoteMeshes(KICK),
         .rest = MakeRestMeshes({.centreY = REST_Y}),
         .hihatRest = MakeRestMeshes({.centreY = HIHAT_REST_Y}),

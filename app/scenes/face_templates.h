@@ -17,8 +17,8 @@ namespace tamboro::art {
 
 struct FaceMeshes;
 
-/// The meshes of every piece of one face kind, made once and shared by all its faces.
-std::shared_ptr<const FaceMeshes> MakeFaceMeshes(SpinnerType kind);
+/// The meshes of every piece of a face, made once and shared by the faces of every kind.
+std::shared_ptr<const FaceMeshes> MakeFaceMeshes();
 
 /// A spinner panel of `kind` under `parent`: plate, staff, the five rows and the number.
 SpinnerFaceSpinIt& BuildSpinnerPanel(platform::SceneObject& parent, SpinnerType kind,

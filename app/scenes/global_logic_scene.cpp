@@ -3,6 +3,8 @@
 #include "app/audio/sound_player.h"
 #include "app/profile/server_controller.h"
 #include "app/profile/settings_manager.h"
+#include "app/services/analytics_controller.h"
+#include "app/services/services_init.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/ui/colour_controller.h"
@@ -41,6 +43,11 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     auto& colours = root.CreateChild("ColourController").AddComponent<ColourController>();
     colours.tamboroColours = LoadTamboroColours(ShippedPalettePath());
     hub.colourController = &colours;
+
+    // The services start with the app; the usage-event collector lives as long as the run.
+    platform::SceneObject& servicesObject = root.CreateChild("Services");
+    servicesObject.AddComponent<ServicesInit>();
+    servicesObject.AddComponent<AnalyticsController>();
 
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;

@@ -9,19 +9,19 @@
 namespace tamboro {
 
 void RegisterNotationTemplates(platform::Engine& engine) {
+    const std::shared_ptr<const art::FaceMeshes> meshes = art::MakeFaceMeshes();
     for (const SpinnerType kind : ALL_SPINNER_TYPES) {
-        const std::shared_ptr<const art::FaceMeshes> meshes = art::MakeFaceMeshes(kind);
-        engine.Templates().Register(platform::Template<SpinnerFaceSpinIt>{
-            PanelTemplateName(kind), [kind, meshes](platform::SceneObject& parent) -> auto& {
-                return art::BuildSpinnerPanel(parent, kind, *meshes);
+        const auto panel = [kind, meshes](platform::SceneObject& parent) -> SpinnerFaceSpinIt& {
+            return art::BuildSpinnerPanel(parent, kind, *meshes);
+        };
+        const auto playFace = [kind, meshes](platform::SceneObject& parent) -> PlayFaceController& {
+            return art::BuildPlayFace(parent, kind, *meshes);
+        };
+        engine.Templates().Register(
+            platform::Template<SpinnerFaceSpinIt>{PanelTemplateName(kind), panel});
+        engine.Templates().Register(
+            platform::Template<PlayFaceController>{PlayFaceTemplateName(kind), playFace});
     }
-});
-        engine.Templates().Register(platform::Template<PlayFaceController>{
-            PlayFaceTemplateName(kind), [kind, meshes](platform::SceneObject& parent) -> auto& {
-                return art::BuildPlayFace(parent, kind, *meshes);
-        } // namespace tamboro
-        });
-        }
-        }
+}
 
-        } // namespace tamboro
+} // namespace tamboro

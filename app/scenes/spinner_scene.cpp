@@ -1,5 +1,6 @@
 #include "app/scenes/spinner_scene.h"
 
+#include "app/model/tempo_range.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/scenes/notation_layout.h"
 #include "app/scenes/number_face_template.h"
@@ -32,8 +33,6 @@ constexpr std::array<const char*, 4> kQuarterNames = {"One", "Two", "Three", "Fo
 
 // Number drums: six faces, so the drum is twice a face high.
 constexpr int kNumberPanels = 6;
-constexpr int kTempoMin = 20;
-constexpr int kTempoMax = 400;
 constexpr float kRangeFontPixels = 48.0f;
 constexpr float kTempoFontPixels = 64.0f;
 /// Collider depth: deep enough to hold every drum here.
@@ -97,8 +96,9 @@ platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root) {
     auto& spinner = object.AddComponent<FlickRotationBPM>();
     spinner.cylinder = AddCylinder(object);
     spinner.panelCount = kNumberPanels;
-    spinner.minRow = kTempoMin;
-    spinner.maxRow = kTempoMax;
+    // Every tempo the app allows, so any saved tempo can be shown.
+    spinner.minRow = MIN_TEMPO;
+    spinner.maxRow = MAX_TEMPO;
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.tempo",
         {.size = glm::vec2(TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT) * kWorldPerPixel,

@@ -265,17 +265,38 @@ FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
     return content;
 }
 
-std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_view content) {
+namespace {
+
+enum class MissingFolder { Create, Refuse };
+
+// The permissions a new file gets from open(..., 0666): the process's umask applied.
+mode_t DefaultFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// WriteFileAtomically, with the choice of creating the folder and the new file's mode
+// (mkostemp makes it 0600).
+std::optional<FileFault> ReplaceAtomically(const fs::path& path, std::string_view content,
+                                           MissingFolder missingFolder,
+                                           std::optional<mode_t> mode) {
     const ResolvedPath resolved = ResolveLinks(path);
     if (resolved.fault) {
         return resolved.fault;
     }
     const fs::path& target = resolved.path;
+    // Renaming over a device or a pipe would replace it with a plain file.
+    if (struct stat info{}; ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return FileFault{"replacing " + Quoted(target), "it is not a regular file"};
+    }
     const fs::path folder = FolderOf(target);
-    std::error_code folderError;
-    fs::create_directories(folder, folderError);
-    if (folderError) {
-        return FileFault{"creating the folder " + Quoted(folder), folderError.message()};
+    if (missingFolder == MissingFolder::Create) {
+        std::error_code folderError;
+        fs::create_directories(folder, folderError);
+        if (folderError) {
+            return FileFault{"creating the folder " + Quoted(folder), folderError.message()};
+        }
     }
 
     // The process id lets a later start tell a temporary file of a killed save from one that
@@ -288,6 +309,10 @@ std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_v
     }
     const fs::path temporary(temporaryName);
     TemporaryFileGuard guard(temporary);
+    if (mode && ::fchmod(descriptor.Get(), *mode) != 0) {
+        const int error = errno;
+        return OsFault(error, "setting the permissions of " + Quoted(temporary));
+    }
     if (!WriteAll(descriptor.Get(), content)) {
         const int error = errno;
         return OsFault(error, "writing " + Quoted(temporary));
@@ -306,6 +331,33 @@ std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_v
     }
     guard.Release();
     return SyncFolder(folder);
+}
+
+} // namespace
+
+std::optional<FileFault> WriteFileAtomically(const fs::path& path, std::string_view content) {
+    return ReplaceAtomically(path, content, MissingFolder::Create, std::nullopt);
+}
+
+std::optional<FileFault> WriteOutputFile(const fs::path& path, std::string_view content) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return ReplaceAtomically(path, content, MissingFolder::Refuse, DefaultFileMode());
+    }
+    FileDescriptor descriptor(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!descriptor.IsOpen()) {
+        const int error = errno;
+        return OsFault(error, "opening " + Quoted(path) + " for writing");
+    }
+    if (!WriteAll(descriptor.Get(), content)) {
+        const int error = errno;
+        return OsFault(error, "writing " + Quoted(path));
+    }
+    if (!descriptor.Close()) {
+        const int error = errno;
+        return OsFault(error, "closing " + Quoted(path));
+    }
+    return std::nullopt;
 }
 
 std::size_t RemoveStaleTemporaryFiles(const fs::path& path) {

@@ -1,9 +1,12 @@
 #include "platform/render/image.h"
 
+#include "platform/files.h"
 #include "platform/render/cairo_handles.h"
 
 #include <cstring>
 #include <fmt/format.h>
+#include <optional>
+#include <string>
 
 namespace tamboro::platform {
 namespace {
@@ -28,6 +31,12 @@ SurfaceHandle AsArgb32(SurfaceHandle surface) {
     cairo_paint(cr.get());
     cairo_surface_flush(converted.get());
     return converted;
+}
+
+// Cairo's PNG stream sink: appends to the std::string behind `closure`.
+cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace
@@ -83,11 +92,17 @@ ImageIoStatus Image::WritePng(const std::string& path) const {
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels_.data())),
         CAIRO_FORMAT_ARGB32, width_, height_, Stride()));
     cairo_status_t status = cairo_surface_status(surface.get());
+    // Encoded in memory and written through the shared writer, so a failure names the OS
+    // reason and never leaves a cut-off PNG under the name.
+    std::string encoded;
     if (status == CAIRO_STATUS_SUCCESS) {
-        status = cairo_surface_write_to_png(surface.get(), path.c_str());
+        status = cairo_surface_write_to_png_stream(surface.get(), &AppendPngBytes, &encoded);
     }
     if (status != CAIRO_STATUS_SUCCESS) {
         return {fmt::format("cannot write PNG [{}]: {}", path, cairo_status_to_string(status))};
+    }
+    if (const std::optional<FileFault> fault = WriteOutputFile(path, encoded)) {
+        return {fmt::format("cannot write PNG [{}]: {}", path, fault->Describe())};
     }
     return {};
 }

@@ -50,11 +50,11 @@ AudioEngine::AudioEngine(std::shared_ptr<const SoundBank> bank, const KitMap& ki
 }
 
 void AudioEngine::Process(std::span<float> out, std::int64_t callbackNanos) {
+    blockEventCount_ = 0; // before the commands: their one-shots are events of this block
     ApplyCommands();
     const auto frames = static_cast<std::int64_t>(out.size() / 2);
     const double startBeat = timeline_.BeatAt(position_);
     std::fill(out.begin(), out.end(), 0.0f);
-    blockEventCount_ = 0;
     for (std::int64_t done = 0; done < frames;) {
         const auto chunk = static_cast<int>(std::min<std::int64_t>(kMaxChunkFrames, frames - done));
         RenderChunk(out.data() + 2 * done, chunk);
@@ -97,6 +97,9 @@ void AudioEngine::Apply(const CommandBatch& batch) {
             sequencer.enabled = change.enabled;
         }
     }
+    for (int i = 0; i < batch.oneShotCount; ++i) {
+        StartOneShot(batch.oneShots[static_cast<std::size_t>(i)]);
+    }
 }
 
 void AudioEngine::RenderChunk(float* out, int frames) {
@@ -129,14 +132,33 @@ void AudioEngine::RenderChunk(float* out, int frames) {
     position_ = end;
 }
 
-void AudioEngine::StartNote(const ScheduledNote& note) {
+bool AudioEngine::RecordEvent(const NoteEvent& event) {
     ++notesStarted_;
     if (blockEventCount_ < blockEvents_.size()) {
-        blockEvents_[blockEventCount_++] =
-            NoteEvent{note.sample, note.sequencer, note.key, note.velocity};
-    } else {
-        ++eventsDropped_;
+        blockEvents_[blockEventCount_++] = event;
+        return true;
     }
+    ++eventsDropped_;
+    return false;
+}
+
+void AudioEngine::StartOneShot(const OneShot& shot) {
+    RecordEvent(NoteEvent{position_, kOneShotSequencer, shot.key, shot.volume});
+    const BankSound* sound =
+        shot.key >= 0 && shot.key < 128 ? soundOfKey_[static_cast<std::size_t>(shot.key)] : nullptr;
+    if (sound == nullptr || !(shot.volume > 0.0f) || sound->layers.back().variants.empty()) {
+        return;
+    }
+    // The loudest layer at its own level, scaled by the volume: a source's volume is a
+    // plain gain, not a velocity.
+    const SoundLayer& layer = sound->layers.back();
+    std::uint32_t& counter = strokeCounter_[static_cast<std::size_t>(shot.key)];
+    const SoundSample& stroke = layer.variants[counter++ % layer.variants.size()];
+    voices_.Start(VoiceStart{&stroke, masterGain_ * sound->gain * shot.volume, kOneShotSequencer});
+}
+
+void AudioEngine::StartNote(const ScheduledNote& note) {
+    RecordEvent(NoteEvent{note.sample, note.sequencer, note.key, note.velocity});
     const BankSound* sound =
         note.key >= 0 && note.key < 128 ? soundOfKey_[static_cast<std::size_t>(note.key)] : nullptr;
     if (sound == nullptr || !(note.velocity > 0.0f)) {

@@ -56,6 +56,8 @@ private:
     void Apply(const CommandBatch& batch);
     void RenderChunk(float* out, int frames);
     void StartNote(const ScheduledNote& note);
+    void StartOneShot(const OneShot& shot);
+    bool RecordEvent(const NoteEvent& event);
     std::uint64_t LimitOutput(std::span<float> out);
 
     static constexpr int kMaxChunkFrames = 1024;

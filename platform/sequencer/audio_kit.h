@@ -11,6 +11,10 @@
 namespace tamboro::platform {
 
 /// How to make an audio output.
+/// The sample rates the kit can be rendered at: the range the synthesiser accepts.
+inline constexpr int MIN_SAMPLE_RATE = 8000;
+inline constexpr int MAX_SAMPLE_RATE = 96000;
+
 struct AudioSettings {
     std::string kitMapPath = DefaultKitMapPath();
     std::string soundFontPath = std::string(kDefaultSoundFontPath);

@@ -4,13 +4,15 @@
 #include "platform/sequencer/audio_engine.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tamboro::platform {
 
 AudioSystem::AudioSystem(const KitMap& kit, std::shared_ptr<const SoundBank> bank,
                          const EngineOptions& options, BeatReadout readout)
     : engine_(std::make_unique<AudioEngine>(bank, kit, options)),
-      batch_(std::make_unique<CommandBatch>()) {
+      batch_(std::make_unique<CommandBatch>()), bank_(bank) {
+    oneShots_.reserve(kMaxOneShotsPerBatch);
     std::bitset<128> keysWithSound;
     for (const BankSound& sound : bank->Sounds()) {
         if (sound.key >= 0 && sound.key < 128) {
@@ -34,8 +36,36 @@ StepSequencer* AudioSystem::Sequencer(std::string_view name) {
     return found == sequencers_.end() ? nullptr : &*found;
 }
 
+bool AudioSystem::PlayOneShot(int key, float volume) {
+    if (SoundSeconds(key) <= 0.0) {
+        Log::Error("audio: no sound for one-shot key " + std::to_string(key));
+        return false;
+    }
+    if (oneShots_.size() >= static_cast<std::size_t>(kMaxOneShotsPerBatch)) {
+        Log::Warning("audio: more than " + std::to_string(kMaxOneShotsPerBatch) +
+                     " one-shots in one frame; key " + std::to_string(key) + " dropped");
+        return false;
+    }
+    oneShots_.push_back(OneShot{key, std::clamp(volume, 0.0f, 1.0f)});
+    return true;
+}
+
+double AudioSystem::SoundSeconds(int key) const {
+    const BankSound* sound = bank_->Find(key);
+    if (sound == nullptr) {
+        return 0.0;
+    }
+    std::int64_t longest = 0;
+    for (const SoundLayer& layer : sound->layers) {
+        for (const SoundSample& stroke : layer.variants) {
+            longest = std::max(longest, stroke.Frames());
+        }
+    }
+    return static_cast<double>(longest) / bank_->SampleRate();
+}
+
 bool AudioSystem::HasStagedChanges() const {
-    if (clock_->tempoChanged_ || clock_->resetStaged_) {
+    if (clock_->tempoChanged_ || clock_->resetStaged_ || !oneShots_.empty()) {
         return true;
     }
     return std::any_of(sequencers_.begin(), sequencers_.end(), [](const StepSequencer& s) {
@@ -60,11 +90,14 @@ void AudioSystem::FillBatch(CommandBatch& batch) const {
             change.notes = sequencer.notes_;
         }
     }
+    std::copy(oneShots_.begin(), oneShots_.end(), batch.oneShots.begin());
+    batch.oneShotCount = static_cast<int>(oneShots_.size());
 }
 
 void AudioSystem::MarkSent() {
     clock_->tempoChanged_ = false;
     clock_->resetStaged_ = false;
+    oneShots_.clear();
     for (StepSequencer& sequencer : sequencers_) {
         sequencer.notesChanged_ = false;
         sequencer.enabledChanged_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sequencer/beat_snapshot.h"
+#include "platform/sequencer/command_batch.h"
 #include "platform/sequencer/kit_map.h"
 #include "platform/sequencer/sound_bank.h"
 #include "platform/sequencer/step_sequencer.h"
@@ -13,7 +14,6 @@
 namespace tamboro::platform {
 
 class AudioEngine;
-struct CommandBatch;
 struct EngineOptions;
 
 /// The main thread's side of the audio engine: the sequencers of the kit map and the tempo
@@ -39,6 +39,15 @@ public:
     TempoClock& Clock() { return *clock_; }
     const TempoClock& Clock() const { return *clock_; }
 
+    /// Stages one stroke of `key` at `volume` (0..1, linear) outside every sequencer: the
+    /// next Flush sends it, and it starts on the first sample of the block its batch is
+    /// applied in, on a voice of its own (it chokes nothing and no sequencer mutes it).
+    /// It plays the key's loudest layer. A key without sound, or more than
+    /// kMaxOneShotsPerBatch one-shots in one flush, is logged and refused: returns false.
+    bool PlayOneShot(int key, float volume);
+    /// Length in seconds of the longest stroke of `key`; 0 when the kit has no sound for it.
+    double SoundSeconds(int key) const;
+
     /// Sends the staged changes. When the queue is full (the audio thread is stalled) they
     /// stay staged, later changes merge into them, and this returns false.
     bool Flush();
@@ -59,6 +68,8 @@ private:
     std::vector<StepSequencer> sequencers_;
     std::unique_ptr<TempoClock> clock_;
     std::unique_ptr<CommandBatch> batch_; ///< reused, a batch is a few kilobytes
+    std::shared_ptr<const SoundBank> bank_;
+    std::vector<OneShot> oneShots_; ///< staged since the last flush
     bool stallReported_ = false;
 };
 

@@ -18,6 +18,15 @@ struct SequencerChange {
     NoteList notes;
 };
 
+/// Most one-shots one batch carries: a frame's worth of sound effects.
+inline constexpr int kMaxOneShotsPerBatch = 32;
+
+/// A sound of the kit started once, outside every sequencer.
+struct OneShot {
+    int key = 0;
+    float volume = 1.0f; ///< linear gain, 0..1
+};
+
 /// Every change the main thread staged since its last flush. The audio thread applies a
 /// whole batch at one sample (the first sample of the block it arrives in), so a reload of
 /// the notes together with a reset and an enable never sounds half done.
@@ -27,6 +36,8 @@ struct CommandBatch {
     bool setTempo = false;
     double tempo = 120.0; ///< quarter-note beats per minute
     std::array<SequencerChange, kMaxSequencers> sequencers{};
+    std::array<OneShot, kMaxOneShotsPerBatch> oneShots{}; ///< started at the batch's sample
+    int oneShotCount = 0;
 };
 
 } // namespace tamboro::platform

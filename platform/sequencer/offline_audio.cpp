@@ -66,7 +66,9 @@ std::string OfflineAudio::EventLogText() const {
     std::string text;
     for (const NoteEvent& event : events_) {
         const bool known = event.sequencer >= 0 && event.sequencer < system_.SequencerCount();
-        const std::string name = known ? system_.SequencerAt(event.sequencer).Name() : "?";
+        const std::string name = known ? system_.SequencerAt(event.sequencer).Name()
+                                 : event.sequencer == kOneShotSequencer ? "one-shot"
+                                                                        : "?";
         text += fmt::format("{} {:.6f} {} {} {:.3f}\n", event.sample,
                             static_cast<double>(event.sample) / SampleRate(), name, event.key,
                             event.velocity);

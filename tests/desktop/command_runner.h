@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temporary_folder.h"
+
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -8,24 +10,38 @@ namespace tamboro::test_support {
 
 struct CommandResult {
     int status = -1;
-    std::string output;
+    std::string output; ///< stdout
+    std::string errors; ///< stderr
+
+    /// For failure messages: the status and what the command said on stderr.
+    std::string Describe() const {
+        return "status " + std::to_string(status) + ", stderr:\n" + errors;
+    }
 };
 
-/// Runs the built `tamboro` with `arguments` through the shell (append "2>&1" to the
-/// arguments to capture stderr too) and returns its exit status and standard output.
-inline CommandResult RunTamboro(const std::string& arguments) {
-    const std::string command = std::string(TAMBORO_BINARY) + " " + arguments;
+/// Runs the built `tamboro` with `arguments` through the shell and returns its exit status,
+/// standard output and standard error. The arguments may redirect stdout (to /dev/full,
+/// say); stderr is always captured. `shellSetup` runs first in the same shell (a ulimit,
+/// say).
+inline CommandResult RunTamboro(const std::string& arguments, const std::string& shellSetup = "") {
+    const TemporaryFolder folder;
+    const std::string errorsFile = (folder.Path() / "stderr").string();
+    const std::string command = (shellSetup.empty() ? "" : shellSetup + "; ") +
+                                std::string(TAMBORO_BINARY) + " " + arguments + " 2>'" +
+                                errorsFile + "'";
     CommandResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return result;
     }
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        result.output += buffer;
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.output.append(buffer, got);
     }
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.errors = ReadFile(errorsFile);
     return result;
 }
 

@@ -13,10 +13,8 @@
 namespace {
 
 using tamboro::test_support::CommandResult;
-
-CommandResult RunTamboro(const std::string& arguments) {
-    return tamboro::test_support::RunTamboro(arguments + " 2>/dev/null");
-}
+using tamboro::test_support::RunTamboro;
+using tamboro::test_support::TemporaryFolder;
 
 struct Event {
     long long sample;
@@ -34,10 +32,6 @@ std::vector<Event> ParseEvents(const std::string& output) {
     return events;
 }
 
-std::filesystem::path OutFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("tamboro_render_test_" + name + ".wav");
-}
-
 // Every note starts at round((beat + 1) × 60 / clock tempo × rate) after the start call, and
 // the bar's kicks and backbeat fall on the sixteenth steps the catalogue says.
 TEST(RenderCommand, NotesStartOnTheirExactSamples) {
@@ -53,13 +47,14 @@ TEST(RenderCommand, NotesStartOnTheirExactSamples) {
         {"--mode play --bpm 150 --rate 2 --sample-rate 44100", 37.5, 44100},
         {"--mode preview", 92.0, 48000},
     };
+    const TemporaryFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const auto out = OutFile("timing");
+        const auto out = folder.Path() / "timing.wav";
         const CommandResult result =
             RunTamboro("render --variation RFV01 --pickers 0,0,0,0 --events --out " + out.string() +
                        " " + c.arguments);
-        ASSERT_EQ(result.status, 0);
+        ASSERT_EQ(result.status, 0) << result.Describe();
         const std::vector<Event> events = ParseEvents(result.output);
         ASSERT_FALSE(events.empty());
         const double samplesPerBeat = 60.0 / c.clockBpm * c.sampleRate;
@@ -73,17 +68,17 @@ TEST(RenderCommand, NotesStartOnTheirExactSamples) {
             EXPECT_LT(step, 32) << "two bars and no more";
         }
         EXPECT_TRUE(std::filesystem::file_size(out) > 44u);
-        std::filesystem::remove(out);
     }
 }
 
 TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
-    const auto out = OutFile("switches");
+    const TemporaryFolder folder;
+    const auto out = folder.Path() / "switches.wav";
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =
             RunTamboro("render --variation RFV01 --mode play --events --bars 1 --out " +
                        out.string() + " " + arguments);
-        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.status, 0) << result.Describe();
         std::vector<int> keys;
         for (const Event& event : ParseEvents(result.output)) {
             keys.push_back(event.key);
@@ -97,28 +92,30 @@ TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const std::vector<int> drumsOnly = keysOf("--click off");
     EXPECT_FALSE(drumsOnly.empty());
     EXPECT_TRUE(std::none_of(drumsOnly.begin(), drumsOnly.end(), isClick));
-    std::filesystem::remove(out);
 }
 
 TEST(RenderCommand, BadInputGivesOneLineAndStatusOne) {
-    const auto out = OutFile("bad").string();
+    const TemporaryFolder folder;
+    const auto out = (folder.Path() / "bad.wav").string();
     for (const std::string& arguments :
          {"render --variation NOPE --out " + out,
           "render --variation RFV01 --pickers 0,8,0,0 --out " + out,
           "render --variation RFV01 --pickers 1,2 --out " + out,
           "--soundfont /nonexistent.sf2 render --variation RFV01 --out " + out}) {
         SCOPED_TRACE(arguments);
-        EXPECT_EQ(RunTamboro(arguments).status, 1);
+        const CommandResult result = RunTamboro(arguments);
+        EXPECT_EQ(result.status, 1) << result.Describe();
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
-    EXPECT_EQ(RunTamboro("render --variation RFV01 --mode dance --out " + out).status, 2)
-        << "an unknown option value is a usage error";
+    const CommandResult usage = RunTamboro("render --variation RFV01 --mode dance --out " + out);
+    EXPECT_EQ(usage.status, 2) << "an unknown option value is a usage error\n" << usage.Describe();
 }
 
 TEST(CheckCatalogueCommand, ShippedCatalogueIsValid) {
     const CommandResult result =
         RunTamboro("check-catalogue " + tamboro::ShippedCataloguePath().string());
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 0) << result.Describe();
 }
 
 } // namespace

@@ -1,51 +1,58 @@
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
 using tamboro::test_support::CommandResult;
+using tamboro::test_support::FolderNames;
+using tamboro::test_support::RunTamboro;
+using tamboro::test_support::TemporaryFolder;
+using tamboro::test_support::WriteFile;
 
-CommandResult RunTamboro(const std::string& arguments) {
-    return tamboro::test_support::RunTamboro(arguments + " 2>&1");
-}
+// Each test writes into a folder of its own, so that runs side by side do not meet.
+class SnapshotCommand : public ::testing::Test {
+protected:
+    std::filesystem::path OutFile(const std::string& name) const {
+        return folder_.Path() / (name + ".png");
+    }
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
 
-std::filesystem::path OutFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("tamboro_snapshot_test_" + name + ".png");
-}
+private:
+    TemporaryFolder folder_;
+};
 
-TEST(SnapshotCommand, AFaceIsWrittenAsAPng) {
+TEST_F(SnapshotCommand, AFaceIsWrittenAsAPng) {
     const std::filesystem::path out = OutFile("face");
-    std::filesystem::remove(out);
     const CommandResult result =
         RunTamboro("snapshot face --variation SRV01 --list odd --index 7 --out " + out.string());
-    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_EQ(result.status, 0) << result.Describe();
     const auto read = tamboro::platform::Image::ReadPng(out.string());
     ASSERT_TRUE(read.image) << read.error;
     EXPECT_LT(read.image->Width(), read.image->Height()) << "a panel stands upright";
-    EXPECT_NE(result.output.find(std::to_string(read.image->Width()) + " x " +
+    EXPECT_NE(result.errors.find(std::to_string(read.image->Width()) + " x " +
                                  std::to_string(read.image->Height())),
               std::string::npos)
-        << result.output;
+        << result.errors;
 }
 
-TEST(SnapshotCommand, ABarIsWrittenAsAPng) {
+TEST_F(SnapshotCommand, ABarIsWrittenAsAPng) {
     const std::filesystem::path out = OutFile("bar");
-    std::filesystem::remove(out);
     const CommandResult result =
         RunTamboro("snapshot bar --variation JZV01 --pickers 3,2,1,0 --out " + out.string());
-    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_EQ(result.status, 0) << result.Describe();
     const auto read = tamboro::platform::Image::ReadPng(out.string());
     ASSERT_TRUE(read.image) << read.error;
     EXPECT_GT(read.image->Width(), 2 * read.image->Height()) << "four faces side by side";
 }
 
-TEST(SnapshotCommand, ContentErrorsExitWithOneClearLine) {
+TEST_F(SnapshotCommand, ContentErrorsExitWithOneClearLine) {
     const std::string out = OutFile("error").string();
     struct Case {
         std::string arguments;
@@ -68,23 +75,61 @@ TEST(SnapshotCommand, ContentErrorsExitWithOneClearLine) {
     for (const Case& c : cases) {
         const CommandResult result = RunTamboro(c.arguments);
         EXPECT_EQ(result.status, 1) << c.arguments;
-        EXPECT_EQ(result.output, c.line) << c.arguments;
+        EXPECT_EQ(result.errors, c.line) << c.arguments;
     }
 }
 
-TEST(SnapshotCommand, ReadsAnotherCatalogueWhenNamed) {
-    const std::filesystem::path catalogue =
-        std::filesystem::temp_directory_path() / "tamboro_snapshot_test_catalogue.json";
-    std::ofstream(catalogue) << R"({"packs": [{"sku": "P", "title": "T", "variations": [
+TEST_F(SnapshotCommand, AnOutputThatCannotBeWrittenGivesTheOsReasonAndNoFile) {
+    const std::string face = "snapshot face --variation RFV01 --out ";
+    struct Case {
+        std::string arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {face + (Folder() / "missing" / "face.png").string(), "No such file or directory"},
+        {face + Folder().string(), "Is a directory"},
+        {face + "/dev/full", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = RunTamboro(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_NE(result.errors.find(c.reason), std::string::npos) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    }
+    EXPECT_TRUE(FolderNames(Folder()).empty());
+}
+
+TEST_F(SnapshotCommand, AWriteCutShortLeavesTheEarlierFileWhole) {
+    const std::filesystem::path out = OutFile("face");
+    WriteFile(out, "an earlier snapshot");
+    // Files may grow to 4 KB: the PNG is larger. The signal is ignored so the write fails
+    // with EFBIG instead of ending the process.
+    const CommandResult result = RunTamboro("snapshot face --variation RFV01 --out " + out.string(),
+                                            "trap '' XFSZ; ulimit -f 4");
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_NE(result.errors.find("File too large"), std::string::npos) << result.errors;
+    EXPECT_EQ(tamboro::test_support::ReadFile(out), "an earlier snapshot");
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"face.png"});
+
+    const CommandResult replaced =
+        RunTamboro("snapshot face --variation RFV01 --out " + out.string());
+    ASSERT_EQ(replaced.status, 0) << replaced.Describe();
+    EXPECT_TRUE(tamboro::platform::Image::ReadPng(out.string()).image);
+    EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"face.png"});
+}
+
+TEST_F(SnapshotCommand, ReadsAnotherCatalogueWhenNamed) {
+    const std::filesystem::path catalogue = Folder() / "catalogue.json";
+    WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
         {"sku": "ONLY", "name": "n", "face": "latin", "bpm": 100, "sticking": false,
          "even": [{"hh": "x-x-", "sn": "--x-", "bd": "x---"}],
-         "odd": [{"hh": "xxxx", "sn": "x---", "bd": "---x"}]}]}]})";
+         "odd": [{"hh": "xxxx", "sn": "x---", "bd": "---x"}]}]}]})");
     const std::filesystem::path out = OutFile("other");
     const CommandResult result =
         RunTamboro("--catalogue " + catalogue.string() +
                    " snapshot face --variation ONLY --list even --index 0 --out " + out.string());
-    EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
+    EXPECT_EQ(result.status, 0) << result.Describe();
+    EXPECT_EQ(result.errors.find("[error]"), std::string::npos) << result.errors;
     EXPECT_EQ(RunTamboro("--catalogue " + catalogue.string() +
                          " snapshot face --variation RFV01 --out " + out.string())
                   .status,

@@ -293,6 +293,20 @@ TEST(CatalogueLoader, FilesAreReadAndUnreadableOnesAreOneFault) {
                                        ": cannot read the file (it is a folder, not a file)"});
 }
 
+TEST(CatalogueLoader, BeyondFiftyFaultsAreOnlyCounted) {
+    Json document = MinimalDocument();
+    for (int i = 0; i < 120; ++i) {
+        document["packs"].push_back(i);
+    }
+    const CatalogueLoadResult result = Load(document);
+    ASSERT_EQ(result.faults.size(), MAX_LISTED_FAULTS);
+    EXPECT_EQ(result.unlistedFaults, 70U);
+    EXPECT_EQ(FaultReport(result).back(), "... and 70 more faults");
+    platform::LogCapture log;
+    LogCatalogueFaults(result);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), MAX_LISTED_FAULTS + 1);
+}
+
 TEST(CatalogueLoader, FaultsCanBeLogged) {
     Json document = MinimalDocument();
     Set(document, "/packs/0/variations/0/bpm", 0);

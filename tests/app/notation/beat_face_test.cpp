@@ -42,7 +42,7 @@ bool SnareRowNormal(const SpinnerFaceSpinIt& face) {
            !Shown(*notes[2]).contains("noteStemExtended");
 }
 
-TEST(SnareStems, FollowTheFaceKindAndForSingleVoiceTheKick) {
+TEST(SnareStems, ReachTheKicksBeamLineOnlyWhenTheQuarterHasAKick) {
     const QuarterRow noKick{};
     const QuarterRow kickOnFour{Z, Z, Z, NoteLength::sixteenthHalfTrailing};
     struct Case {
@@ -52,9 +52,9 @@ TEST(SnareStems, FollowTheFaceKindAndForSingleVoiceTheKick) {
     };
     const Case cases[] = {
         {SpinnerType::singleVoice, noKick, false}, {SpinnerType::singleVoice, kickOnFour, true},
-        {SpinnerType::doubleVoice, noKick, true},  {SpinnerType::doubleVoice, kickOnFour, true},
-        {SpinnerType::latin, noKick, false},       {SpinnerType::latin, kickOnFour, false},
-        {SpinnerType::jazz, noKick, false},        {SpinnerType::jazz, kickOnFour, false},
+        {SpinnerType::doubleVoice, noKick, false}, {SpinnerType::doubleVoice, kickOnFour, true},
+        {SpinnerType::latin, noKick, false},       {SpinnerType::latin, kickOnFour, true},
+        {SpinnerType::jazz, noKick, false},        {SpinnerType::jazz, kickOnFour, true},
     };
     platform::Engine engine;
     for (const Case& c : cases) {

@@ -79,16 +79,19 @@ TEST_F(NoteControllerTest, RebuildingThrowsTheOldFacesAway) {
     EXPECT_EQ(OnsetsShown(*Face(0).hihats), 2);
 }
 
-TEST_F(NoteControllerTest, TickFiveFlashesSlotOneOfTheSecondFaceInEveryVoice) {
-    notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
-    notation->FlashNoteAtTick(5);
-    EXPECT_EQ(Flashed(), (std::vector<std::string>{"1:Hihats:1", "1:Snares:1", "1:Kicks:1"}));
-}
-
-TEST_F(NoteControllerTest, TickFifteenFlashesSlotThreeOfTheFourthFace) {
-    notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
-    notation->FlashNoteAtTick(15);
-    EXPECT_EQ(Flashed(), (std::vector<std::string>{"3:Hihats:3", "3:Snares:3", "3:Kicks:3"}));
+TEST_F(NoteControllerTest, EachTickFlashesItsSlotOfItsFaceInEveryVoice) {
+    // Tick t is slot t % 4 of face t / 4: tick 5 is slot 1 of the second face, tick 6
+    // slot 2 of the second, tick 9 slot 1 of the third.
+    for (int tick = 0; tick < 16; ++tick) {
+        notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
+        notation->FlashNoteAtTick(tick);
+        const std::string at = std::to_string(tick / 4);
+        const std::string slot = std::to_string(tick % 4);
+        EXPECT_EQ(Flashed(),
+                  (std::vector<std::string>{at + ":Hihats:" + slot, at + ":Snares:" + slot,
+                                            at + ":Kicks:" + slot}))
+            << "tick " << tick;
+    }
 }
 
 TEST_F(NoteControllerTest, TicksOutsideTheBarOrBeforeTheFacesAreLogged) {

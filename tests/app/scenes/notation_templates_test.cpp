@@ -14,8 +14,10 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamboro {
@@ -192,12 +194,136 @@ TEST_F(NotationTemplatesTest, ExtendedSnarePiecesSitOnTheKicksBeamLine) {
             EXPECT_EQ(BoundsOf(extended).max, BoundsOf(kickBeam).max)
                 << label << " " << extended->Name();
         }
-        // Latin and jazz never extend their snares, so their normal stems reach that far.
-        const bool longStems = kind == SpinnerType::latin || kind == SpinnerType::jazz;
-        EXPECT_EQ(std::abs(BoundsOf(snare.noteStem).min.y - BoundsOf(kick.noteStem).min.y) <
-                      kEpsilon,
-                  longStems)
-            << label;
+        // Without a kick the snare's stem is of a drum book's normal length, 3.5 spaces
+        // from the centre of its head, on every face kind.
+        const float head = (BoundsOf(snare.noteHead).min.y + BoundsOf(snare.noteHead).max.y) / 2;
+        EXPECT_NEAR(head - BoundsOf(snare.noteStem).min.y, 3.5f, 0.01f) << label;
+    }
+}
+
+// The three voices of a face: row, whether the stems point up, and whether it has cross heads.
+struct VoiceRow {
+    const char* name;
+    Ref<NoteGroup> row;
+    bool up;
+};
+
+std::vector<VoiceRow> VoiceRows(const PlayFaceController& face) {
+    return {
+        {"hi-hat", face.hihats, true}, {"snare", face.snares, false}, {"kick", face.kicks, false}};
+}
+
+TEST_F(NotationTemplatesTest, EveryBeamPieceSpansItsSlotsOnItsLevel) {
+    struct Span {
+        const char* piece;
+        Ref<SceneObject> NoteObject::*field;
+        bool primary;
+        float from, to; // slot widths from the note's stem
+    };
+    const Span spans[] = {
+        {"eighthLeading", &NoteObject::noteEighthLeading, true, 0.0f, 2.0f},
+        {"eighthHalfTrailing", &NoteObject::noteEighthHalfTrailing, true, 0.0f, 1.0f},
+        {"sixteenthLeading", &NoteObject::noteSixteenthLeading, false, 0.0f, 1.0f},
+        {"sixteenthSecondLeading", &NoteObject::noteSixteenthSecondLeading, true, 0.0f, 1.0f},
+        {"sixteenthHalfLeading", &NoteObject::noteSixteenthHalfLeading, false, 0.0f, 0.5f},
+        {"sixteenthHalfTrailing", &NoteObject::noteSixteenthHalfTrailing, false, -0.5f, 0.0f},
+        {"threeSixteenthLeading", &NoteObject::noteThreeSixteenthLeading, true, 0.0f, 3.0f},
+    };
+    const PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    for (const VoiceRow& voice : VoiceRows(face)) {
+        const NoteObject& note = *voice.row->notes[1];
+        const float slot =
+            voice.row->notes[2]->Object().LocalPosition().x - note.Object().LocalPosition().x;
+        const platform::LocalBounds stem = BoundsOf(note.noteStem);
+        const float end = voice.up ? stem.max.y : stem.min.y;
+        const platform::LocalBounds primary = BoundsOf(note.noteEighthLeading);
+        for (const Span& span : spans) {
+            const std::string label = std::string(voice.name) + " " + span.piece;
+            const platform::LocalBounds beam = BoundsOf(note.*span.field);
+            EXPECT_NEAR(beam.min.x, stem.min.x + span.from * slot, kEpsilon) << label;
+            EXPECT_NEAR(beam.max.x, stem.max.x + span.to * slot, kEpsilon) << label;
+            if (span.primary) {
+                EXPECT_NEAR(voice.up ? beam.max.y : beam.min.y, end, kEpsilon)
+                    << label << ": a primary beam lies on the stem's end";
+            } else if (voice.up) {
+                EXPECT_LT(beam.max.y, primary.min.y) << label << ": inside the primary beam";
+            } else {
+                EXPECT_GT(beam.min.y, primary.max.y) << label << ": inside the primary beam";
+            }
+        }
+    }
+}
+
+TEST_F(NotationTemplatesTest, FlagsHangFromTheStemsEndToItsRightTowardTheHead) {
+    PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    for (const VoiceRow& voice : VoiceRows(face)) {
+        NoteObject& note = *voice.row->notes[3];
+        note.UpdateNote(NoteLength::sixteenthSingle, false, voice.up);
+        const platform::LocalBounds stem = BoundsOf(note.noteStem);
+        const float end = voice.up ? stem.max.y : stem.min.y;
+        float eighthFar = 0.0f;
+        for (const auto& [flag, name] : {std::pair{note.noteEighthTail, "eighth flag"},
+                                         std::pair{note.noteSixteenthTail, "sixteenth flag"}}) {
+            const std::string label = std::string(voice.name) + " " + name;
+            // The outline's bounds, carried into the glyph by the piece's place and scale.
+            const platform::LocalBounds outline = BoundsOf(flag);
+            const glm::vec3 at = flag->LocalPosition();
+            const glm::vec3 scale = flag->LocalScale();
+            const float y0 = at.y + scale.y * outline.min.y;
+            const float y1 = at.y + scale.y * outline.max.y;
+            const float near = voice.up ? std::max(y0, y1) : std::min(y0, y1);
+            const float far = voice.up ? std::min(y0, y1) : std::max(y0, y1);
+            if (flag == note.noteEighthTail) {
+                EXPECT_NEAR(near, end, 0.05f) << label << ": hangs from the stem's end";
+                eighthFar = far;
+            } else {
+                EXPECT_TRUE(voice.up ? near < end : near > end)
+                    << label << ": starts below the eighth flag's root";
+                EXPECT_TRUE(voice.up ? far < eighthFar : far > eighthFar)
+                    << label << ": reaches further toward the head";
+            }
+            EXPECT_TRUE(voice.up ? far < end - 1.0f : far > end + 1.0f)
+                << label << ": reaches toward the head";
+            EXPECT_NEAR(at.x + scale.x * outline.min.x, stem.max.x, 0.05f)
+                << label << ": starts at the stem";
+            EXPECT_GT(at.x + scale.x * outline.max.x, stem.max.x + 0.5f)
+                << label << ": to the right of the stem";
+        }
+    }
+}
+
+TEST_F(NotationTemplatesTest, GlyphsHaveAnEngraversProportionsAtTheStaffSpace) {
+    // All in staff spaces, measured on the meshes: heads fill their space from line to
+    // line, crosses as wide with a firm stroke, round dots, a clear gap between beams.
+    const PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    const NoteObject& snare = *face.snares->notes[0];
+    const NoteObject& hihat = *face.hihats->notes[0];
+    const platform::LocalBounds head = BoundsOf(snare.noteHead);
+    EXPECT_NEAR(head.max.x - head.min.x, 1.30f, 0.02f) << "head width";
+    EXPECT_NEAR(head.max.y - head.min.y, 1.09f, 0.02f) << "head height";
+    const platform::LocalBounds cross = BoundsOf(hihat.crossForward);
+    EXPECT_NEAR(cross.max.x - cross.min.x, 1.30f, 0.02f) << "cross width";
+    const platform::Mesh2D& stroke =
+        hihat.crossForward->GetComponent<platform::MeshRenderer>()->Mesh();
+    ASSERT_EQ(stroke.vertices.size(), 4u);
+    EXPECT_NEAR(glm::distance(stroke.vertices[0], stroke.vertices[3]), 0.22f, 0.01f)
+        << "cross stroke";
+    const platform::LocalBounds dot = BoundsOf(snare.noteDot);
+    EXPECT_NEAR(dot.max.x - dot.min.x, 0.45f, 0.02f) << "dot";
+    EXPECT_GT(dot.min.x, head.max.x + 0.2f) << "the dot stands clear of the head";
+    const platform::LocalBounds primary = BoundsOf(snare.noteEighthLeading);
+    const platform::LocalBounds secondary = BoundsOf(snare.noteSixteenthLeading);
+    EXPECT_NEAR(secondary.min.y - primary.max.y, 0.31f, 0.01f) << "gap between the beams";
+
+    // Rests of the hi-hat voice stand level with its crosses.
+    const RestObject& rest = *face.hihatRests->rests[0];
+    const float crossCentre = (cross.min.y + cross.max.y) / 2;
+    for (const auto& [piece, name] :
+         {std::pair{rest.quarterRest, "quarter rest"}, std::pair{rest.eighthRest, "eighth rest"}}) {
+        const platform::LocalBounds bounds = BoundsOf(piece);
+        EXPECT_LE(bounds.min.y, crossCentre) << name;
+        EXPECT_GE(bounds.max.y, crossCentre) << name;
+        EXPECT_LT(std::abs((bounds.min.y + bounds.max.y) / 2 - crossCentre), 0.5f) << name;
     }
 }
 
@@ -306,6 +432,32 @@ TEST_F(NotationSnapshotTest, TheBarBuildsFourFacesSideBySide) {
     EXPECT_GT(bar.view.width, 2 * bar.view.height);
     const platform::Image drawn = Render(bar.view);
     EXPECT_GT(Count(drawn, art::NOTATION_COLOURS.ink), drawn.Width() * drawn.Height() / 50);
+}
+
+TEST_F(NotationSnapshotTest, TheBarOpensWithoutABarlineAndEndsWithTheFinalOne) {
+    const BarSnapshot bar = BuildBarSnapshot(*root);
+    ASSERT_NE(bar.notation, nullptr);
+    const SceneObject* frame = nullptr;
+    for (const auto& child : bar.notation->Object().Children()) {
+        for (const auto& piece : child->Children()) {
+            frame = piece->Name() == "BarFrame" ? piece.get() : frame;
+        }
+    }
+    ASSERT_NE(frame, nullptr);
+    const platform::Mesh2D& mesh = frame->GetComponent<platform::MeshRenderer>()->Mesh();
+    // The frame is made of rectangles; those that cross the whole staff are barlines.
+    std::vector<float> barlines;
+    for (std::size_t first = 0; first + 4 <= mesh.vertices.size(); first += 4) {
+        const glm::vec2 low = mesh.vertices[first];
+        const glm::vec2 high = mesh.vertices[first + 2];
+        if (high.y - low.y > 4.0f) {
+            barlines.push_back(low.x);
+        }
+    }
+    ASSERT_EQ(barlines.size(), 2u) << "the thin and the thick line of the final barline";
+    for (const float x : barlines) {
+        EXPECT_GT(x, 2.0f * art::layout::PLAY_FACE_WIDTH) << "after the last face";
+    }
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "platform/files.h"
 #include "tests/support/temporary_folder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <vector>
 
 namespace tamboro::platform {
 namespace {
@@ -59,29 +63,30 @@ fs::path FileOf(const fs::path& folder, std::size_t bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ReadWholeFileCase,
-    ::testing::Values(
-        ReadCase{"FileAtTheCap", [](const fs::path& f) { return FileOf(f, kCap); },
-                 FileContent::Kind::Read, ""},
-        ReadCase{"FileOneByteOverTheCap", [](const fs::path& f) { return FileOf(f, kCap + 1); },
-                 FileContent::Kind::Failed, "larger than 1000 bytes"},
-        ReadCase{"LinkToAFile",
-                 [](const fs::path& f) {
-                     fs::create_symlink(FileOf(f, 3), f / "link");
-                     return f / "link";
-                 },
-                 FileContent::Kind::Read, ""},
-        ReadCase{"NothingThere", [](const fs::path& f) { return f / "missing"; },
-                 FileContent::Kind::Missing, ""},
-        ReadCase{"Folder", [](const fs::path& f) { return f; }, FileContent::Kind::Failed,
-                 "it is a folder"},
-        ReadCase{"EndlessDevice", [](const fs::path&) { return fs::path("/dev/zero"); },
-                 FileContent::Kind::Failed, "not a regular file"},
-        ReadCase{"PipeWithoutWriter",
-                 [](const fs::path& f) {
-                     ::mkfifo((f / "pipe").c_str(), 0600);
-                     return f / "pipe";
-                 },
-                 FileContent::Kind::Failed, "not a regular file"}),
+    ::testing::Values(ReadCase{"FileAtTheCap", [](const fs::path& f) { return FileOf(f, kCap); },
+                               FileContent::Kind::Read, ""},
+                      ReadCase{"FileOneByteOverTheCap",
+                               [](const fs::path& f) { return FileOf(f, kCap + 1); },
+                               FileContent::Kind::Failed, "larger than 1000 bytes"},
+                      ReadCase{"LinkToAFile",
+                               [](const fs::path& f) {
+                                   fs::create_symlink(FileOf(f, 3), f / "link");
+                                   return f / "link";
+                               },
+                               FileContent::Kind::Read, ""},
+                      ReadCase{"NothingThere", [](const fs::path& f) { return f / "missing"; },
+                               FileContent::Kind::Missing, ""},
+                      ReadCase{"Folder", [](const fs::path& f) { return f; },
+                               FileContent::Kind::Failed, "it is a folder"},
+                      ReadCase{"EndlessDevice",
+                               [](const fs::path&) { return fs::path("/dev/zero"); },
+                               FileContent::Kind::Failed, "not a regular file"},
+                      ReadCase{"PipeWithoutWriter",
+                               [](const fs::path& f) {
+                                   ::mkfifo((f / "pipe").c_str(), 0600);
+                                   return f / "pipe";
+                               },
+                               FileContent::Kind::Failed, "not a regular file"}),
     [](const ::testing::TestParamInfo<ReadCase>& param) { return param.param.name; });
 
 TEST(ReadWholeFile, ReturnsTheBytesAsTheyAre) {
@@ -93,6 +98,50 @@ TEST(ReadWholeFile, ReturnsTheBytesAsTheyAre) {
 
     EXPECT_EQ(content.kind, FileContent::Kind::Read);
     EXPECT_EQ(content.bytes, bytes);
+}
+
+TEST(WriteFileAtomically, NeverRenamesOverAPipe) {
+    const TemporaryFolder folder;
+    const fs::path pipe = folder.Path() / "preferences.json";
+    ::mkfifo(pipe.c_str(), 0600);
+
+    const std::optional<FileFault> fault = WriteFileAtomically(pipe, "{}");
+
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->reason, "it is not a regular file");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(test_support::FolderNames(folder.Path()),
+              std::vector<std::string>{"preferences.json"});
+}
+
+TEST(WriteOutputFile, ReplacesFilesWholeWithTheUsualPermissions) {
+    const TemporaryFolder folder;
+    const fs::path out = folder.Path() / "shot.png";
+    ASSERT_FALSE(WriteOutputFile(out, "first").has_value());
+    ASSERT_FALSE(WriteOutputFile(out, "second").has_value());
+
+    EXPECT_EQ(test_support::ReadFile(out), "second");
+    EXPECT_EQ(test_support::FolderNames(folder.Path()), std::vector<std::string>{"shot.png"});
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(out).permissions()), 0666 & ~mask)
+        << "an output file is not private as the preference file is";
+}
+
+TEST(WriteOutputFile, WritesDevicesDirectlyAndRefusesAMissingFolder) {
+    const TemporaryFolder folder;
+    EXPECT_FALSE(WriteOutputFile("/dev/null", "bytes").has_value());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const std::optional<FileFault> full = WriteOutputFile("/dev/full", "bytes");
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->reason, std::system_category().message(ENOSPC));
+
+    const std::optional<FileFault> missing =
+        WriteOutputFile(folder.Path() / "no" / "shot.png", "x");
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->reason, std::system_category().message(ENOENT));
+    EXPECT_FALSE(fs::exists(folder.Path() / "no"));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/log.h"
+#include "platform/sequencer/audio_kit.h"
 #include "platform/sequencer/soundfont_renderer.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace tamboro::platform {
 namespace {
@@ -112,6 +115,29 @@ TEST(SoundFontRenderer, FolderIsAClearError) {
         RenderSoundBank(OneSoundKit(36), ::testing::TempDir(), kRate);
     ASSERT_FALSE(bank);
     EXPECT_NE(bank.Error().find("(it is a folder, not a file)"), std::string::npos) << bank.Error();
+}
+
+TEST(SoundFontRenderer, DevicesAndPipesAreRefusedWithoutReadingThem) {
+    const test_support::TemporaryFolder folder;
+    const std::string pipe = (folder.Path() / "drums.sf2").string();
+    ::mkfifo(pipe.c_str(), 0600); // no writer: opening it for the synthesiser would block
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+        ASSERT_FALSE(bank);
+        EXPECT_EQ(bank.Error(),
+                  path + ": expected a readable SoundFont 2 file (it is not a regular file)");
+    }
+}
+
+// The command line offers exactly the rates the synthesiser renders at.
+TEST(SoundFontRenderer, RendersAtEachEndOfTheSampleRateRangeAndNoFurther) {
+    for (const int rate : {MIN_SAMPLE_RATE, MAX_SAMPLE_RATE}) {
+        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), SoundFont(), rate);
+        EXPECT_TRUE(bank) << rate << ": " << bank.Error();
+    }
+    for (const int rate : {MIN_SAMPLE_RATE - 1, MAX_SAMPLE_RATE + 1}) {
+        EXPECT_FALSE(RenderSoundBank(OneSoundKit(36), SoundFont(), rate)) << rate;
+    }
 }
 
 TEST(SoundFontRenderer, DrumNoteWithoutSoundIsAClearError) {

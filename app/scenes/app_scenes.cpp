@@ -1,0 +1,57 @@
+#include "app/scenes/app_scenes.h"
+
+#include "app/scenes/global_logic_scene.h"
+#include "app/scenes/loading_scene.h"
+#include "app/shell/game_window.h"
+#include "app/shell/interface_controller.h"
+#include "app/shell/start_up_calls.h"
+
+#include <string>
+
+namespace tamboro {
+namespace {
+
+// Seconds between two checks of a running window load: a few frames, so that the five
+// main windows are up well within the logo's time.
+constexpr float LOAD_SLEEP_TIMEOUT = 0.05f;
+
+void BuildFirstScene(platform::Scene& scene) {
+    auto& registry = scene.CreateRoot("InterfaceController").AddComponent<InterfaceController>();
+    registry.startSceneName = GameWindow::LoadingScene;
+    registry.loadSleepTimeout = LOAD_SLEEP_TIMEOUT;
+    registry.showLogs = true;
+}
+
+// The spinner window (SetupSpinners) and the main window's tutorial entry
+// (StartFtueSequence) are not built yet: until they are, the start-up sequence's calls into
+// them do nothing. This is the one place to wire them.
+StartUpCalls CallsIntoLaterWindows() {
+    return {};
+}
+
+// A window whose screen is not built yet: an empty scene, registered without activators.
+void RegisterEmptyWindow(platform::Engine& engine, GameWindow window) {
+    engine.RegisterScene(GameWindowNames::SceneName(window), [](platform::Scene&) {});
+}
+
+} // namespace
+
+void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
+    engine.RegisterScene(std::string(FIRST_SCENE_NAME), BuildFirstScene);
+    RegisterLoadingScene(engine, CallsIntoLaterWindows());
+    RegisterGlobalLogicScene(engine, context);
+    for (const GameWindow window :
+         {GameWindow::MainScene, GameWindow::SpinnerScene, GameWindow::TamboroScene,
+          GameWindow::PopupMenu, GameWindow::FTUEOverlay}) {
+        RegisterEmptyWindow(engine, window);
+    }
+}
+
+void StartApp(platform::Engine& engine) {
+    // An unregistered first scene is logged by the engine; nothing starts then.
+    if (platform::Scene* first = engine.LoadSceneNow(std::string(FIRST_SCENE_NAME))) {
+        engine.SetActiveScene(*first);
+    }
+}
+
+} // namespace tamboro

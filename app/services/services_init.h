@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/analytics.h"
+#include "platform/engine.h"
+
+#include <future>
+#include <optional>
+
+namespace tamboro {
+
+/// Starts the services client when the app starts. The client's dependency check reports
+/// on a worker thread; its report crosses to the main thread through a future that Update
+/// polls, so starting the services, setting `isServicesInitialised` and any error line all
+/// happen on the main thread. There is no retry: after a failed check the services stay
+/// off for the rest of the run.
+class ServicesInit : public platform::Component {
+public:
+    bool IsServicesInitialised() const { return isServicesInitialised; }
+
+protected:
+    void Start() override { SetupServices(); }
+    void Update() override { TakeReport(); }
+
+private:
+    void SetupServices();
+    void TakeReport();
+    void InitializeServices();
+
+    bool isServicesInitialised = false;
+    std::future<platform::analytics::DependencyReport> report_;
+    // Last: destroyed first, so the worker has finished before the future goes.
+    std::optional<platform::analytics::DependencyCheck> check_;
+};
+
+} // namespace tamboro

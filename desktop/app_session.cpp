@@ -1,0 +1,81 @@
+#include "desktop/app_session.h"
+
+#include "app/scenes/app_scenes.h"
+#include "desktop/command_support.h"
+#include "platform/prefs.h"
+
+#include <cstdio>
+
+namespace tamboro::desktop {
+namespace {
+
+std::unique_ptr<platform::PreferenceStore> OpenPreferences(const SharedOptions& shared,
+                                                           PreferenceChoice choice) {
+    if (!shared.prefsPath.empty()) {
+        return std::make_unique<platform::FilePreferenceStore>(shared.prefsPath);
+    }
+    if (choice == PreferenceChoice::UserFile) {
+        return std::make_unique<platform::FilePreferenceStore>(platform::DefaultPreferencePath());
+    }
+    return std::make_unique<platform::MemoryPreferenceStore>();
+}
+
+platform::AudioSettings AudioSettingsFor(const SharedOptions& shared) {
+    platform::AudioSettings settings;
+    if (!shared.soundfontPath.empty()) {
+        settings.soundFontPath = shared.soundfontPath;
+    }
+    return settings;
+}
+
+} // namespace
+
+CatalogueLoadResult LoadAppCatalogue(const SharedOptions& shared, const std::string& command) {
+    CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
+    if (!catalogue.Ok()) {
+        PrintFaults(catalogue);
+        std::fprintf(stderr, "%s: the catalogue has faults; not starting\n", command.c_str());
+    }
+    return catalogue;
+}
+
+std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
+                                              const SharedOptions& shared,
+                                              const AppSessionOptions& options,
+                                              const std::string& command) {
+    auto session = std::make_unique<AppSession>(Key{});
+    session->catalogue_ = std::move(catalogue);
+    const platform::AudioSettings settings = AudioSettingsFor(shared);
+    if (options.audio == AudioOutput::Offline) {
+        auto created = platform::OfflineAudio::Create(settings);
+        if (!created) {
+            std::fprintf(stderr, "%s: %s\n", command.c_str(), created.Error().c_str());
+            return nullptr;
+        }
+        session->offline_ = std::move(created.Value());
+    } else {
+        auto opened = platform::RealtimeAudio::Open(settings, platform::DeviceFallback::Silent);
+        if (!opened) {
+            std::fprintf(stderr, "%s: %s\n", command.c_str(), opened.Error().c_str());
+            return nullptr;
+        }
+        session->realtime_ = std::move(opened.Value());
+    }
+
+    platform::Engine::Options engineOptions;
+    engineOptions.platform = options.platform;
+    engineOptions.screen = options.screen;
+    engineOptions.randomSeed = options.randomSeed;
+    engineOptions.preferences = OpenPreferences(shared, options.preferences);
+    session->engine_ = std::make_unique<platform::Engine>(std::move(engineOptions));
+    RegisterAppScenes(*session->engine_,
+                      AppContext{session->catalogue_.settings.get(), &session->Audio()});
+    StartApp(*session->engine_);
+    return session;
+}
+
+platform::AudioSystem& AppSession::Audio() {
+    return offline_ != nullptr ? offline_->System() : realtime_->System();
+}
+
+} // namespace tamboro::desktop

@@ -1,0 +1,79 @@
+#pragma once
+
+// The one way the app starts, shared by the window and the headless runner so that they
+// cannot drift apart: the checked catalogue, the audio output, the engine with its
+// preference store, every scene of the app, and the first scene opened.
+
+#include "app/model/catalogue_loader.h"
+#include "desktop/commands.h"
+#include "platform/engine.h"
+#include "platform/sequencer.h"
+
+#include <memory>
+#include <string>
+
+namespace tamboro::desktop {
+
+/// Where the sound goes.
+enum class AudioOutput {
+    Realtime, ///< the SDL output (a silent device when there is none), paced by the device
+    Offline,  ///< rendered into memory by the caller, in lockstep with the frame clock
+};
+
+/// Which preference store the app keeps the player record in.
+enum class PreferenceChoice {
+    UserFile,           ///< --prefs FILE, else the user's default preference file
+    PrivateUnlessNamed, ///< --prefs FILE, else a private in-memory store
+};
+
+struct AppSessionOptions {
+    platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
+    platform::ScreenSize screen;
+    AudioOutput audio = AudioOutput::Offline;
+    PreferenceChoice preferences = PreferenceChoice::PrivateUnlessNamed;
+    std::uint32_t randomSeed = 5489u;
+};
+
+/// Loads the catalogue named by the shared options (else the shipped one). A catalogue
+/// with faults is refused: every fault is printed on its own line to stderr, then
+/// "<command>: the catalogue has faults; not starting", and the result holds no records.
+CatalogueLoadResult LoadAppCatalogue(const SharedOptions& shared, const std::string& command);
+
+/// A running app: owns the catalogue, the audio output and the engine, and tears them down
+/// in the right order (engine first, the catalogue last).
+class AppSession {
+public:
+    /// Opens the audio output, makes the engine, registers every scene and opens the first
+    /// one. Nothing, after one line on stderr starting with `command`, when the audio
+    /// output cannot be made. `catalogue` must have loaded.
+    static std::unique_ptr<AppSession> Start(CatalogueLoadResult catalogue,
+                                             const SharedOptions& shared,
+                                             const AppSessionOptions& options,
+                                             const std::string& command);
+
+    /// Only Start makes sessions.
+    class Key {
+        friend class AppSession;
+        Key() = default;
+    };
+    explicit AppSession(Key) {}
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    platform::Engine& Engine() { return *engine_; }
+    platform::AudioSystem& Audio();
+    /// The offline renderer, or null for real-time output.
+    platform::OfflineAudio* Offline() { return offline_.get(); }
+    /// The real-time output, or null for offline output.
+    platform::RealtimeAudio* Realtime() { return realtime_.get(); }
+    const SettingsData& Catalogue() const { return *catalogue_.settings; }
+
+private:
+    CatalogueLoadResult catalogue_;
+    std::unique_ptr<platform::OfflineAudio> offline_;
+    std::unique_ptr<platform::RealtimeAudio> realtime_;
+    std::unique_ptr<platform::Engine> engine_; // declared last: the app's objects go before
+                                               // the audio they drive
+};
+
+} // namespace tamboro::desktop

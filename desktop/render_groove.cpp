@@ -1,0 +1,138 @@
+// `tamboro render --mode groove`: the beat clock, the sound bank and the fixed groove of
+// the "Groove" scene, on the headless engine stepped in lockstep with the offline audio.
+#include "desktop/render_groove.h"
+
+#include "app/audio/bpm_clock.h"
+#include "app/audio/play_sounds.h"
+#include "app/audio/sound_manager.h"
+#include "app/scenes/groove_scene.h"
+#include "desktop/command_support.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/sequencer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace tamboro::desktop {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kMaxTailSeconds = 1.0;
+constexpr float kSilence = 1.0e-4f;
+constexpr std::int32_t kTicksPerBar = 16; // sixteenth-of-a-beat ticks in one clock beat
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tamboro render: %s\n", message.c_str());
+    return 1;
+}
+
+// One engine frame: the frame's audio first (what the last frame staged starts on its
+// first sample), then the frame itself.
+void StepFrame(platform::OfflineAudio& audio, platform::Engine& engine,
+               std::int64_t framesPerTick) {
+    audio.RenderFrames(framesPerTick);
+    engine.Tick(kFrameSeconds);
+}
+
+std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from) {
+    std::int64_t last = from;
+    for (std::size_t i = static_cast<std::size_t>(from) * 2; i < interleaved.size(); ++i) {
+        if (std::fabs(interleaved[i]) > kSilence) {
+            last = static_cast<std::int64_t>(i / 2) + 1;
+        }
+    }
+    return last;
+}
+
+template <typename T>
+T* FindInScene(platform::Engine& engine) {
+    platform::Scene* scene = engine.FindScene(std::string(kGrooveSceneName));
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    for (platform::SceneObject* root : scene->RootObjects()) {
+        if (T* found = root->GetComponentInChildren<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int RunGrooveRender(const GrooveRenderOptions& options, const SharedOptions& shared) {
+    const InfoLinesMuted muted;
+    if (options.bars < 1) {
+        return Fail("--bars must be at least 1");
+    }
+    platform::AudioSettings settings;
+    settings.sampleRate = options.sampleRate;
+    if (!shared.soundfontPath.empty()) {
+        settings.soundFontPath = shared.soundfontPath;
+    }
+    auto created = platform::OfflineAudio::Create(settings);
+    if (!created) {
+        return Fail(created.Error());
+    }
+    platform::OfflineAudio& audio = *created.Value();
+
+    platform::Engine::Options engineOptions;
+    engineOptions.preferences = std::make_unique<platform::MemoryPreferenceStore>();
+    platform::Engine engine(std::move(engineOptions));
+    GrooveSettings groove;
+    groove.output = &audio.System();
+    if (options.bpm) {
+        groove.bpm = static_cast<float>(*options.bpm);
+    }
+    RegisterGrooveScene(engine, groove);
+    engine.LoadSceneNow(std::string(kGrooveSceneName));
+    auto* player = FindInScene<PlaySounds>(engine);
+    auto* bank = FindInScene<SoundManager>(engine);
+    if (player == nullptr || bank == nullptr) {
+        return Fail("the groove scene did not start");
+    }
+
+    const auto framesPerTick =
+        static_cast<std::int64_t>(std::llround(kFrameSeconds * audio.SampleRate()));
+    const std::int32_t ticks = kTicksPerBar * options.bars;
+    while (BpmClock::beatCountD16 < ticks) {
+        StepFrame(audio, engine, framesPerTick);
+    }
+    // The strokes of the last tick start in the next frame's audio; then nothing new.
+    player->SetEnabled(false);
+    StepFrame(audio, engine, framesPerTick);
+    const std::int64_t playedFrames = audio.FramesRendered();
+    const auto tailFrames = std::llround(kMaxTailSeconds * audio.SampleRate());
+    while (audio.FramesRendered() < playedFrames + tailFrames) {
+        StepFrame(audio, engine, framesPerTick);
+    }
+
+    const std::int64_t keep = AudibleEnd(audio.Audio(), playedFrames);
+    const auto kept =
+        std::span<const float>(audio.Audio()).first(static_cast<std::size_t>(keep) * 2);
+    const platform::AudioStatus written =
+        platform::WriteWav(options.out, kept, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
+    if (!written) {
+        return Fail(written.Error());
+    }
+    if (options.events) {
+        for (const platform::NoteEvent& event : audio.Events()) {
+            std::printf("%lld %d %.3f\n", static_cast<long long>(event.sample), event.key,
+                        static_cast<double>(event.velocity));
+        }
+    }
+    std::fprintf(stderr,
+                 "tamboro render: wrote %s (%.3f s at %d Hz, groove of %d ticks at %g clock "
+                 "bpm, %zu audio sources)\n",
+                 options.out.c_str(), static_cast<double>(keep) / audio.SampleRate(),
+                 audio.SampleRate(), ticks, static_cast<double>(groove.bpm),
+                 bank->soundClips.size());
+    return 0;
+}
+
+} // namespace tamboro::desktop

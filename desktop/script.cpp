@@ -1,0 +1,268 @@
+#include "desktop/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace tamboro::desktop {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+struct StepForm {
+    std::string_view word;
+    Kind kind;
+    std::string_view usage; // what follows the word
+};
+
+constexpr StepForm FORMS[] = {
+    {"wait", Kind::Wait, "SECONDS"}, {"tap", Kind::Tap, "X Y"},
+    {"press", Kind::Press, "X Y"},   {"move", Kind::Move, "X Y"},
+    {"release", Kind::Release, ""},  {"drag", Kind::Drag, "X1 Y1 X2 Y2 SECONDS"},
+    {"key", Kind::Key, "NAME"},      {"shot", Kind::Shot, "NAME"},
+};
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::size_t ArgumentCount(std::string_view usage) {
+    return usage.empty() ? 0 : Words(usage).size();
+}
+
+// Parses one line's arguments into `step`; the "expected ..." text when they are wrong.
+class LineParser {
+public:
+    LineParser(const StepForm& form, std::vector<std::string_view> arguments)
+        : form_(form), arguments_(std::move(arguments)) {}
+
+    std::optional<std::string> Parse(ScriptStep& step) const {
+        const std::size_t wanted = ArgumentCount(form_.usage);
+        if (arguments_.size() != wanted) {
+            return fmt::format("'{}{}{}' ({} value{} after '{}'), got {}", form_.word,
+                               form_.usage.empty() ? "" : " ", form_.usage, wanted,
+                               wanted == 1 ? "" : "s", form_.word, arguments_.size());
+        }
+        switch (form_.kind) {
+        case Kind::Wait:
+            return Seconds(0, step.seconds, false);
+        case Kind::Tap:
+        case Kind::Press:
+        case Kind::Move:
+            return Point(0, step.from);
+        case Kind::Release:
+            return std::nullopt;
+        case Kind::Drag:
+            if (auto fault = Point(0, step.from)) {
+                return fault;
+            }
+            if (auto fault = Point(2, step.to)) {
+                return fault;
+            }
+            return Seconds(4, step.seconds, true);
+        case Kind::Key:
+            return KeyName(step.name);
+        case Kind::Shot:
+            return ShotName(step.name);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> Number(std::size_t index, std::string_view what,
+                                      double& value) const {
+        const std::string_view text = arguments_[index];
+        const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (fault != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            return fmt::format("a number for {}, got '{}'", what, text);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Seconds(std::size_t index, double& seconds, bool positive) const {
+        if (auto fault = Number(index, "SECONDS", seconds)) {
+            return fault;
+        }
+        if (seconds < 0.0 || (positive && seconds <= 0.0) || seconds > kMaxStepSeconds) {
+            return fmt::format("SECONDS {} {} and at most {}, got {}",
+                               positive ? "above" : "at least", 0, kMaxStepSeconds,
+                               arguments_[index]);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Fraction(std::size_t index, std::string_view what,
+                                        std::string_view of, float& value) const {
+        double fraction = 0.0;
+        if (auto fault = Number(index, what, fraction)) {
+            return fault;
+        }
+        if (fraction < 0.0 || fraction > 1.0) {
+            return fmt::format("{} between 0 and 1 (a fraction of the screen {}), got {}", what, of,
+                               arguments_[index]);
+        }
+        value = static_cast<float>(fraction);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Point(std::size_t index, glm::vec2& point) const {
+        const bool second = form_.kind == Kind::Drag && index == 2;
+        const bool numbered = form_.kind == Kind::Drag;
+        const std::string x = numbered ? (second ? "X2" : "X1") : "X";
+        const std::string y = numbered ? (second ? "Y2" : "Y1") : "Y";
+        if (auto fault = Fraction(index, x, "width", point.x)) {
+            return fault;
+        }
+        return Fraction(index + 1, y, "height", point.y);
+    }
+
+    std::optional<std::string> KeyName(std::string& name) const {
+        const std::string_view text = arguments_[0];
+        if (std::find(std::begin(kScriptKeys), std::end(kScriptKeys), text) ==
+            std::end(kScriptKeys)) {
+            std::string known;
+            for (const std::string_view key : kScriptKeys) {
+                known += (known.empty() ? "" : ", ") + std::string(key);
+            }
+            return fmt::format("a key name ({}), got '{}'", known, text);
+        }
+        name = std::string(text);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> ShotName(std::string& name) const {
+        const std::string_view text = arguments_[0];
+        const bool valid = text.front() != '.' && std::all_of(text.begin(), text.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+                                      c == '-' || c == '_' || c == '.';
+                           });
+        if (!valid) {
+            return fmt::format("a shot NAME of letters, digits, '-', '_' and '.' (not starting "
+                               "with '.'), got '{}'",
+                               text);
+        }
+        name = std::string(text);
+        return std::nullopt;
+    }
+
+    const StepForm& form_;
+    std::vector<std::string_view> arguments_;
+};
+
+const StepForm* FindForm(std::string_view word) {
+    for (const StepForm& form : FORMS) {
+        if (form.word == word) {
+            return &form;
+        }
+    }
+    return nullptr;
+}
+
+std::string KnownSteps() {
+    std::string known;
+    for (const StepForm& form : FORMS) {
+        known += (known.empty() ? "" : ", ") + std::string(form.word);
+    }
+    return known;
+}
+
+// Whether finger 0 is down after the step; the fault when the step does not fit.
+std::optional<std::string> CheckFinger(const ScriptStep& step, bool& down) {
+    switch (step.kind) {
+    case Kind::Tap:
+    case Kind::Drag:
+    case Kind::Press:
+        if (down) {
+            return std::string("'release' before another press (the finger is down)");
+        }
+        down = step.kind == Kind::Press;
+        return std::nullopt;
+    case Kind::Move:
+    case Kind::Release:
+        if (!down) {
+            return std::string("'press X Y' before '") +
+                   (step.kind == Kind::Move ? "move" : "release") + "' (no finger is down)";
+        }
+        down = step.kind == Kind::Move;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) {
+    ScriptParseResult result;
+    bool fingerDown = false;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+            line = line.substr(0, hash);
+        }
+        std::vector<std::string_view> words = Words(line);
+        if (words.empty()) {
+            continue;
+        }
+        auto fail = [&](const std::string& expected, std::string_view got = {}) {
+            result.steps.clear();
+            result.error = fmt::format("{}:{}: expected {}{}", fileName, lineNumber, expected,
+                                       got.empty() ? "" : fmt::format(", got '{}'", got));
+            return result;
+        };
+        const StepForm* form = FindForm(words.front());
+        if (form == nullptr) {
+            return fail("a step (" + KnownSteps() + ")", words.front());
+        }
+        ScriptStep step;
+        step.kind = form->kind;
+        step.line = lineNumber;
+        const LineParser parser(*form, {words.begin() + 1, words.end()});
+        if (const std::optional<std::string> fault = parser.Parse(step)) {
+            return fail(*fault);
+        }
+        if (const std::optional<std::string> fault = CheckFinger(step, fingerDown)) {
+            return fail(*fault);
+        }
+        result.steps.push_back(std::move(step));
+    }
+    return result;
+}
+
+ScriptParseResult LoadScript(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::ifstream file(path, std::ios::binary);
+    if (!file || std::filesystem::is_directory(path, ignored)) {
+        ScriptParseResult result;
+        result.error = fmt::format("{}: cannot be read as a script file", path.string());
+        return result;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseScript(text.str(), path.string());
+}
+
+} // namespace tamboro::desktop

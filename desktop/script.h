@@ -1,0 +1,52 @@
+#pragma once
+
+// The scripts of `tamboro script`: one step a line, `#` starts a comment, blank lines are
+// skipped. X and Y are fractions of the screen (0 to 1) from its top-left corner.
+//
+//   wait SECONDS                  run the app for that long (whole frames at 60 fps)
+//   tap X Y                       press and, one frame later, release
+//   press X Y                     put finger 0 down (one frame)
+//   move X Y                      move the finger that is down (one frame)
+//   release                       lift it (one frame)
+//   drag X1 Y1 X2 Y2 SECONDS      press, move in a straight line over SECONDS, release
+//   key NAME                      press a key (one frame): back
+//   shot NAME                     save the screen as NAME.png (takes no time)
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamboro::desktop {
+
+struct ScriptStep {
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Shot };
+    Kind kind = Kind::Wait;
+    int line = 0;         // 1-based line in the script
+    double seconds = 0.0; // wait, drag
+    glm::vec2 from{0.0f}; // tap, press, move, drag: fractions from the top-left corner
+    glm::vec2 to{0.0f};   // drag
+    std::string name;     // key, shot
+};
+
+/// The steps of a script, or one line "<file>:<line>: expected ..., got ..." and none.
+struct ScriptParseResult {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+/// Longest wait or drag a step may ask for, in seconds.
+inline constexpr double kMaxStepSeconds = 3600.0;
+
+/// The keys a script can press.
+inline constexpr std::string_view kScriptKeys[] = {"back"};
+
+/// Reads script text; `fileName` starts the error line.
+ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+
+/// Reads the script file at `path`; a file that cannot be read is an error naming it.
+ScriptParseResult LoadScript(const std::filesystem::path& path);
+
+} // namespace tamboro::desktop
