@@ -31,6 +31,8 @@ constexpr int kMinimumHeight = 320;
 constexpr double kLongestFrame = 0.1;
 constexpr double kFallbackRefresh = 60.0;
 constexpr int kMouseFinger = 0;
+// The bars beside a letterboxed picture: the app's ink black.
+constexpr SDL_Color kBars{0x16, 0x16, 0x16, SDL_ALPHA_OPAQUE};
 
 void NoWindow(const std::string& what) {
     std::fprintf(stderr,
@@ -244,7 +246,7 @@ void AppWindow::Resize(platform::Engine& engine) {
 }
 
 void AppWindow::Present(bool upload) {
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_.get(), kBars.r, kBars.g, kBars.b, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_.get());
     if (texture_ != nullptr && image_) {
         if (upload) {
