@@ -1,9 +1,9 @@
 #include "desktop/app_window.h"
 
 #include "desktop/app_session.h"
-#include "desktop/frame_renderer.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
 #include <SDL.h>
@@ -178,7 +178,7 @@ private:
     std::optional<platform::Image> image_; // the frame being drawn
     std::optional<platform::Image> shown_; // the frame on screen
     Viewport viewport_;
-    FrameRenderer frames_;
+    platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
     bool focused_ = true;
@@ -380,7 +380,7 @@ int AppWindow::Run(AppSession& session) {
     Resize(engine);
     engine.SetRenderer([this](platform::Engine& e) {
         if (image_) {
-            frames_.Render(e, *image_);
+            frames_.RenderFrame(e, *image_);
         }
     });
     const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -63,6 +64,25 @@ std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
 /// Removes the temporary files that saves to `path` left behind when their process was
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+
+/// Where the app's authored data (catalogue, kit map) was looked for, and where it was found.
+struct AssetsFolder {
+    std::optional<std::filesystem::path> found;
+    std::vector<std::filesystem::path> searched; ///< in the order tried
+
+    /// The file `name` of the found folder, else of the first one searched (so that an error
+    /// names where it was looked for).
+    std::filesystem::path File(std::string_view name) const;
+    /// "\"/a\", \"/b\"": the folders searched, for messages.
+    std::string SearchedText() const;
+};
+
+/// Finds the assets folder: the one $TAMBORO_ASSETS names when it is set, else
+/// "<folder of the running program>/../share/tamboro/assets" (an installed tree: bin/tamboro
+/// beside share/tamboro; the build tree is laid out the same way), else the same under the
+/// install prefix the program was built for. Never the source tree the program was built
+/// from: a moved or installed program must not depend on it.
+AssetsFolder FindAssetsFolder();
 
 /// Where MoveAsideWithoutReplacing put the file, or why it could not.
 struct MovedAside {

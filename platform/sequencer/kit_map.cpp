@@ -291,7 +291,7 @@ AudioResult<KitMap> LoadKitMap(const std::string& path) {
 }
 
 std::string DefaultKitMapPath() {
-    return std::string(TAMBORO_SOURCE_DIR) + "/assets/kit_map.json";
+    return FindAssetsFolder().File("kit_map.json").string();
 }
 
 } // namespace tamboro::platform

@@ -71,7 +71,7 @@ AudioResult<KitMap> LoadKitMap(const std::string& path);
 /// Parses kit map JSON text; `source` names it in error messages.
 AudioResult<KitMap> ParseKitMap(std::string_view text, const std::string& source);
 
-/// The kit map shipped in assets/.
+/// The kit map shipped in the assets folder (FindAssetsFolder in platform/files.h).
 std::string DefaultKitMapPath();
 
 } // namespace tamboro::platform

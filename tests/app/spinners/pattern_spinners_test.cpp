@@ -1,10 +1,12 @@
 // The four pattern spinners through the real spinner window: restoring, storing picks,
 // the spin-it and reset sequences and the nudge.
 #include "app/profile/settings_manager.h"
+#include "app/services/analytics_controller.h"
 #include "spinner_screen_fixture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +61,11 @@ struct SpinCase {
     std::vector<double> starts; // seconds after the press, in quarter order
     double done;                // buttons back on and the beat reloaded
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const SpinCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class SpinSequenceTest : public SpinnerScreenFixture,
                          public ::testing::WithParamInterface<SpinCase> {};
@@ -132,6 +139,10 @@ TEST_F(PatternSpinnerTest, EverySpinStoresItsPickAtOnceAndEndsOnTheFrontPanel) {
     }
     ASSERT_EQ(logic->loads.size(), 1U);
     EXPECT_EQ(logic->loads[0].pickers, spinners->CurrentSelection());
+    const std::vector<std::string>& actions = AnalyticsController::Instance()->Events();
+    ASSERT_EQ(actions.size(), 1U);
+    EXPECT_TRUE(actions[0].starts_with("SPIN_IT_" + spinners->CurrentSelection().ToString() + "_"))
+        << actions[0];
 
     // A tap that follows keeps the home turn, where the front panel shows the value.
     Tap(Pattern(1));

@@ -1,8 +1,13 @@
 #include "platform/sequencer/kit_map.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <string_view>
 
 namespace tamboro::platform {
 namespace {
@@ -58,6 +63,29 @@ struct BadKitMap {
     const char* json;
     const char* message;
 };
+
+// The place the error names ("sounds[0].gain").
+std::string_view PlaceOf(const BadKitMap& tested) {
+    std::string_view place = tested.message;
+    place.remove_prefix(std::min(place.find(": ") + 2, place.size()));
+    return place.substr(0, place.find(": "));
+}
+
+void PrintTo(const BadKitMap& tested, std::ostream* out) {
+    *out << PlaceOf(tested);
+}
+
+// "3_sounds_0_gain": numbered, since two cases may fault at one place.
+std::string CaseName(const ::testing::TestParamInfo<BadKitMap>& tested) {
+    std::string name = std::to_string(tested.index) + "_";
+    for (const char c : PlaceOf(tested.param)) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (plain || !name.ends_with('_')) {
+            name += plain ? c : '_';
+        }
+    }
+    return name.ends_with('_') ? name.substr(0, name.size() - 1) : name;
+}
 
 class KitMapErrors : public ::testing::TestWithParam<BadKitMap> {};
 
@@ -116,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "sequencers": [{"name": "d", "length": 4, "stepsPerBeat": 1},
                                      {"name": "d", "length": 4, "stepsPerBeat": 1}]})",
                   "kit.json: sequencers[1].name: expected a name not used by an earlier "
-                  "sequencer, got \"d\""}));
+                  "sequencer, got \"d\""}),
+    CaseName);
 
 TEST(KitMap, MissingFileIsAnError) {
     const AudioResult<KitMap> kit = LoadKitMap("/nonexistent/kit_map.json");
