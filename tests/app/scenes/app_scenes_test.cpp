@@ -31,7 +31,7 @@ constexpr glm::vec4 kLightYellow{1.0f, 0xF3 / 255.0f, 0xCC / 255.0f, 1.0f};
 const platform::AudioKit& Kit() {
     static const platform::AudioKit kit = [] {
         auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             std::string(platform::kDefaultSoundFontPath), 24000);
+                                             platform::DefaultSoundFontPath(), 24000);
         if (!loaded) {
             ADD_FAILURE() << loaded.Error();
             return platform::AudioKit{};
