@@ -325,6 +325,8 @@ void BuildRangeMask(MainWindow& window, int column) {
         piece("Ring", {left, SPINNER_BAND.top}, {COLUMN_WIDTH, SPINNER_BAND.height});
     ring->SetBorderWidth(MASK_RING);
     ring->SetCornerRadius(MASK_CORNER);
+    // A ring takes input over its whole rectangle; the drums in its windows must get it.
+    ring->SetRaycastTarget(false);
     piece("Top", {inner, SPINNER_BAND.top + MASK_RING},
           {RANGE_FACE_WIDTH, RANGE_MIN_DRUM.top - SPINNER_BAND.top - MASK_RING});
     piece("Between", {inner, RANGE_MIN_DRUM.Bottom()},
