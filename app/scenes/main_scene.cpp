@@ -217,14 +217,9 @@ ButtonLook RoundLook(std::string icon, C restingBackground) {
 
 ButtonLook BlackPill(std::string icon, std::string caption) {
     return {.visible = {SECONDARY_WIDTH, TOUCH_TARGET},
-            .primary = {.background = C::Black,
-                        .border = C::Black,
-                        .label = C::White,
-                        .icon = C::Yellow},
-            .secondary = {.background = C::Yellow,
-                          .border = C::Yellow,
-                          .label = C::Black,
-                          .icon = C::Black},
+            // Filled pills need no hairline; a ring would not fade with a disabled fill.
+            .primary = {.background = C::Black, .label = C::White, .icon = C::Yellow},
+            .secondary = {.background = C::Yellow, .label = C::Black, .icon = C::Black},
             .icon = std::move(icon),
             .iconSize = PILL_ICON,
             .caption = std::move(caption)};
@@ -364,8 +359,8 @@ void BuildActions(MainWindow& window) {
     const BuiltButton spinItButton =
         BuildButton(spinIt, spinItSize,
                     {.visible = spinItSize,
-                     .primary = {.background = C::Yellow, .border = C::Yellow, .label = C::Black},
-                     .secondary = {.background = C::Black, .border = C::Black, .label = C::Yellow},
+                     .primary = {.background = C::Yellow, .label = C::Black},
+                     .secondary = {.background = C::Black, .label = C::Yellow},
                      .caption = "SPIN IT",
                      .captionSize = ACTION_LABEL_SIZE});
     Bind(spinItButton.button, window.self, [](MainSceneActivator& a) { a.SpinItHandler(); });
