@@ -101,6 +101,7 @@ protected:
         const LoadingMenuActivator* loading = LoadingMenuActivator::Instance();
         if (loading != nullptr && loading->RootCamera() != nullptr) {
             platform::SceneRenderer renderer;
+            renderer.clearColour = loading->RootCamera()->Background();
             renderer.Render(*engine, *loading->RootCamera(), *made.image);
         }
         return *made.image;
@@ -140,9 +141,11 @@ TEST_F(AppScenesTest, StartUpLoadsEveryWindowInOrderAndReachesTheMainScreenInTim
          {"GlobalLogic", "MainScene", "SpinnerScene", "TamboroScene", "PopupMenu"}) {
         append(WindowLoadLines(name));
     }
-    append({"[LOAD] Initialize: GlobalLogic", "[LOAD] Initialize: SpinnerScene",
-            "[LOAD] Hide: GlobalLogic", "[LOAD] Hide: SpinnerScene", "[LOAD] Callback",
-            "[LOAD] End", "[LOAD] Show call to GlobalLogic", "[LOAD] Show call to SpinnerScene"});
+    append({"[LOAD] Initialize: GlobalLogic", "[LOAD] Initialize: MainScene",
+            "[LOAD] Initialize: SpinnerScene", "[LOAD] Hide: GlobalLogic", "[LOAD] Hide: MainScene",
+            "[LOAD] Hide: SpinnerScene", "[LOAD] Callback", "[LOAD] End",
+            "[LOAD] Show call to GlobalLogic", "[LOAD] Show call to MainScene",
+            "[LOAD] Show call to SpinnerScene"});
     std::vector<std::string> loadLines;
     for (const std::string& message : capture.Messages()) {
         if (message.starts_with("[LOAD]")) {
