@@ -7,7 +7,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     libglm-dev libfmt-dev nlohmann-json3-dev libcli11-dev
-    libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
+    libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev
     xvfb xauth sox
 )

@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/render/cairo_handles.h"
 #include "platform/render/mesh_outline.h"
+#include "platform/render/text_layout_impl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,6 +356,104 @@ void Painter::DrawImage(const Image& source, const glm::mat3& transform, float o
     cairo_paint_with_alpha(cr, std::min(1.0, static_cast<double>(opacity)));
     cairo_restore(cr);
     impl_->Finish("DrawImage");
+}
+
+void Painter::DrawImageTinted(const Image& source, const glm::mat3& transform, glm::vec4 tint) {
+    if (tint.r >= 1.0f && tint.g >= 1.0f && tint.b >= 1.0f) {
+        DrawImage(source, transform, tint.a);
+        return;
+    }
+    if (&source == &impl_->target) {
+        Log::Error("Painter::DrawImageTinted: an image cannot be drawn into itself; nothing drawn");
+        return;
+    }
+    const std::optional<cairo_matrix_t> matrix = ToCairoMatrix(transform, "DrawImageTinted");
+    if (!matrix || Invisible(tint)) {
+        return;
+    }
+    const SurfaceHandle pixels(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source.Data())),
+        CAIRO_FORMAT_ARGB32, source.Width(), source.Height(), source.Stride()));
+    cairo_t* cr = impl_->cr.get();
+    cairo_save(cr);
+    cairo_set_matrix(cr, &*matrix);
+    cairo_rectangle(cr, 0, 0, source.Width(), source.Height());
+    cairo_clip(cr);
+    // The picture, its colours multiplied by the tint, then cut back to its own alpha.
+    cairo_push_group(cr);
+    cairo_set_source_surface(cr, pixels.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    cairo_set_source_rgb(cr, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_surface(cr, pixels.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, Channel(tint.a));
+    cairo_restore(cr);
+    impl_->Finish("DrawImageTinted");
+}
+
+void Painter::FillContours(const Contours& contours, FillRule rule, const glm::mat3& transform,
+                           glm::vec4 colour) {
+    if (contours.empty() || Invisible(colour)) {
+        return;
+    }
+    if (!Finite(transform)) {
+        Log::Error("Painter::FillContours: transform is not finite; nothing drawn");
+        return;
+    }
+    constexpr double kMaxPixel = 1.0e7;
+    cairo_t* cr = impl_->cr.get();
+    cairo_new_path(cr);
+    for (const std::vector<glm::vec2>& contour : contours) {
+        if (contour.size() < 3) {
+            continue;
+        }
+        bool first = true;
+        for (const glm::vec2 point : contour) {
+            const glm::dvec2 p = affine::Apply(transform, point);
+            if (!(std::abs(p.x) < kMaxPixel && std::abs(p.y) < kMaxPixel)) {
+                continue;
+            }
+            if (first) {
+                cairo_move_to(cr, p.x, p.y);
+                first = false;
+            } else {
+                cairo_line_to(cr, p.x, p.y);
+            }
+        }
+        cairo_close_path(cr);
+    }
+    cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                      : CAIRO_FILL_RULE_WINDING);
+    SetColour(cr, colour);
+    cairo_fill(cr);
+    impl_->Finish("FillContours");
+}
+
+void Painter::DrawTextLayout(const TextLayout& layout, const glm::mat3& transform,
+                             glm::vec4 colour) {
+    const TextLayout::Impl* shaped = layout.Get();
+    if (shaped == nullptr || Invisible(colour)) {
+        return;
+    }
+    const std::optional<cairo_matrix_t> matrix = ToCairoMatrix(transform, "DrawTextLayout");
+    if (!matrix) {
+        return;
+    }
+    cairo_t* cr = impl_->cr.get();
+    cairo_save(cr);
+    cairo_set_matrix(cr, &*matrix);
+    cairo_move_to(cr, 0, 0);
+    SetColour(cr, colour);
+    pango_cairo_show_layout(cr, shaped->layout.get());
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    impl_->Finish("DrawTextLayout");
 }
 
 void Painter::PushClipRect(const Rect& rect, const glm::mat3& transform) {

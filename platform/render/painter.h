@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -34,6 +35,14 @@ struct PlateStyle {
 };
 
 enum class TextAlign { Left, Centre, Right };
+
+/// Which parts of overlapping outlines a fill covers.
+enum class FillRule { NonZero, EvenOdd };
+
+/// Closed polygons: each closes from its last point back to its first.
+using Contours = std::vector<std::vector<glm::vec2>>;
+
+class TextLayout;
 
 struct TextStyle {
     std::string family = "DejaVu Sans";
@@ -86,6 +95,16 @@ public:
     /// Draws `source` with its pixel (0, 0)-(width, height) square mapped by `transform`,
     /// filtered bilinearly, at `opacity`. Drawing the target into itself is refused.
     void DrawImage(const Image& source, const glm::mat3& transform, float opacity = 1.0f);
+    /// As DrawImage, each pixel's colour multiplied by `tint` (alpha included).
+    void DrawImageTinted(const Image& source, const glm::mat3& transform, glm::vec4 tint);
+
+    /// Fills polygons as one shape by `rule`.
+    void FillContours(const Contours& contours, FillRule rule, const glm::mat3& transform,
+                      glm::vec4 colour);
+
+    /// Draws shaped text (platform/render/text_shaper.h) with the top-left corner of its
+    /// layout at the local origin.
+    void DrawTextLayout(const TextLayout& layout, const glm::mat3& transform, glm::vec4 colour);
 
     /// Intersects the clip with `rect` until the matching PopClip.
     void PushClipRect(const Rect& rect, const glm::mat3& transform = glm::mat3(1.0f));

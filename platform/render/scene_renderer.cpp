@@ -1,5 +1,6 @@
 #include "platform/render/scene_renderer.h"
 
+#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -100,6 +101,10 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, Painter& 
 void SceneRenderer::Collect(const SceneObject& object, const Placement& parent,
                             const Frame& frame) {
     if (!object.ActiveSelf() || object.IsDestroyPending()) {
+        return;
+    }
+    // Screen-space interfaces are drawn by the canvas renderer, not seen by cameras.
+    if (object.GetComponent<Canvas>() != nullptr) {
         return;
     }
     const Placement placed{parent.toView * object.LocalMatrix(),

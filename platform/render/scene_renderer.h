@@ -19,7 +19,9 @@
 // - Consecutive meshes of one colour are filled as one shape (their union), which keeps
 //   the number of fills small.
 //
-// Screen-space canvases are not drawn here yet.
+// Objects under a canvas are left out: canvases draw in screen space
+// (platform/render/canvas_renderer.h), and a frame is put together by
+// platform/render/frame_renderer.h.
 
 #include "platform/render/image.h"
 #include "platform/render/painter.h"

@@ -1,0 +1,260 @@
+#include "platform/render/canvas_renderer.h"
+
+#include "platform/canvas.h"
+#include "platform/graphics.h"
+#include "platform/render/affine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tamboro::platform {
+namespace {
+
+int Weight(FontWeight weight) {
+    switch (weight) {
+    case FontWeight::Regular:
+        return 400;
+    case FontWeight::Medium:
+        return 500;
+    case FontWeight::SemiBold:
+        return 600;
+    case FontWeight::Bold:
+        return 700;
+    }
+    return 400;
+}
+
+TextBoxAlign ToBoxAlign(HorizontalAlignment align) {
+    switch (align) {
+    case HorizontalAlignment::Left:
+        return TextBoxAlign::Left;
+    case HorizontalAlignment::Centre:
+        return TextBoxAlign::Centre;
+    case HorizontalAlignment::Right:
+        return TextBoxAlign::Right;
+    }
+    return TextBoxAlign::Centre;
+}
+
+Rect ToRect(const LayoutRect& r) {
+    return {r.min.x, r.min.y, r.Width(), r.Height()};
+}
+
+LayoutRect CanvasBoundsOf(const LayoutNode& node) {
+    const LayoutRect& local = node.local;
+    const glm::vec2 corners[] = {
+        local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
+    LayoutRect bounds{glm::vec2(node.toCanvas * glm::vec3(corners[0], 1.0f)),
+                      glm::vec2(node.toCanvas * glm::vec3(corners[0], 1.0f))};
+    for (const glm::vec2 corner : corners) {
+        const glm::vec2 p(node.toCanvas * glm::vec3(corner, 1.0f));
+        bounds.min = glm::min(bounds.min, p);
+        bounds.max = glm::max(bounds.max, p);
+    }
+    return bounds;
+}
+
+bool Overlaps(const LayoutRect& a, const LayoutRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Maps art of `artSize` (y down, as pictures and SVG) into `rect` (y up), centred and
+// uniformly scaled when `preserveAspect`, else stretched.
+glm::mat3 FitArt(const LayoutRect& rect, glm::vec2 artOrigin, glm::vec2 artSize,
+                 bool preserveAspect) {
+    glm::vec2 scale = rect.Size() / artSize;
+    if (preserveAspect) {
+        scale = glm::vec2(std::min(scale.x, scale.y));
+    }
+    return affine::Translation(rect.Centre()) * affine::Scaling({scale.x, -scale.y}) *
+           affine::Translation(-(artOrigin + artSize * 0.5f));
+}
+
+} // namespace
+
+void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
+                          const TextureLookup& textures) {
+    stats_ = {};
+    const CanvasLayout& layout = canvas.Layout(pixels);
+    canvasRect_ = layout.canvasRect;
+    const float scale = layout.scaleFactor;
+    const glm::mat3 toPixels =
+        affine::YUpToPixels(static_cast<float>(pixels.height)) * affine::Scaling({scale, scale});
+    std::vector<std::size_t> clipEnds; // where each pushed mask's subtree ends
+    const std::vector<LayoutNode>& nodes = layout.nodes;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        while (!clipEnds.empty() && i >= clipEnds.back()) {
+            painter.PopClip();
+            clipEnds.pop_back();
+        }
+        const LayoutNode& node = nodes[i];
+        DrawNode(node, painter, toPixels, textures);
+        if (node.mask != nullptr && node.mask->Enabled() && node.subtreeEnd > i + 1) {
+            painter.PushClipRect(ToRect(node.local), toPixels * node.toCanvas);
+            clipEnds.push_back(node.subtreeEnd);
+        }
+    }
+    for (std::size_t i = 0; i < clipEnds.size(); ++i) {
+        painter.PopClip();
+    }
+}
+
+void CanvasRenderer::DrawNode(const LayoutNode& node, Painter& painter, const glm::mat3& toPixels,
+                              const TextureLookup& textures) {
+    const Graphic* graphic = node.graphic;
+    if (graphic == nullptr || !graphic->Enabled()) {
+        return;
+    }
+    glm::vec4 colour = graphic->DrawnColour();
+    colour.a *= node.alpha;
+    const LayoutRect bounds = CanvasBoundsOf(node);
+    const bool inside =
+        Overlaps(bounds, canvasRect_) && (!node.clip || Overlaps(bounds, *node.clip));
+    if (!inside || !(node.alpha > 0.0f)) {
+        ++stats_.skipped;
+        return;
+    }
+    const glm::mat3 transform = toPixels * node.toCanvas;
+    if (const auto* image = dynamic_cast<const SpriteImage*>(graphic)) {
+        DrawSprite(*image, node, painter, transform, colour);
+    } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
+        DrawLabel(*label, node, painter, transform, colour);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
+        DrawRaw(*raw, node, painter, transform, colour, textures);
+    }
+}
+
+void CanvasRenderer::DrawSprite(const SpriteImage& image, const LayoutNode& node, Painter& painter,
+                                const glm::mat3& transform, glm::vec4 colour) {
+    const LayoutRect& rect = node.local;
+    if (image.GetSprite().Empty()) {
+        if (!(colour.a > 0.0f)) {
+            ++stats_.skipped;
+            return;
+        }
+        const float shorter = std::min(rect.Width(), rect.Height());
+        float radius =
+            image.CornerRadius() == SpriteImage::kPill ? shorter / 2.0f : image.CornerRadius();
+        const float border = std::clamp(image.BorderWidth(), 0.0f, shorter / 2.0f);
+        if (border > 0.0f) {
+            // A ring inside the rectangle: the outline is drawn centred on an inset edge.
+            const float half = border / 2.0f;
+            const LayoutRect inset{rect.min + half, rect.max - half};
+            painter.FillPlate(ToRect(inset),
+                              {.fill = glm::vec4(0.0f),
+                               .cornerRadius = std::max(0.0f, radius - half),
+                               .outline = colour,
+                               .outlineWidth = border},
+                              transform);
+        } else {
+            painter.FillPlate(ToRect(rect), {.fill = colour, .cornerRadius = radius}, transform);
+        }
+        ++stats_.drawn;
+        return;
+    }
+    const SpriteArt& art = assets_.Art(image.GetSprite().asset);
+    switch (art.kind) {
+    case SpriteArt::Kind::Placeholder:
+        painter.FillRect(ToRect(rect), transform,
+                         {AssetLibrary::kPlaceholderColour.r, AssetLibrary::kPlaceholderColour.g,
+                          AssetLibrary::kPlaceholderColour.b, node.alpha});
+        break;
+    case SpriteArt::Kind::Vector: {
+        const glm::mat3 fit =
+            transform * FitArt(rect, art.vector.origin, art.vector.size, image.PreserveAspect());
+        for (const VectorArt::Shape& shape : art.vector.shapes) {
+            painter.FillContours(shape.contours, shape.rule, fit, colour);
+        }
+        break;
+    }
+    case SpriteArt::Kind::Bitmap:
+        painter.DrawImageTinted(
+            *art.bitmap, transform * FitArt(rect, {0, 0}, art.Size(), image.PreserveAspect()),
+            colour);
+        break;
+    }
+    ++stats_.drawn;
+}
+
+void CanvasRenderer::DrawLabel(const Label& label, const LayoutNode& node, Painter& painter,
+                               const glm::mat3& transform, glm::vec4 colour) {
+    if (label.Text().empty() || !(colour.a > 0.0f)) {
+        ++stats_.skipped;
+        return;
+    }
+    const LayoutRect& rect = node.local;
+    const TextSetting setting{.family = label.FontFamily(),
+                              .size = label.FontSize(),
+                              .weight = Weight(label.Weight()),
+                              .letterSpacingEm = label.LetterSpacing(),
+                              .tabularFigures = label.TabularFigures(),
+                              .align = ToBoxAlign(label.HorizontalAlign()),
+                              .wrapWidth = label.Wraps() ? std::max(rect.Width(), 1.0f) : 0.0f};
+    const TextLayout text = shaper_.Shape(label.Text(), setting);
+    if (text.Empty()) {
+        return;
+    }
+    const glm::vec2 size = text.Size();
+    float left = rect.min.x;
+    if (!label.Wraps()) {
+        switch (label.HorizontalAlign()) {
+        case HorizontalAlignment::Left:
+            left = rect.min.x - text.Left();
+            break;
+        case HorizontalAlignment::Centre:
+            left = rect.Centre().x - size.x / 2.0f - text.Left();
+            break;
+        case HorizontalAlignment::Right:
+            left = rect.max.x - size.x - text.Left();
+            break;
+        }
+    }
+    // The top of the text's box, in the rectangle's units (y up).
+    float top = rect.max.y;
+    switch (label.VerticalAlign()) {
+    case VerticalAlignment::Top:
+        break;
+    case VerticalAlignment::Middle:
+        // One line sits with its capitals centred, which is where the eye puts the middle;
+        // several lines centre their box.
+        top = text.LineCount() == 1 ? rect.Centre().y - text.CapHeight() / 2.0f + text.Baseline()
+                                    : rect.Centre().y + size.y / 2.0f;
+        break;
+    case VerticalAlignment::Bottom:
+        top = rect.min.y + size.y;
+        break;
+    }
+    const glm::mat3 textTransform =
+        transform * affine::Translation({left, top}) * affine::Scaling({1.0f, -1.0f});
+    const bool overflows = left + text.Left() < rect.min.x - 0.5f ||
+                           left + text.Left() + size.x > rect.max.x + 0.5f ||
+                           top > rect.max.y + 0.5f || top - size.y < rect.min.y - 0.5f;
+    if (overflows) {
+        painter.PushClipRect(ToRect(rect), transform);
+    }
+    painter.DrawTextLayout(text, textTransform, colour);
+    if (overflows) {
+        painter.PopClip();
+    }
+    ++stats_.drawn;
+}
+
+void CanvasRenderer::DrawRaw(const RawImage& image, const LayoutNode& node, Painter& painter,
+                             const glm::mat3& transform, glm::vec4 colour,
+                             const TextureLookup& textures) {
+    const Image* texture = textures ? textures(image.Texture()) : nullptr;
+    if (texture == nullptr || !(colour.a > 0.0f)) {
+        ++stats_.skipped;
+        return;
+    }
+    painter.DrawImageTinted(*texture,
+                            transform * FitArt(node.local, {0, 0},
+                                               {static_cast<float>(texture->Width()),
+                                                static_cast<float>(texture->Height())},
+                                               false),
+                            colour);
+    ++stats_.drawn;
+}
+
+} // namespace tamboro::platform

@@ -1,0 +1,56 @@
+#pragma once
+
+// Draws a canvas (platform/canvas.h) into an image: every graphic in draw order, clipped
+// by the masks above it and faded by the opacity groups above it.
+
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/render/asset_library.h"
+#include "platform/render/painter.h"
+#include "platform/render/text_shaper.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace tamboro::platform {
+
+class Label;
+class RawImage;
+class SpriteImage;
+
+struct CanvasRenderStats {
+    std::size_t drawn = 0;   // graphics painted
+    std::size_t skipped = 0; // graphics outside the image or their masks, or invisible
+};
+
+/// Finds a named texture (a camera's target texture); null when there is none.
+using TextureLookup = std::function<const Image*(const std::string& name)>;
+
+class CanvasRenderer {
+public:
+    explicit CanvasRenderer(AssetLibrary& assets, TextShaper& shaper)
+        : assets_(assets), shaper_(shaper) {}
+
+    /// Lays `canvas` out for `pixels` and draws it through `painter`.
+    void Draw(Canvas& canvas, Painter& painter, ScreenSize pixels, const TextureLookup& textures);
+
+    const CanvasRenderStats& LastStats() const { return stats_; }
+
+private:
+    void DrawNode(const LayoutNode& node, Painter& painter, const glm::mat3& toPixels,
+                  const TextureLookup& textures);
+    void DrawSprite(const SpriteImage& image, const LayoutNode& node, Painter& painter,
+                    const glm::mat3& transform, glm::vec4 colour);
+    void DrawLabel(const Label& label, const LayoutNode& node, Painter& painter,
+                   const glm::mat3& transform, glm::vec4 colour);
+    void DrawRaw(const RawImage& image, const LayoutNode& node, Painter& painter,
+                 const glm::mat3& transform, glm::vec4 colour, const TextureLookup& textures);
+
+    AssetLibrary& assets_;
+    TextShaper& shaper_;
+    CanvasRenderStats stats_;
+    LayoutRect canvasRect_;
+};
+
+} // namespace tamboro::platform
