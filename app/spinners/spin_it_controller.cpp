@@ -1,6 +1,7 @@
 #include "app/spinners/spin_it_controller.h"
 
 #include "app/profile/settings_manager.h"
+#include "app/services/analytics_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "platform/log.h"
 
@@ -146,6 +147,9 @@ platform::Routine SpinItController::SpinSequence() {
     }
     SetSpinButtonsEnabled(true, false);
     LoadBeat();
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->SpinItPressed(currentPickers.ToString());
+    }
 }
 
 platform::Routine SpinItController::ResetSequence() {

@@ -1,6 +1,7 @@
 // The four pattern spinners through the real spinner window: restoring, storing picks,
 // the spin-it and reset sequences and the nudge.
 #include "app/profile/settings_manager.h"
+#include "app/services/analytics_controller.h"
 #include "spinner_screen_fixture.h"
 
 #include <fmt/format.h>
@@ -132,6 +133,10 @@ TEST_F(PatternSpinnerTest, EverySpinStoresItsPickAtOnceAndEndsOnTheFrontPanel) {
     }
     ASSERT_EQ(logic->loads.size(), 1U);
     EXPECT_EQ(logic->loads[0].pickers, spinners->CurrentSelection());
+    const std::vector<std::string>& actions = AnalyticsController::Instance()->Events();
+    ASSERT_EQ(actions.size(), 1U);
+    EXPECT_TRUE(actions[0].starts_with("SPIN_IT_" + spinners->CurrentSelection().ToString() + "_"))
+        << actions[0];
 
     // A tap that follows keeps the home turn, where the front panel shows the value.
     Tap(Pattern(1));

@@ -4,6 +4,7 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/notation_templates.h"
 #include "app/scenes/spinner_scene.h"
+#include "app/services/analytics_controller.h"
 #include "app/shell/game_window.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -55,6 +56,7 @@ SpinnerScreenFixture::SpinnerScreenFixture() {
         settings.settings = catalogue.get();
         settings.serverController = &server;
         root.AddComponent<RecordingGlobalLogic>();
+        root.AddComponent<AnalyticsController>();
         buttons = &root.AddComponent<RecordingSpinButtons>();
     });
     RegisterSpinnerScene(*engine, AppContext{catalogue.get(), nullptr});
