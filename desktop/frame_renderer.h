@@ -1,11 +1,11 @@
 #pragma once
 
 // One whole frame of the app, as the window shows it and the headless runner's shots save
-// it: every camera that draws to the screen, in ascending depth, each over the one before.
-// This is the single place where a frame is drawn, so screen-space canvases join here.
+// it: every camera in ascending depth, then the screen-space canvases in sorting order
+// (platform/render/frame_renderer.h). This is the single place where a frame is drawn.
 
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
-#include "platform/render/scene_renderer.h"
 
 #include <glm/vec4.hpp>
 
@@ -21,10 +21,10 @@ public:
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
 
     /// Draws the frame into `target`, which has the engine's screen size.
-    void Render(const platform::Engine& engine, platform::Image& target);
+    void Render(platform::Engine& engine, platform::Image& target);
 
 private:
-    platform::SceneRenderer scene_;
+    platform::FrameRenderer frame_;
 };
 
 } // namespace tamboro::desktop

@@ -7,6 +7,7 @@
 #include "app/services/services_init.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
+#include "app/ui/colour_controller.h"
 #include "platform/sequencer.h"
 
 namespace tamboro {
@@ -38,6 +39,10 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     hub.serverController = &server;
     hub.soundPlayer = &soundPlayer;
     soundPlayer.settings = &hub;
+
+    auto& colours = root.CreateChild("ColourController").AddComponent<ColourController>();
+    colours.tamboroColours = LoadTamboroColours(ShippedPalettePath());
+    hub.colourController = &colours;
 
     // The services start with the app; the usage-event collector lives as long as the run.
     platform::SceneObject& servicesObject = root.CreateChild("Services");

@@ -31,7 +31,7 @@ SharedMesh Share(Mesh2D mesh) {
 
 float StemX(const NoteVoiceArt& voice) {
     if (voice.crossHead) {
-        return CROSS_HALF + STEM_THICKNESS / 4;
+        return CROSS_HALF.x + STEM_THICKNESS / 4;
     }
     return voice.stemUp ? HEAD_HALF_WIDTH - STEM_THICKNESS / 2
                         : -HEAD_HALF_WIDTH + STEM_THICKNESS / 2;
@@ -45,7 +45,7 @@ float Direction(const NoteVoiceArt& voice) {
 Mesh2D Stem(const NoteVoiceArt& voice, float end) {
     const float x = StemX(voice);
     // A cross head's stem stands on the tip of its forward stroke.
-    const float fromHead = voice.crossHead ? CROSS_HALF : STEM_FROM_HEAD;
+    const float fromHead = voice.crossHead ? CROSS_HALF.y : STEM_FROM_HEAD;
     const float start = voice.headY + Direction(voice) * fromHead;
     return RectMesh({x - STEM_THICKNESS / 2, std::min(start, end)},
                     {x + STEM_THICKNESS / 2, std::max(start, end)});
@@ -119,6 +119,7 @@ void AddFlash(SceneObject& glyph, NoteObject& note) {
     note.animator = animator.SelfRef<platform::Animator>();
 }
 
+// The eighth rest: the flag (a blob and its hook) on the right end of a slanted stem.
 Mesh2D EighthRestBody() {
     Mesh2D mesh = EllipseMesh({-0.25f, 0.5f}, {0.23f, 0.21f});
     Append(mesh, PolylineMesh(QuadraticStroke({-0.2f, 0.33f}, {0.12f, 0.22f}, {0.42f, 0.62f}, 0.11f,
@@ -127,22 +128,29 @@ Mesh2D EighthRestBody() {
     return mesh;
 }
 
+// The second flag of a sixteenth rest: one space above the eighth rest's, on its stem carried
+// on upward. Growing upward keeps the rest clear of the other voice below the hi-hat's and
+// inside the staff below the lower voice's.
 Mesh2D SixteenthRestFlag() {
-    Mesh2D mesh = EllipseMesh({-0.54f, -0.5f}, {0.23f, 0.21f});
-    Append(mesh, PolylineMesh(QuadraticStroke({-0.49f, -0.67f}, {-0.17f, -0.78f}, {0.13f, -0.38f},
-                                              0.11f, 0.13f)));
-    Append(mesh, StrokeMesh({-0.05f, -1.0f}, {-0.33f, -1.98f}, 0.13f));
+    Mesh2D mesh = EllipseMesh({0.04f, 1.5f}, {0.23f, 0.21f});
+    Append(mesh, PolylineMesh(QuadraticStroke({0.09f, 1.33f}, {0.41f, 1.22f}, {0.71f, 1.62f}, 0.11f,
+                                              0.13f)));
+    Append(mesh, StrokeMesh({0.71f, 1.62f}, {0.42f, 0.62f}, 0.13f));
     return mesh;
 }
 
+// The quarter rest: a thin stroke down to the right that swells into the heavy stroke back
+// down to the left, a thin stroke down to the right again, and the hook that curls back
+// under it.
 Mesh2D QuarterRestBody() {
-    std::vector<StrokePoint> zigzag = {{{-0.25f, 1.5f}, 0.10f},
-                                       {{0.28f, 0.8f}, 0.30f},
-                                       {{-0.18f, 0.12f}, 0.30f},
-                                       {{0.28f, -0.55f}, 0.10f}};
-    Mesh2D mesh = PolylineMesh(zigzag);
-    Append(mesh, PolylineMesh(QuadraticStroke({0.28f, -0.55f}, {-0.6f, -0.85f}, {0.05f, -1.45f},
-                                              0.10f, 0.2f, 10)));
+    Mesh2D mesh = PolylineMesh({{{-0.30f, 1.46f}, 0.08f},
+                                {{0.22f, 0.86f}, 0.24f},
+                                {{0.28f, 0.76f}, 0.46f},
+                                {{-0.16f, 0.14f}, 0.46f},
+                                {{-0.08f, 0.02f}, 0.14f},
+                                {{0.30f, -0.56f}, 0.11f}});
+    Append(mesh, PolylineMesh(QuadraticStroke({0.30f, -0.56f}, {-0.62f, -0.84f}, {0.04f, -1.46f},
+                                              0.11f, 0.24f, 12)));
     return mesh;
 }
 
@@ -163,10 +171,9 @@ NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice) {
     return {
         .head = Share(EllipseMesh(head, HEAD_RADII, HEAD_TILT_DEGREES)),
         .dot = Share(EllipseMesh({DOT_OFFSET_X, dotY}, glm::vec2(DOT_RADIUS), 0.0f, 16)),
-        .crossForward = Share(
-            StrokeMesh(head - glm::vec2(CROSS_HALF), head + glm::vec2(CROSS_HALF), CROSS_STROKE)),
-        .crossBack = Share(StrokeMesh(head + glm::vec2(-CROSS_HALF, CROSS_HALF),
-                                      head + glm::vec2(CROSS_HALF, -CROSS_HALF), CROSS_STROKE)),
+        .crossForward = Share(StrokeMesh(head - CROSS_HALF, head + CROSS_HALF, CROSS_STROKE)),
+        .crossBack = Share(StrokeMesh(head + glm::vec2(-CROSS_HALF.x, CROSS_HALF.y),
+                                      head + glm::vec2(CROSS_HALF.x, -CROSS_HALF.y), CROSS_STROKE)),
         .stem = Share(Stem(voice, voice.stemEnd)),
         .stemExtended = Share(Stem(voice, voice.extendedStemEnd)),
         .eighthLeading = normal.eighthLeading,
@@ -192,7 +199,7 @@ RestMeshes MakeRestMeshes(const RestVoiceArt& voice) {
             .eighthRest = Share(Translated(EighthRestBody(), centre)),
             .quarterRest = Share(Translated(QuarterRestBody(), centre)),
             .dot = Share(
-                EllipseMesh(centre + glm::vec2(0.75f, 0.5f), glm::vec2(DOT_RADIUS), 0.0f, 16))};
+                EllipseMesh(centre + glm::vec2(0.95f, 0.5f), glm::vec2(DOT_RADIUS), 0.0f, 16))};
 }
 
 NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const NoteMeshes& meshes,

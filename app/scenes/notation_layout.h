@@ -20,20 +20,22 @@ constexpr float SlotX(int slot) {
 // Staff.
 inline constexpr float STAFF_LINE_THICKNESS = 0.1f;
 
-// Heads, stems, dots.
-inline constexpr glm::vec2 HEAD_RADII{0.62f, 0.43f};
-inline constexpr float HEAD_TILT_DEGREES = 20.0f;
-inline constexpr float HEAD_HALF_WIDTH = 0.60f; // of the tilted head
-inline constexpr float CROSS_HALF = 0.42f;
-inline constexpr float CROSS_STROKE = 0.15f;
+// Heads, stems, dots. A head fills its space from line to line: the tilted ellipse's box is
+// 1.30 × 1.09 spaces. A cross is as wide and as tall, drawn with a firm stroke.
+inline constexpr glm::vec2 HEAD_RADII{0.697f, 0.484f};
+inline constexpr float HEAD_TILT_DEGREES = 30.0f;
+inline constexpr float HEAD_HALF_WIDTH = 0.65f; // of the tilted head
+/// From the cross's centre to the middle of a stroke's end, across and up.
+inline constexpr glm::vec2 CROSS_HALF{0.4955f, 0.3905f};
+inline constexpr float CROSS_STROKE = 0.22f;
 inline constexpr float STEM_THICKNESS = 0.13f;
 inline constexpr float STEM_FROM_HEAD = 0.2f; // stems start this far past the head's centre
-inline constexpr float DOT_RADIUS = 0.16f;
-inline constexpr float DOT_OFFSET_X = 0.95f;
+inline constexpr float DOT_RADIUS = 0.225f;
+inline constexpr float DOT_OFFSET_X = 1.2f; // a third of a space clear of the head
 
 // Beams: the primary beam lies on the stem's end, the secondary one further in.
 inline constexpr float BEAM_THICKNESS = 0.5f;
-inline constexpr float BEAM_SPACING = 0.75f; // from one beam's outer edge to the next
+inline constexpr float BEAM_SPACING = 0.81f; // from one beam's outer edge to the next
 
 // Flags: path units → staff spaces; the sixteenth flag hangs below the eighth flag.
 inline constexpr float FLAG_SCALE = 0.17f;
@@ -50,9 +52,10 @@ inline constexpr float SNARE_STEM_END = -3.0f;
 inline constexpr float KICK_Y = -1.5f;
 inline constexpr float LOWER_BEAM_LINE = -5.0f;
 
-// Rests: the lower voice's low in the staff, the hi-hat's above it.
+// Rests: the lower voice's low in the staff, the hi-hat's level with its crosses (the eighth
+// rest's body, 1.71 spaces tall, centred on them; a sixteenth rest adds its flag above).
 inline constexpr float REST_Y = -1.0f;
-inline constexpr float HIHAT_REST_Y = 3.6f;
+inline constexpr float HIHAT_REST_Y = HIHAT_Y + 0.15f;
 
 // Depths in front of a face's plate (the front is −z).
 inline constexpr float STAFF_Z = -0.05f;

@@ -62,15 +62,14 @@ platform::Mesh2D StaffLines(float left, float right) {
     return lines;
 }
 
-// The bar's frame outside its faces: a barline before, a final double barline after, and
-// the staff lines that reach them.
+// The bar's frame outside its faces: the staff lines a little before them (a single staff
+// opens without a barline), and after them up to the final double barline.
 void AddBarFrame(platform::SceneObject& art, float halfBar) {
     const float start = -halfBar - BAR_MARGIN;
     const float end =
         halfBar + BAR_MARGIN + BARLINE_THICKNESS + FINAL_BARLINE_GAP + FINAL_BARLINE_THICKNESS;
     platform::Mesh2D frame = StaffLines(start, -halfBar);
     art::Append(frame, StaffLines(halfBar, end));
-    art::Append(frame, Barline(start, start + BARLINE_THICKNESS));
     const float thin = halfBar + BAR_MARGIN;
     art::Append(frame, Barline(thin, thin + BARLINE_THICKNESS));
     art::Append(frame, Barline(end - FINAL_BARLINE_THICKNESS, end));

@@ -395,6 +395,16 @@ TEST_F(SoundPlayerTest, CountersNameTheSixteenthAndClickThatHaveStarted) {
     }
 }
 
+TEST_F(SoundPlayerTest, ShowingTheGlobalLogicWindowTurnsItsButtonsOn) {
+    for (const bool animated : {false, true}) {
+        logic->SetButtonsEnabled(false);
+        logic->Show(animated);
+        EXPECT_TRUE(logic->areButtonsEnabled) << (animated ? "animated" : "not animated");
+        logic->Hide();
+        EXPECT_TRUE(logic->areButtonsEnabled) << "hiding leaves them as they are";
+    }
+}
+
 TEST(SoundPlayerRates, RateTableMapsUnknownRatesLikeQuarters) {
     struct Row {
         int rate, divider, clicks;

@@ -292,6 +292,41 @@ TEST_F(NotationTemplatesTest, FlagsHangFromTheStemsEndToItsRightTowardTheHead) {
     }
 }
 
+TEST_F(NotationTemplatesTest, GlyphsHaveAnEngraversProportionsAtTheStaffSpace) {
+    // All in staff spaces, measured on the meshes: heads fill their space from line to
+    // line, crosses as wide with a firm stroke, round dots, a clear gap between beams.
+    const PlayFaceController& face = PlayFace(SpinnerType::singleVoice);
+    const NoteObject& snare = *face.snares->notes[0];
+    const NoteObject& hihat = *face.hihats->notes[0];
+    const platform::LocalBounds head = BoundsOf(snare.noteHead);
+    EXPECT_NEAR(head.max.x - head.min.x, 1.30f, 0.02f) << "head width";
+    EXPECT_NEAR(head.max.y - head.min.y, 1.09f, 0.02f) << "head height";
+    const platform::LocalBounds cross = BoundsOf(hihat.crossForward);
+    EXPECT_NEAR(cross.max.x - cross.min.x, 1.30f, 0.02f) << "cross width";
+    const platform::Mesh2D& stroke =
+        hihat.crossForward->GetComponent<platform::MeshRenderer>()->Mesh();
+    ASSERT_EQ(stroke.vertices.size(), 4u);
+    EXPECT_NEAR(glm::distance(stroke.vertices[0], stroke.vertices[3]), 0.22f, 0.01f)
+        << "cross stroke";
+    const platform::LocalBounds dot = BoundsOf(snare.noteDot);
+    EXPECT_NEAR(dot.max.x - dot.min.x, 0.45f, 0.02f) << "dot";
+    EXPECT_GT(dot.min.x, head.max.x + 0.2f) << "the dot stands clear of the head";
+    const platform::LocalBounds primary = BoundsOf(snare.noteEighthLeading);
+    const platform::LocalBounds secondary = BoundsOf(snare.noteSixteenthLeading);
+    EXPECT_NEAR(secondary.min.y - primary.max.y, 0.31f, 0.01f) << "gap between the beams";
+
+    // Rests of the hi-hat voice stand level with its crosses.
+    const RestObject& rest = *face.hihatRests->rests[0];
+    const float crossCentre = (cross.min.y + cross.max.y) / 2;
+    for (const auto& [piece, name] :
+         {std::pair{rest.quarterRest, "quarter rest"}, std::pair{rest.eighthRest, "eighth rest"}}) {
+        const platform::LocalBounds bounds = BoundsOf(piece);
+        EXPECT_LE(bounds.min.y, crossCentre) << name;
+        EXPECT_GE(bounds.max.y, crossCentre) << name;
+        EXPECT_LT(std::abs((bounds.min.y + bounds.max.y) / 2 - crossCentre), 0.5f) << name;
+    }
+}
+
 TEST_F(NotationTemplatesTest, TheFlashTintsTheShownPiecesAndReturnsToInk) {
     PlayFaceController& face = PlayFace(SpinnerType::doubleVoice);
     NoteObject& note = *face.snares->notes[1];
@@ -397,6 +432,32 @@ TEST_F(NotationSnapshotTest, TheBarBuildsFourFacesSideBySide) {
     EXPECT_GT(bar.view.width, 2 * bar.view.height);
     const platform::Image drawn = Render(bar.view);
     EXPECT_GT(Count(drawn, art::NOTATION_COLOURS.ink), drawn.Width() * drawn.Height() / 50);
+}
+
+TEST_F(NotationSnapshotTest, TheBarOpensWithoutABarlineAndEndsWithTheFinalOne) {
+    const BarSnapshot bar = BuildBarSnapshot(*root);
+    ASSERT_NE(bar.notation, nullptr);
+    const SceneObject* frame = nullptr;
+    for (const auto& child : bar.notation->Object().Children()) {
+        for (const auto& piece : child->Children()) {
+            frame = piece->Name() == "BarFrame" ? piece.get() : frame;
+        }
+    }
+    ASSERT_NE(frame, nullptr);
+    const platform::Mesh2D& mesh = frame->GetComponent<platform::MeshRenderer>()->Mesh();
+    // The frame is made of rectangles; those that cross the whole staff are barlines.
+    std::vector<float> barlines;
+    for (std::size_t first = 0; first + 4 <= mesh.vertices.size(); first += 4) {
+        const glm::vec2 low = mesh.vertices[first];
+        const glm::vec2 high = mesh.vertices[first + 2];
+        if (high.y - low.y > 4.0f) {
+            barlines.push_back(low.x);
+        }
+    }
+    ASSERT_EQ(barlines.size(), 2u) << "the thin and the thick line of the final barline";
+    for (const float x : barlines) {
+        EXPECT_GT(x, 2.0f * art::layout::PLAY_FACE_WIDTH) << "after the last face";
+    }
 }
 
 } // namespace

@@ -212,6 +212,23 @@ TEST_F(InterfaceControllerTest, ProgressCarriesTheIndexWithinTheRequest) {
     }
 }
 
+TEST_F(InterfaceControllerTest, ProgressComesAfterTheWindowsActivatorsAreRegistered) {
+    const std::vector<GameWindow> request = {GameWindow::MainScene, GameWindow::PopupMenu};
+    std::vector<std::vector<std::string>> registeredAtProgress;
+    bool done = false;
+    registry.LoadWithProgress(
+        request, [&] { done = true; },
+        [&](std::int32_t index) {
+            const GameWindow window = request[static_cast<std::size_t>(index)];
+            registeredAtProgress.push_back(registry.IsRegistered(window)
+                                               ? Names(registry.activators.at(window))
+                                               : std::vector<std::string>{"<not registered>"});
+        });
+    TickUntil([&] { return done; });
+    EXPECT_EQ(registeredAtProgress,
+              (std::vector<std::vector<std::string>>{{"MainA", "MainB"}, {"Popup"}}));
+}
+
 TEST_F(InterfaceControllerTest, WindowWhoseSceneCannotBeLoadedIsRegisteredEmptyAtOnce) {
     LogCapture capture;
     std::vector<std::int32_t> progress;

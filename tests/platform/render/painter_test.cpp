@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace tamboro::platform {
 namespace {
@@ -131,6 +133,60 @@ TEST_F(PainterTest, RotationTurnsXTowardY) {
     EXPECT_TRUE(IsRed(50, 65));
     EXPECT_TRUE(IsWhite(80, 12));
     EXPECT_TRUE(IsWhite(50, 75));
+}
+
+TEST_F(PainterTest, EveryCallTurnsItsLocalXTowardPixelY) {
+    // A bar along +x from the origin, turned a quarter: only a turn toward +y puts it down
+    // the image, so a transposed matrix (a turn the other way) shows. One case per way the
+    // painter takes a transform.
+    const glm::mat3 turn = affine::Translation({50, 10}) *
+                           affine::Rotation(std::numbers::pi_v<float> / 2) *
+                           affine::Scaling({60, 6}) * affine::Translation({0, -0.5f});
+    Image red = *Image::Create(20, 20).image;
+    Painter(red).Clear(kRed);
+    struct Case {
+        const char* name;
+        std::function<void(Painter&)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"mesh", [&](Painter& p) { p.FillMesh(UnitSquare(), turn, kRed); }},
+        {"rect",
+         [&](Painter& p) {
+             p.FillRect({0, 0, 1, 1}, turn, kRed);
+         }},
+        {"plate",
+         [&](Painter& p) {
+             p.FillPlate({0, 0, 1, 1}, {.fill = kRed}, turn);
+         }},
+        {"image",
+         [&](Painter& p) {
+             p.DrawImage(red, turn * affine::Scaling({0.05f, 0.05f}));
+         }},
+        {"clip",
+         [&](Painter& p) {
+             p.PushClipRect({0, 0, 1, 1}, turn);
+             p.Clear(kRed);
+             p.PopClip();
+         }},
+    };
+    for (const Case& c : cases) {
+        painter.Clear(kWhite);
+        c.draw(painter);
+        EXPECT_TRUE(IsRed(50, 40)) << c.name;
+        EXPECT_TRUE(IsRed(50, 65)) << c.name;
+        EXPECT_TRUE(IsWhite(80, 12)) << c.name;
+        EXPECT_TRUE(IsWhite(50, 75)) << c.name;
+    }
+}
+
+TEST_F(PainterTest, TurnedTextStartsAtItsAnchorAndRunsDown) {
+    // Left-aligned text turned a quarter toward +y starts at the anchor and runs down the
+    // image; turned the other way it would run up and out of it.
+    painter.DrawText("Hello", {.sizePx = 16, .colour = kBlack, .align = TextAlign::Left},
+                     affine::Translation({50, 8}) *
+                         affine::Rotation(std::numbers::pi_v<float> / 2));
+    EXPECT_GT(DarkPixelsNear({50, 25}, 8), 5);
+    EXPECT_EQ(DarkPixelsNear({50, 3}, 2), 0);
 }
 
 TEST_F(PainterTest, YUpToPixelsPutsTheWorldOriginBottomLeft) {

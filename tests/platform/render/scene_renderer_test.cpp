@@ -69,6 +69,40 @@ TEST_F(SceneRendererTest, ProjectsTheLocalPlaneWithYUpAroundTheCameraAxis) {
     EXPECT_TRUE(Is(74, 50, kWhite)) << "the blue square is one unit wide";
 }
 
+TEST_F(SceneRendererTest, TurnsAndTiltsAnUnevenShapeAsItsWorldTransformSays) {
+    // A bar from the origin along +x, 3 units long: turned about the camera axis it must
+    // point the way the turn says, and under a tilted parent be foreshortened along the
+    // parent's y. Squares look the same under a transposed map; this bar does not.
+    struct Case {
+        const char* name;
+        float turnDegrees;  // about z, the camera axis
+        float parentTiltX;  // degrees about x
+        glm::ivec2 inside;  // pixels the bar covers
+        glm::ivec2 outside; // pixels it must not
+    };
+    const Case cases[] = {
+        {"a quarter turn points it up", 90, 0, {50, 25}, {50, 75}},
+        {"a quarter turn back points it down", -90, 0, {50, 75}, {50, 25}},
+        {"an eighth turn points it up and right", 45, 0, {64, 36}, {64, 64}},
+        {"tilted 60 degrees it reaches half as far up", 90, 60, {50, 38}, {50, 30}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& parent = engine.CreateObject(std::string("Tilt ") + c.name);
+        parent.SetLocalRotation(AboutX(c.parentTiltX));
+        SceneObject& object = engine.CreateObject(c.name, &parent);
+        object.SetLocalRotation(glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 0, 1)));
+        auto& bar = object.AddComponent<MeshRenderer>();
+        bar.SetMesh({.vertices = {{0, -0.3f}, {3, -0.3f}, {3, 0.3f}, {0, 0.3f}},
+                     .indices = {0, 1, 2, 0, 2, 3}});
+        bar.SetColour(kRed);
+        Render();
+        EXPECT_TRUE(Is(c.inside.x, c.inside.y, kRed)) << c.name;
+        EXPECT_TRUE(Is(c.outside.x, c.outside.y, kWhite)) << c.name;
+        engine.Destroy(parent);
+        engine.Tick(1.0 / 60.0);
+    }
+}
+
 TEST_F(SceneRendererTest, FollowsTheCameraPositionAndSize) {
     AddSquare("square", {0, 0, 0}, 0.5f, kRed);
     camera->Object().SetLocalPosition({2, 1, -10});
