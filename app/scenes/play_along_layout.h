@@ -34,6 +34,6 @@ inline constexpr Band LABELS{LINES.Bottom() + 12.0f, 96.0f};
 
 /// The round play button.
 inline constexpr float PLAY_SIZE = 240.0f;
-inline constexpr Band PLAY_ROW{1320.0f, PLAY_SIZE};
+inline constexpr Band PLAY_ROW{1224.0f, PLAY_SIZE};
 
 } // namespace tamboro::layout::play

@@ -30,9 +30,9 @@ using art::PlaceTopLeft;
 constexpr int CANVAS_ORDER = 100;
 constexpr float PANEL_CORNER = 48.0f;
 constexpr float TITLE_ROW = 144.0f;
-constexpr float ROW_HEIGHT = 168.0f;
+constexpr float ROW_HEIGHT = TOUCH_TARGET;
 constexpr float CONTENT_WIDTH = REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN;
-constexpr float SETTINGS_HEIGHT = 1392.0f;
+constexpr float SETTINGS_HEIGHT = 1704.0f;
 constexpr float HELP_TOP = 96.0f;
 constexpr float BODY_SIZE = 44.0f;
 constexpr float HEADING_SIZE = 56.0f;
@@ -72,9 +72,11 @@ void AddBackdrop(SceneObject& stateObject, PopupState& state, const TamboroColou
 }
 
 // A title row (title left, close × right) and a scroll view of rows below it.
+// `size` may reach past the screen's edge (so only the corners on screen show rounded);
+// `visibleWidth` is the part of it on screen, which holds the title row and the rows.
 Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationType type,
                  const TamboroColours& colours, const glm::vec4& ink, const glm::vec4& paper,
-                 const std::string& title, glm::vec2 topLeft, glm::vec2 size) {
+                 const std::string& title, glm::vec2 topLeft, glm::vec2 size, float visibleWidth) {
     SceneObject& stateObject = machine.CreateChild(name);
     stateObject.AddComponent<platform::RectTransform>().Stretch();
     auto& group = stateObject.AddComponent<platform::OpacityGroup>();
@@ -91,14 +93,15 @@ Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationTy
     state.popup = panel.Self();
 
     SceneObject& heading = panel.CreateChild("Title");
-    PlaceTopLeft(heading, {SCREEN_MARGIN, GRID}, {CONTENT_WIDTH - TOUCH_TARGET, TITLE_ROW});
+    PlaceTopLeft(heading, {SCREEN_MARGIN, GRID},
+                 {visibleWidth - 2.0f * SCREEN_MARGIN - TOUCH_TARGET, TITLE_ROW});
     AddText(heading, title, type == PopupAnimationType::Fade ? ink : colours.yellow,
             {.size = 72.0f,
              .weight = platform::FontWeight::SemiBold,
              .align = platform::HorizontalAlignment::Left});
 
     SceneObject& close = panel.CreateChild("Close");
-    PlaceTopLeft(close, {size.x - SCREEN_MARGIN - TOUCH_TARGET + GRID, GRID},
+    PlaceTopLeft(close, {visibleWidth - SCREEN_MARGIN - TOUCH_TARGET + GRID, GRID},
                  {TOUCH_TARGET, TOUCH_TARGET});
     const TamboroColour closeColour =
         paper == colours.black ? TamboroColour::White : TamboroColour::Black;
@@ -164,11 +167,11 @@ platform::Ref<SliderButtonController> BuildSelector(SceneObject& rows,
         position.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
         auto& button = position.AddComponent<platform::Button>();
         button.colours.fadeDuration = 0.0f;
-        auto& label = AddText(position, captions.at(i), colours.black,
-                              {.size = 48.0f, .weight = platform::FontWeight::Bold});
-        (void)label;
-        selector.labels.push_back(
-            position.GetComponent<platform::Label>()->SelfRef<platform::Label>());
+        SceneObject& labelObject = position.CreateChild("Label");
+        labelObject.AddComponent<platform::RectTransform>().Stretch();
+        selector.labels.push_back(AddText(labelObject, captions.at(i), colours.black,
+                                          {.size = 48.0f, .weight = platform::FontWeight::Bold})
+                                      .SelfRef<platform::Label>());
         button.onClick = [ref = selector.SelfRef<SliderButtonController>(), i] {
             if (SliderButtonController* control = ref.Get()) {
                 control->ButtonSelected(static_cast<int>(i));
@@ -206,12 +209,12 @@ platform::Ref<ToggleButtonController> BuildToggle(SceneObject& rows, const std::
     for (const bool on : {true, false}) {
         SceneObject& look = looks.CreateChild(on ? "On" : "Off");
         look.AddComponent<platform::RectTransform>().Stretch();
-        AddBox(look, on ? colours.yellow : colours.black80, platform::SpriteImage::kPill);
+        AddBox(look, on ? colours.yellow : colours.white50, platform::SpriteImage::kPill);
         look.AddComponent<platform::State>();
         SceneObject& dot = look.CreateChild("Knob");
         const float margin = (trackSize.y - knob) * 0.5f;
         PlaceTopLeft(dot, {on ? trackSize.x - margin - knob : margin, margin}, {knob, knob});
-        AddBox(dot, on ? colours.black : colours.white50, platform::SpriteImage::kPill);
+        AddBox(dot, colours.black, platform::SpriteImage::kPill);
     }
     toggle.stateMachine = machine.SelfRef<platform::StateMachine>();
     button.onClick = [ref = toggle.SelfRef<ToggleButtonController>()] {
@@ -228,7 +231,7 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
     const Popup popup =
         BuildPopup(machine, "Settings", PopupAnimationType::Bottom, colours, colours.white,
                    colours.black, "Settings", {0.0f, REFERENCE_HEIGHT - SETTINGS_HEIGHT},
-                   {REFERENCE_WIDTH, SETTINGS_HEIGHT + PANEL_CORNER});
+                   {REFERENCE_WIDTH, SETTINGS_HEIGHT + PANEL_CORNER}, REFERENCE_WIDTH);
     auto& panel = popup.panel->AddComponent<SettingsPanelManager>();
     panel.scrollRect = popup.scroll->SelfRef<platform::ScrollView>();
     panel.metroSliderController = BuildSelector(*popup.content, colours);
@@ -245,16 +248,17 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
 // Lines a wrapped paragraph needs, from the average width of a character of the body face
 // (a little over half its size), so the rows are never too short.
 float ParagraphHeight(const std::string& text, float size, float width) {
-    const float perLine = std::max(1.0f, std::floor(width / (size * 0.54f)));
+    const float perLine = std::max(1.0f, std::floor(width / (size * 0.52f)));
     const float lines = std::ceil(static_cast<float>(text.size()) / perLine);
     return std::max(1.0f, lines) * size * 1.35f;
 }
 
 platform::Ref<PopupState> BuildHelp(SceneObject& machine, const TamboroColours& colours,
                                     const std::filesystem::path& helpPath) {
-    const Popup popup = BuildPopup(machine, "Help", PopupAnimationType::Right, colours,
-                                   colours.black, colours.black, "Help", {0.0f, HELP_TOP},
-                                   {REFERENCE_WIDTH + PANEL_CORNER, REFERENCE_HEIGHT - HELP_TOP});
+    const Popup popup =
+        BuildPopup(machine, "Help", PopupAnimationType::Right, colours, colours.black,
+                   colours.black, "Help", {0.0f, HELP_TOP},
+                   {REFERENCE_WIDTH + PANEL_CORNER, REFERENCE_HEIGHT - HELP_TOP}, REFERENCE_WIDTH);
     auto& help = popup.state->Object().AddComponent<HelpPopupController>();
     help.scrollRect = popup.scroll->SelfRef<platform::ScrollView>();
 
@@ -296,7 +300,7 @@ platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& 
     constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 720.0f};
     const Popup popup =
         BuildPopup(machine, "View", PopupAnimationType::Fade, colours, colours.black, colours.white,
-                   "", {SCREEN_MARGIN, (REFERENCE_HEIGHT - size.y) * 0.5f}, size);
+                   "", {SCREEN_MARGIN, (REFERENCE_HEIGHT - size.y) * 0.5f}, size, size.x);
     title = popup.panel->GetComponentInChildren<platform::Label>()->SelfRef<platform::Label>();
     return popup.state->SelfRef<PopupState>();
 }
