@@ -36,6 +36,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tamboro::platform {
@@ -258,8 +259,9 @@ public:
     bool stretchAcross = true;
     bool fitContent = false;
 
-    /// Places the children (the canvas calls it before resolving rectangles).
-    void Arrange(RectTransform& own) const;
+    /// Places `children`, the rectangles of the object's active children in order (the
+    /// canvas calls it before resolving rectangles).
+    void Arrange(RectTransform& own, std::span<RectTransform* const> children) const;
 };
 
 } // namespace tamboro::platform
