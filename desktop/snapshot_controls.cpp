@@ -65,8 +65,8 @@ void BuildHub(platform::Scene& scene, const TamboroColours& palette) {
     auto& colours = root.AddComponent<ColourController>();
     colours.tamboroColours = palette;
     auto& hub = root.AddComponent<SettingsManager>();
-    hub.serverController = &server;
-    hub.colourController = &colours;
+    hub.serverController = server.SelfRef<ServerController>();
+    hub.colourController = colours.SelfRef<ColourController>();
 }
 
 int RunControls(const ControlsOptions& options) {

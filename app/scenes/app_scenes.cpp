@@ -2,9 +2,16 @@
 
 #include "app/scenes/global_logic_scene.h"
 #include "app/scenes/loading_scene.h"
+#include "app/scenes/main_scene.h"
+#include "app/scenes/notation_templates.h"
+#include "app/scenes/popup_menu_scene.h"
+#include "app/scenes/spinner_scene.h"
+#include "app/scenes/tamboro_scene.h"
 #include "app/shell/game_window.h"
 #include "app/shell/interface_controller.h"
 #include "app/shell/start_up_calls.h"
+#include "app/spinners/spinner_scene_activator.h"
+#include "platform/log.h"
 
 #include <string>
 
@@ -22,11 +29,19 @@ void BuildFirstScene(platform::Scene& scene) {
     registry.showLogs = true;
 }
 
-// The spinner window (SetupSpinners) and the main window's tutorial entry
-// (StartFtueSequence) are not built yet: until they are, the start-up sequence's calls into
-// them do nothing. This is the one place to wire them.
+// The start-up sequence's calls into the spinner and main windows, made through their
+// activators once those exist. The main window's tutorial entry (StartFtueSequence) is not
+// built yet: until it is, that call does nothing. This is the one place to wire them.
 StartUpCalls CallsIntoLaterWindows() {
-    return {};
+    StartUpCalls calls;
+    calls.setupSpinners = [] {
+        if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
+            spinners->SetupSpinners();
+        } else {
+            platform::Log::Error("No spinner window: the pattern spinners are not set up");
+        }
+    };
+    return calls;
 }
 
 // A window whose screen is not built yet: an empty scene, registered without activators.
@@ -40,9 +55,12 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     engine.RegisterScene(std::string(FIRST_SCENE_NAME), BuildFirstScene);
     RegisterLoadingScene(engine, CallsIntoLaterWindows());
     RegisterGlobalLogicScene(engine, context);
-    for (const GameWindow window :
-         {GameWindow::MainScene, GameWindow::SpinnerScene, GameWindow::TamboroScene,
-          GameWindow::PopupMenu, GameWindow::FTUEOverlay}) {
+    RegisterNotationTemplates(engine);
+    RegisterMainScene(engine, context);
+    RegisterSpinnerScene(engine, context);
+    RegisterTamboroScene(engine);
+    RegisterPopupMenuScene(engine);
+    for (const GameWindow window : {GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/pointer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +273,10 @@ void FlickRotation::ProcessTouches() {
 void FlickRotation::BeginTouch(const platform::Touch& touch) {
     // A touch that misses, or begins while another finger is held, only clears the
     // direction: the held stroke keeps its positions.
-    if (!isTouching && HitsThisSpinner(touch.position)) {
+    // A touch that lands on a canvas control (a button, a popup over the drums) is the
+    // control's, not the drum's.
+    const bool onCanvas = platform::PointerEventsOf(GetEngine()).IsOverCanvas(touch.fingerId);
+    if (!isTouching && !onCanvas && HitsThisSpinner(touch.position)) {
         fingerUpPosition = touch.position;
         fingerDownPosition = touch.position;
         currentTouch = touch;

@@ -2,6 +2,7 @@
 
 // Touch and key input of one frame, the running platform and the screen size.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -22,18 +23,25 @@ struct Touch {
     float deltaTime = 0.0f;
 };
 
+/// Keys the keyboard (and the headless runner's scripts) press besides the back key.
+enum class Key : std::uint8_t { Space, Enter };
+
 /// The input of one frame. Feeders (test scripts, the desktop's mouse) queue touches and
 /// keys; `Tick` makes them the current frame's input.
 class Input {
 public:
     const std::vector<Touch>& Touches() const { return touches_; }
     bool BackKeyDown() const { return backKeyDown_; }
+    /// Whether `key` went down in this frame.
+    bool KeyDown(Key key) const { return (keysDown_ & Bit(key)) != 0; }
 
     /// Queues a touch for the next frame. Delta position and delta time are derived from
     /// the finger's previous sample when not given (Began and unknown fingers: zero).
     void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
     void QueueTouch(const Touch& touch) { queued_.push_back({touch, false}); }
     void QueueBackKey() { queuedBackKey_ = true; }
+    /// Queues a key press for the next frame.
+    void QueueKey(Key key) { queuedKeys_ |= Bit(key); }
 
 private:
     friend class Engine;
@@ -50,8 +58,12 @@ private:
     std::vector<QueuedTouch> queued_;
     std::vector<Touch> touches_;
     std::unordered_map<int, FingerTrack> tracks_;
+    static constexpr std::uint32_t Bit(Key key) { return 1u << static_cast<unsigned>(key); }
+
     bool queuedBackKey_ = false;
     bool backKeyDown_ = false;
+    std::uint32_t queuedKeys_ = 0;
+    std::uint32_t keysDown_ = 0;
 };
 
 enum class RuntimePlatform { Headless, Desktop, Android };

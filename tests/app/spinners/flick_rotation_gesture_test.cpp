@@ -1,6 +1,8 @@
 // Touches on a spinner: capture, drag and its snap, flicks, taps, cancels and
 // several fingers at once, driven through the engine's input one frame at a
 // time.
+#include "platform/canvas.h"
+#include "platform/graphics.h"
 #include "spinner_test_support.h"
 
 #include <algorithm>
@@ -547,6 +549,28 @@ TEST_F(GestureTest, ATouchThatMissesTheHitAreaIsIgnored) {
     EXPECT_EQ(spinner.DragAngle(), 0.0f);
     EXPECT_EQ(spinner.CurrentRow(), 0);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GestureTest, ATouchOnACanvasControlOverTheSpinnerIsTheControls) {
+    TestSpinner& spinner = MakeSpinner();
+    // A popup panel over the lower half of the screen, the spinner's centre included.
+    platform::SceneObject& popup = engine.CreateObject("Popup");
+    popup.AddComponent<platform::Canvas>();
+    auto& panel = popup.CreateChild("Panel").AddComponent<platform::RectTransform>();
+    panel.Stretch({0.0f, 0.0f}, {0.0f, 960.0f});
+    panel.Object().AddComponent<platform::SpriteImage>();
+
+    const glm::vec2 centre = CentreOf(spinner);
+    Touch(1, TouchPhase::Began, centre);
+    Touch(1, TouchPhase::Moved, centre + glm::vec2(0.0f, 500.0f));
+    Touch(1, TouchPhase::Ended, centre + glm::vec2(0.0f, 500.0f));
+    EXPECT_EQ(spinner.DragAngle(), 0.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 0);
+    EXPECT_TRUE(reports.empty());
+
+    popup.SetActive(false);
+    FastSwipe(spinner, 200.0f);
+    EXPECT_EQ(spinner.CurrentRow(), 1) << "without the popup the drum turns again";
 }
 
 TEST_F(GestureTest, ASecondFingerOnAHeldSpinnerIsIgnored) {
