@@ -373,8 +373,8 @@ const CanvasLayout& Canvas::Layout(ScreenSize pixels) {
     return layout_;
 }
 
-SceneObject* Canvas::HitTest(glm::vec2 point) const {
-    const std::vector<LayoutNode>& nodes = layout_.nodes;
+SceneObject* Canvas::HitTest(glm::vec2 point) {
+    const std::vector<LayoutNode>& nodes = Layout().nodes;
     for (std::size_t i = nodes.size(); i-- > 0;) {
         const LayoutNode& node = nodes[i];
         const Graphic* graphic = node.graphic;
