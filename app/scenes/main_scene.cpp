@@ -282,6 +282,21 @@ void BuildSpinnerControls(MainWindow& window) {
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
         const float left = ColumnCentreX(column) - TOUCH_TARGET * 0.5f;
 
+        // A frame round the front panel marks the row the bar is made of; the drum turns
+        // behind it and touches pass through to the drum.
+        SceneObject& frame = window.content.CreateChild(fmt::format("FrontFrame{}", column + 1));
+        const glm::vec2 framed{COLUMN_WIDTH + 2.0f * FRONT_FRAME_OUTSET,
+                               PATTERN_PANEL_HEIGHT + 2.0f * FRONT_FRAME_OUTSET};
+        Place(frame,
+              {ColumnCentreX(column) - framed.x * 0.5f, SPINNER_BAND.Centre() - framed.y * 0.5f},
+              framed);
+        platform::SpriteImage& ring =
+            Box(frame, window.palette.yellow,
+                art::layout::PLATE_CORNER / art::layout::PLATE_SIZE.x * COLUMN_WIDTH +
+                    FRONT_FRAME_OUTSET);
+        ring.SetBorderWidth(FRONT_FRAME_WIDTH);
+        ring.SetRaycastTarget(false);
+
         SceneObject& lock = window.content.CreateChild(fmt::format("Lock{}", column + 1));
         Place(lock, {left, LOCK_ROW.top}, glm::vec2(TOUCH_TARGET));
         ButtonLook lockLook = RoundLook("icons/unlock.svg", C::White);

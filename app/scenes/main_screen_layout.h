@@ -5,6 +5,8 @@
 // pixels of the portrait 1080 × 1920 canvas, measured from the top-left corner; every
 // window camera shows the reference width across, so these places scale with the screen.
 
+#include "app/scenes/notation_layout.h"
+
 namespace tamboro::layout {
 
 inline constexpr float REFERENCE_WIDTH = 1080.0f;
@@ -42,6 +44,13 @@ constexpr float ColumnCentreX(int column) {
     return SCREEN_MARGIN + COLUMN_WIDTH * 0.5f +
            static_cast<float>(column) * (COLUMN_WIDTH + COLUMN_GAP);
 }
+
+/// The front panel of a pattern drum fills its column's width.
+inline constexpr float PATTERN_PANEL_HEIGHT =
+    COLUMN_WIDTH * art::layout::PLATE_SIZE.y / art::layout::PLATE_SIZE.x;
+/// The frame that marks the front row: this far outside the front panel, this wide.
+inline constexpr float FRONT_FRAME_OUTSET = 8.0f;
+inline constexpr float FRONT_FRAME_WIDTH = 6.0f;
 
 // An open range panel, in its spinner's column: a caption and the min drum over a caption
 // and the max drum, centred in the spinner band.
