@@ -214,8 +214,6 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     barCommand->add_option("--pickers", bar->pickers, "Four picker indexes, e.g. 0,1,0,1");
     barCommand->add_option("--out", bar->out, "Output PNG file")->required();
     barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
-
-    AddSpinnersSnapshot(*snapshot, shared, exitCode);
 }
 
 } // namespace tamboro::desktop
