@@ -70,6 +70,6 @@ inline constexpr Band RANGE_MAX_DRUM{RANGE_MAX_CAPTION.Bottom(), RANGE_DRUM_HEIG
 
 // The play-along screen's tempo drum, in the middle of its top bar.
 inline constexpr float TEMPO_FACE_WIDTH = 216.0f;
-inline constexpr float TEMPO_FACE_HEIGHT = 108.0f;
+inline constexpr float TEMPO_FACE_HEIGHT = 96.0f;
 
 } // namespace tamboro::layout
