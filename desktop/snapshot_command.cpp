@@ -215,7 +215,6 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     barCommand->add_option("--out", bar->out, "Output PNG file")->required();
     barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
 
-    AddSpinnersSnapshot(*snapshot, shared, exitCode);
     AddControlsSnapshot(*snapshot, exitCode);
 }
 
