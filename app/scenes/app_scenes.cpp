@@ -2,6 +2,7 @@
 
 #include "app/scenes/global_logic_scene.h"
 #include "app/scenes/loading_scene.h"
+#include "app/scenes/main_scene.h"
 #include "app/scenes/notation_templates.h"
 #include "app/scenes/spinner_scene.h"
 #include "app/shell/game_window.h"
@@ -53,9 +54,10 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     RegisterLoadingScene(engine, CallsIntoLaterWindows());
     RegisterGlobalLogicScene(engine, context);
     RegisterNotationTemplates(engine);
+    RegisterMainScene(engine, context);
     RegisterSpinnerScene(engine, context);
-    for (const GameWindow window : {GameWindow::MainScene, GameWindow::TamboroScene,
-                                    GameWindow::PopupMenu, GameWindow::FTUEOverlay}) {
+    for (const GameWindow window :
+         {GameWindow::TamboroScene, GameWindow::PopupMenu, GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);
     }
 }

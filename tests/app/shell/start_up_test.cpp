@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ using testing::WindowLoadLines;
 const platform::AudioKit& Kit() {
     static const platform::AudioKit kit = [] {
         auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             std::string(platform::kDefaultSoundFontPath), 24000);
+                                             platform::DefaultSoundFontPath(), 24000);
         if (!loaded) {
             ADD_FAILURE() << loaded.Error();
             return platform::AudioKit{};
@@ -225,6 +226,11 @@ struct Pace {
     float loadSleepTimeout; // how fast the windows load
     float pulseSeconds;     // how long the logo animation runs
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Pace& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class StartUpPaceTest : public StartUpTest, public ::testing::WithParamInterface<Pace> {};
 
