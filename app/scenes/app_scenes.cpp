@@ -4,7 +4,9 @@
 #include "app/scenes/loading_scene.h"
 #include "app/scenes/main_scene.h"
 #include "app/scenes/notation_templates.h"
+#include "app/scenes/popup_menu_scene.h"
 #include "app/scenes/spinner_scene.h"
+#include "app/scenes/tamboro_scene.h"
 #include "app/shell/game_window.h"
 #include "app/shell/interface_controller.h"
 #include "app/shell/start_up_calls.h"
@@ -56,8 +58,9 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     RegisterNotationTemplates(engine);
     RegisterMainScene(engine, context);
     RegisterSpinnerScene(engine, context);
-    for (const GameWindow window :
-         {GameWindow::TamboroScene, GameWindow::PopupMenu, GameWindow::FTUEOverlay}) {
+    RegisterTamboroScene(engine);
+    RegisterPopupMenuScene(engine);
+    for (const GameWindow window : {GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);
     }
 }

@@ -50,6 +50,9 @@ public:
     bool Post(const CommandBatch& batch) { return commands_.TryPush(batch); }
     BeatSnapshot Snapshot() const { return published_.Read(); }
     int SampleRate() const { return sampleRate_; }
+    /// Frames between rendering a sample and hearing it (set before the device starts).
+    int OutputLatencyFrames() const { return outputLatencyFrames_; }
+    void SetOutputLatencyFrames(int frames) { outputLatencyFrames_ = frames < 0 ? 0 : frames; }
 
 private:
     void ApplyCommands();
@@ -78,6 +81,7 @@ private:
     std::vector<NoteEvent> blockEvents_;
     std::size_t blockEventCount_ = 0;
     BeatPublisher published_;
+    int outputLatencyFrames_ = 0; ///< main thread only
 
     std::int64_t position_ = 0;
     std::uint64_t resetEpoch_ = 0;
