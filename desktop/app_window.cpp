@@ -317,9 +317,13 @@ void AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
         fingers_.erase(event.tfinger.fingerId);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
-            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        if (event.key.repeat != 0) {
+            break;
+        }
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             engine.GetInput().QueueBackKey();
+        } else if (event.key.keysym.sym == SDLK_SPACE) {
+            engine.GetInput().QueueKey(platform::Key::Space);
         }
         break;
     default:
