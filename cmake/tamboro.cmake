@@ -7,9 +7,7 @@ target_compile_options(tamboro_options INTERFACE
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(tamboro_options INTERFACE -Wno-restrict)
 endif()
-target_compile_definitions(tamboro_options INTERFACE
-    TAMBORO_VERSION="${PROJECT_VERSION}"
-    TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(tamboro_options INTERFACE TAMBORO_VERSION="${PROJECT_VERSION}")
 target_include_directories(tamboro_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # -fsanitize=undefined leaves out float-cast-overflow (a float converted to an integer that
@@ -39,10 +37,13 @@ endfunction()
 
 # tamboro_test(NAME SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable registered
 # with CTest; its tests carry the labels (e.g. "threads" for the ones the tsan preset runs).
+# Tests read the assets of the source tree (tests/support/test_main.cpp); only they may know
+# where it is.
 function(tamboro_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE tamboro_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "TAMBORO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS "${ARG_LABELS}")
+    target_link_libraries(${name} PRIVATE tamboro_options ${ARG_DEPS} tamboro_test_main
+        GTest::gtest)
+    target_compile_definitions(${name} PRIVATE TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

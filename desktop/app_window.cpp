@@ -1,15 +1,16 @@
 #include "desktop/app_window.h"
 
 #include "desktop/app_session.h"
-#include "desktop/frame_renderer.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ constexpr int kMinimumHeight = 320;
 constexpr double kLongestFrame = 0.1;
 constexpr double kFallbackRefresh = 60.0;
 constexpr int kMouseFinger = 0;
+// The bars beside a letterboxed picture: the app's ink black.
+constexpr SDL_Color kBars{0x16, 0x16, 0x16, SDL_ALPHA_OPAQUE};
 
 void NoWindow(const std::string& what) {
     std::fprintf(stderr,
@@ -163,6 +166,7 @@ private:
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
     void Present(bool upload);
+    void PresentIfChanged();
     bool Paused(const platform::Engine& engine) const {
         return !focused_ && !engine.RunInBackground();
     }
@@ -171,9 +175,10 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    std::optional<platform::Image> image_;
+    std::optional<platform::Image> image_; // the frame being drawn
+    std::optional<platform::Image> shown_; // the frame on screen
     Viewport viewport_;
-    FrameRenderer frames_;
+    platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
     bool focused_ = true;
@@ -241,7 +246,7 @@ void AppWindow::Resize(platform::Engine& engine) {
 }
 
 void AppWindow::Present(bool upload) {
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_.get(), kBars.r, kBars.g, kBars.b, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_.get());
     if (texture_ != nullptr && image_) {
         if (upload) {
@@ -251,6 +256,41 @@ void AppWindow::Present(bool upload) {
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
     }
     SDL_RenderPresent(renderer_.get());
+}
+
+// Escape (and a phone's back key) is the back key.
+void PressKey(SDL_Keycode key, platform::Input& input) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        input.QueueBackKey();
+        break;
+    case SDLK_SPACE:
+        input.QueueKey(platform::Key::Space);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        input.QueueKey(platform::Key::Enter);
+        break;
+    default:
+        break;
+    }
+}
+
+// A frame in which nothing on screen changed is not shown again: the window keeps its
+// last picture, which saves the upload and the copy to the screen.
+void AppWindow::PresentIfChanged() {
+    if (!image_) {
+        return;
+    }
+    const std::size_t bytes =
+        static_cast<std::size_t>(image_->Stride()) * static_cast<std::size_t>(image_->Height());
+    if (shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height() &&
+        std::memcmp(shown_->Data(), image_->Data(), bytes) == 0) {
+        return;
+    }
+    Present(true);
+    shown_ = image_;
 }
 
 void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine) {
@@ -317,13 +357,8 @@ void AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
         fingers_.erase(event.tfinger.fingerId);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat != 0) {
-            break;
-        }
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
-            engine.GetInput().QueueBackKey();
-        } else if (event.key.keysym.sym == SDLK_SPACE) {
-            engine.GetInput().QueueKey(platform::Key::Space);
+        if (event.key.repeat == 0) {
+            PressKey(event.key.keysym.sym, engine.GetInput());
         }
         break;
     default:
@@ -345,7 +380,7 @@ int AppWindow::Run(AppSession& session) {
     Resize(engine);
     engine.SetRenderer([this](platform::Engine& e) {
         if (image_) {
-            frames_.Render(e, *image_);
+            frames_.RenderFrame(e, *image_);
         }
     });
     const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -375,7 +410,7 @@ int AppWindow::Run(AppSession& session) {
         touches_.QueueFrame(engine.GetInput());
         engine.Tick(dt);
         session.Audio().Flush();
-        Present(true);
+        PresentIfChanged();
         // Present waits for the display's refresh where vsync works; elsewhere (a virtual
         // display) the loop sleeps off the rest of the refresh itself.
         const double rest = RefreshSeconds() - (seconds() - frameStart);

@@ -1,6 +1,7 @@
 #include "desktop/command_support.h"
 
 #include "platform/analytics.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,9 +15,24 @@
 
 namespace tamboro::desktop {
 
+std::optional<std::string> MissingAssets() {
+    const platform::AssetsFolder assets = platform::FindAssetsFolder();
+    if (assets.found) {
+        return std::nullopt;
+    }
+    return fmt::format("tamboro: no assets folder; looked in {}", assets.SearchedText());
+}
+
 CatalogueLoadResult LoadSharedCatalogue(const SharedOptions& shared) {
-    return shared.cataloguePath.empty() ? LoadCatalogueFile(ShippedCataloguePath())
-                                        : LoadCatalogueFile(shared.cataloguePath);
+    if (!shared.cataloguePath.empty()) {
+        return LoadCatalogueFile(shared.cataloguePath);
+    }
+    if (std::optional<std::string> missing = MissingAssets()) {
+        CatalogueLoadResult result;
+        result.faults.push_back(std::move(*missing));
+        return result;
+    }
+    return LoadCatalogueFile(ShippedCataloguePath());
 }
 
 void PrintFaults(const CatalogueLoadResult& result) {

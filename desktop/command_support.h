@@ -13,7 +13,11 @@
 
 namespace tamboro::desktop {
 
-/// The catalogue named by --catalogue, else the shipped one.
+/// The one line that says where the assets folder was looked for, when it was not found.
+std::optional<std::string> MissingAssets();
+
+/// The catalogue named by --catalogue, else the shipped one; a missing assets folder is one
+/// fault naming where it was looked for.
 CatalogueLoadResult LoadSharedCatalogue(const SharedOptions& shared);
 
 /// Writes each fault of a failed load on its own line to stderr.
@@ -47,8 +51,8 @@ std::optional<std::string> StandardOutputFault();
 std::optional<std::string> WriteStandardOutput(std::string_view text);
 
 /// Sends the usage events of the app to the usage file (DefaultUsagePath), or nowhere
-/// with --no-usage-events. Commands that do not run the app as the player uses it (render,
-/// snapshot) never call this, so they write nothing.
+/// with --no-usage-events. The app window and `script` call it; commands that do not run
+/// the app as the player uses it (render, snapshot) never do, so they write nothing.
 void UseUsageEventFile(const SharedOptions& shared);
 
 /// Keeps the app's informational lines (analytics, start-up) off a command's output while

@@ -9,7 +9,7 @@
 //   move X Y                      move the finger that is down (one frame)
 //   release                       lift it (one frame)
 //   drag X1 Y1 X2 Y2 SECONDS      press, move in a straight line over SECONDS, release
-//   key NAME                      press a key (one frame): back, space
+//   key NAME                      press a key (one frame): back, space or enter
 //   shot NAME                     save the screen as NAME.png (takes no time)
 
 #include <filesystem>
@@ -41,7 +41,7 @@ struct ScriptParseResult {
 inline constexpr double kMaxStepSeconds = 3600.0;
 
 /// The keys a script can press.
-inline constexpr std::string_view kScriptKeys[] = {"back", "space"};
+inline constexpr std::string_view kScriptKeys[] = {"back", "space", "enter"};
 
 /// Reads script text; `fileName` starts the error line.
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);

@@ -1,4 +1,5 @@
 // `tamboro script FILE --out DIR [--size WxH]`: the whole app headless, driven by a script.
+#include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "desktop/script.h"
 #include "desktop/script_runner.h"
@@ -59,6 +60,7 @@ int RunScriptCommand(const ScriptOptions& options, const SharedOptions& shared) 
         std::fprintf(stderr, "tamboro script: %s\n", script.error.c_str());
         return kUsageError;
     }
+    UseUsageEventFile(shared); // the whole app runs, as the player would run it
     const ScriptRunReport report =
         RunScript(script.steps, ScriptRunOptions{options.out, *size}, shared);
     if (report.status == 0) {

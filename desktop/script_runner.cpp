@@ -2,9 +2,9 @@
 
 #include "app/screens/tamboro_scene_activator.h"
 #include "desktop/app_session.h"
-#include "desktop/frame_renderer.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
 #include <cmath>
@@ -116,11 +116,7 @@ private:
             Drag(step);
             break;
         case ScriptStep::Kind::Key:
-            if (step.name == "space") {
-                engine_.GetInput().QueueKey(platform::Key::Space);
-            } else {
-                engine_.GetInput().QueueBackKey();
-            }
+            PressKey(step.name);
             RunFrames(1);
             break;
         case ScriptStep::Kind::Shot:
@@ -135,6 +131,17 @@ private:
         lastPosition_ = {fraction.x * static_cast<float>(options_.size.width),
                          (1.0f - fraction.y) * static_cast<float>(options_.size.height)};
         return lastPosition_;
+    }
+
+    void PressKey(const std::string& name) {
+        platform::Input& input = engine_.GetInput();
+        if (name == "back") {
+            input.QueueBackKey();
+        } else if (name == "space") {
+            input.QueueKey(platform::Key::Space);
+        } else if (name == "enter") {
+            input.QueueKey(platform::Key::Enter);
+        }
     }
 
     void Drag(const ScriptStep& step) {
@@ -170,7 +177,7 @@ private:
     }
 
     std::optional<int> Shot(const std::string& name) {
-        renderer_.Render(engine_, image_);
+        renderer_.RenderFrame(engine_, image_);
         const std::filesystem::path path = options_.out / (name + ".png");
         if (const platform::ImageIoStatus written = image_.WritePng(path.string()); !written.Ok()) {
             return Fail(written.error);
@@ -185,7 +192,7 @@ private:
     const ScriptRunOptions& options_;
     platform::Image& image_;
     TouchFeeder feeder_;
-    FrameRenderer renderer_;
+    platform::FrameRenderer renderer_;
     glm::vec2 lastPosition_{0.0f};
     int shots_ = 0;
     int lastTick_ = -1;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -52,7 +53,11 @@ public:
     /// Its own flag and every opacity group above allow interaction.
     bool IsInteractable() const;
 
-    /// Delivers a click (from pointer input or a test). Returns whether onClick ran.
+    /// Adds a listener that every click runs after `onClick`, in the order added: for
+    /// components beside the button that must not take `onClick` over.
+    void AddClickListener(std::function<void()> listener);
+
+    /// Delivers a click (from pointer input or a test). Returns whether a handler ran.
     bool Click();
 
     ButtonState State() const;
@@ -79,6 +84,7 @@ private:
     void ApplyTint(const glm::vec4& tint) const;
 
     bool interactable_ = true;
+    std::vector<std::function<void()>> clickListeners_;
     ButtonState shown_ = ButtonState::Normal;
     glm::vec4 shownColour_{1.0f};
     // The running fade of the transition tint, in real seconds.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -42,6 +43,12 @@ inline constexpr std::size_t MAX_TEXT_FILE_BYTES = std::size_t{8} << 20U;
 /// @endcode
 FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
+/// The first `bytes` bytes of the regular file at `path` (all of it when shorter), with
+/// ReadWholeFile's refusals: for a header of a file too large to hold in memory, or too
+/// large to read for no purpose. A file larger than `maxBytes` is still Failed.
+FileContent ReadFileStart(const std::filesystem::path& path, std::size_t bytes,
+                          std::size_t maxBytes);
+
 /// Replaces the file at `path` with `content` so that readers see either the old or the
 /// new file, never a mix, even across a crash: writes "<path>.tmp-<process id>-XXXXXX" in
 /// the same folder (created when missing), syncs it, renames it over `path` and
@@ -63,6 +70,25 @@ std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
 /// Removes the temporary files that saves to `path` left behind when their process was
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+
+/// Where the app's authored data (catalogue, kit map) was looked for, and where it was found.
+struct AssetsFolder {
+    std::optional<std::filesystem::path> found;
+    std::vector<std::filesystem::path> searched; ///< in the order tried
+
+    /// The file `name` of the found folder, else of the first one searched (so that an error
+    /// names where it was looked for).
+    std::filesystem::path File(std::string_view name) const;
+    /// "\"/a\", \"/b\"": the folders searched, for messages.
+    std::string SearchedText() const;
+};
+
+/// Finds the assets folder: the one $TAMBORO_ASSETS names when it is set, else
+/// "<folder of the running program>/../share/tamboro/assets" (an installed tree: bin/tamboro
+/// beside share/tamboro; the build tree is laid out the same way), else the same under the
+/// install prefix the program was built for. Never the source tree the program was built
+/// from: a moved or installed program must not depend on it.
+AssetsFolder FindAssetsFolder();
 
 /// Where MoveAsideWithoutReplacing put the file, or why it could not.
 struct MovedAside {

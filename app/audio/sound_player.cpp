@@ -45,7 +45,10 @@ int SoundPlayer::MultiplierForTick() const {
 }
 
 SettingsManager* SoundPlayer::Hub() const {
-    return settings != nullptr ? settings : SettingsManager::Instance();
+    if (SettingsManager* hub = settings.Get()) {
+        return hub;
+    }
+    return SettingsManager::Instance();
 }
 
 PickerSettings SoundPlayer::StoredPickers() const {

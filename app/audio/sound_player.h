@@ -26,8 +26,8 @@ public:
     platform::StepSequencer* sixteenthSequencer = nullptr;
     /// The tempo clock of the audio system that plays the sequencers.
     platform::TempoClock* tempoClock = nullptr;
-    /// The settings hub; when not set, SettingsManager::Instance() is asked.
-    SettingsManager* settings = nullptr;
+    /// The settings hub; when not set (or gone), SettingsManager::Instance() is asked.
+    platform::Ref<SettingsManager> settings;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);

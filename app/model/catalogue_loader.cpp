@@ -361,7 +361,7 @@ void LogCatalogueFaults(const CatalogueLoadResult& result) {
 }
 
 std::filesystem::path ShippedCataloguePath() {
-    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "catalogue.json";
+    return platform::FindAssetsFolder().File("catalogue.json");
 }
 
 } // namespace tamboro

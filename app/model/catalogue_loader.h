@@ -62,7 +62,8 @@ std::vector<std::string> FaultReport(const CatalogueLoadResult& result);
 /// Logs each line of FaultReport as an error line.
 void LogCatalogueFaults(const CatalogueLoadResult& result);
 
-/// The catalogue that ships with the app (assets/catalogue.json of the source tree).
+/// The catalogue that ships with the app, in the assets folder (see FindAssetsFolder in
+/// platform/files.h).
 std::filesystem::path ShippedCataloguePath();
 
 } // namespace tamboro

@@ -12,7 +12,7 @@ constexpr const char* kDefaultVariationSku = "RFV01";
 } // namespace
 
 void SettingsManager::OnRegistration() {
-    if (serverController != nullptr) {
+    if (serverController) {
         playerData = serverController->LoadPlayerData();
     } else {
         platform::Log::Error("SettingsManager has no ServerController; using the default record");
@@ -75,7 +75,7 @@ void SettingsManager::BringPickersIntoRange() {
 }
 
 void SettingsManager::Save() {
-    if (serverController == nullptr) {
+    if (!serverController) {
         return;
     }
     const bool failedBefore = lastSaveFailed;
@@ -94,7 +94,7 @@ void SettingsManager::MarkFtueComplete() {
 }
 
 const FTUEData* SettingsManager::GetFtueStepData() {
-    return ftueManager != nullptr ? ftueManager->NextFtueStep() : nullptr;
+    return ftueManager ? ftueManager->NextFtueStep() : nullptr;
 }
 
 void SettingsManager::UpdateMetroSpeed(std::int32_t speed) {
@@ -106,7 +106,7 @@ void SettingsManager::UpdateMetroSpeed(std::int32_t speed) {
     }
     playerData.metroSpeed = tempo;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->UpdateTempo(static_cast<float>(tempo));
     }
 }
@@ -114,10 +114,10 @@ void SettingsManager::UpdateMetroSpeed(std::int32_t speed) {
 void SettingsManager::UpdateMetroStyle(std::int32_t style) {
     playerData.metroSpeedStyle = style;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->UpdateBpmRate(style, false);
     }
-    if (playAlong != nullptr) {
+    if (playAlong) {
         playAlong->UpdateBpmRateLabel(style);
     }
 }
@@ -130,7 +130,7 @@ void SettingsManager::UpdateMetroLine() {
 void SettingsManager::UpdateMetroClick() {
     playerData.isMetroClickEnabled = !playerData.isMetroClickEnabled;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->MuteClick(!playerData.isMetroClickEnabled);
     }
 }
@@ -143,7 +143,7 @@ void SettingsManager::UpdateDrumFlash() {
 void SettingsManager::UpdateDrumSound() {
     playerData.isDrumsEnabled = !playerData.isDrumsEnabled;
     Save();
-    if (soundPlayer != nullptr) {
+    if (soundPlayer) {
         soundPlayer->MuteDrums(!playerData.isDrumsEnabled);
     }
 }
@@ -156,7 +156,7 @@ void SettingsManager::UpdateDrumSwing() {
 void SettingsManager::UpdateDrumSticking() {
     playerData.isStickingEnabled = !playerData.isStickingEnabled;
     Save();
-    if (playAlong != nullptr) {
+    if (playAlong) {
         playAlong->SetupLineLabels();
     }
 }
@@ -169,7 +169,7 @@ bool SettingsManager::IsDrumStickingEnabled() const {
 void SettingsManager::UpdateDrumStickingHand() {
     playerData.isLeftHandSticking = !playerData.isLeftHandSticking;
     Save();
-    if (playAlong != nullptr) {
+    if (playAlong) {
         playAlong->SetupLineLabels();
     }
 }
@@ -180,23 +180,23 @@ bool SettingsManager::IsDrumStickingLeftHanded() const {
 }
 
 bool SettingsManager::IsSoundPlaying() const {
-    return soundPlayer != nullptr && soundPlayer->IsPlaying();
+    return soundPlayer && soundPlayer->IsPlaying();
 }
 
 bool SettingsManager::IsTamboroPlaying() const {
-    return soundPlayer != nullptr && soundPlayer->IsTamboroPlaying();
+    return soundPlayer && soundPlayer->IsTamboroPlaying();
 }
 
 int SettingsManager::BpmTickCount() const {
-    return soundPlayer != nullptr ? soundPlayer->BpmTickCounter() : 0;
+    return soundPlayer ? soundPlayer->BpmTickCounter() : 0;
 }
 
 int SettingsManager::BpmNoteCount() const {
-    return soundPlayer != nullptr ? soundPlayer->BpmNoteCounter() : 0;
+    return soundPlayer ? soundPlayer->BpmNoteCounter() : 0;
 }
 
 int SettingsManager::MultiplierForRate() const {
-    const int rate = soundPlayer != nullptr ? soundPlayer->CurrentRate() : 0;
+    const int rate = soundPlayer ? soundPlayer->CurrentRate() : 0;
     switch (rate) {
     case 1:
         return 2;
@@ -223,7 +223,7 @@ void SettingsManager::UpdateCurrentVariation(const std::string& sku) {
     currentPack = variation;
     UpdateMetroSpeed(ClampedTempo(currentPack->hearItBpm));
     UpdateMetroStyle(0);
-    if (globalLogic != nullptr) {
+    if (globalLogic) {
         globalLogic->LoadBeat(PickerSettings(0, 0, 0, 0));
     }
 }
@@ -258,7 +258,7 @@ std::string SettingsManager::CurrentPackSku() const {
 }
 
 glm::vec4 SettingsManager::ColourForEnum(int colour) const {
-    return colourController != nullptr ? colourController->ColourForEnum(colour) : glm::vec4(0.0f);
+    return colourController ? colourController->ColourForEnum(colour) : glm::vec4(0.0f);
 }
 
 } // namespace tamboro

@@ -22,14 +22,15 @@ class ServerController;
 /// are skipped.
 class SettingsManager : public platform::SingleInstance<SettingsManager> {
 public:
-    // Authored references, set by the global-logic window's builder.
+    // Authored references, set by the window builders. The links to components read as
+    // unset once their window is unloaded (the play-along screen, the tutorial overlay).
     const SettingsData* settings = nullptr;
-    PlaybackControl* soundPlayer = nullptr;
-    ServerController* serverController = nullptr;
-    TutorialStepSource* ftueManager = nullptr;
-    ColourSource* colourController = nullptr;
-    BeatLoading* globalLogic = nullptr;
-    PlayAlongLabels* playAlong = nullptr;
+    platform::Ref<PlaybackControl> soundPlayer;
+    platform::Ref<ServerController> serverController;
+    platform::Ref<TutorialStepSource> ftueManager;
+    platform::Ref<ColourSource> colourController;
+    platform::Ref<BeatLoading> globalLogic;
+    platform::Ref<PlayAlongLabels> playAlong;
 
     // Registration and tutorial.
     void MarkFtueComplete();

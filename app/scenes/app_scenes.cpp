@@ -2,6 +2,7 @@
 
 #include "app/scenes/global_logic_scene.h"
 #include "app/scenes/loading_scene.h"
+#include "app/scenes/main_scene.h"
 #include "app/scenes/notation_templates.h"
 #include "app/scenes/popup_menu_scene.h"
 #include "app/scenes/spinner_scene.h"
@@ -28,8 +29,9 @@ void BuildFirstScene(platform::Scene& scene) {
     registry.showLogs = true;
 }
 
-// The main window's tutorial entry (StartFtueSequence) is not built yet: until it is, the
-// start-up sequence's call into it does nothing. This is the one place to wire them.
+// The start-up sequence's calls into the spinner and main windows, made through their
+// activators once those exist. The main window's tutorial entry (StartFtueSequence) is not
+// built yet: until it is, that call does nothing. This is the one place to wire them.
 StartUpCalls CallsIntoLaterWindows() {
     StartUpCalls calls;
     calls.setupSpinners = [] {
@@ -54,10 +56,11 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     RegisterLoadingScene(engine, CallsIntoLaterWindows());
     RegisterGlobalLogicScene(engine, context);
     RegisterNotationTemplates(engine);
+    RegisterMainScene(engine, context);
     RegisterSpinnerScene(engine, context);
     RegisterTamboroScene(engine);
     RegisterPopupMenuScene(engine);
-    for (const GameWindow window : {GameWindow::MainScene, GameWindow::FTUEOverlay}) {
+    for (const GameWindow window : {GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);
     }
 }

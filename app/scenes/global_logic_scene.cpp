@@ -36,22 +36,22 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     auto& server = settingsObject.AddComponent<ServerController>();
     auto& hub = settingsObject.AddComponent<SettingsManager>();
     hub.settings = context.catalogue;
-    hub.serverController = &server;
-    hub.soundPlayer = &soundPlayer;
-    soundPlayer.settings = &hub;
-
-    auto& colours = root.CreateChild("ColourController").AddComponent<ColourController>();
-    colours.tamboroColours = LoadTamboroColours(ShippedPalettePath());
-    hub.colourController = &colours;
+    hub.serverController = server.SelfRef<ServerController>();
+    hub.soundPlayer = soundPlayer.SelfRef<SoundPlayer>();
+    soundPlayer.settings = hub.SelfRef<SettingsManager>();
 
     // The services start with the app; the usage-event collector lives as long as the run.
     platform::SceneObject& servicesObject = root.CreateChild("Services");
     servicesObject.AddComponent<ServicesInit>();
     servicesObject.AddComponent<AnalyticsController>();
 
+    auto& colours = root.CreateChild("ColourController").AddComponent<ColourController>();
+    colours.tamboroColours = LoadTamboroColours(ShippedPalettePath());
+    hub.colourController = colours.SelfRef<ColourController>();
+
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;
-    hub.globalLogic = &activator;
+    hub.globalLogic = activator.SelfRef<GlobalLogicActivator>();
 }
 
 } // namespace

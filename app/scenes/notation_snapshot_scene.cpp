@@ -83,7 +83,7 @@ void BuildSnapshotHub(platform::Scene& scene, const SettingsData& catalogue) {
     auto& server = object.AddComponent<ServerController>();
     auto& hub = object.AddComponent<SettingsManager>();
     hub.settings = &catalogue;
-    hub.serverController = &server;
+    hub.serverController = server.SelfRef<ServerController>();
 }
 
 PanelSnapshot BuildPanelSnapshot(platform::Engine& engine, platform::SceneObject& root,

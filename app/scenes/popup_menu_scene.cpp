@@ -346,7 +346,7 @@ std::vector<HelpParagraph> ParseHelpText(std::string_view text) {
 }
 
 std::filesystem::path ShippedHelpPath() {
-    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "help.txt";
+    return platform::FindAssetsFolder().File("help.txt");
 }
 
 void RegisterPopupMenuScene(platform::Engine& engine, std::filesystem::path helpPath) {

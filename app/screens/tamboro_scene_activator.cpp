@@ -16,14 +16,14 @@ namespace tamboro {
 
 void TamboroSceneActivator::OnAwake() {
     if (SettingsManager* settings = SettingsManager::Instance()) {
-        settings->playAlong = this;
+        settings->playAlong = SelfRef<TamboroSceneActivator>();
     }
 }
 
 void TamboroSceneActivator::OnDestroyed() {
     if (SettingsManager* settings = SettingsManager::Instance();
-        settings != nullptr && settings->playAlong == this) {
-        settings->playAlong = nullptr;
+        settings != nullptr && settings->playAlong.Get() == this) {
+        settings->playAlong = {};
     }
 }
 

@@ -18,6 +18,11 @@ void ServicesInit::SetupServices() {
     });
 }
 
+void ServicesInit::OnDestroy() {
+    check_.reset(); // waits for the worker, which has reported by then
+    TakeReport();
+}
+
 void ServicesInit::TakeReport() {
     if (!report_.valid() ||
         report_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {

@@ -12,7 +12,9 @@ namespace tamboro {
 /// on a worker thread; its report crosses to the main thread through a future that Update
 /// polls, so starting the services, setting `isServicesInitialised` and any error line all
 /// happen on the main thread. There is no retry: after a failed check the services stay
-/// off for the rest of the run.
+/// off for the rest of the run. A run that ends before the report arrived (a headless run
+/// goes through its frames within milliseconds) waits for it when the component goes, so
+/// the events that waited for the services are written all the same.
 class ServicesInit : public platform::Component {
 public:
     bool IsServicesInitialised() const { return isServicesInitialised; }
@@ -20,6 +22,7 @@ public:
 protected:
     void Start() override { SetupServices(); }
     void Update() override { TakeReport(); }
+    void OnDestroy() override;
 
 private:
     void SetupServices();

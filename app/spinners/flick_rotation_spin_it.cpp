@@ -3,9 +3,12 @@
 #include "app/model/variation_data.h"
 #include "app/notation/spinner_face_spin_it.h"
 #include "app/profile/settings_manager.h"
+#include "app/ui/custom_button.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -27,7 +30,14 @@ const glm::quat& FlickRotationSpinIt::nudgeStartAngle() {
 }
 
 bool FlickRotationSpinIt::IsSpinnable() const {
-    return isEnabled;
+    const CustomButton* lock = LockButton.Get();
+    return isEnabled && (lock == nullptr || !lock->IsSelected());
+}
+
+void FlickRotationSpinIt::ResetSpinLock() {
+    if (CustomButton* lock = LockButton.Get()) {
+        lock->ResetButton();
+    }
 }
 
 void FlickRotationSpinIt::SpinIt(bool reset) {
@@ -46,6 +56,28 @@ void FlickRotationSpinIt::SpinIt(bool reset) {
     UpdatePanels();
     if (SpinHandler) {
         SpinHandler(*this, CurrentValue());
+    }
+}
+
+void FlickRotationSpinIt::UpdatePanels() {
+    FlickRotation::UpdatePanels();
+    const int count = static_cast<int>(panels.size());
+    if (count == 0 || totalRows <= 0 || flickIndex < 0 || flickIndex >= count) {
+        return;
+    }
+    // The base labels trunc(P / 2) − 1 faces on each side of the front; label the one or two
+    // behind the axis as the rows that follow the lower faces.
+    const int labelledBelow = std::max(static_cast<int>(std::trunc(count * 0.5f)) - 1, 0);
+    int index = flickIndex;
+    int row = currentRow;
+    for (int step = 0; step < count - 1; ++step) {
+        index = increaseIndex(index, count);
+        row = increaseIndex(row, totalRows);
+        if (step >= labelledBelow && step < count - 1 - labelledBelow) {
+            if (SpinnerFace* face = panels[static_cast<std::size_t>(index)].Get()) {
+                face->ShowValue(minRow + row);
+            }
+        }
     }
 }
 

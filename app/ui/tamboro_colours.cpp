@@ -90,7 +90,7 @@ platform::ColourBlock TamboroColours::InvertBlock(const platform::ColourBlock& c
 }
 
 std::filesystem::path ShippedPalettePath() {
-    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "palette.json";
+    return platform::FindAssetsFolder().File("palette.json");
 }
 
 TamboroColours ReadTamboroColours(std::string_view text, std::string_view source) {

@@ -45,7 +45,7 @@ void Input::BeginFrame(double realTime) {
     }
     queued_.clear();
     backKeyDown_ = std::exchange(queuedBackKey_, false);
-    keysDown_ = std::exchange(queuedKeys_, {});
+    keysDown_ = std::exchange(queuedKeys_, 0u);
 }
 
 } // namespace tamboro::platform

@@ -2,8 +2,7 @@
 
 // Touch and key input of one frame, the running platform and the screen size.
 
-#include <array>
-#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -24,8 +23,8 @@ struct Touch {
     float deltaTime = 0.0f;
 };
 
-/// The keys of a desktop keyboard that the app answers, besides the back key.
-enum class Key { Space };
+/// Keys the keyboard (and the headless runner's scripts) press besides the back key.
+enum class Key : std::uint8_t { Space, Enter };
 
 /// The input of one frame. Feeders (test scripts, the desktop's mouse) queue touches and
 /// keys; `Tick` makes them the current frame's input.
@@ -33,15 +32,16 @@ class Input {
 public:
     const std::vector<Touch>& Touches() const { return touches_; }
     bool BackKeyDown() const { return backKeyDown_; }
-    /// True in the frame after `key` was queued.
-    bool KeyDown(Key key) const { return keysDown_[static_cast<std::size_t>(key)]; }
+    /// Whether `key` went down in this frame.
+    bool KeyDown(Key key) const { return (keysDown_ & Bit(key)) != 0; }
 
     /// Queues a touch for the next frame. Delta position and delta time are derived from
     /// the finger's previous sample when not given (Began and unknown fingers: zero).
     void QueueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
     void QueueTouch(const Touch& touch) { queued_.push_back({touch, false}); }
     void QueueBackKey() { queuedBackKey_ = true; }
-    void QueueKey(Key key) { queuedKeys_[static_cast<std::size_t>(key)] = true; }
+    /// Queues a key press for the next frame.
+    void QueueKey(Key key) { queuedKeys_ |= Bit(key); }
 
 private:
     friend class Engine;
@@ -58,11 +58,12 @@ private:
     std::vector<QueuedTouch> queued_;
     std::vector<Touch> touches_;
     std::unordered_map<int, FingerTrack> tracks_;
+    static constexpr std::uint32_t Bit(Key key) { return 1u << static_cast<unsigned>(key); }
+
     bool queuedBackKey_ = false;
     bool backKeyDown_ = false;
-    static constexpr std::size_t kKeyCount = 1;
-    std::array<bool, kKeyCount> queuedKeys_{};
-    std::array<bool, kKeyCount> keysDown_{};
+    std::uint32_t queuedKeys_ = 0;
+    std::uint32_t keysDown_ = 0;
 };
 
 enum class RuntimePlatform { Headless, Desktop, Android };

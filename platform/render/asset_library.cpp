@@ -135,7 +135,8 @@ glm::vec2 SpriteArt::Size() const {
 }
 
 std::filesystem::path DefaultAssetRoot() {
-    return std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets";
+    const AssetsFolder folder = FindAssetsFolder();
+    return folder.found ? *folder.found : folder.File("");
 }
 
 AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {}

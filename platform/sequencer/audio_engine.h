@@ -61,7 +61,6 @@ private:
     void StartNote(const ScheduledNote& note);
     void StartOneShot(const OneShot& shot);
     bool RecordEvent(const NoteEvent& event);
-    std::uint64_t LimitOutput(std::span<float> out);
 
     static constexpr int kMaxChunkFrames = 1024;
     static constexpr std::size_t kMaxNotesPerChunk = 1024;
@@ -71,6 +70,7 @@ private:
     int sampleRate_;
     float masterGain_;
     std::array<const BankSound*, 128> soundOfKey_{};
+    std::array<PanGains, 128> panOfKey_{};
     std::array<std::uint32_t, 128> strokeCounter_{}; ///< round robin per key
     std::vector<SequencerState> sequencers_;
     TempoTimeline timeline_;

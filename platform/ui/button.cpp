@@ -16,13 +16,25 @@ bool Button::IsInteractable() const {
     return interactable_ && GroupsAllowInteraction(Object());
 }
 
+void Button::AddClickListener(std::function<void()> listener) {
+    if (listener) {
+        clickListeners_.push_back(std::move(listener));
+    }
+}
+
 bool Button::Click() {
-    if (!IsInteractable() || !IsActiveAndEnabled() || !onClick) {
+    if (!IsInteractable() || !IsActiveAndEnabled() || (!onClick && clickListeners_.empty())) {
         return false;
     }
-    // Copy: the handler may replace onClick while it runs.
+    // Copies: a handler may replace onClick or add listeners while it runs.
     const std::function<void()> handler = onClick;
-    handler();
+    const std::vector<std::function<void()>> listeners = clickListeners_;
+    if (handler) {
+        handler();
+    }
+    for (const std::function<void()>& listener : listeners) {
+        listener();
+    }
     return true;
 }
 

@@ -51,7 +51,9 @@ TEST_P(CommandLineRefusal, EndsWithOneLineAndAFailingStatus) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.wav"));
 }
 
-const std::string kShipped = tamboro::ShippedCataloguePath().string();
+// Named in the arguments, as the source tree's: the tests' main points the lookup there,
+// after this file's tables are made.
+const std::string kShipped = std::string(TAMBORO_SOURCE_DIR) + "/assets/catalogue.json";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRefusal,

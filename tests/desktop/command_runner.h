@@ -19,16 +19,15 @@ struct CommandResult {
     }
 };
 
-/// Runs the built `tamboro` with `arguments` through the shell and returns its exit status,
-/// standard output and standard error. The arguments may redirect stdout (to /dev/full,
-/// say); stderr is always captured. `shellSetup` runs first in the same shell (a ulimit,
-/// say).
-inline CommandResult RunTamboro(const std::string& arguments, const std::string& shellSetup = "") {
+/// Runs `program` with `arguments` through the shell and returns its exit status, standard
+/// output and standard error. The arguments may redirect stdout (to /dev/full, say); stderr
+/// is always captured. `shellSetup` runs first in the same shell (a ulimit, say).
+inline CommandResult RunProgram(const std::string& program, const std::string& arguments,
+                                const std::string& shellSetup = "") {
     const TemporaryFolder folder;
     const std::string errorsFile = (folder.Path() / "stderr").string();
-    const std::string command = (shellSetup.empty() ? "" : shellSetup + "; ") +
-                                std::string(TAMBORO_BINARY) + " " + arguments + " 2>'" +
-                                errorsFile + "'";
+    const std::string command = (shellSetup.empty() ? "" : shellSetup + "; ") + "'" + program +
+                                "' " + arguments + " 2>'" + errorsFile + "'";
     CommandResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -44,5 +43,12 @@ inline CommandResult RunTamboro(const std::string& arguments, const std::string&
     result.errors = ReadFile(errorsFile);
     return result;
 }
+
+#ifdef TAMBORO_BINARY
+/// RunProgram on the built `tamboro`.
+inline CommandResult RunTamboro(const std::string& arguments, const std::string& shellSetup = "") {
+    return RunProgram(TAMBORO_BINARY, arguments, shellSetup);
+}
+#endif
 
 } // namespace tamboro::test_support

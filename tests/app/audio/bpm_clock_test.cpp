@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct FrameRateCase {
     int sixteenthTicksIn10Seconds; // what the clock counts, one tick per frame at most
     bool fallsBehind;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const FrameRateCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class BpmClockFrameRate : public ::testing::TestWithParam<FrameRateCase> {};
 

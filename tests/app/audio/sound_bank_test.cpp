@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct PoolCase {
     int overlappingSounds;
     std::size_t poolAfterwards;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const PoolCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class SoundManagerPool : public Lockstep, public ::testing::WithParamInterface<PoolCase> {};
 

@@ -168,7 +168,7 @@ HubFixture::HubFixture() {
         auto& server = object.AddComponent<ServerController>();
         auto& hub = object.AddComponent<SettingsManager>();
         hub.settings = catalogue_.get();
-        hub.serverController = &server;
+        hub.serverController = server.SelfRef<ServerController>();
     });
     {
         const platform::LogCapture quiet; // the default variation is not in this catalogue

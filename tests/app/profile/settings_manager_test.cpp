@@ -84,6 +84,8 @@ protected:
     FakePlayback playback;
     FakeBeatLoading beats;
     FakePlayAlong playAlong;
+    // The fakes are no components; this token stands for their lifetime.
+    std::shared_ptr<char> fakesAlive = std::make_shared<char>();
     SettingsManager* hub = nullptr;
 
     // Builds the global-logic objects as its window does: references first, then Awake.
@@ -101,10 +103,10 @@ protected:
             auto& server = root.AddComponent<ServerController>();
             hub = &root.AddComponent<SettingsManager>();
             hub->settings = catalogue.get();
-            hub->serverController = &server;
-            hub->soundPlayer = &playback;
-            hub->globalLogic = &beats;
-            hub->playAlong = &playAlong;
+            hub->serverController = server.SelfRef<ServerController>();
+            hub->soundPlayer = platform::Ref<PlaybackControl>(&playback, fakesAlive);
+            hub->globalLogic = platform::Ref<BeatLoading>(&beats, fakesAlive);
+            hub->playAlong = platform::Ref<PlayAlongLabels>(&playAlong, fakesAlive);
         });
         engine->LoadSceneNow("GlobalLogic");
         ASSERT_EQ(SettingsManager::Instance(), hub);
@@ -301,6 +303,41 @@ TEST_F(SettingsManagerTest, TutorialCompletionIsSavedAndReported) {
     EXPECT_TRUE(capture.Contains(LogLevel::Info, "[analytics] tutorial_complete"));
     EXPECT_EQ(hub->GetFtueStepData(), nullptr) << "no tutorial source is linked";
     EXPECT_EQ(hub->ColourForEnum(0), glm::vec4(0.0f)) << "no palette is linked";
+}
+
+// The play-along screen's labels, in a window of their own.
+class PlayAlongScreen : public platform::Component, public PlayAlongLabels {
+public:
+    explicit PlayAlongScreen(std::vector<std::string>& calls) : calls_(calls) {}
+    void UpdateBpmRateLabel(int style) override {
+        calls_.push_back("rate label " + std::to_string(style));
+    }
+    void SetupLineLabels() override { calls_.push_back("line labels"); }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+TEST_F(SettingsManagerTest, ALinkToAnUnloadedWindowIsSkipped) {
+    Start();
+    std::vector<std::string> calls;
+    engine->RegisterScene("TamboroScene", [&](platform::Scene& scene) {
+        auto& screen = scene.CreateRoot("PlayAlong").AddComponent<PlayAlongScreen>(calls);
+        hub->playAlong = screen.SelfRef<PlayAlongScreen>();
+    });
+    engine->LoadSceneNow("TamboroScene");
+    hub->UpdateMetroStyle(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"rate label 1"}));
+
+    engine->UnloadSceneAsync("TamboroScene");
+    engine->Tick(1.0 / 60.0);
+    engine->Tick(1.0 / 60.0);
+    ASSERT_EQ(engine->FindScene("TamboroScene"), nullptr);
+    hub->UpdateMetroStyle(2);
+    hub->UpdateDrumSticking();
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"rate label 1"}));
+    EXPECT_EQ(hub->GetMetroStyle(), 2) << "the setting itself still changes and is saved";
 }
 
 TEST_F(SettingsManagerTest, FailingSavesAreReportedOnceUntilASaveSucceeds) {

@@ -94,6 +94,20 @@ TEST_F(ServicesInitTest, AUsageFileThatIsNotJsonLinesIsSetAsideWithOneWarning) {
     EXPECT_EQ(ReadFile(usagePath.string() + ".1"), "not json\n");
 }
 
+// A headless run can be over before the worker has reported: the end of the run waits for
+// the report, so the events that waited for the services still reach the file.
+TEST_F(ServicesInitTest, ARunThatEndsBeforeTheReportStillWritesTheEventsThatWaited) {
+    const testing::MemoryUsageEvents usage(std::make_shared<analytics::FileEventSink>(usagePath));
+    {
+        platform::Engine shortRun;
+        shortRun.CreateObject("Services").AddComponent<ServicesInit>();
+        analytics::LogEvent(analytics::kEventLogin);
+        shortRun.Tick(1.0 / 60.0);
+    }
+    EXPECT_TRUE(analytics::ServicesStarted());
+    EXPECT_TRUE(ReadFile(usagePath).starts_with(R"({"name":"login")"));
+}
+
 // The check's worker may still be reading a large usage file when the app ends: the
 // start-up waits for it instead of leaving it to write into freed memory.
 TEST_F(ServicesInitTest, EndingTheRunDuringTheCheckWaitsForTheWorker) {

@@ -2,10 +2,12 @@
 // the spin-it and reset sequences and the nudge.
 #include "app/profile/settings_manager.h"
 #include "app/services/analytics_controller.h"
+#include "platform/text_mesh.h"
 #include "spinner_screen_fixture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +35,22 @@ TEST_F(PatternSpinnerTest, RestoringShowsEachSavedPickAsItsValue) {
     EXPECT_TRUE(logic->loads.empty()) << "restoring loads no beat";
 }
 
+TEST_F(PatternSpinnerTest, EveryFaceOfAPatternDrumShowsABeatOfItsRowsInOrder) {
+    StartWith({14, 0, 0, 0}); // spinner one shows 15 of 16
+    const FlickRotationSpinIt& spinner = Pattern(0);
+    // Going down the drum from the front: 15, 16, 1, 2, ... (the face above the front is
+    // the one before, 14).
+    const auto count = static_cast<int>(spinner.Panels().size());
+    for (int step = 0; step < count; ++step) {
+        const int index = (spinner.FlickIndex() + step) % count;
+        const auto* label = spinner.Panels()[static_cast<std::size_t>(index)]
+                                ->Object()
+                                .GetComponentInChildren<platform::TextMesh>();
+        const int expected = step < count - 2 ? (14 + step) % 16 + 1 : 15 - (count - step);
+        EXPECT_EQ(label->Text(), std::to_string(expected)) << "face " << step << " below";
+    }
+}
+
 TEST_F(PatternSpinnerTest, ATouchOnSpinnerThreeStoresItsPickAndReloadsTheBeat) {
     StartWith({0, 0, 3, 0}); // spinner three shows 4
     Drag(Pattern(2), 1.0f);
@@ -51,6 +69,18 @@ TEST_F(PatternSpinnerTest, ATouchOnSpinnerThreeStoresItsPickAndReloadsTheBeat) {
     EXPECT_EQ(logic->loads[1].pickers, PickerSettings(0, 0, 4, 0));
 }
 
+TEST_F(PatternSpinnerTest, ALockedSpinnerNeitherTurnsNorReports) {
+    StartWith({0, 4, 0, 0});
+    ToggleLock(1);
+    Flick(Pattern(1), 200.0f);
+    Tap(Pattern(1));
+    EXPECT_EQ(Pattern(1).CurrentValue(), 5);
+    EXPECT_TRUE(logic->loads.empty());
+    ToggleLock(1);
+    Flick(Pattern(1), 200.0f);
+    EXPECT_EQ(Pattern(1).CurrentValue(), 6) << "unlocked, it turns again";
+}
+
 // ---------------------------------------------------------------------------------------
 // Spin it
 
@@ -61,6 +91,11 @@ struct SpinCase {
     double done;                // buttons back on and the beat reloaded
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const SpinCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 class SpinSequenceTest : public SpinnerScreenFixture,
                          public ::testing::WithParamInterface<SpinCase> {};
 
@@ -68,7 +103,7 @@ TEST_P(SpinSequenceTest, UnlockedSpinnersStartOneTenthApartAndTheBeatFollowsTheL
     const SpinCase& spin = GetParam();
     StartWith({});
     for (const int quarter : spin.locked) {
-        Pattern(quarter).isEnabled = false;
+        ToggleLock(quarter);
     }
     const double pressed = engine->Time();
     std::vector<double> starts;
@@ -163,6 +198,8 @@ TEST_F(PatternSpinnerTest, ASpinThatDrawsTheSameRowStillTurnsHalfARevolution) {
 
 TEST_F(PatternSpinnerTest, ResetTurnsOnlyTheSpinnersAwayFromTheirFirstRow) {
     StartWith({3, 0, 0, 5});
+    ToggleLock(0);
+    ToggleLock(2);
     const glm::quat stillTwo = Pattern(1).cylinder->LocalRotation();
     const glm::quat stillThree = Pattern(2).cylinder->LocalRotation();
     const double pressed = engine->Time();
@@ -184,6 +221,8 @@ TEST_F(PatternSpinnerTest, ResetTurnsOnlyTheSpinnersAwayFromTheirFirstRow) {
     EXPECT_FALSE(buttons->calls[0].resetOnly);
     for (int quarter = 0; quarter < 4; ++quarter) {
         EXPECT_EQ(FrontText(Pattern(quarter)), "1");
+        EXPECT_FALSE(IsLocked(quarter)) << "every lock is released";
+        EXPECT_TRUE(Pattern(quarter).IsSpinnable());
     }
 }
 

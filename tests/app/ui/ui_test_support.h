@@ -22,8 +22,8 @@ public:
         colours = &logic.AddComponent<ColourController>();
         colours->tamboroColours = LoadTamboroColours(ShippedPalettePath());
         hub = &logic.AddComponent<SettingsManager>();
-        hub->serverController = &server;
-        hub->colourController = colours;
+        hub->serverController = server.SelfRef<ServerController>();
+        hub->colourController = colours->SelfRef<ColourController>();
     }
 
     glm::vec4 Colour(TamboroColour colour) const { return colours->ColourForEnum(colour); }

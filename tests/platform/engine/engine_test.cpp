@@ -442,6 +442,13 @@ TEST_F(EngineTest, QueuedTouchesBecomeTheNextFramesInputWithDeltas) {
     EXPECT_TRUE(input.BackKeyDown());
     Tick();
     EXPECT_FALSE(input.BackKeyDown());
+    input.QueueKey(Key::Space);
+    Tick();
+    EXPECT_TRUE(input.KeyDown(Key::Space));
+    EXPECT_FALSE(input.KeyDown(Key::Enter));
+    EXPECT_FALSE(input.BackKeyDown());
+    Tick();
+    EXPECT_FALSE(input.KeyDown(Key::Space));
 }
 
 TEST_F(EngineTest, ServicesKeepTheirFlags) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct CurveCase {
     float lowest;  // the curve's minimum over 0..1, to about 0.01
     float highest; // its maximum
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const CurveCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 // Sampled extremes of every curve: the back curves dip or overshoot by about 10 %, the
 // spring overshoots by about 24 %, every other curve stays within 0..1.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ struct PropertyCase {
     std::function<glm::vec4(const SceneObject&, const glm::vec4& sink)> read;
     glm::vec4 end;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const PropertyCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 std::vector<PropertyCase> PropertyCases() {
     return {

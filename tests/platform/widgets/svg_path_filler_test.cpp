@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +184,11 @@ struct AreaCase {
     double curveLength = 0.0;
 };
 
+// Test names show the case's name, not its bytes.
+void PrintTo(const AreaCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
+
 constexpr double kQuadraticLength = 16.2;
 
 class SvgPathAreaTest : public testing::TestWithParam<AreaCase> {};
@@ -310,6 +316,11 @@ struct MalformedCase {
     std::string path;
     const char* errorFragment;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const MalformedCase& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class SvgPathMalformedTest : public testing::TestWithParam<MalformedCase> {};
 
