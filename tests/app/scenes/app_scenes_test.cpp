@@ -141,13 +141,18 @@ TEST_F(AppScenesTest, StartUpLoadsEveryWindowInOrderAndReachesTheMainScreenInTim
          {"GlobalLogic", "MainScene", "SpinnerScene", "TamboroScene", "PopupMenu"}) {
         append(WindowLoadLines(name));
     }
-    append({"[LOAD] Initialize: GlobalLogic", "[LOAD] Initialize: MainScene",
-            "[LOAD] Initialize: SpinnerScene", "[LOAD] Initialize: TamboroScene",
-            "[LOAD] Initialize: PopupMenu", "[LOAD] Hide: GlobalLogic", "[LOAD] Hide: MainScene",
-            "[LOAD] Hide: SpinnerScene", "[LOAD] Hide: TamboroScene", "[LOAD] Hide: PopupMenu",
-            "[LOAD] Callback", "[LOAD] End", "[LOAD] Show call to GlobalLogic",
-            "[LOAD] Show call to MainScene", "[LOAD] Show call to SpinnerScene",
-            "[LOAD] Show call to PopupMenu"});
+    const std::vector<std::string> windows = {"GlobalLogic", "MainScene", "SpinnerScene",
+                                              "TamboroScene", "PopupMenu"};
+    for (const char* pass : {"Initialize", "Hide"}) {
+        for (const std::string& window : windows) {
+            expected.push_back(std::string("[LOAD] ") + pass + ": " + window);
+        }
+    }
+    append({"[LOAD] Callback", "[LOAD] End"});
+    // The play-along window stays hidden until the player opens it.
+    for (const char* shown : {"GlobalLogic", "MainScene", "SpinnerScene", "PopupMenu"}) {
+        expected.push_back(std::string("[LOAD] Show call to ") + shown);
+    }
     std::vector<std::string> loadLines;
     for (const std::string& message : capture.Messages()) {
         if (message.starts_with("[LOAD]")) {
