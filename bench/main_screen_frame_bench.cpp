@@ -5,10 +5,10 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/notation_snapshot_scene.h"
 #include "app/scenes/notation_templates.h"
-#include "app/scenes/scene_colours.h"
 #include "app/scenes/spinner_scene.h"
 #include "app/shell/game_window.h"
 #include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/tamboro_colours.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -84,7 +84,7 @@ void MainScreenFrame(benchmark::State& state, const std::string& sku) {
     platform::Image image = *platform::Image::Create(kWidth, kHeight).image;
     platform::Painter painter(image);
     platform::SceneRenderer renderer;
-    renderer.clearColour = art::SCENE_COLOURS.lightYellow;
+    renderer.clearColour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
     const platform::Camera& camera = *screen.spinners->RootCamera();
     int frame = 0;
     for (auto _ : state) {

@@ -1,9 +1,9 @@
 #include "desktop/app_window.h"
 
 #include "desktop/app_session.h"
-#include "desktop/frame_renderer.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
 #include <SDL.h>
@@ -31,6 +31,8 @@ constexpr int kMinimumHeight = 320;
 constexpr double kLongestFrame = 0.1;
 constexpr double kFallbackRefresh = 60.0;
 constexpr int kMouseFinger = 0;
+// The bars beside a letterboxed picture: the app's ink black.
+constexpr SDL_Color kBars{0x16, 0x16, 0x16, SDL_ALPHA_OPAQUE};
 
 void NoWindow(const std::string& what) {
     std::fprintf(stderr,
@@ -176,7 +178,7 @@ private:
     std::optional<platform::Image> image_; // the frame being drawn
     std::optional<platform::Image> shown_; // the frame on screen
     Viewport viewport_;
-    FrameRenderer frames_;
+    platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
     bool focused_ = true;
@@ -244,7 +246,7 @@ void AppWindow::Resize(platform::Engine& engine) {
 }
 
 void AppWindow::Present(bool upload) {
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(renderer_.get(), kBars.r, kBars.g, kBars.b, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_.get());
     if (texture_ != nullptr && image_) {
         if (upload) {
@@ -378,7 +380,7 @@ int AppWindow::Run(AppSession& session) {
     Resize(engine);
     engine.SetRenderer([this](platform::Engine& e) {
         if (image_) {
-            frames_.Render(e, *image_);
+            frames_.RenderFrame(e, *image_);
         }
     });
     const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());

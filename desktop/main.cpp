@@ -10,8 +10,8 @@
 namespace {
 
 constexpr const char* kDescription =
-    "Tamboro: drum-kit rhythm practice. Without a sub-command it is the app, whose window is "
-    "not built yet: today it checks that the assets and the catalogue load and says so.";
+    "Tamboro: drum-kit rhythm practice. Without a sub-command it opens the app's window; "
+    "'tamboro script' runs the app without one.";
 
 // What a command wrote to stdout and lost (a full disk, a closed pipe) is a failure, even
 // when the command itself did not look.

@@ -1,12 +1,12 @@
 #include "desktop/script.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace tamboro::desktop {
 namespace {
@@ -253,16 +253,17 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
 }
 
 ScriptParseResult LoadScript(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, ignored)) {
+    const platform::FileContent content =
+        platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
+    if (content.kind != platform::FileContent::Kind::Read) {
         ScriptParseResult result;
         result.error = fmt::format("{}: cannot be read as a script file", path.string());
+        if (content.fault) {
+            result.error += fmt::format(" ({})", content.fault->reason);
+        }
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseScript(text.str(), path.string());
+    return ParseScript(content.bytes, path.string());
 }
 
 } // namespace tamboro::desktop

@@ -1,9 +1,9 @@
 #include "desktop/script_runner.h"
 
 #include "desktop/app_session.h"
-#include "desktop/frame_renderer.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
 #include <cmath>
@@ -160,7 +160,7 @@ private:
     }
 
     std::optional<int> Shot(const std::string& name) {
-        renderer_.Render(engine_, image_);
+        renderer_.RenderFrame(engine_, image_);
         const std::filesystem::path path = options_.out / (name + ".png");
         if (const platform::ImageIoStatus written = image_.WritePng(path.string()); !written.Ok()) {
             return Fail(written.error);
@@ -175,7 +175,7 @@ private:
     const ScriptRunOptions& options_;
     platform::Image& image_;
     TouchFeeder feeder_;
-    FrameRenderer renderer_;
+    platform::FrameRenderer renderer_;
     glm::vec2 lastPosition_{0.0f};
     int shots_ = 0;
 };

@@ -4,10 +4,10 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/notation_snapshot_scene.h"
 #include "app/scenes/notation_templates.h"
-#include "app/scenes/scene_colours.h"
 #include "app/scenes/spinner_scene.h"
 #include "app/shell/game_window.h"
 #include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/tamboro_colours.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
@@ -132,7 +132,7 @@ int RunSpinners(const SpinnersOptions& options, const SharedOptions& shared) {
         return Fail(made.error);
     }
     platform::SceneRenderer renderer;
-    renderer.clearColour = art::SCENE_COLOURS.lightYellow;
+    renderer.clearColour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
     renderer.Render(engine, *spinners->RootCamera(), *made.image);
     if (const platform::ImageIoStatus written = made.image->WritePng(options.out); !written.Ok()) {
         return Fail(written.error);

@@ -9,7 +9,7 @@ packages=(
     libglm-dev libfmt-dev nlohmann-json3-dev libcli11-dev
     libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev
-    xvfb xauth sox
+    xvfb xauth sox imagemagick xdotool
 )
 
 missing=()

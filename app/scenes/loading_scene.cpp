@@ -4,6 +4,7 @@
 #include "app/shell/game_window.h"
 #include "app/shell/loading_menu_activator.h"
 #include "app/shell/logo_animation_events.h"
+#include "app/ui/tamboro_colours.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -23,38 +24,11 @@ using platform::AnimationTrack;
 using platform::Keyframe;
 using platform::SceneObject;
 
-// The app's colours, in one place until they come from the palette asset.
-struct NamedColour {
-    std::string_view name;
-    glm::vec4 value;
-};
-constexpr glm::vec4 Rgb(unsigned hex, float alpha = 1.0f) {
-    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((hex >> 8) & 0xFF) / 255.0f, static_cast<float>(hex & 0xFF) / 255.0f,
-            alpha};
-}
-constexpr NamedColour PALETTE[] = {
-    {"yellow", Rgb(0xFFC42E)},        {"lightYellow", Rgb(0xFFF3CC)}, {"black", Rgb(0x161616)},
-    {"black80", Rgb(0x161616, 0.8f)}, {"white", Rgb(0xFFFFFF)},
-};
-
-std::optional<glm::vec4> PaletteColour(std::string_view name) {
-    for (const NamedColour& colour : PALETTE) {
-        if (colour.name == name) {
-            return colour.value;
-        }
-    }
-    return std::nullopt;
-}
-
 // Layout, in world units. The window lies far to the left of the world's origin, so the
 // other windows' cameras never see it; everything hangs below its camera, so hiding the
 // window hides all of it.
 constexpr glm::vec3 CAMERA_POSITION{-40.0f, 0.0f, -10.0f};
 constexpr float CAMERA_DEPTH = -100.0f; // drawn first, behind every other window
-constexpr float BACKDROP_DISTANCE = 30.0f;
-constexpr float BACKDROP_SIZE = 60.0f; // covers the view at any screen shape
-constexpr std::string_view BACKDROP_COLOUR = "lightYellow";
 constexpr float LOGO_DISTANCE = 10.0f;
 constexpr float LOGO_Y = -0.05f;
 constexpr float MARK_Y = 0.6f;
@@ -79,13 +53,14 @@ struct LogoPart {
 };
 
 struct LogoParts {
+    glm::vec4 backdrop{0.0f}; // the colour behind the logo
     SceneObject* logo = nullptr;
     SceneObject* mark = nullptr;
     std::vector<LogoPart> drawn;
 };
 
 SceneObject& AddMark(SceneObject& logo, const SvgDrawing* drawing, const std::string& fileName,
-                     LogoParts& parts) {
+                     const TamboroColours& palette, LogoParts& parts) {
     SceneObject& mark = logo.CreateChild("Mark");
     mark.SetLocalPosition({0.0f, MARK_Y, 0.0f});
     if (drawing == nullptr) {
@@ -98,33 +73,28 @@ SceneObject& AddMark(SceneObject& logo, const SvgDrawing* drawing, const std::st
     art.SetLocalScale({scale, -scale, 1.0f});
     art.SetLocalPosition({-centre.x * scale, centre.y * scale, 0.0f});
     for (const SvgDrawingPart& part : drawing->parts) {
-        const std::optional<glm::vec4> colour = PaletteColour(part.colour);
-        if (!colour) {
-            platform::Log::Error(fmt::format("{}:{}: expected a palette colour as the class, got "
-                                             "\"{}\"; the path is not drawn",
-                                             fileName, part.line, part.colour));
-            continue;
-        }
+        // An unknown colour is logged and shows magenta.
+        const glm::vec4 colour =
+            palette.ColourNamed(part.colour, fmt::format("{}:{}", fileName, part.line));
         SceneObject& piece = art.CreateChild(part.id.empty() ? "Part" : part.id);
         auto& renderer = piece.AddComponent<platform::MeshRenderer>();
         renderer.SetMesh(part.mesh);
-        renderer.SetColour(*colour);
-        parts.drawn.push_back({&piece, *colour});
+        renderer.SetColour(colour);
+        parts.drawn.push_back({&piece, colour});
     }
     return mark;
 }
 
 SceneObject& AddText(SceneObject& logo, std::string name, std::string_view text, float y,
-                     float size, std::string_view colour, LogoParts& parts) {
+                     float size, glm::vec4 colour, LogoParts& parts) {
     SceneObject& object = logo.CreateChild(std::move(name));
     object.SetLocalPosition({0.0f, y, 0.0f});
     auto& mesh = object.AddComponent<platform::TextMesh>();
     mesh.SetText(std::string(text));
     mesh.SetFontSize(size);
     mesh.SetBold(true);
-    const glm::vec4 value = PaletteColour(colour).value_or(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    mesh.SetColour(value);
-    parts.drawn.push_back({&object, value});
+    mesh.SetColour(colour);
+    parts.drawn.push_back({&object, colour});
     return object;
 }
 
@@ -138,8 +108,8 @@ AnimationTrack ScaleTrack(SceneObject& target, std::vector<std::pair<float, floa
 
 // The logo's parts overlap, so they fade toward the backdrop's colour rather than toward
 // transparency: over the even backdrop that looks as if the logo faded as one piece.
-AnimationTrack ColourTrack(const LogoPart& part, bool fadeIn, float start, float end) {
-    const glm::vec4 backdrop = *PaletteColour(BACKDROP_COLOUR);
+AnimationTrack ColourTrack(const LogoPart& part, glm::vec4 backdrop, bool fadeIn, float start,
+                           float end) {
     return {AnimatedProperty::Colour,
             part.object->Self(),
             {Keyframe{start, fadeIn ? backdrop : part.colour},
@@ -153,7 +123,7 @@ AnimationClip IntroClip(std::string name, const LogoParts& parts) {
                        false,
                        {ScaleTrack(*parts.logo, {{0.0f, 0.94f}, {0.12f, 0.99f}, {0.3f, 1.0f}})}};
     for (const LogoPart& part : parts.drawn) {
-        clip.tracks.push_back(ColourTrack(part, true, 0.0f, 0.2f));
+        clip.tracks.push_back(ColourTrack(part, parts.backdrop, true, 0.0f, 0.2f));
     }
     return clip;
 }
@@ -169,7 +139,8 @@ AnimationClip PulseClip(const LogoParts& parts) {
                     {{0.0f, 1.0f}, {0.07f, 1.09f}, {0.17f, 0.97f}, {0.25f, 1.05f}, {0.38f, 1.0f}}),
          ScaleTrack(*parts.logo, {{PULSE_FADE_START, 1.0f}, {PULSE_DURATION, 1.06f}})}};
     for (const LogoPart& part : parts.drawn) {
-        clip.tracks.push_back(ColourTrack(part, false, PULSE_FADE_START, PULSE_DURATION));
+        clip.tracks.push_back(
+            ColourTrack(part, parts.backdrop, false, PULSE_FADE_START, PULSE_DURATION));
     }
     return clip;
 }
@@ -190,8 +161,15 @@ platform::Animator& AddLogoAnimator(const LogoParts& parts) {
     return animator;
 }
 
-void BuildLoadingScene(platform::Scene& scene, const StartUpCalls& calls, const SvgDrawing* drawing,
-                       const std::string& fileName) {
+// What the loading window is drawn from, read once when it is registered.
+struct LoadingArt {
+    std::shared_ptr<const SvgDrawing> mark; // null when the drawing could not be read
+    std::string markFile;
+    TamboroColours palette;
+};
+
+void BuildLoadingScene(platform::Scene& scene, const StartUpCalls& calls, const LoadingArt& art) {
+    const TamboroColours& palette = art.palette;
     SceneObject& root = scene.CreateRoot("LoadingMenu");
     auto& activator = root.AddComponent<LoadingMenuActivator>();
     activator.calls = calls;
@@ -200,20 +178,17 @@ void BuildLoadingScene(platform::Scene& scene, const StartUpCalls& calls, const 
     cameraObject.SetLocalPosition(CAMERA_POSITION);
     auto& camera = cameraObject.AddComponent<platform::Camera>();
     camera.SetDepth(CAMERA_DEPTH);
+    // The app's background from the first frame on; the other windows draw over it.
+    camera.SetBackground(palette.lightYellow);
     activator.canvasCamera = camera.SelfRef<platform::Camera>();
 
-    SceneObject& backdrop = cameraObject.CreateChild("Backdrop");
-    backdrop.SetLocalPosition({0.0f, 0.0f, BACKDROP_DISTANCE});
-    auto& plate = backdrop.AddComponent<platform::MeshRenderer>();
-    plate.SetPlate({.size = glm::vec2(BACKDROP_SIZE)});
-    plate.SetColour(*PaletteColour(BACKDROP_COLOUR));
-
     LogoParts parts;
+    parts.backdrop = palette.lightYellow;
     parts.logo = &cameraObject.CreateChild("Logo");
     parts.logo->SetLocalPosition({0.0f, LOGO_Y, LOGO_DISTANCE});
-    parts.mark = &AddMark(*parts.logo, drawing, fileName, parts);
-    AddText(*parts.logo, "Wordmark", WORDMARK, WORDMARK_Y, WORDMARK_SIZE, "black", parts);
-    AddText(*parts.logo, "Tagline", TAGLINE, TAGLINE_Y, TAGLINE_SIZE, "black80", parts);
+    parts.mark = &AddMark(*parts.logo, art.mark.get(), art.markFile, palette, parts);
+    AddText(*parts.logo, "Wordmark", WORDMARK, WORDMARK_Y, WORDMARK_SIZE, palette.black, parts);
+    AddText(*parts.logo, "Tagline", TAGLINE, TAGLINE_Y, TAGLINE_SIZE, palette.black80, parts);
 
     platform::Animator& animator = AddLogoAnimator(parts);
     activator.logoAnimator = animator.SelfRef<platform::Animator>();
@@ -229,17 +204,18 @@ std::filesystem::path ShippedLogoPath() {
 
 void RegisterLoadingScene(platform::Engine& engine, const StartUpCalls& calls,
                           const std::filesystem::path& logoPath) {
+    auto art = std::make_shared<LoadingArt>();
+    art->markFile = logoPath.string();
+    art->palette = LoadTamboroColours(ShippedPalettePath());
     SvgDrawingResult loaded = LoadSvgDrawing(logoPath);
-    std::shared_ptr<const SvgDrawing> drawing;
     if (loaded.Ok()) {
-        drawing = std::make_shared<const SvgDrawing>(std::move(loaded.drawing));
+        art->mark = std::make_shared<const SvgDrawing>(std::move(loaded.drawing));
     } else {
         platform::Log::Error(loaded.error + "; the loading window shows no logo mark");
     }
     engine.RegisterScene(GameWindowNames::SceneName(GameWindow::LoadingScene),
-                         [calls, drawing, fileName = logoPath.string()](platform::Scene& scene) {
-                             BuildLoadingScene(scene, calls, drawing.get(), fileName);
-                         });
+                         [calls, art = std::shared_ptr<const LoadingArt>(art)](
+                             platform::Scene& scene) { BuildLoadingScene(scene, calls, *art); });
 }
 
 } // namespace tamboro

@@ -1,6 +1,5 @@
 #include "app/scenes/number_face_template.h"
 
-#include "app/scenes/scene_colours.h"
 #include "app/spinners/spinner_face_bpm.h"
 #include "platform/ui.h"
 
@@ -23,16 +22,16 @@ platform::Template<SpinnerFaceBPM> NumberFaceTemplate(std::string name, NumberFa
                 auto& plate = root.CreateChild("Plate").AddComponent<platform::MeshRenderer>();
                 plate.SetPlate({.size = style.size / height,
                                 .cornerRadius = style.cornerRadius / height,
-                                .outline = SCENE_COLOURS.black10,
+                                .outline = style.hairline,
                                 .outlineWidth = style.outlineWidth / height});
-                plate.SetColour(SCENE_COLOURS.white);
+                plate.SetColour(style.paper);
 
                 platform::SceneObject& number = root.CreateChild("Number");
                 number.SetLocalPosition({0.0f, 0.0f, kNumberZ});
                 auto& label = number.AddComponent<platform::TextMesh>();
                 label.SetFontSize(style.fontSize / height);
                 label.SetBold(true);
-                label.SetColour(SCENE_COLOURS.black);
+                label.SetColour(style.ink);
                 face.numberText = label.SelfRef<platform::TextMesh>();
                 return face;
             }};

@@ -6,6 +6,7 @@
 #include "app/scenes/number_face_template.h"
 #include "app/shell/game_window.h"
 #include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/tamboro_colours.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 
@@ -88,7 +89,17 @@ platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
     return controller.SelfRef<SpinItController>();
 }
 
-platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root) {
+art::NumberFaceStyle NumberFace(glm::vec2 pixels, float fontPixels, const TamboroColours& palette) {
+    return {.size = pixels * kWorldPerPixel,
+            .cornerRadius = GRID * kWorldPerPixel,
+            .outlineWidth = 3.0f * kWorldPerPixel,
+            .fontSize = fontPixels * kWorldPerPixel,
+            .paper = palette.white,
+            .hairline = palette.black10,
+            .ink = palette.black};
+}
+
+platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root, const TamboroColours& palette) {
     SceneObject& holder = root.CreateChild("TempoSpinner");
     SceneObject& object = holder.CreateChild("Tempo");
     object.SetLocalPosition({WorldX(REFERENCE_WIDTH * 0.5f), WorldY(TOP_BAR.Centre()), 0.0f});
@@ -101,10 +112,7 @@ platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root) {
     spinner.maxRow = MAX_TEMPO;
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.tempo",
-        {.size = glm::vec2(TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT) * kWorldPerPixel,
-         .cornerRadius = GRID * kWorldPerPixel,
-         .outlineWidth = 3.0f * kWorldPerPixel,
-         .fontSize = kTempoFontPixels * kWorldPerPixel});
+        NumberFace({TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT}, kTempoFontPixels, palette));
     // Created after the spinner, so the spinner has built its drum when the controller
     // hides it.
     auto& controller = holder.AddComponent<BPMController>();
@@ -114,7 +122,8 @@ platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root) {
 }
 
 platform::Ref<FlickRotationSettings> BuildRangeSpinner(SceneObject& panel, const char* name,
-                                                       float columnX, const Band& drum) {
+                                                       float columnX, const Band& drum,
+                                                       const TamboroColours& palette) {
     SceneObject& object = panel.CreateChild(name);
     object.SetLocalPosition({WorldX(columnX), WorldY(drum.Centre()), kRangeZ});
     AddHitArea(object, {COLUMN_WIDTH, drum.height}, 1.0f);
@@ -126,14 +135,12 @@ platform::Ref<FlickRotationSettings> BuildRangeSpinner(SceneObject& panel, const
     spinner.maxRow = 1;
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.range",
-        {.size = glm::vec2(RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT) * kWorldPerPixel,
-         .cornerRadius = GRID * kWorldPerPixel,
-         .outlineWidth = 3.0f * kWorldPerPixel,
-         .fontSize = kRangeFontPixels * kWorldPerPixel});
+        NumberFace({RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT}, kRangeFontPixels, palette));
     return spinner.SelfRef<FlickRotationSettings>();
 }
 
-platform::Ref<SettingsController> BuildRangePanels(SceneObject& root) {
+platform::Ref<SettingsController> BuildRangePanels(SceneObject& root,
+                                                   const TamboroColours& palette) {
     SceneObject& holder = root.CreateChild("RangePanels");
     std::array<platform::Ref<SettingsSpinnerController>, 4> panels;
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
@@ -141,8 +148,8 @@ platform::Ref<SettingsController> BuildRangePanels(SceneObject& root) {
             holder.CreateChild(fmt::format("RangePanel{}", kQuarterNames.at(column)));
         const float x = ColumnCentreX(column);
         auto& duo = panel.AddComponent<SettingsSpinnerController>();
-        duo.minSpinner = BuildRangeSpinner(panel, "Min", x, RANGE_MIN_DRUM);
-        duo.maxSpinner = BuildRangeSpinner(panel, "Max", x, RANGE_MAX_DRUM);
+        duo.minSpinner = BuildRangeSpinner(panel, "Min", x, RANGE_MIN_DRUM, palette);
+        duo.maxSpinner = BuildRangeSpinner(panel, "Max", x, RANGE_MAX_DRUM, palette);
         panels.at(static_cast<std::size_t>(column)) = duo.SelfRef<SettingsSpinnerController>();
         // A range panel exists only while it is open.
         panel.SetActive(false);
@@ -155,7 +162,7 @@ platform::Ref<SettingsController> BuildRangePanels(SceneObject& root) {
     return controller.SelfRef<SettingsController>();
 }
 
-void BuildSpinnerScene(platform::Scene& scene) {
+void BuildSpinnerScene(platform::Scene& scene, const TamboroColours& palette) {
     SceneObject& root = scene.CreateRoot("SpinnerScene");
     auto& activator = root.AddComponent<SpinnerSceneActivator>();
 
@@ -167,16 +174,18 @@ void BuildSpinnerScene(platform::Scene& scene) {
     activator.canvasCamera = camera.SelfRef<platform::Camera>();
 
     activator.spinController = BuildPatternSpinners(root);
-    activator.bpmController = BuildTempoSpinner(root);
-    activator.settingsController = BuildRangePanels(root);
+    activator.bpmController = BuildTempoSpinner(root, palette);
+    activator.settingsController = BuildRangePanels(root, palette);
 }
 
 } // namespace
 
 void RegisterSpinnerScene(platform::Engine& engine, const AppContext& context) {
     (void)context;
+    // Read once: every build of the window draws its number faces in the palette's colours.
+    const TamboroColours palette = LoadTamboroColours(ShippedPalettePath());
     engine.RegisterScene(GameWindowNames::SceneName(GameWindow::SpinnerScene),
-                         [](platform::Scene& scene) { BuildSpinnerScene(scene); });
+                         [palette](platform::Scene& scene) { BuildSpinnerScene(scene, palette); });
 }
 
 } // namespace tamboro

@@ -1,13 +1,13 @@
 #include "app/scenes/svg_drawing.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace tamboro {
 namespace {
@@ -238,16 +238,17 @@ SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForM
 }
 
 SvgDrawingResult LoadSvgDrawing(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, ignored)) {
+    const platform::FileContent content =
+        platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
+    if (content.kind != platform::FileContent::Kind::Read) {
         SvgDrawingResult result;
         result.error = fmt::format("{}: cannot be read as an SVG file", path.string());
+        if (content.fault) {
+            result.error += fmt::format(" ({})", content.fault->reason);
+        }
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ReadSvgDrawing(text.str(), path.string());
+    return ReadSvgDrawing(content.bytes, path.string());
 }
 
 } // namespace tamboro

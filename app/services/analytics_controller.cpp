@@ -1,9 +1,9 @@
 #include "app/services/analytics_controller.h"
 
 #include "platform/analytics.h"
+#include "platform/json_document.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 namespace tamboro {
 
@@ -43,7 +43,7 @@ void AnalyticsController::Append(const std::string& prefix) {
 void AnalyticsController::SendBatch() {
     // The items are a bare JSON array of the action texts, in order.
     const std::string items =
-        nlohmann::json(events).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        platform::Json(events).dump(-1, ' ', false, platform::Json::error_handler_t::replace);
     analytics::LogEvent(analytics::kEventSelectItem,
                         {{std::string(analytics::kParameterItems), items}});
     events = {};

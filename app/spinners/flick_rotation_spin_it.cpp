@@ -3,6 +3,7 @@
 #include "app/model/variation_data.h"
 #include "app/notation/spinner_face_spin_it.h"
 #include "app/profile/settings_manager.h"
+#include "app/ui/custom_button.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 
@@ -27,7 +28,14 @@ const glm::quat& FlickRotationSpinIt::nudgeStartAngle() {
 }
 
 bool FlickRotationSpinIt::IsSpinnable() const {
-    return isEnabled;
+    const CustomButton* lock = LockButton.Get();
+    return isEnabled && (lock == nullptr || !lock->IsSelected());
+}
+
+void FlickRotationSpinIt::ResetSpinLock() {
+    if (CustomButton* lock = LockButton.Get()) {
+        lock->ResetButton();
+    }
 }
 
 void FlickRotationSpinIt::SpinIt(bool reset) {

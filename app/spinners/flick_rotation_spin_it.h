@@ -4,9 +4,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <utility>
 
 namespace tamboro {
 
+class CustomButton;
 struct VariationData;
 
 /// A pattern spinner: a flick spinner whose panels draw the quarter-note beats of the
@@ -26,11 +28,19 @@ public:
     /// Duration of the spin animation, seconds.
     static constexpr float RESET_TIME = 0.5f;
 
+    /// The lock: the spinner is locked while the button is selected. May be empty.
+    platform::Ref<CustomButton> LockButton;
+
     /// The nudge's turn, 4° about X, shared by every pattern spinner.
     static const glm::quat& nudgeStartAngle();
 
-    /// `isEnabled`, and not locked.
+    /// `isEnabled`, and no lock button or one that is not selected.
     bool IsSpinnable() const override;
+    void AddLockButton(platform::Ref<CustomButton> lockButton) {
+        LockButton = std::move(lockButton);
+    }
+    /// Releases the lock, as if the player had tapped a selected lock button.
+    void ResetSpinLock();
 
     /// Programmatic spin: half a revolution that ends at the home turn, showing a random row
     /// (row 0 when `reset`). Fires SpinHandler with the new value. A spinner that is not

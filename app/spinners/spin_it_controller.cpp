@@ -23,6 +23,9 @@ void SpinItController::SetupSpinners() {
     currentPickers = PickerSettings(hub->CurrentPickerValues());
     DisplaySpinItSpinners(true);
     const auto indexes = currentPickers.QuarterArray();
+    const SpinButtons* buttons = mainScreen.Get();
+    const std::array<platform::Ref<CustomButton>, 4> locks =
+        buttons != nullptr ? buttons->SpinnerLocks() : std::array<platform::Ref<CustomButton>, 4>{};
     for (std::size_t i = 0; i < spinners.size(); ++i) {
         FlickRotationSpinIt* spinner = spinners[i].Get();
         if (spinner == nullptr) {
@@ -34,6 +37,7 @@ void SpinItController::SetupSpinners() {
         spinner->MoveHandler = [this](FlickRotation& moved, int value) {
             SpinnerSingleMoveHandler(moved, value);
         };
+        spinner->AddLockButton(locks[i]);
         // A pick is shown by its own value (index + 1), also inside a narrowed band.
         spinner->SetStartValue(indexes[i] + 1);
     }
@@ -114,6 +118,7 @@ void SpinItController::ResetIt() {
 
 void SpinItController::ResetSpinner(FlickRotationSpinIt& spinner,
                                     std::vector<FlickRotationSpinIt*>& nudges) {
+    spinner.ResetSpinLock();
     if (spinner.CurrentRow() != 0) {
         spinner.SpinIt(true);
     } else {

@@ -38,7 +38,7 @@ public:
     const PickerSettings& CurrentPickers() const { return currentPickers; }
 
     /// Restores the spinners from the player's saved picker indexes and wires their
-    /// callbacks.
+    /// callbacks and the main screen's lock buttons.
     void SetupSpinners();
     /// Shows or hides the four spinners; showing sets each to the row of its current pick.
     void DisplaySpinItSpinners(bool show);

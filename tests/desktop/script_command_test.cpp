@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -44,6 +45,11 @@ struct BadRun {
     const char* extra;  // more arguments
     const char* error;  // the line after "tamboro script: <script path>"
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const BadRun& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class ScriptCommandErrorTest : public ScriptCommandTest,
                                public ::testing::WithParamInterface<BadRun> {};

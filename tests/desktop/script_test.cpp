@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct BadScript {
     const char* text;
     const char* error;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const BadScript& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class ScriptParseErrorTest : public ::testing::TestWithParam<BadScript> {};
 

@@ -101,6 +101,7 @@ protected:
         const LoadingMenuActivator* loading = LoadingMenuActivator::Instance();
         if (loading != nullptr && loading->RootCamera() != nullptr) {
             platform::SceneRenderer renderer;
+            renderer.clearColour = loading->RootCamera()->Background();
             renderer.Render(*engine, *loading->RootCamera(), *made.image);
         }
         return *made.image;

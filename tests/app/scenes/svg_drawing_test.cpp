@@ -2,6 +2,7 @@
 #include "app/scenes/svg_drawing.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -37,6 +38,11 @@ struct BadDrawing {
     const char* text;
     const char* error; // the whole line
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const BadDrawing& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class SvgDrawingErrorTest : public ::testing::TestWithParam<BadDrawing> {};
 

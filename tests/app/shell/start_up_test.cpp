@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,11 @@ struct Pace {
     float loadSleepTimeout; // how fast the windows load
     float pulseSeconds;     // how long the logo animation runs
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const Pace& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class StartUpPaceTest : public StartUpTest, public ::testing::WithParamInterface<Pace> {};
 

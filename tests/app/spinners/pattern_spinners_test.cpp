@@ -52,6 +52,18 @@ TEST_F(PatternSpinnerTest, ATouchOnSpinnerThreeStoresItsPickAndReloadsTheBeat) {
     EXPECT_EQ(logic->loads[1].pickers, PickerSettings(0, 0, 4, 0));
 }
 
+TEST_F(PatternSpinnerTest, ALockedSpinnerNeitherTurnsNorReports) {
+    StartWith({0, 4, 0, 0});
+    ToggleLock(1);
+    Flick(Pattern(1), 200.0f);
+    Tap(Pattern(1));
+    EXPECT_EQ(Pattern(1).CurrentValue(), 5);
+    EXPECT_TRUE(logic->loads.empty());
+    ToggleLock(1);
+    Flick(Pattern(1), 200.0f);
+    EXPECT_EQ(Pattern(1).CurrentValue(), 6) << "unlocked, it turns again";
+}
+
 // ---------------------------------------------------------------------------------------
 // Spin it
 
@@ -74,7 +86,7 @@ TEST_P(SpinSequenceTest, UnlockedSpinnersStartOneTenthApartAndTheBeatFollowsTheL
     const SpinCase& spin = GetParam();
     StartWith({});
     for (const int quarter : spin.locked) {
-        Pattern(quarter).isEnabled = false;
+        ToggleLock(quarter);
     }
     const double pressed = engine->Time();
     std::vector<double> starts;
@@ -169,6 +181,8 @@ TEST_F(PatternSpinnerTest, ASpinThatDrawsTheSameRowStillTurnsHalfARevolution) {
 
 TEST_F(PatternSpinnerTest, ResetTurnsOnlyTheSpinnersAwayFromTheirFirstRow) {
     StartWith({3, 0, 0, 5});
+    ToggleLock(0);
+    ToggleLock(2);
     const glm::quat stillTwo = Pattern(1).cylinder->LocalRotation();
     const glm::quat stillThree = Pattern(2).cylinder->LocalRotation();
     const double pressed = engine->Time();
@@ -190,6 +204,8 @@ TEST_F(PatternSpinnerTest, ResetTurnsOnlyTheSpinnersAwayFromTheirFirstRow) {
     EXPECT_FALSE(buttons->calls[0].resetOnly);
     for (int quarter = 0; quarter < 4; ++quarter) {
         EXPECT_EQ(FrontText(Pattern(quarter)), "1");
+        EXPECT_FALSE(IsLocked(quarter)) << "every lock is released";
+        EXPECT_TRUE(Pattern(quarter).IsSpinnable());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/scenes/spinner_scene.h"
 #include "app/services/analytics_controller.h"
 #include "app/shell/game_window.h"
+#include "platform/button.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
@@ -58,6 +59,13 @@ SpinnerScreenFixture::SpinnerScreenFixture() {
         root.AddComponent<RecordingGlobalLogic>();
         root.AddComponent<AnalyticsController>();
         buttons = &root.AddComponent<RecordingSpinButtons>();
+        for (std::size_t quarter = 0; quarter < buttons->locks.size(); ++quarter) {
+            platform::SceneObject& object = root.CreateChild("Lock" + std::to_string(quarter + 1));
+            object.AddComponent<platform::Button>();
+            auto& lock = object.AddComponent<CustomButton>();
+            lock.isSelectable = true;
+            buttons->locks[quarter] = lock.SelfRef<CustomButton>();
+        }
     });
     RegisterSpinnerScene(*engine, AppContext{catalogue.get(), nullptr});
     engine->LoadSceneNow("GlobalLogic");
@@ -90,6 +98,14 @@ void SpinnerScreenFixture::ConfirmRange(int quarter) {
     if (FlickRotation* pattern = spinners->ShowIndividualSpinner(quarter, true)) {
         spinners->UpdateSpinnerFromSettings(quarter, *pattern);
     }
+}
+
+void SpinnerScreenFixture::ToggleLock(int quarter) {
+    buttons->locks.at(static_cast<std::size_t>(quarter))->SetButtonSelected();
+}
+
+bool SpinnerScreenFixture::IsLocked(int quarter) const {
+    return buttons->locks.at(static_cast<std::size_t>(quarter))->IsSelected();
 }
 
 FlickRotationSpinIt& SpinnerScreenFixture::Pattern(int quarter) const {

@@ -10,9 +10,11 @@
 #include "app/shell/global_logic_activator.h"
 #include "app/spinners/spin_buttons.h"
 #include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/custom_button.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#include <array>
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,13 +50,15 @@ struct ButtonsCall {
     bool resetOnly;
 };
 
-/// The main screen's spin buttons, noting every switch.
+/// The main screen's spin buttons, noting every switch, and its four lock buttons.
 class RecordingSpinButtons : public platform::Component, public SpinButtons {
 public:
     std::vector<ButtonsCall> calls;
+    std::array<platform::Ref<CustomButton>, 4> locks;
     void SetSpinButtonsEnabled(bool enabled, bool resetOnly) override {
         calls.push_back({GetEngine().Time(), enabled, resetOnly});
     }
+    std::array<platform::Ref<CustomButton>, 4> SpinnerLocks() const override { return locks; }
 };
 
 class SpinnerScreenFixture : public ::testing::Test {
@@ -71,6 +75,10 @@ protected:
     /// Confirms it as the main screen does: the panel closes, the pattern spinner is shown
     /// and takes the band.
     void ConfirmRange(int quarter);
+
+    /// Locks (or unlocks) pattern spinner `quarter` through its lock button, as a tap does.
+    void ToggleLock(int quarter);
+    bool IsLocked(int quarter) const;
 
     /// Pattern spinner `quarter` (0..3).
     FlickRotationSpinIt& Pattern(int quarter) const;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace tamboro {
 namespace {
@@ -99,6 +100,11 @@ struct BadPalette {
     const char* text;
     const char* logged;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const BadPalette& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class BadPaletteTest : public ::testing::TestWithParam<BadPalette> {};
 

@@ -2,10 +2,12 @@
 #include "platform/prefs.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/ui.h"
+#include "tests/support/printers.h"
 #include "tests/support/temporary_folder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace tamboro::platform {
@@ -168,6 +170,11 @@ struct BadAsset {
     const char* content; // null: no file
     const char* logged;
 };
+
+// Test names show the case's name, not its bytes.
+void PrintTo(const BadAsset& tested, std::ostream* out) {
+    *out << tested.name;
+}
 
 class BadAssetTest : public FrameRendererTest, public ::testing::WithParamInterface<BadAsset> {};
 

@@ -1,4 +1,5 @@
 #include "tests/platform/ui/canvas_test_support.h"
+#include "tests/support/printers.h"
 
 #include <algorithm>
 #include <glm/common.hpp>

@@ -1,0 +1,33 @@
+#include "app/ui/custom_toggle.h"
+
+namespace tamboro {
+namespace {
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+} // namespace
+
+void CustomToggle::Start() {
+    if (platform::Graphic* image = Object().GetComponent<platform::Graphic>()) {
+        testImage = image->SelfRef<platform::Graphic>();
+    }
+    Colour(kWhite);
+}
+
+void CustomToggle::OnPointerDown(const platform::PointerEventData&) {
+    Colour(kGreen);
+}
+
+void CustomToggle::OnPointerUp(const platform::PointerEventData&) {
+    isOn = !isOn;
+    Colour(kWhite);
+}
+
+void CustomToggle::Colour(const glm::vec4& colour) const {
+    if (platform::Graphic* image = testImage.Get()) {
+        image->SetColour(colour);
+    }
+}
+
+} // namespace tamboro
