@@ -10,6 +10,7 @@ packages=(
     libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev
     xvfb xauth sox imagemagick xdotool
+    dpkg-dev lintian desktop-file-utils appstream groff-base man-db
 )
 
 missing=()
