@@ -1,5 +1,7 @@
 // `tamboro render`: drives the real sound player through the global-logic window on the
 // headless engine and writes what the audio engine renders to a WAV file.
+#include "desktop/render_command.h"
+
 #include "app/audio/sound_player.h"
 #include "app/model/catalogue_loader.h"
 #include "app/model/tempo_range.h"
@@ -29,20 +31,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxTailSeconds = 1.0;
 constexpr float kSilence = 1.0e-4f;
-
-struct RenderOptions {
-    std::string variation;
-    std::string pickers = "0,0,0,0";
-    std::string mode = "hear";
-    std::optional<int> bpm;
-    int rate = 0;
-    std::string drums = "on";
-    std::string click = "on";
-    int bars = 2;
-    int sampleRate = 48000;
-    bool events = false;
-    std::string out;
-};
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
@@ -115,6 +103,8 @@ std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from
     }
     return last;
 }
+
+} // namespace
 
 int RunRender(const RenderOptions& options, const SharedOptions& shared) {
     if (options.mode == "groove") {
@@ -202,8 +192,6 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
                  audio.SampleRate(), tempo);
     return 0;
 }
-
-} // namespace
 
 void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     auto options = std::make_shared<RenderOptions>();
