@@ -74,11 +74,6 @@ enum class ExistingFile {
 std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
                                          std::string_view content, ExistingFile existing);
 
-/// Renames the finished file `from` to `to` in the same folder and syncs the folder; with
-/// ExistingFile::Keep a file already at `to` is left alone and the rename fails.
-std::optional<FileFault> MoveIntoPlace(const std::filesystem::path& from,
-                                       const std::filesystem::path& to, ExistingFile existing);
-
 /// Removes the temporary files that saves to `path` left behind when their process was
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);

@@ -10,6 +10,9 @@ packages=(
     libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev
     xvfb xauth sox imagemagick xdotool
+    # The tools the export tests open the exported files with: FluidSynth plays the MIDI,
+    # musicxml2ly and LilyPond engrave the MusicXML, xmllint reads it.
+    fluidsynth lilypond libxml2-utils
 )
 
 missing=()

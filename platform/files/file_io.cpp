@@ -393,20 +393,6 @@ std::optional<FileFault> WriteOutputFile(const fs::path& path, std::string_view 
     return ReplaceAtomically(path, content, MissingFolder::Refuse, DefaultFileMode(), existing);
 }
 
-std::optional<FileFault> MoveIntoPlace(const fs::path& from, const fs::path& to,
-                                       ExistingFile existing) {
-    if (existing == ExistingFile::Keep) {
-        if (!RenameNoReplace(from, to)) {
-            const int error = errno;
-            return AlreadyThereOr(error, from, to);
-        }
-    } else if (std::rename(from.c_str(), to.c_str()) != 0) {
-        const int error = errno;
-        return OsFault(error, "renaming " + Quoted(from) + " over " + Quoted(to));
-    }
-    return SyncFolder(FolderOf(to));
-}
-
 std::size_t RemoveStaleTemporaryFiles(const fs::path& path) {
     const ResolvedPath resolved = ResolveLinks(path);
     if (resolved.fault) {
