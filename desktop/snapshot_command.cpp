@@ -145,7 +145,7 @@ int RunBar(const BarOptions& options, const SharedOptions& shared) {
 
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     CLI::App* snapshot =
-        app.add_subcommand("snapshot", "Draw beat faces of a variation to a PNG file");
+        app.add_subcommand("snapshot", "Draw faces, bars, spinners or the controls to a PNG file");
     snapshot->require_subcommand(1);
 
     auto face = std::make_shared<FaceOptions>();
@@ -168,6 +168,7 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
 
     AddSpinnersSnapshot(*snapshot, shared, exitCode);
+    AddControlsSnapshot(*snapshot, exitCode);
 }
 
 } // namespace tamboro::desktop

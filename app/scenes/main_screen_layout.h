@@ -47,9 +47,9 @@ constexpr float ColumnCentreX(int column) {
 // and the max drum, centred in the spinner band.
 inline constexpr float RANGE_FACE_WIDTH = COLUMN_WIDTH - GRID;
 inline constexpr float RANGE_FACE_HEIGHT = 120.0f;
-inline constexpr float RANGE_CAPTION_HEIGHT = 48.0f;
+inline constexpr float RANGE_CAPTION_HEIGHT = 72.0f;
 inline constexpr float RANGE_DRUM_HEIGHT = 2.0f * RANGE_FACE_HEIGHT; // six faces: R = h
-inline constexpr float RANGE_PAIR_GAP = 2.0f * GRID;
+inline constexpr float RANGE_PAIR_GAP = GRID;
 inline constexpr float RANGE_PANEL_HEIGHT =
     2.0f * (RANGE_CAPTION_HEIGHT + RANGE_DRUM_HEIGHT) + RANGE_PAIR_GAP;
 inline constexpr Band RANGE_MIN_CAPTION{

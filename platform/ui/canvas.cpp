@@ -113,6 +113,7 @@ struct Canvas::Cache {
         Ref<SceneObject> object;
         std::size_t componentCount = 0;
         const StackLayout* stack = nullptr;
+        const Label* label = nullptr;
         NodeInputs inputs;
         std::size_t parent = 0;
         bool computed = false;
@@ -215,17 +216,26 @@ void Canvas::Cache::AddNode(const Pending& next, std::vector<LayoutNode>& nodes)
             entry.stack = dynamic_cast<StackLayout*>(c);
         }
     }
+    entry.label = dynamic_cast<const Label*>(node.graphic);
     nodes.push_back(node);
     nextEntries.push_back(entry);
 }
 
-// Stack layouts place their children; inner stacks first, so an outer one sees the sizes
-// the inner ones fitted.
+// Labels that fit their text take its width, and stack layouts place their children;
+// children first, so a stack sees the sizes its children fitted.
 void Canvas::Cache::ArrangeStacks(const std::vector<LayoutNode>& nodes) const {
     for (std::size_t i = entries.size(); i-- > 1;) {
-        if (const StackLayout* stack = entries[i].stack;
-            stack != nullptr && stack->Enabled() && nodes[i].rect != nullptr) {
-            stack->Arrange(*nodes[i].rect);
+        RectTransform* rect = nodes[i].rect;
+        if (rect == nullptr) {
+            continue;
+        }
+        if (const Label* label = entries[i].label;
+            label != nullptr && label->FitsText() && label->Enabled()) {
+            const glm::vec2 size = rect->SizeDelta();
+            rect->SetSizeDelta({label->PreferredSize().x, size.y});
+        }
+        if (const StackLayout* stack = entries[i].stack; stack != nullptr && stack->Enabled()) {
+            stack->Arrange(*rect);
         }
     }
 }
