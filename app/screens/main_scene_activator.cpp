@@ -167,8 +167,12 @@ void MainSceneActivator::StopHearIt() {
 }
 
 void MainSceneActivator::SetMask(int spinner, bool isActive) {
-    if (platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get()) {
+    const auto index = static_cast<std::size_t>(spinner);
+    if (platform::SceneObject* mask = settingMasks[index].Get()) {
         mask->SetActive(isActive);
+    }
+    if (platform::SceneObject* frame = frontFrames[index].Get()) {
+        frame->SetActive(!isActive);
     }
 }
 

@@ -42,6 +42,9 @@ public:
     platform::Ref<PackLabelController> packLabelController;
     /// Shown over a spinner's place while its range panel is open, index = spinner.
     std::array<platform::Ref<platform::SceneObject>, 4> settingMasks;
+    /// The frame that marks a spinner's front row, index = spinner; hidden with its mask
+    /// shown, as it would cross the range panel.
+    std::array<platform::Ref<platform::SceneObject>, 4> frontFrames;
 
     // Handlers of the main window's controls.
     void SpinItHandler();

@@ -235,6 +235,8 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
         EXPECT_EQ(Pattern(quarter).Object().ActiveSelf(), quarter != 1);
         EXPECT_EQ(main->settingMasks.at(static_cast<std::size_t>(quarter))->ActiveSelf(),
                   quarter == 1);
+        EXPECT_EQ(main->frontFrames.at(static_cast<std::size_t>(quarter))->ActiveSelf(),
+                  quarter != 1);
     }
     const SettingsSpinnerController& panel = *spinners->settingsController->Panels()[1];
     ASSERT_TRUE(panel.Object().ActiveInHierarchy());
@@ -248,6 +250,7 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
     for (int quarter = 0; quarter < 4; ++quarter) {
         EXPECT_TRUE(Pattern(quarter).Object().ActiveSelf());
         EXPECT_FALSE(main->settingMasks.at(static_cast<std::size_t>(quarter))->ActiveSelf());
+        EXPECT_TRUE(main->frontFrames.at(static_cast<std::size_t>(quarter))->ActiveSelf());
     }
     EXPECT_FALSE(panel.Object().ActiveSelf());
     EXPECT_EQ(Pattern(1).minRow, 3);
