@@ -77,6 +77,9 @@ void MainSceneActivator::ResetHandler() {
 }
 
 void MainSceneActivator::TamboroHandler() {
+    // The range drums live in the spinner window, which stays on screen: left open, they
+    // would stand over the play-along screen.
+    CloseRangePanels();
     StopHearIt();
     if (InterfaceController* registry = InterfaceController::Instance()) {
         registry->Show(GameWindow::TamboroScene, true);
@@ -163,6 +166,19 @@ void MainSceneActivator::StopHearIt() {
     }
     if (CustomButton* hearIt = HearItButton.Get()) {
         hearIt->ResetButton();
+    }
+}
+
+void MainSceneActivator::CloseRangePanels() {
+    SpinnerSceneActivator* spinners = Spinners();
+    for (int spinner = 0; spinner < static_cast<int>(settingMasks.size()); ++spinner) {
+        const platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get();
+        if (spinners == nullptr || mask == nullptr || !mask->ActiveSelf()) {
+            continue;
+        }
+        spinners->ShowSettingsForSpinner(spinner, false);
+        SetMask(spinner, false);
+        spinners->ShowIndividualSpinner(spinner, true);
     }
 }
 

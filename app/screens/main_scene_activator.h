@@ -50,6 +50,7 @@ public:
     void SpinItHandler();
     void HearItHandler();
     void ResetHandler();
+    /// Leaves for the play-along screen; an open range panel is closed first, unconfirmed.
     void TamboroHandler();
     void ChangePackHandler(CustomButton& sender);
     void SettingsHandler(CustomButton& sender);
@@ -76,6 +77,8 @@ public:
 private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
+    /// Closes every open range panel without applying its band, and shows its spinner.
+    void CloseRangePanels();
     void SetMask(int spinner, bool isActive);
 };
 

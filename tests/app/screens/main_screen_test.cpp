@@ -260,6 +260,18 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
     EXPECT_EQ(Pattern(0).maxRow, 8) << "the other spinners keep their rows";
 }
 
+TEST_F(MainScreenTest, PlayAlongClosesAnOpenRangePanelWithoutItsBand) {
+    TapControl("Range3");
+    const SettingsSpinnerController& panel = *spinners->settingsController->Panels()[2];
+    Flick(*panel.minSpinner, 200.0f);
+    TapControl("PlayAlongButton");
+    EXPECT_FALSE(panel.Object().ActiveSelf()) << "no range drums over the play-along screen";
+    EXPECT_FALSE(main->settingMasks[2]->ActiveSelf());
+    EXPECT_EQ(Pattern(2).minRow, 1) << "the unconfirmed band is dropped";
+    Run(0.5);
+    EXPECT_FALSE(Pattern(2).Object().ActiveSelf()) << "the pattern spinners give way as usual";
+}
+
 TEST_F(MainScreenTest, ALockButtonLocksItsSpinnerUntilReset) {
     TapControl("Lock3");
     ASSERT_TRUE(main->spinnerLocks[2]->IsSelected());
