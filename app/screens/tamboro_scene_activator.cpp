@@ -68,6 +68,11 @@ void TamboroSceneActivator::SetupNotes() {
     notation->Object().SetActive(true);
     notation->UpdateNotes(selection);
     UpdateBpmRateLabel(settings->GetMetroStyle());
+    // The line is only placed while play-along sounds; until then it shows where the bar
+    // starts, and only when the player wants it.
+    if (platform::RectTransform* line = metronomeLine.Get()) {
+        line->Object().SetActive(settings->IsMetroLineEnabled());
+    }
 }
 
 void TamboroSceneActivator::SetupLineLabels() {
