@@ -2,6 +2,8 @@
 
 #include "app/profile/settings_manager.h"
 #include "app/screens/pack_label_controller.h"
+#include "app/screens/popup_menu_activator.h"
+#include "app/screens/tamboro_scene_activator.h"
 #include "app/services/analytics_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/shell/interface_controller.h"
@@ -79,6 +81,10 @@ void MainSceneActivator::TamboroHandler() {
     if (InterfaceController* registry = InterfaceController::Instance()) {
         registry->Show(GameWindow::TamboroScene, true);
     }
+    if (TamboroSceneActivator* playAlong = TamboroSceneActivator::Instance()) {
+        playAlong->SetupLineLabels();
+    }
+    // At the exit animation's end the canvas controller finishes the switch.
     if (platform::Animator* animator = mainAnimator.Get()) {
         animator->SetTrigger(HideKey);
     }
@@ -88,16 +94,22 @@ void MainSceneActivator::TamboroHandler() {
 }
 
 void MainSceneActivator::ChangePackHandler(CustomButton& sender) {
-    (void)sender; // the popup menu remembers it, to reset it when the pack chooser closes
     StopHearIt();
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->ChangePackPressed(&sender);
+    }
 }
 
 void MainSceneActivator::SettingsHandler(CustomButton& sender) {
-    (void)sender; // opens the settings popup; playback goes on
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->SettingsPressed(&sender);
+    }
 }
 
 void MainSceneActivator::HelpHandler(CustomButton& sender) {
-    (void)sender; // opens the help popup; playback goes on
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->HelpPressed(&sender);
+    }
 }
 
 void MainSceneActivator::SpinnerSettingsHandler(int spinner) {
