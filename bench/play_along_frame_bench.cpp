@@ -3,7 +3,7 @@
 // lockstep) ticked and drawn at 1080 × 1920. Targets (release build): at most 8 ms median
 // per frame, and no frame over 16 ms while the settings popup slides in and out.
 #include "app/profile/settings_manager.h"
-#include "app/screens/canvas_controller.h"
+#include "app/screens/main_scene_activator.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/game_window.h"
@@ -49,11 +49,8 @@ public:
         if (!settings.IsDrumStickingEnabled()) {
             settings.UpdateDrumSticking();
         }
-        InterfaceController::Instance()->Show(GameWindow::TamboroScene, true);
-        TamboroSceneActivator::Instance()->SetupLineLabels();
-        platform::SceneObject& stand = session_->Engine().CreateObject("MainCanvasStandIn");
-        stand.AddComponent<CanvasController>().PostAnimationHide();
-        session_->Engine().Destroy(stand);
+        MainSceneActivator::Instance()->TamboroHandler();
+        Run(30);
         TamboroSceneActivator::Instance()->PlayKeyPressed();
         Run(120);
         // Fonts, shaped labels and pictures are loaded on the first frames drawn.
