@@ -1,6 +1,34 @@
 #include "desktop/commands.h"
 
+#include <string>
+
 namespace tamboro::desktop {
+namespace {
+
+constexpr const char* kDescription =
+    "Tamboro: drum-kit rhythm practice. Without a sub-command it opens the app's window; "
+    "'tamboro script' runs the app without one.";
+
+} // namespace
+
+void DefineCommandLine(CLI::App& app, SharedOptions& shared, int& exitCode) {
+    app.name("tamboro");
+    app.description(kDescription);
+    app.set_version_flag("--version", std::string("tamboro ") + TAMBORO_VERSION);
+    app.add_option("--prefs", shared.prefsPath,
+                   "Preference file (default under ~/.config/tamboro)");
+    app.add_option("--catalogue", shared.cataloguePath,
+                   "Catalogue file (default: the shipped one)");
+    app.add_option("--soundfont", shared.soundfontPath, "SoundFont (SF2) for the drum sounds");
+    app.add_flag_callback(
+        "--no-usage-events", [&shared] { shared.usageEvents = false; },
+        "Keep no usage events (by default they go to a file under ~/.local/state/tamboro and "
+        "never leave this machine)");
+    app.require_subcommand(0, 1);
+    // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
+    app.fallthrough();
+    RegisterCommands(app, shared, exitCode);
+}
 
 void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     RegisterCheckCatalogueCommand(app, exitCode);

@@ -13,6 +13,11 @@ struct SharedOptions {
     bool usageEvents = true;   // false: --no-usage-events
 };
 
+/// The whole command line of `tamboro`: its description, version, shared options and every
+/// sub-command. The program parses it, and the manual page is written from it, so --help
+/// and the manual always list the same options.
+void DefineCommandLine(CLI::App& app, SharedOptions& shared, int& exitCode);
+
 /// Adds every sub-command to `app`. Each sub-command stores its exit code in `exitCode`
 /// when it runs.
 void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode);
@@ -32,8 +37,8 @@ void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exit
 /// `snapshot face|bar`: beat faces drawn to a PNG file (snapshot_command.cpp).
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
-/// `snapshot spinners`: the spinner window drawn to a PNG file (snapshot_spinners.cpp).
-void AddSpinnersSnapshot(CLI::App& snapshot, const SharedOptions& shared, int& exitCode);
+/// `snapshot controls`: the sheets of the canvas controls.
+void AddControlsSnapshot(CLI::App& snapshot, int& exitCode);
 
 /// Runs the windowed app (no sub-command given).
 int RunApp(const SharedOptions& shared);

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr const char* kDescription =
-    "Tamboro: drum-kit rhythm practice. Without a sub-command it opens the app's window; "
-    "'tamboro script' runs the app without one.";
-
 // What a command wrote to stdout and lost (a full disk, a closed pipe) is a failure, even
 // when the command itself did not look.
 int WithCheckedOutput(int exitCode) {
@@ -27,24 +23,10 @@ int WithCheckedOutput(int exitCode) {
 
 int main(int argc, char** argv) {
     using tamboro::desktop::SharedOptions;
-    CLI::App app{kDescription, "tamboro"};
-    app.set_version_flag("--version", std::string("tamboro ") + TAMBORO_VERSION);
+    CLI::App app;
     SharedOptions shared;
-    app.add_option("--prefs", shared.prefsPath,
-                   "Preference file (default under ~/.config/tamboro)");
-    app.add_option("--catalogue", shared.cataloguePath,
-                   "Catalogue file (default: the shipped one)");
-    app.add_option("--soundfont", shared.soundfontPath, "SoundFont (SF2) for the drum sounds");
-    app.add_flag_callback(
-        "--no-usage-events", [&shared] { shared.usageEvents = false; },
-        "Keep no usage events (by default they go to a file under ~/.local/state/tamboro and "
-        "never leave this machine)");
-    app.require_subcommand(0, 1);
-    // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
-    app.fallthrough();
-
     int exitCode = 0;
-    tamboro::desktop::RegisterCommands(app, shared, exitCode);
+    tamboro::desktop::DefineCommandLine(app, shared, exitCode);
     try {
         app.parse(argc, argv);
         if (app.get_subcommands().empty()) {

@@ -239,7 +239,7 @@ int RunPreview(const PreviewOptions& options, const SharedOptions& shared) {
 
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     CLI::App* snapshot =
-        app.add_subcommand("snapshot", "Draw beat faces of a variation to a PNG file");
+        app.add_subcommand("snapshot", "Draw faces, bars, spinners or the controls to a PNG file");
     snapshot->require_subcommand(1);
 
     auto face = std::make_shared<FaceOptions>();
@@ -272,7 +272,7 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     previewCommand->callback(
         [preview, &shared, &exitCode] { exitCode = RunPreview(*preview, shared); });
 
-    AddSpinnersSnapshot(*snapshot, shared, exitCode);
+    AddControlsSnapshot(*snapshot, exitCode);
 }
 
 } // namespace tamboro::desktop

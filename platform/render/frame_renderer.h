@@ -15,6 +15,8 @@
 //      (PointerEvents::Canvases).
 // Canvases are laid out for the image's pixel size, so a frame can be drawn at any size;
 // keep the engine's screen equal to the window's pixels so touches land on what is drawn.
+// The renderer also lends the engine its text measure, so labels that fit their text are
+// laid out with the widths it draws.
 
 #include "platform/engine.h"
 #include "platform/render/asset_library.h"
@@ -80,6 +82,7 @@ private:
     TextShaper shaper_;
     SceneRenderer scene_;
     CanvasRenderer canvas_;
+    std::shared_ptr<const LabelMeasure> measure_;
     std::map<std::string, Image> textures_;
     std::map<std::string, Surface> textureSurfaces_;
     Surface screen_;
