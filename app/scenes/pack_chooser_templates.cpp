@@ -200,6 +200,14 @@ platform::Template<PackObjectController> PackRowTemplate() {
     return {"chooser.packRow", BuildPackRow};
 }
 
+PackListController& AttachPackList(SceneObject& content, platform::ScrollView& scroll) {
+    auto& controller = content.AddComponent<PackListController>();
+    controller.scrollRect = scroll.SelfRef<platform::ScrollView>();
+    controller.contentView = content.Self();
+    controller.packTemplate = PackRowTemplate();
+    return controller;
+}
+
 PackListController& BuildPackList(SceneObject& parent) {
     SceneObject& list = parent.CreateChild("PackList");
     Rect(list).Stretch();
@@ -216,32 +224,31 @@ PackListController& BuildPackList(SceneObject& parent) {
     stack.fitContent = true;
     stack.padding = {LIST_PADDING, LIST_PADDING, LIST_PADDING, LIST_PADDING};
     scroll.content = contentRect.SelfRef<RectTransform>();
-
-    auto& controller = list.AddComponent<PackListController>();
-    controller.scrollRect = scroll.SelfRef<platform::ScrollView>();
-    controller.contentView = content.Self();
-    controller.packTemplate = PackRowTemplate();
-    return controller;
+    return AttachPackList(content, scroll);
 }
 
-ViewItController& BuildViewItContent(SceneObject& parent) {
+ViewItController& BuildViewItContent(SceneObject& parent, float width,
+                                     platform::Ref<platform::Label> title) {
     SceneObject& content = parent.CreateChild("ViewItContent");
     Rect(content).Stretch();
     auto& controller = content.AddComponent<ViewItController>();
 
-    SceneObject& titleArea = content.CreateChild("TitleArea");
-    Rect(titleArea).Place({0.5f, 1.0f}, {0.0f, 80.0f}, {0.0f, -LIST_PADDING});
-    titleArea.GetComponent<RectTransform>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    platform::Label& title = AddLabel(titleArea, "Title", TITLE_SIZE, platform::FontWeight::Bold,
-                                      HorizontalAlignment::Centre);
+    float top = 0.0f;
+    if (!title) {
+        SceneObject& titleArea = content.CreateChild("TitleArea");
+        Rect(titleArea).Place({0.5f, 1.0f}, {width, 80.0f}, {0.0f, -LIST_PADDING});
+        title = AddLabel(titleArea, "Title", TITLE_SIZE, platform::FontWeight::Bold,
+                         HorizontalAlignment::Centre)
+                    .SelfRef<platform::Label>();
+        top = 88.0f;
+    }
     SceneObject& nameArea = content.CreateChild("NameArea");
-    Rect(nameArea).Place({0.5f, 1.0f}, {0.0f, 64.0f}, {0.0f, -LIST_PADDING - 88.0f});
-    nameArea.GetComponent<RectTransform>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    Rect(nameArea).Place({0.5f, 1.0f}, {width, 64.0f}, {0.0f, -LIST_PADDING - top});
     platform::Label& name = AddLabel(nameArea, "Variation", NAME_SIZE, platform::FontWeight::Medium,
                                      HorizontalAlignment::Centre);
 
     SceneObject& picture = content.CreateChild("Picture");
-    const float pictureWidth = 1080.0f - 2 * LIST_PADDING;
+    const float pictureWidth = width - 2 * LIST_PADDING;
     Rect(picture).Place({0.5f, 0.5f}, {pictureWidth, pictureWidth / PICTURE_ASPECT});
     auto& image = picture.AddComponent<platform::RawImage>();
     image.SetRaycastTarget(false);
@@ -255,7 +262,7 @@ ViewItController& BuildViewItContent(SceneObject& parent) {
     hear.dragEvents.reset();
 
     controller.rawImage = image.SelfRef<platform::RawImage>();
-    controller.titleLabel = title.SelfRef<platform::Label>();
+    controller.titleLabel = title;
     controller.variationLabel = name.SelfRef<platform::Label>();
     controller.hearItButton = hear.SelfRef<CustomButton>();
     const platform::Ref<ViewItController> self = controller.SelfRef<ViewItController>();

@@ -6,6 +6,11 @@
 
 #include "platform/engine.h"
 
+namespace tamboro::platform {
+class Label;
+class ScrollView;
+} // namespace tamboro::platform
+
 namespace tamboro {
 
 class PackListController;
@@ -19,9 +24,13 @@ platform::Template<PackObjectController> PackRowTemplate();
 /// The chooser's list filling `parent` (a rectangle of the popup), with its rows built from
 /// the templates above while the list is enabled.
 PackListController& BuildPackList(platform::SceneObject& parent);
+/// The chooser's list on the rows `content` of an existing scroll view.
+PackListController& AttachPackList(platform::SceneObject& content, platform::ScrollView& scroll);
 
-/// The view popup's content filling `parent`: title, variation name, the picture and the
-/// hear-it button.
-ViewItController& BuildViewItContent(platform::SceneObject& parent);
+/// The view popup's content filling `parent`, `width` layout units wide: the variation name,
+/// the picture and the hear-it button; `title` shows the pack (a label of its own when
+/// empty).
+ViewItController& BuildViewItContent(platform::SceneObject& parent, float width,
+                                     platform::Ref<platform::Label> title = {});
 
 } // namespace tamboro

@@ -230,7 +230,7 @@ TEST_F(PackChooserTest, TheViewPopupShowsTheNamesAndTheRenderersPicture) {
     Open("RFV01");
     platform::SceneObject& popup = stage.canvas.Object().CreateChild("ViewPopup");
     popup.AddComponent<platform::RectTransform>().Stretch();
-    ViewItController& view = BuildViewItContent(popup);
+    ViewItController& view = BuildViewItContent(popup, 1080.0f);
     std::vector<std::string> rendered;
     view.UpdateViewItRenderer = [&rendered](const VariationData& data) {
         rendered.push_back(data.SKU);
