@@ -31,6 +31,8 @@ constexpr float BUTTON_GAP = 16.0f;
 constexpr float DOT_SIZE = 28.0f;
 constexpr float TEXT_INSET = 40.0f;
 constexpr float LIST_PADDING = 24.0f;
+constexpr float VIEW_NAME_SIZE = 52.0f;
+constexpr float VIEW_NAME_HEIGHT = 72.0f;
 constexpr float PICTURE_ASPECT = 960.0f / 280.0f; // the preview row's own shape
 
 RectTransform& Rect(SceneObject& object) {
@@ -109,6 +111,7 @@ VariationController& BuildVariationRow(SceneObject& parent) {
     name.SetFontSize(NAME_SIZE);
     name.SetWeight(platform::FontWeight::Medium);
     name.SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
+    name.SetWraps(true); // a long name takes two lines rather than running under the buttons
     name.SetRaycastTarget(false);
 
     CustomButton& view = AddIconButton(row, "ViewIt", 0, "icons/chevron.svg");
@@ -247,14 +250,18 @@ ViewItController& BuildViewItContent(SceneObject& parent, float width,
     platform::Label& name = AddLabel(nameArea, "Variation", NAME_SIZE, platform::FontWeight::Medium,
                                      HorizontalAlignment::Centre);
 
+    // The picture under the name, the hear-it button under the picture.
     SceneObject& picture = content.CreateChild("Picture");
     const float pictureWidth = width - 2 * LIST_PADDING;
-    Rect(picture).Place({0.5f, 0.5f}, {pictureWidth, pictureWidth / PICTURE_ASPECT});
+    const float pictureTop = LIST_PADDING + top + VIEW_NAME_HEIGHT + LIST_PADDING;
+    const float pictureHeight = pictureWidth / PICTURE_ASPECT;
+    Rect(picture).Place({0.5f, 1.0f}, {pictureWidth, pictureHeight}, {0.0f, -pictureTop});
     auto& image = picture.AddComponent<platform::RawImage>();
     image.SetRaycastTarget(false);
 
     SceneObject& hearRow = content.CreateChild("HearItRow");
-    Rect(hearRow).Place({0.5f, 0.0f}, {BUTTON_SIZE * 2, BUTTON_SIZE * 1.5f}, {0.0f, LIST_PADDING});
+    Rect(hearRow).Place({0.5f, 1.0f}, {BUTTON_SIZE * 2, BUTTON_SIZE},
+                        {0.0f, -(pictureTop + pictureHeight + LIST_PADDING)});
     CustomButton& hear = AddIconButton(hearRow, "HearIt", 0, "icons/play.svg");
     hear.Object().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {BUTTON_SIZE, BUTTON_SIZE});
     hear.isSelectable = true;

@@ -39,14 +39,14 @@ constexpr double kFunkRowY[] = {1381.0 / 1920, 1537.0 / 1920, 1693.0 / 1920};
 constexpr double kSelectX = 718.0 / 1080;
 constexpr double kHearItX = 840.0 / 1080;
 constexpr double kViewItX = 960.0 / 1080;
-constexpr double kViewHearItY = 1164.0 / 1920;
+constexpr double kViewHearItY = 1237.0 / 1920;
 constexpr double kViewCloseX = 936.0 / 1080;
 constexpr double kViewCloseY = 696.0 / 1920;
 constexpr double kPackCloseX = 984.0 / 1080;
 constexpr double kPackCloseY = 312.0 / 1920;
 // The view popup's picture and the spinner band, in pixels.
-constexpr int kPictureTop = 820;
-constexpr int kPictureBottom = 1040;
+constexpr int kPictureTop = 900;
+constexpr int kPictureBottom = 1150;
 constexpr int kBandTop = 336;
 constexpr int kBandBottom = 1176;
 constexpr double kStartUp = 2.5;
