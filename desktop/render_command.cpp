@@ -14,12 +14,14 @@
 #include "platform/sequencer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fmt/format.h>
 #include <memory>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxTailSeconds = 1.0;
+constexpr double kMaxRenderSeconds = 30.0 * 60.0;
 constexpr float kSilence = 1.0e-4f;
 
 struct RenderOptions {
@@ -88,12 +91,14 @@ void StartPlayback(const RenderOptions& options, const VariationData& variation,
     }
 }
 
-// Renders in lockstep with the engine's frame clock until `frames` have been rendered.
-void RenderFor(platform::OfflineAudio& audio, platform::Engine& engine, std::int64_t frames) {
+// Renders in lockstep with the engine's frame clock until `frames` have been rendered or
+// the output has failed.
+void RenderFor(platform::OfflineAudio& audio, platform::Engine& engine, std::int64_t frames,
+               const platform::AudioStatus& output) {
     const std::int64_t end = audio.FramesRendered() + frames;
     const auto perFrame =
         static_cast<std::int64_t>(std::llround(kFrameSeconds * audio.SampleRate()));
-    while (audio.FramesRendered() < end) {
+    while (audio.FramesRendered() < end && output) {
         audio.RenderFrames(std::min(perFrame, end - audio.FramesRendered()));
         engine.Tick(kFrameSeconds);
     }
@@ -106,17 +111,46 @@ void StopNewNotes(platform::OfflineAudio& audio) {
     }
 }
 
-std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from) {
-    std::int64_t last = from;
-    for (std::size_t i = static_cast<std::size_t>(from) * 2; i < interleaved.size(); ++i) {
+// True when some enabled sequencer holds notes: the render was asked to sound.
+bool NotesRequested(platform::OfflineAudio& audio) {
+    for (int i = 0; i < audio.System().SequencerCount(); ++i) {
+        const platform::StepSequencer& sequencer = audio.System().SequencerAt(i);
+        if (sequencer.IsEnabled() && !sequencer.Notes().Empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t AudibleEnd(std::span<const float> interleaved) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < interleaved.size(); ++i) {
         if (std::fabs(interleaved[i]) > kSilence) {
-            last = static_cast<std::int64_t>(i / 2) + 1;
+            last = i / 2 + 1;
         }
     }
     return last;
 }
 
-int RunRender(const RenderOptions& options, const SharedOptions& shared) {
+// The note starts before the tail, one line each; the OS reason when standard output
+// lost any of them.
+std::optional<std::string> PrintEvents(const std::vector<platform::NoteEvent>& events,
+                                       std::int64_t playedFrames) {
+    for (const platform::NoteEvent& event : events) {
+        if (event.sample < playedFrames) {
+            std::printf("%lld %d %.3f\n", static_cast<long long>(event.sample), event.key,
+                        static_cast<double>(event.velocity));
+        }
+    }
+    return StandardOutputFault();
+}
+
+std::int64_t CountNotes(const std::vector<platform::NoteEvent>& events, std::int64_t playedFrames) {
+    return std::count_if(events.begin(), events.end(),
+                         [playedFrames](const auto& event) { return event.sample < playedFrames; });
+}
+
+int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     if (options.mode == "groove") {
         return RunGrooveRender(
             {options.bars, options.bpm, options.sampleRate, options.events, options.out}, shared);
@@ -124,7 +158,6 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
     if (options.variation.empty()) {
         return Fail("--variation is required for --mode " + options.mode);
     }
-    const InfoLinesMuted muted;
     if (options.bars < 1) {
         return Fail("--bars must be at least 1");
     }
@@ -151,6 +184,8 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
 
     platform::AudioSettings settings;
     settings.sampleRate = options.sampleRate;
+    // A frame's worth of audio in one block: fewer blocks, the same sample-exact starts.
+    settings.blockFrames = 1024;
     if (!shared.soundfontPath.empty()) {
         settings.soundFontPath = shared.soundfontPath;
     }
@@ -159,6 +194,7 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
         return Fail(created.Error());
     }
     platform::OfflineAudio& audio = *created.Value();
+    audio.KeepAudio(false);
 
     // A private in-memory store: rendering never touches the user's saved settings.
     platform::Engine::Options engineOptions;
@@ -175,32 +211,92 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
 
     StartPlayback(options, *variation, *pickers, *hub, *globalLogic);
     const double tempo = globalLogic->soundPlayer->ModifiedBpm();
+    if (!(tempo > 0.0) || std::fabs(audio.Clock().Tempo() - tempo) > 1e-9 * tempo) {
+        return Fail(fmt::format("the clock refused the tempo of {} beats per minute, so the bar "
+                                "would not sound as asked",
+                                tempo));
+    }
     const double beats = 1.0 + 4.0 * options.bars;
-    RenderFor(audio, engine, std::llround(beats * 60.0 / tempo * audio.SampleRate()));
-    const std::int64_t playedFrames = audio.FramesRendered();
-    StopNewNotes(audio);
-    RenderFor(audio, engine, std::llround(kMaxTailSeconds * audio.SampleRate()));
+    const double seconds = beats * 60.0 / tempo;
+    if (seconds + kMaxTailSeconds > kMaxRenderSeconds) {
+        return Fail(fmt::format("{} bars at {} beats per minute last {:.1f} minutes; a render "
+                                "holds at most {:.0f} minutes of audio",
+                                options.bars, tempo, seconds / 60.0, kMaxRenderSeconds / 60.0));
+    }
+    const bool notesRequested = NotesRequested(audio);
 
-    const std::int64_t keep = AudibleEnd(audio.Audio(), playedFrames);
-    const auto kept =
-        std::span<const float>(audio.Audio()).first(static_cast<std::size_t>(keep) * 2);
-    const platform::AudioStatus written =
-        platform::WriteWav(options.out, kept, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
-    if (!written) {
-        return Fail(written.Error());
+    auto wav =
+        platform::WavStream::Open(options.out, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
+    if (!wav) {
+        return Fail(wav.Error());
+    }
+    platform::WavStream& file = *wav.Value();
+    platform::AudioStatus output = platform::AudioOk();
+    audio.SetBlockSink([&](std::span<const float> block) {
+        if (output) {
+            output = file.Write(block);
+        }
+    });
+    RenderFor(audio, engine, std::llround(seconds * audio.SampleRate()), output);
+    const std::int64_t playedFrames = audio.FramesRendered();
+
+    // The tail is held back (at most a second), so its trailing silence can be dropped.
+    std::vector<float> tail;
+    tail.reserve(
+        static_cast<std::size_t>(2 * (kMaxTailSeconds + kFrameSeconds) * audio.SampleRate()));
+    audio.SetBlockSink([&tail](std::span<const float> block) {
+        tail.insert(tail.end(), block.begin(), block.end());
+    });
+    StopNewNotes(audio);
+    RenderFor(audio, engine, std::llround(kMaxTailSeconds * audio.SampleRate()), output);
+    audio.SetBlockSink({});
+    if (output) {
+        output = file.Write(std::span<const float>(tail).first(2 * AudibleEnd(tail)));
+    }
+    if (!output) {
+        return Fail(output.Error());
+    }
+
+    if (notesRequested && CountNotes(audio.Events(), playedFrames) == 0) {
+        return Fail("no note sounded in the rendered bars");
     }
     if (options.events) {
-        for (const platform::NoteEvent& event : audio.Events()) {
-            if (event.sample < playedFrames) {
-                std::printf("%lld %d %.3f\n", static_cast<long long>(event.sample), event.key,
-                            static_cast<double>(event.velocity));
+        if (const std::optional<std::string> fault = PrintEvents(audio.Events(), playedFrames)) {
+            return Fail("cannot write to standard output (" + *fault + ")");
+        }
+    }
+    if (platform::AudioStatus committed = file.Commit(); !committed) {
+        return Fail(committed.Error());
+    }
+    std::fprintf(stderr, "tamboro render: wrote %s (%.3f s at %d Hz, clock %.2f bpm)\n",
+                 options.out.c_str(), static_cast<double>(file.Frames()) / audio.SampleRate(),
+                 audio.SampleRate(), tempo);
+    return 0;
+}
+
+// Every way out of the command ends with its one line, unexpected failures included. The
+// app's warnings are held back: a failure says only its line, a success shows them after.
+int RunRender(const RenderOptions& options, const SharedOptions& shared) {
+    const platform::LogCapture appLog;
+    int status = 1;
+    try {
+        status = RenderToFile(options, shared);
+    } catch (const std::bad_alloc&) {
+        status = Fail("out of memory");
+    } catch (const std::exception& error) {
+        status = Fail(std::string("unexpected failure: ") + error.what());
+    } catch (...) {
+        status = Fail("unexpected failure");
+    }
+    if (status == 0) {
+        for (const platform::LogLine& line : appLog.Lines()) {
+            if (line.level != platform::LogLevel::Info) {
+                std::fprintf(stderr, "[%s] %s\n", platform::LogLevelName(line.level).data(),
+                             line.message.c_str());
             }
         }
     }
-    std::fprintf(stderr, "tamboro render: wrote %s (%.3f s at %d Hz, clock %.2f bpm)\n",
-                 options.out.c_str(), static_cast<double>(keep) / audio.SampleRate(),
-                 audio.SampleRate(), tempo);
-    return 0;
+    return status;
 }
 
 } // namespace

@@ -43,6 +43,12 @@ inline constexpr std::size_t MAX_TEXT_FILE_BYTES = std::size_t{8} << 20U;
 /// @endcode
 FileContent ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
+/// The first `bytes` bytes of the regular file at `path` (all of it when shorter), with
+/// ReadWholeFile's refusals: for a header of a file too large to hold in memory, or too
+/// large to read for no purpose. A file larger than `maxBytes` is still Failed.
+FileContent ReadFileStart(const std::filesystem::path& path, std::size_t bytes,
+                          std::size_t maxBytes);
+
 /// Replaces the file at `path` with `content` so that readers see either the old or the
 /// new file, never a mix, even across a crash: writes "<path>.tmp-<process id>-XXXXXX" in
 /// the same folder (created when missing), syncs it, renames it over `path` and

@@ -15,7 +15,9 @@
 #include "platform/engine.h"
 #include "platform/tween.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -93,6 +95,14 @@ public:
     bool Wraps() const { return wraps_; }
     void SetWraps(bool wraps) { wraps_ = wraps; }
 
+    /// When on, the layout pass makes the label's rectangle as wide as its text (one line;
+    /// its anchors should then be at one point across), so a stack can centre a caption and
+    /// an icon together.
+    bool FitsText() const { return fitsText_; }
+    void SetFitsText(bool fits) { fitsText_ = fits; }
+    /// The size of the text on one line, as the renderer sets it (see TextMeasure).
+    glm::vec2 PreferredSize() const;
+
 private:
     std::string text_;
     std::string family_{kDefaultFamily};
@@ -103,6 +113,22 @@ private:
     HorizontalAlignment horizontal_ = HorizontalAlignment::Centre;
     VerticalAlignment vertical_ = VerticalAlignment::Middle;
     bool wraps_ = false;
+    bool fitsText_ = false;
+};
+
+/// Measures labels as the renderer sets them. The frame renderer gives its measure to
+/// every engine it draws; until then labels are measured by an estimate.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    /// The size of the label's text on one line, in layout units.
+    virtual glm::vec2 Measure(const Label& label) const = 0;
+};
+
+/// The engine's text measure (Engine::Service).
+struct TextMeasurement {
+    explicit TextMeasurement(Engine&) {}
+    std::weak_ptr<const TextMeasure> measure;
 };
 
 /// A picture asset by name: a PNG, or an SVG icon ("icons/lock.svg") whose paths are

@@ -45,4 +45,5 @@
 #include "platform/sequencer/realtime_audio.h" // IWYU pragma: export
 #include "platform/sequencer/step_sequencer.h" // IWYU pragma: export
 #include "platform/sequencer/tempo_clock.h"    // IWYU pragma: export
+#include "platform/sequencer/wav_stream.h"     // IWYU pragma: export
 #include "platform/sequencer/wav_writer.h"     // IWYU pragma: export

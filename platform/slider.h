@@ -16,7 +16,9 @@ class RectTransform;
 /// that point, a drag follows the finger; with whole numbers the value snaps to the
 /// nearest integer step. Every change of the value calls `onValueChanged` with the new
 /// value. The slider places its authored parts from the value: the fill's right anchor
-/// and the handle's anchors move to the value's fraction of the way.
+/// and the handle's anchors move to the value's fraction of the way. Points are measured
+/// along `slideArea` (its own rectangle when none is set), which is inset by half the
+/// handle so that the handle's centre reaches both ends; the handle is its child.
 /// @code
 ///   Slider& rate = object.AddComponent<Slider>();
 ///   rate.SetRange(0.0f, 2.0f, true);
@@ -27,6 +29,7 @@ public:
     std::function<void(float value)> onValueChanged;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
+    Ref<RectTransform> slideArea;
 
     float MinValue() const { return min_; }
     float MaxValue() const { return max_; }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Tamboro needs to build, test and run; only the missing ones.
+# fluidsynth (the command line) and python3-numpy serve the benchmarks and sound scripts.
 set -euo pipefail
 
 packages=(
@@ -8,8 +9,9 @@ packages=(
     clang libclang-rt-14-dev clang-format
     libglm-dev libfmt-dev nlohmann-json3-dev libcli11-dev
     libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
-    libfluidsynth-dev timgm6mb-soundfont libsndfile1-dev
+    libfluidsynth-dev avldrums.lv2-soundfont timgm6mb-soundfont libsndfile1-dev
     xvfb xauth sox imagemagick xdotool
+    fluidsynth python3-numpy
     dpkg-dev lintian desktop-file-utils appstream groff-base man-db
 )
 

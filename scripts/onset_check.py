@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
-"""Finds drum onsets in a rendered WAV on its own and compares them with the note starts
-that `tamboro render --events` printed: every sound must start at the same offset from its
-scheduled sample (within 1 ms), since each sampled stroke has a fixed attack.
+"""Measures where each note start of a rendered WAV really begins and compares it with the
+sample that `tamboro render --events` printed: every sound must start at the same offset
+from its scheduled sample (within 1 ms), since each sampled stroke has a fixed attack.
 
     tamboro render ... --events --out bar.wav > events.txt
     scripts/onset_check.py bar.wav events.txt
+
+Around each scheduled start (within 10 ms either side) the onset is the sample at which
+the energy of the signal's first difference jumps the most: the 1 ms after it against
+the 1 ms before it. The first difference is a high-pass that keeps every attack (even a
+kick's beater) and takes away the low ring of earlier kicks, over which a soft hi-hat
+would not stand out; comparing just before and after finds the attack itself, not the
+bumps of a decaying stroke.
 """
 import struct
 import sys
 import wave
 from collections import defaultdict
-
-WINDOW = 32          # samples per energy window
-RISE = 6.0           # energy jump that marks an onset
-FLOOR = 1e-6         # minimum window energy of an onset
 
 
 def read_mono(path):
@@ -29,23 +32,30 @@ def read_mono(path):
     return mono, rate
 
 
-def detect_onsets(samples):
-    """Sample indexes where a window's energy jumps over the previous windows' energy."""
-    energies = []
-    for start in range(0, len(samples) - WINDOW, WINDOW):
-        energies.append(sum(x * x for x in samples[start:start + WINDOW]) / WINDOW)
-    onsets = []
-    for i in range(2, len(energies)):
-        before = max(energies[i - 2], energies[i - 1], 1e-12)
-        if energies[i] > FLOOR and energies[i] > RISE * before:
-            start = i * WINDOW
-            # The exact sample: the first one in this window that leaves the previous level.
-            level = (before ** 0.5) * 2.0
-            exact = next((start + k for k in range(WINDOW)
-                          if abs(samples[start + k]) > level), start)
-            if not onsets or exact - onsets[-1] > 20 * WINDOW:
-                onsets.append(exact)
-    return onsets
+def difference_energy_sums(samples):
+    """Running sums of the squared first difference: sums[i] covers samples before i."""
+    sums = [0.0, 0.0]
+    for i in range(1, len(samples)):
+        step = samples[i] - samples[i - 1]
+        sums.append(sums[-1] + step * step)
+    return sums
+
+
+RISE = 4.0  # the least jump that counts as an attack
+
+
+def onset_near(sums, start, rate):
+    """The sample within 10 ms of `start` where the energy jumps the most, or None when
+    nothing there jumps by RISE."""
+    span, side = rate // 100, max(rate // 1000, 8)
+    best, best_ratio = None, 0.0
+    for t in range(max(side, start - span), min(len(sums) - side, start + span + 1)):
+        after = sums[t + side] - sums[t]
+        before = sums[t] - sums[t - side]
+        ratio = after / (before + 1e-12)
+        if ratio > best_ratio:
+            best, best_ratio = t, ratio
+    return best if best_ratio >= RISE else None
 
 
 def main():
@@ -58,20 +68,19 @@ def main():
             parts = line.split()
             if len(parts) == 3:
                 events.append((int(parts[0]), int(parts[1])))
-    onsets = detect_onsets(samples)
-    starts = sorted({sample for sample, _ in events})
+    sums = difference_energy_sums(samples)
     keys_at = defaultdict(list)
     for sample, key in events:
         keys_at[sample].append(key)
     offsets = defaultdict(list)
     unmatched = 0
-    for start in starts:
-        nearest = min(onsets, key=lambda onset: abs(onset - start), default=None)
-        if nearest is None or abs(nearest - start) > rate // 100:
+    for start in sorted(keys_at):
+        onset = onset_near(sums, start, rate)
+        if onset is None:
             unmatched += 1
             continue
-        offsets[tuple(sorted(keys_at[start]))].append(nearest - start)
-    print(f"{len(onsets)} onsets detected, {len(starts)} scheduled starts, {unmatched} unmatched")
+        offsets[tuple(sorted(keys_at[start]))].append(onset - start)
+    print(f"{len(keys_at)} scheduled starts, {unmatched} without sound near them")
     worst = 0.0
     for keys, values in sorted(offsets.items()):
         spread_ms = (max(values) - min(values)) * 1000.0 / rate

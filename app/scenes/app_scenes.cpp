@@ -2,8 +2,11 @@
 
 #include "app/scenes/global_logic_scene.h"
 #include "app/scenes/loading_scene.h"
+#include "app/scenes/main_scene.h"
 #include "app/scenes/notation_templates.h"
+#include "app/scenes/popup_menu_scene.h"
 #include "app/scenes/spinner_scene.h"
+#include "app/scenes/tamboro_scene.h"
 #include "app/shell/game_window.h"
 #include "app/shell/interface_controller.h"
 #include "app/shell/start_up_calls.h"
@@ -53,9 +56,11 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     RegisterLoadingScene(engine, CallsIntoLaterWindows());
     RegisterGlobalLogicScene(engine, context);
     RegisterNotationTemplates(engine);
+    RegisterMainScene(engine, context);
     RegisterSpinnerScene(engine, context);
-    for (const GameWindow window : {GameWindow::MainScene, GameWindow::TamboroScene,
-                                    GameWindow::PopupMenu, GameWindow::FTUEOverlay}) {
+    RegisterTamboroScene(engine);
+    RegisterPopupMenuScene(engine);
+    for (const GameWindow window : {GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);
     }
 }

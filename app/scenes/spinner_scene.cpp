@@ -35,7 +35,7 @@ constexpr std::array<const char*, 4> kQuarterNames = {"One", "Two", "Three", "Fo
 // Number drums: six faces, so the drum is twice a face high.
 constexpr int kNumberPanels = 6;
 constexpr float kRangeFontPixels = 48.0f;
-constexpr float kTempoFontPixels = 64.0f;
+constexpr float kTempoFontPixels = 56.0f;
 /// Collider depth: deep enough to hold every drum here.
 constexpr float kHitDepth = 4.0f;
 /// Range drums stand in front of the pattern drums, so an open panel takes the touches in
@@ -89,9 +89,10 @@ platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
     return controller.SelfRef<SpinItController>();
 }
 
-art::NumberFaceStyle NumberFace(glm::vec2 pixels, float fontPixels, const TamboroColours& palette) {
+art::NumberFaceStyle NumberFace(glm::vec2 pixels, float cornerPixels, float fontPixels,
+                                const TamboroColours& palette) {
     return {.size = pixels * kWorldPerPixel,
-            .cornerRadius = GRID * kWorldPerPixel,
+            .cornerRadius = cornerPixels * kWorldPerPixel,
             .outlineWidth = 3.0f * kWorldPerPixel,
             .fontSize = fontPixels * kWorldPerPixel,
             .paper = palette.white,
@@ -112,7 +113,7 @@ platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root, const TamboroC
     spinner.maxRow = MAX_TEMPO;
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.tempo",
-        NumberFace({TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT}, kTempoFontPixels, palette));
+        NumberFace({TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT}, GRID, kTempoFontPixels, palette));
     // Created after the spinner, so the spinner has built its drum when the controller
     // hides it.
     auto& controller = holder.AddComponent<BPMController>();
@@ -133,9 +134,10 @@ platform::Ref<FlickRotationSettings> BuildRangeSpinner(SceneObject& panel, const
     // The panel's set-up gives both drums the current variation's quarters.
     spinner.minRow = 1;
     spinner.maxRow = 1;
+    // Square faces: the drum fills its window in the range mask like one roll of paper.
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.range",
-        NumberFace({RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT}, kRangeFontPixels, palette));
+        NumberFace({RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT}, 0.0f, kRangeFontPixels, palette));
     return spinner.SelfRef<FlickRotationSettings>();
 }
 

@@ -7,6 +7,8 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -54,6 +56,28 @@ void FlickRotationSpinIt::SpinIt(bool reset) {
     UpdatePanels();
     if (SpinHandler) {
         SpinHandler(*this, CurrentValue());
+    }
+}
+
+void FlickRotationSpinIt::UpdatePanels() {
+    FlickRotation::UpdatePanels();
+    const int count = static_cast<int>(panels.size());
+    if (count == 0 || totalRows <= 0 || flickIndex < 0 || flickIndex >= count) {
+        return;
+    }
+    // The base labels trunc(P / 2) − 1 faces on each side of the front; label the one or two
+    // behind the axis as the rows that follow the lower faces.
+    const int labelledBelow = std::max(static_cast<int>(std::trunc(count * 0.5f)) - 1, 0);
+    int index = flickIndex;
+    int row = currentRow;
+    for (int step = 0; step < count - 1; ++step) {
+        index = increaseIndex(index, count);
+        row = increaseIndex(row, totalRows);
+        if (step >= labelledBelow && step < count - 1 - labelledBelow) {
+            if (SpinnerFace* face = panels[static_cast<std::size_t>(index)].Get()) {
+                face->ShowValue(minRow + row);
+            }
+        }
     }
 }
 

@@ -49,6 +49,11 @@ public:
     /// A short wiggle of the drum, 4° and back; rows and labels do not change.
     void NudgeSpinner();
 
+    /// Labels every face of the drum, not only the front and the faces around it: a spin
+    /// turns the faces behind the axis into view, and they show the rows that follow
+    /// instead of the beats they last showed (or an empty staff).
+    void UpdatePanels() override;
+
 protected:
     void OnActivated() override;
     void OnDeactivated() override;

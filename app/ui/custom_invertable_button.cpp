@@ -17,13 +17,12 @@ void CustomInvertableButton::Awake() {
                         Object().Name()));
         Object().SetActive(false);
     }
-    for (platform::Graphic* graphic : {static_cast<platform::Graphic*>(iconImage.Get()),
-                                       static_cast<platform::Graphic*>(label.Get()),
-                                       static_cast<platform::Graphic*>(backgroundImage.Get())}) {
-        if (graphic != nullptr) {
-            graphic->SetColour(primaryColour);
-        }
+    if (platform::SpriteImage* background = backgroundImage.Get()) {
+        background->SetColour(primaryColour);
     }
+    // The icon and caption start in the released look: in the primary colour, as the
+    // background, they could not be seen until the first release.
+    UpdateButton(false);
 }
 
 bool CustomInvertableButton::Interactable() const {

@@ -12,6 +12,8 @@ namespace tamboro {
 /// A button that shows its icon and caption in one of two colours, and can swap its
 /// two-colour scheme (InvertColours). Pressed it shows `primaryColour`, released
 /// `secondaryColour`; inverted, the other way round. It sits beside a platform button.
+/// It starts in the released look (the background in the primary colour, icon and caption
+/// in the secondary one).
 class CustomInvertableButton : public platform::Component, public platform::PointerHandler {
 public:
     TamboroColours colours;

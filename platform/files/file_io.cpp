@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -229,7 +230,11 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+namespace {
+
+// ReadWholeFile, or with `prefix` set only the first `*prefix` bytes of the file.
+FileContent ReadRegularFile(const fs::path& path, std::size_t maxBytes,
+                            std::optional<std::size_t> prefix) {
     const FileDescriptor descriptor(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!descriptor.IsOpen()) {
@@ -254,15 +259,28 @@ FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
         return FailedRead(TooLarge(path, maxBytes));
     }
     FileContent content{.kind = FileContent::Kind::Read, .bytes = {}, .fault = {}};
-    content.bytes.reserve(static_cast<std::size_t>(info.st_size));
-    if (!ReadAll(descriptor.Get(), maxBytes, content.bytes)) {
+    const std::size_t limit = prefix ? std::min(*prefix, maxBytes) : maxBytes;
+    content.bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), limit));
+    if (!ReadAll(descriptor.Get(), limit, content.bytes)) {
         const int error = errno;
         return FailedRead(OsFault(error, "reading " + Quoted(path)));
     }
-    if (content.bytes.size() > maxBytes) {
+    if (prefix) {
+        content.bytes.resize(std::min(content.bytes.size(), *prefix));
+    } else if (content.bytes.size() > maxBytes) {
         return FailedRead(TooLarge(path, maxBytes));
     }
     return content;
+}
+
+} // namespace
+
+FileContent ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
+    return ReadRegularFile(path, maxBytes, std::nullopt);
+}
+
+FileContent ReadFileStart(const fs::path& path, std::size_t bytes, std::size_t maxBytes) {
+    return ReadRegularFile(path, maxBytes, bytes);
 }
 
 namespace {

@@ -73,6 +73,20 @@ glm::mat3 FitArt(const LayoutRect& rect, glm::vec2 artOrigin, glm::vec2 artSize,
 
 } // namespace
 
+TextSetting SettingFor(const Label& label, float wrapWidth) {
+    return {.family = label.FontFamily(),
+            .size = label.FontSize(),
+            .weight = Weight(label.Weight()),
+            .letterSpacingEm = label.LetterSpacing(),
+            .tabularFigures = label.TabularFigures(),
+            .align = ToBoxAlign(label.HorizontalAlign()),
+            .wrapWidth = wrapWidth};
+}
+
+glm::vec2 LabelMeasure::Measure(const Label& label) const {
+    return shaper_.Shape(label.Text(), SettingFor(label, 0.0f)).Size();
+}
+
 void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
                           const TextureLookup& textures) {
     stats_ = {};
@@ -184,14 +198,8 @@ void CanvasRenderer::DrawLabel(const Label& label, const LayoutNode& node, Paint
         return;
     }
     const LayoutRect& rect = node.local;
-    const TextSetting setting{.family = label.FontFamily(),
-                              .size = label.FontSize(),
-                              .weight = Weight(label.Weight()),
-                              .letterSpacingEm = label.LetterSpacing(),
-                              .tabularFigures = label.TabularFigures(),
-                              .align = ToBoxAlign(label.HorizontalAlign()),
-                              .wrapWidth = label.Wraps() ? std::max(rect.Width(), 1.0f) : 0.0f};
-    const TextLayout text = shaper_.Shape(label.Text(), setting);
+    const TextLayout text = shaper_.Shape(
+        label.Text(), SettingFor(label, label.Wraps() ? std::max(rect.Width(), 1.0f) : 0.0f));
     if (text.Empty()) {
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/graphics.h"
 #include "platform/render/asset_library.h"
 #include "platform/render/painter.h"
 #include "platform/render/text_shaper.h"
@@ -26,6 +27,19 @@ struct CanvasRenderStats {
 
 /// Finds a named texture (a camera's target texture); null when there is none.
 using TextureLookup = std::function<const Image*(const std::string& name)>;
+
+/// How a label's text is set: its font and, with wrapping, the rectangle's width.
+TextSetting SettingFor(const Label& label, float wrapWidth);
+
+/// Measures labels with a shaper, as the canvas renderer sets them.
+class LabelMeasure : public TextMeasure {
+public:
+    explicit LabelMeasure(TextShaper& shaper) : shaper_(shaper) {}
+    glm::vec2 Measure(const Label& label) const override;
+
+private:
+    TextShaper& shaper_;
+};
 
 class CanvasRenderer {
 public:

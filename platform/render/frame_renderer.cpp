@@ -2,6 +2,7 @@
 
 #include "platform/camera.h"
 #include "platform/canvas.h"
+#include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/pointer.h"
 
@@ -31,7 +32,8 @@ std::vector<Camera*> CamerasByDepth(const Engine& engine) {
 } // namespace
 
 FrameRenderer::FrameRenderer(std::filesystem::path assetRoot)
-    : assets_(std::move(assetRoot)), canvas_(assets_, shaper_) {
+    : assets_(std::move(assetRoot)), canvas_(assets_, shaper_),
+      measure_(std::make_shared<LabelMeasure>(shaper_)) {
     scene_.clearColour.reset();
 }
 
@@ -73,6 +75,7 @@ void FrameRenderer::DrawCanvases(Engine& engine, Painter& painter, ScreenSize pi
 
 void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
     stats_ = {};
+    engine.Service<TextMeasurement>().measure = measure_;
     const std::vector<Camera*> cameras = CamerasByDepth(engine);
 
     for (Camera* camera : cameras) {
@@ -81,8 +84,12 @@ void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
         }
         const ScreenSize size = camera->TargetTextureSize();
         auto texture = textures_.find(camera->TargetTexture());
-        if (texture == textures_.end() || texture->second.Width() != size.width ||
-            texture->second.Height() != size.height) {
+        const bool fits = texture != textures_.end() && texture->second.Width() == size.width &&
+                          texture->second.Height() == size.height;
+        if (!camera->TakeRedraw() && fits) {
+            continue;
+        }
+        if (!fits) {
             ImageResult made = Image::Create(size.width, size.height);
             if (!made.image) {
                 Log::Error(fmt::format("Camera '{}': target texture [{}]: {}",

@@ -7,13 +7,16 @@
 //   1. The image is cleared to `clearColour`.
 //   2. Every active and enabled camera with a target texture draws its scene into that
 //      texture (cleared to its background, else transparent), ascending depth; canvases
-//      that target the camera draw over it in their sorting order.
+//      that target the camera draw over it in their sorting order. A camera that redraws
+//      on request is skipped while its texture has the right size and no request waits.
 //   3. Every other camera draws its scene into the image in ascending depth (equal depths
 //      in scene order), each first filling the image with its background when it has one.
 //   4. The screen canvases draw over everything in ascending sorting order
 //      (PointerEvents::Canvases).
 // Canvases are laid out for the image's pixel size, so a frame can be drawn at any size;
 // keep the engine's screen equal to the window's pixels so touches land on what is drawn.
+// The renderer also lends the engine its text measure, so labels that fit their text are
+// laid out with the widths it draws.
 
 #include "platform/engine.h"
 #include "platform/render/asset_library.h"
@@ -79,6 +82,7 @@ private:
     TextShaper shaper_;
     SceneRenderer scene_;
     CanvasRenderer canvas_;
+    std::shared_ptr<const LabelMeasure> measure_;
     std::map<std::string, Image> textures_;
     std::map<std::string, Surface> textureSurfaces_;
     Surface screen_;

@@ -14,6 +14,9 @@ public:
 
     virtual int SampleRate() const = 0;
     virtual int BlockFrames() const = 0;
+    /// Frames from the first sample of a block the device asks for to the moment that
+    /// sample leaves the output: what the device holds queued ahead of the speaker.
+    virtual int OutputLatencyFrames() const { return 0; }
     /// Begins calling engine.Process() from the device's thread. The engine must outlive
     /// the device; destroying the device stops the calls first.
     virtual void Start(AudioEngine& engine) = 0;

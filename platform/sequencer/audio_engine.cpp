@@ -1,5 +1,7 @@
 #include "platform/sequencer/audio_engine.h"
 
+#include "platform/sequencer/output_limiter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,18 +20,6 @@ SequencerState MakeSequencerState(const KitSequencer& authored) {
     return state;
 }
 
-/// The layer nearest to `midiVelocity` (the louder one on a tie).
-const SoundLayer& NearestLayer(const BankSound& sound, float midiVelocity) {
-    const SoundLayer* best = &sound.layers.front();
-    for (const SoundLayer& layer : sound.layers) {
-        if (std::fabs(static_cast<float>(layer.velocity) - midiVelocity) <=
-            std::fabs(static_cast<float>(best->velocity) - midiVelocity)) {
-            best = &layer;
-        }
-    }
-    return *best;
-}
-
 } // namespace
 
 AudioEngine::AudioEngine(std::shared_ptr<const SoundBank> bank, const KitMap& kit,
@@ -42,6 +32,7 @@ AudioEngine::AudioEngine(std::shared_ptr<const SoundBank> bank, const KitMap& ki
     for (const BankSound& sound : bank_->Sounds()) {
         if (sound.key >= 0 && sound.key < 128 && !sound.layers.empty()) {
             soundOfKey_[static_cast<std::size_t>(sound.key)] = &sound;
+            panOfKey_[static_cast<std::size_t>(sound.key)] = PanFor(sound.pan);
         }
     }
     for (std::size_t i = 0; i < kit.sequencers.size() && i < kMaxSequencers; ++i) {
@@ -149,12 +140,15 @@ void AudioEngine::StartOneShot(const OneShot& shot) {
     if (sound == nullptr || !(shot.volume > 0.0f) || sound->layers.back().variants.empty()) {
         return;
     }
-    // The loudest layer at its own level, scaled by the volume: a source's volume is a
+    // The loudest layer at the sound's gain, scaled by the volume: a source's volume is a
     // plain gain, not a velocity.
     const SoundLayer& layer = sound->layers.back();
     std::uint32_t& counter = strokeCounter_[static_cast<std::size_t>(shot.key)];
     const SoundSample& stroke = layer.variants[counter++ % layer.variants.size()];
-    voices_.Start(VoiceStart{&stroke, masterGain_ * sound->gain * shot.volume, kOneShotSequencer});
+    const float gain = masterGain_ * sound->gain * shot.volume;
+    const PanGains& pan = panOfKey_[static_cast<std::size_t>(shot.key)];
+    voices_.Start(
+        VoiceStart{&stroke, PanGains{gain * pan.left, gain * pan.right}, kOneShotSequencer});
 }
 
 void AudioEngine::StartNote(const ScheduledNote& note) {
@@ -171,30 +165,12 @@ void AudioEngine::StartNote(const ScheduledNote& note) {
     }
     std::uint32_t& counter = strokeCounter_[static_cast<std::size_t>(note.key)];
     const SoundSample& stroke = layer.variants[counter++ % layer.variants.size()];
-    // The SoundFont's own velocity curve is close to quadratic in amplitude; bridge the
-    // distance between the note's velocity and the layer's the same way.
-    const float ratio = midiVelocity / static_cast<float>(layer.velocity);
+    // Every stroke has the same loudness, so the velocity curve alone sets the level.
     const float gain = masterGain_ * sequencers_[static_cast<std::size_t>(note.sequencer)].gain *
-                       sound->gain * ratio * ratio;
-    voices_.Start(VoiceStart{&stroke, gain, note.sequencer, sound->chokeGroup});
-}
-
-std::uint64_t AudioEngine::LimitOutput(std::span<float> out) {
-    // Below the knee the mix passes untouched; above it a tanh curve with matching slope
-    // bends the rare coincident peaks (kick, snare, hi-hat and accent on one sample)
-    // smoothly towards full scale instead of clipping them.
-    constexpr float kKnee = 0.8f;
-    constexpr float kRoom = 1.0f - kKnee;
-    std::uint64_t limited = 0;
-    for (float& sample : out) {
-        const float level = std::fabs(sample);
-        if (level > kKnee) {
-            const float bent = kKnee + kRoom * std::tanh((level - kKnee) / kRoom);
-            sample = std::copysign(bent, sample);
-            ++limited;
-        }
-    }
-    return limited;
+                       sound->gain * VelocityGain(note.velocity, sound->velocityExponent);
+    const PanGains& pan = panOfKey_[static_cast<std::size_t>(note.key)];
+    voices_.Start(VoiceStart{&stroke, PanGains{gain * pan.left, gain * pan.right}, note.sequencer,
+                             sound->chokeGroup});
 }
 
 } // namespace tamboro::platform

@@ -50,6 +50,9 @@ public:
     bool Post(const CommandBatch& batch) { return commands_.TryPush(batch); }
     BeatSnapshot Snapshot() const { return published_.Read(); }
     int SampleRate() const { return sampleRate_; }
+    /// Frames between rendering a sample and hearing it (set before the device starts).
+    int OutputLatencyFrames() const { return outputLatencyFrames_; }
+    void SetOutputLatencyFrames(int frames) { outputLatencyFrames_ = frames < 0 ? 0 : frames; }
 
 private:
     void ApplyCommands();
@@ -58,7 +61,6 @@ private:
     void StartNote(const ScheduledNote& note);
     void StartOneShot(const OneShot& shot);
     bool RecordEvent(const NoteEvent& event);
-    std::uint64_t LimitOutput(std::span<float> out);
 
     static constexpr int kMaxChunkFrames = 1024;
     static constexpr std::size_t kMaxNotesPerChunk = 1024;
@@ -68,6 +70,7 @@ private:
     int sampleRate_;
     float masterGain_;
     std::array<const BankSound*, 128> soundOfKey_{};
+    std::array<PanGains, 128> panOfKey_{};
     std::array<std::uint32_t, 128> strokeCounter_{}; ///< round robin per key
     std::vector<SequencerState> sequencers_;
     TempoTimeline timeline_;
@@ -78,6 +81,7 @@ private:
     std::vector<NoteEvent> blockEvents_;
     std::size_t blockEventCount_ = 0;
     BeatPublisher published_;
+    int outputLatencyFrames_ = 0; ///< main thread only
 
     std::int64_t position_ = 0;
     std::uint64_t resetEpoch_ = 0;

@@ -10,14 +10,14 @@
 
 namespace tamboro::platform {
 
-/// How to make an audio output.
 /// The sample rates the kit can be rendered at: the range the synthesiser accepts.
 inline constexpr int MIN_SAMPLE_RATE = 8000;
 inline constexpr int MAX_SAMPLE_RATE = 96000;
 
+/// How to make an audio output.
 struct AudioSettings {
     std::string kitMapPath = DefaultKitMapPath();
-    std::string soundFontPath = std::string(kDefaultSoundFontPath);
+    std::string soundFontPath = DefaultSoundFontPath();
     int sampleRate = 48000;
     int blockFrames = 256; ///< frames per audio callback (and per offline render block)
     int voices = 32;       ///< sampler voices

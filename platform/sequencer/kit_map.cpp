@@ -144,14 +144,32 @@ std::vector<int> ReadIntList(const ObjectReader& reader, std::string_view member
     return values;
 }
 
+ClickTone ReadClick(const Json& value, const std::string& place) {
+    const ObjectReader reader(value, place, {"frequency", "decay"});
+    ClickTone click;
+    click.frequency = reader.Number("frequency", 200.0, 12000.0);
+    click.decay = reader.Number("decay", 0.001, 0.1);
+    return click;
+}
+
 KitSound ReadSound(const Json& value, const std::string& place) {
-    const ObjectReader reader(
-        value, place, {"key", "name", "gmNote", "gain", "layers", "variants", "choke", "seconds"});
+    const ObjectReader reader(value, place,
+                              {"key", "name", "gmNote", "click", "gain", "velocityExponent", "pan",
+                               "layers", "variants", "choke", "seconds"});
     KitSound sound;
     sound.key = reader.Int("key", 0, 127);
     sound.name = reader.TextOr("name", fmt::format("key {}", sound.key));
-    sound.gmNote = reader.Int("gmNote", 0, 127);
+    if (reader.Has("click")) {
+        if (reader.Has("gmNote")) {
+            Fail(reader.Place("gmNote"), "no gmNote beside a click", value.at("gmNote"));
+        }
+        sound.click = ReadClick(value.at("click"), reader.Place("click"));
+    } else {
+        sound.gmNote = reader.Int("gmNote", 0, 127);
+    }
     sound.gain = static_cast<float>(reader.NumberOr("gain", 0.0, 4.0, 1.0));
+    sound.velocityExponent = static_cast<float>(reader.NumberOr("velocityExponent", 0.5, 4.0, 2.0));
+    sound.pan = static_cast<float>(reader.NumberOr("pan", -1.0, 1.0, 0.0));
     sound.layers = ReadIntList(reader, "layers", 1, 127, {127});
     for (std::size_t i = 1; i < sound.layers.size(); ++i) {
         if (sound.layers[i] <= sound.layers[i - 1]) {

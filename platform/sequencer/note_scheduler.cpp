@@ -26,15 +26,19 @@ void NoteScheduler::Collect(const TimelinePiece& piece, std::int64_t blockStart,
     }
     const double length = sequencer.length;
     const double stepsPerBeat = sequencer.stepsPerBeat;
+    const double fromStep = from * stepsPerBeat;
     for (int i = 0; i < sequencer.notes.Size(); ++i) {
         const SequencerNote& note = sequencer.notes[i];
         const double step = note.startStep;
-        const auto firstLoop = std::max<std::int64_t>(
-            0, static_cast<std::int64_t>(std::floor((from * stepsPerBeat - step) / length)) - 1);
-        const auto lastLoop =
-            static_cast<std::int64_t>(std::floor((to * stepsPerBeat - step) / length)) + 1;
-        for (std::int64_t loop = firstLoop; loop <= lastLoop; ++loop) {
+        // The first loop whose start of this note lies in the window; the sample of margin
+        // on each side of the window covers any rounding in this division.
+        for (auto loop = std::max<std::int64_t>(
+                 0, static_cast<std::int64_t>(std::ceil((fromStep - step) / length)));
+             ; ++loop) {
             const double beat = (static_cast<double>(loop) * length + step) / stepsPerBeat;
+            if (beat > to) {
+                break;
+            }
             if (beat < piece.fromBeat || beat >= piece.toBeat) {
                 continue;
             }

@@ -32,6 +32,9 @@ void OfflineAudio::ProcessBlock(int frames) {
     if (keepAudio_) {
         audio_.insert(audio_.end(), out.begin(), out.end());
     }
+    if (sink_ && !out.empty()) {
+        sink_(out);
+    }
     const std::span<const NoteEvent> events = engine.BlockEvents();
     events_.insert(events_.end(), events.begin(), events.end());
     framesRendered_ += frames;

@@ -7,17 +7,20 @@
 #include "platform/sequencer/wav_writer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tamboro::platform {
 
-/// The audio engine rendering into memory on the calling thread, for tests, the headless
-/// runner and `render`: the same engine as in real time, driven by frame counts instead of
-/// a device. Staged changes are flushed before each render, so they apply exactly at the
-/// current render position. Keeps the rendered audio and the log of note starts.
+/// The audio engine rendering on the calling thread, for tests, the headless runner and
+/// `render`: the same engine as in real time, driven by frame counts instead of a device.
+/// Staged changes are flushed before each render, so they apply exactly at the current
+/// render position. Keeps the log of note starts, and the rendered audio unless told not
+/// to; a block sink receives every block as it is rendered (a WAV file being streamed).
 /// @code
 ///   auto audio = OfflineAudio::Create(AudioSettings{});
 ///   audio.Value()->Clock().Reset();
@@ -47,8 +50,13 @@ public:
     /// Interleaved stereo rendered since creation or the last ClearAudio().
     const std::vector<float>& Audio() const { return audio_; }
     void ClearAudio() { audio_.clear(); }
-    /// Off: rendered audio is not kept (long headless runs).
+    /// Off: rendered audio is not kept (long headless runs, streaming).
     void KeepAudio(bool keep) { keepAudio_ = keep; }
+
+    /// Receives each rendered block of interleaved stereo, in order, as it is rendered.
+    using BlockSink = std::function<void(std::span<const float> interleaved)>;
+    /// Hands every later block to `sink` (an empty sink: none).
+    void SetBlockSink(BlockSink sink) { sink_ = std::move(sink); }
 
     /// Every note start rendered so far (sample index since creation, sequencer, key,
     /// velocity), in order.
@@ -68,6 +76,7 @@ private:
     std::vector<float> block_;
     std::vector<float> audio_;
     std::vector<NoteEvent> events_;
+    BlockSink sink_;
     std::int64_t framesRendered_ = 0;
     double owedFrames_ = 0.0; ///< in -0.5..0.5: frames AdvanceSeconds still owes
     bool keepAudio_ = true;

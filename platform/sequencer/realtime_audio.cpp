@@ -61,6 +61,7 @@ RealtimeAudio::RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit
     : system_(std::make_unique<AudioSystem>(kit.map, kit.bank, EngineOptions{.voices = voices},
                                             BeatReadout::Interpolated)),
       device_(std::move(device)), silent_(silent), description_(device_->Description()) {
+    system_->Engine().SetOutputLatencyFrames(device_->OutputLatencyFrames());
     device_->Start(system_->Engine());
 }
 

@@ -55,6 +55,9 @@ public:
 
     int SampleRate() const override { return obtained_.freq; }
     int BlockFrames() const override { return obtained_.samples; }
+    /// The block just rendered waits in SDL's buffer while the one before it plays from
+    /// the device's own buffer; SDL2 reports neither, and both hold one block.
+    int OutputLatencyFrames() const override { return 2 * obtained_.samples; }
     std::string Description() const override {
         return fmt::format("SDL {}, {} Hz, {} frames", driver_, obtained_.freq, obtained_.samples);
     }

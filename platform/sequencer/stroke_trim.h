@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 namespace tamboro::platform {
@@ -10,13 +11,13 @@ inline constexpr float kLeadThresholdDb = -60.0f;
 /// Level below which the decaying tail is cut.
 inline constexpr float kTailThresholdDb = -72.0f;
 
-/// Largest absolute sample of interleaved stereo PCM.
-float StereoPeak(const std::vector<float>& stereo);
+/// Largest absolute sample.
+float Peak(std::span<const float> samples);
 
-/// Trims a rendered stroke in place: drops the leading frames whose level stays below
+/// Trims a rendered mono stroke in place: drops the leading frames whose level stays below
 /// kLeadThresholdDb of the peak, drops the tail after the last frame above
 /// kTailThresholdDb, and fades the last `fadeFrames` linearly to exact zero. Returns false
-/// (and leaves `stereo` empty) when the stroke is silent.
-bool TrimStroke(std::vector<float>& stereo, int fadeFrames);
+/// (and leaves `mono` empty) when the stroke is silent.
+bool TrimStroke(std::vector<float>& mono, int fadeFrames);
 
 } // namespace tamboro::platform

@@ -19,6 +19,14 @@ double InterpolateBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int 
     return snapshot.startBeat + elapsed * snapshot.tempo / 60.0;
 }
 
+double HeardBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int sampleRate,
+                 int latencyFrames) {
+    const double latencySeconds =
+        static_cast<double>(latencyFrames) / static_cast<double>(sampleRate);
+    return std::max(-1.0, InterpolateBeat(snapshot, nowNanos, sampleRate) -
+                              latencySeconds * snapshot.tempo / 60.0);
+}
+
 TempoClock::TempoClock(const AudioEngine& engine, BeatReadout readout, double tempo)
     : engine_(engine), readout_(readout), tempo_(tempo) {}
 
@@ -46,9 +54,9 @@ double TempoClock::BeatTime() const {
     double beat = snapshot.endBeat;
     if (readout_ == BeatReadout::Interpolated) {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        beat = InterpolateBeat(snapshot,
-                               std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
-                               engine_.SampleRate());
+        beat =
+            HeardBeat(snapshot, std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
+                      engine_.SampleRate(), engine_.OutputLatencyFrames());
     }
     if (snapshot.resetEpoch == lastEpoch_ && beat < lastBeat_) {
         beat = lastBeat_;

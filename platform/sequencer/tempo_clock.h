@@ -22,6 +22,11 @@ enum class BeatReadout {
 /// (the next block's start plus one block).
 double InterpolateBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int sampleRate);
 
+/// The beat of the sample leaving the output at `nowNanos`: InterpolateBeat moved back by
+/// the `latencyFrames` the output holds queued, and never before the -1 of a reset.
+double HeardBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int sampleRate,
+                 int latencyFrames);
+
 /// The main thread's handle of the one tempo clock that every sequencer plays on.
 /// Beat time is in quarter-note beats; a reset sets it to -1, from where it advances at the
 /// tempo. Tempo and reset are staged like every change and take effect at the next
@@ -40,8 +45,10 @@ public:
     double Tempo() const { return tempo_; }
     /// Restarts the beat time at -1 for all sequencers together.
     void Reset();
-    /// The shared beat time now. Reads -1 while a reset is staged or on its way to the audio
-    /// thread, and never runs backwards between two resets.
+    /// The shared beat time now: in real time the beat of the sample the player hears now
+    /// (HeardBeat), offline the beat at the render position. Reads -1 while a reset is
+    /// staged or on its way to the audio thread, and never runs backwards between two
+    /// resets.
     double BeatTime() const;
 
 private:

@@ -29,7 +29,8 @@ void VoicePool::FadeOut(Voice& voice, int frames) {
         const float level = voice.fadeLeft < 0 ? 1.0f
                                                : static_cast<float>(voice.fadeLeft) /
                                                      static_cast<float>(voice.fadeFrames);
-        voice.gain *= level;
+        voice.gain.left *= level;
+        voice.gain.right *= level;
         voice.fadeLeft = frames;
         voice.fadeFrames = frames;
     }
@@ -87,21 +88,23 @@ void VoicePool::Mute(int sequencer) {
 }
 
 void VoicePool::MixVoice(Voice& voice, float* out, int frames) {
-    const float* source = voice.stroke->stereo.data() + 2 * voice.position;
+    const float* source = voice.stroke->samples.data() + voice.position;
     auto count =
         static_cast<int>(std::min<std::int64_t>(frames, voice.stroke->Frames() - voice.position));
     if (voice.fadeLeft < 0) {
-        const float gain = voice.gain;
-        for (int i = 0; i < 2 * count; ++i) {
-            out[i] += source[i] * gain;
+        const float left = voice.gain.left;
+        const float right = voice.gain.right;
+        for (int i = 0; i < count; ++i) {
+            out[2 * i] += source[i] * left;
+            out[2 * i + 1] += source[i] * right;
         }
     } else {
         count = std::min(count, voice.fadeLeft);
-        const float step = voice.gain / static_cast<float>(voice.fadeFrames);
+        const float step = 1.0f / static_cast<float>(voice.fadeFrames);
         for (int i = 0; i < count; ++i) {
-            const float gain = step * static_cast<float>(voice.fadeLeft - i);
-            out[2 * i] += source[2 * i] * gain;
-            out[2 * i + 1] += source[2 * i + 1] * gain;
+            const float sample = source[i] * step * static_cast<float>(voice.fadeLeft - i);
+            out[2 * i] += sample * voice.gain.left;
+            out[2 * i + 1] += sample * voice.gain.right;
         }
         voice.fadeLeft -= count;
     }

@@ -10,9 +10,9 @@ namespace tamboro::platform {
 /// What one new voice plays.
 struct VoiceStart {
     const SoundSample* stroke = nullptr;
-    float gain = 1.0f;   ///< every gain of the note multiplied together
-    int sequencer = 0;   ///< the sequencer that started it (muting fades its voices)
-    int chokeGroup = -1; ///< -1: none
+    PanGains gain{1.0f, 1.0f}; ///< every gain of the note multiplied together, per channel
+    int sequencer = 0;         ///< the sequencer that started it (muting fades its voices)
+    int chokeGroup = -1;       ///< -1: none
 };
 
 /// The sampler's one-shot voices: a fixed pool allocated by the constructor. Starting,
@@ -27,7 +27,7 @@ public:
     void Start(const VoiceStart& start);
     /// Fades out every voice that `sequencer` started.
     void Mute(int sequencer);
-    /// Adds the next `frames` frames of every voice to interleaved stereo `out`.
+    /// Adds the next `frames` frames of every voice, panned, to interleaved stereo `out`.
     void Mix(float* out, int frames);
 
     int ActiveVoices() const;
@@ -38,7 +38,7 @@ private:
     struct Voice {
         const SoundSample* stroke = nullptr; ///< nullptr: free
         std::int64_t position = 0;           ///< next frame of the stroke
-        float gain = 0.0f;
+        PanGains gain;
         int sequencer = 0;
         int chokeGroup = -1;
         std::uint64_t serial = 0; ///< start order, for stealing the oldest

@@ -1,17 +1,10 @@
 #include "platform/sequencer/wav_writer.h"
 
+#include "platform/sequencer/wav_stream.h"
+
 #include <fmt/format.h>
-#include <memory>
-#include <sndfile.h>
 
 namespace tamboro::platform {
-namespace {
-
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-
-} // namespace
 
 AudioStatus WriteWav(const std::string& path, std::span<const float> interleaved, int channels,
                      int sampleRate, WavFormat format) {
@@ -20,24 +13,15 @@ AudioStatus WriteWav(const std::string& path, std::span<const float> interleaved
         return AudioError{fmt::format("{}: expected whole frames of {} channels at a positive rate",
                                       path, channels)};
     }
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    const std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_WRITE, &info));
-    if (!file) {
-        return AudioError{
-            fmt::format("{}: expected a writable WAV file ({})", path, sf_strerror(nullptr))};
+    AudioResult<std::unique_ptr<WavStream>> stream =
+        WavStream::Open(path, channels, sampleRate, format);
+    if (!stream) {
+        return AudioError{stream.Error()};
     }
-    // Out-of-range floats are limited instead of wrapping around in 16-bit output.
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    const auto frames =
-        static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
-    if (sf_writef_float(file.get(), interleaved.data(), frames) != frames) {
-        return AudioError{fmt::format("{}: expected to write {} frames ({})", path, frames,
-                                      sf_strerror(file.get()))};
+    if (AudioStatus written = stream.Value()->Write(interleaved); !written) {
+        return written;
     }
-    return AudioOk();
+    return stream.Value()->Commit();
 }
 
 } // namespace tamboro::platform

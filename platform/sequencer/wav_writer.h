@@ -12,7 +12,8 @@ enum class WavFormat {
     Float32, ///< 32-bit float, bit for bit what the engine rendered
 };
 
-/// Writes interleaved samples as a WAV file.
+/// Writes interleaved samples as a WAV file, through a temporary file that gets its name
+/// only once it is complete (see WavStream).
 AudioStatus WriteWav(const std::string& path, std::span<const float> interleaved, int channels,
                      int sampleRate, WavFormat format);
 

@@ -17,6 +17,14 @@ void Label::SetFontSize(float size) {
     fontSize_ = size;
 }
 
+glm::vec2 Label::PreferredSize() const {
+    if (const auto measure = GetEngine().Service<TextMeasurement>().measure.lock()) {
+        return measure->Measure(*this);
+    }
+    // Before the renderer has drawn: about half an em per character, one line high.
+    return {0.55f * fontSize_ * static_cast<float>(text_.size()), 1.2f * fontSize_};
+}
+
 void OpacityGroup::SetAlpha(float alpha) {
     alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
 }

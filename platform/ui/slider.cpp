@@ -76,7 +76,8 @@ void Slider::OnDrag(const PointerEventData& data) {
 }
 
 void Slider::SetFromScreen(glm::vec2 screenPixel) {
-    const RectTransform* rect = Object().GetComponent<RectTransform>();
+    const RectTransform* rect =
+        slideArea ? slideArea.Get() : Object().GetComponent<RectTransform>();
     if (rect == nullptr) {
         return;
     }

@@ -13,8 +13,10 @@
 namespace {
 
 using tamboro::test_support::CommandResult;
+using tamboro::test_support::FolderNames;
 using tamboro::test_support::RunTamboro;
 using tamboro::test_support::TemporaryFolder;
+using tamboro::test_support::WriteFile;
 
 struct Event {
     long long sample;
@@ -32,9 +34,22 @@ std::vector<Event> ParseEvents(const std::string& output) {
     return events;
 }
 
+long LineCount(const std::string& text) {
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Each test renders into a folder of its own, which holds the WAV and nothing else.
+class RenderCommand : public ::testing::Test {
+protected:
+    const TemporaryFolder folder;
+    const std::string out = (folder.Path() / "bar.wav").string();
+
+    std::vector<std::string> Written() const { return FolderNames(folder.Path()); }
+};
+
 // Every note starts at round((beat + 1) × 60 / clock tempo × rate) after the start call, and
 // the bar's kicks and backbeat fall on the sixteenth steps the catalogue says.
-TEST(RenderCommand, NotesStartOnTheirExactSamples) {
+TEST_F(RenderCommand, NotesStartOnTheirExactSamples) {
     struct Case {
         std::string arguments;
         double clockBpm;
@@ -47,13 +62,10 @@ TEST(RenderCommand, NotesStartOnTheirExactSamples) {
         {"--mode play --bpm 150 --rate 2 --sample-rate 44100", 37.5, 44100},
         {"--mode preview", 92.0, 48000},
     };
-    const TemporaryFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const auto out = folder.Path() / "timing.wav";
-        const CommandResult result =
-            RunTamboro("render --variation RFV01 --pickers 0,0,0,0 --events --out " + out.string() +
-                       " " + c.arguments);
+        const CommandResult result = RunTamboro(
+            "render --variation RFV01 --pickers 0,0,0,0 --events --out " + out + " " + c.arguments);
         ASSERT_EQ(result.status, 0) << result.Describe();
         const std::vector<Event> events = ParseEvents(result.output);
         ASSERT_FALSE(events.empty());
@@ -67,17 +79,16 @@ TEST(RenderCommand, NotesStartOnTheirExactSamples) {
             EXPECT_GE(step, 0) << "nothing sounds before beat 0";
             EXPECT_LT(step, 32) << "two bars and no more";
         }
-        EXPECT_TRUE(std::filesystem::file_size(out) > 44u);
+        EXPECT_GT(std::filesystem::file_size(out), 44u);
+        EXPECT_EQ(Written(), std::vector<std::string>{"bar.wav"}) << "no temporary file left";
     }
 }
 
-TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
-    const TemporaryFolder folder;
-    const auto out = folder.Path() / "switches.wav";
+TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =
-            RunTamboro("render --variation RFV01 --mode play --events --bars 1 --out " +
-                       out.string() + " " + arguments);
+            RunTamboro("render --variation RFV01 --mode play --events --bars 1 --out " + out + " " +
+                       arguments);
         EXPECT_EQ(result.status, 0) << result.Describe();
         std::vector<int> keys;
         for (const Event& event : ParseEvents(result.output)) {
@@ -94,22 +105,81 @@ TEST(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     EXPECT_TRUE(std::none_of(drumsOnly.begin(), drumsOnly.end(), isClick));
 }
 
-TEST(RenderCommand, BadInputGivesOneLineAndStatusOne) {
-    const TemporaryFolder folder;
-    const auto out = (folder.Path() / "bad.wav").string();
+// The WAV holds the whole render however many bars it has: it is written block by block.
+TEST_F(RenderCommand, TheFileHoldsEveryBarAndTheRingingTail) {
+    const CommandResult result =
+        RunTamboro("render --variation RFV01 --mode hear --bars 12 --events --out " + out);
+    ASSERT_EQ(result.status, 0) << result.Describe();
+    ASSERT_FALSE(ParseEvents(result.output).empty());
+    const auto frames = static_cast<long long>((std::filesystem::file_size(out) - 44) / 4);
+    const double bars = 49.0 * 60.0 / 92.0 * 48000.0; // the count-in beat and 12 bars
+    EXPECT_GT(frames, std::llround(bars)) << "the last strokes ring on";
+    EXPECT_LE(frames, std::llround(bars) + 48000) << "at most a second of tail";
+}
+
+TEST_F(RenderCommand, BadInputGivesOneLineAndStatusOne) {
     for (const std::string& arguments :
          {"render --variation NOPE --out " + out,
           "render --variation RFV01 --pickers 0,8,0,0 --out " + out,
           "render --variation RFV01 --pickers 1,2 --out " + out,
-          "--soundfont /nonexistent.sf2 render --variation RFV01 --out " + out}) {
+          "--soundfont /nonexistent.sf2 render --variation RFV01 --out " + out,
+          "render --variation RFV01 --out " + folder.Path().string(),
+          std::string("render --variation RFV01 --out /nonexistent/folder/bar.wav")}) {
         SCOPED_TRACE(arguments);
         const CommandResult result = RunTamboro(arguments);
         EXPECT_EQ(result.status, 1) << result.Describe();
-        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
-        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
+        EXPECT_TRUE(Written().empty()) << "nothing written";
     }
     const CommandResult usage = RunTamboro("render --variation RFV01 --mode dance --out " + out);
     EXPECT_EQ(usage.status, 2) << "an unknown option value is a usage error\n" << usage.Describe();
+}
+
+// 64 bars of sixteenth clicks at 20 per minute (a clock at 5 beats per minute) would be
+// 51 minutes of audio.
+TEST_F(RenderCommand, ARenderLongerThanHalfAnHourIsRefused) {
+    const CommandResult result =
+        RunTamboro("render --variation RFV01 --mode play --bpm 20 --rate 2 --bars 64 --out " + out);
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(result.errors, "tamboro render: 64 bars at 5 beats per minute last 51.4 minutes; a "
+                             "render holds at most 30 minutes of audio\n");
+    EXPECT_TRUE(Written().empty());
+}
+
+// A tempo nothing can play would leave the file silent: the render fails instead.
+TEST_F(RenderCommand, ATempoOutOfRangeFailsTheRender) {
+    const auto catalogue = folder.Path() / "catalogue.json";
+    WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
+        {"sku": "FAST", "name": "f", "face": "singleVoice", "bpm": 3000, "sticking": true,
+         "even": [{"hh": "x-x-", "sn": "----", "bd": "x---"}],
+         "odd": [{"hh": "x-x-", "sn": "x---", "bd": "----"}]}]}]})");
+    const CommandResult result = RunTamboro("--catalogue " + catalogue.string() +
+                                            " render --variation FAST --mode hear --out " + out);
+    std::filesystem::remove(catalogue);
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
+    EXPECT_TRUE(Written().empty()) << result.errors;
+}
+
+TEST_F(RenderCommand, StandardOutputThatCannotBeWrittenFailsTheRender) {
+    const CommandResult result =
+        RunTamboro("render --variation RFV01 --events --out " + out + " >/dev/full");
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_NE(result.errors.find("standard output (No space left on device)"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
+    EXPECT_TRUE(Written().empty()) << "no WAV without its events";
+}
+
+// A file size limit stands in for a full disk: the write fails part way through.
+TEST_F(RenderCommand, AWriteCutShortLeavesNoFileBehind) {
+    // 64 blocks of 1024 bytes; with the signal ignored, writes past it fail with EFBIG.
+    const CommandResult result =
+        RunTamboro("render --variation RFV01 --bars 8 --out " + out, "ulimit -f 64; trap '' XFSZ");
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(LineCount(result.errors), 1) << result.errors;
+    EXPECT_NE(result.errors.find("expected to write"), std::string::npos) << result.errors;
+    EXPECT_TRUE(Written().empty()) << "neither the WAV nor its temporary file";
 }
 
 TEST(CheckCatalogueCommand, ShippedCatalogueIsValid) {

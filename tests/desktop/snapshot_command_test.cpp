@@ -52,6 +52,35 @@ TEST_F(SnapshotCommand, ABarIsWrittenAsAPng) {
     EXPECT_GT(read.image->Width(), 2 * read.image->Height()) << "four faces side by side";
 }
 
+TEST_F(SnapshotCommand, TheControlsSheetShowsPressedControlsAtEitherSize) {
+    for (const auto& [size, scale] : {std::pair{"1080x1920", 1.0f}, std::pair{"405x720", 0.375f}}) {
+        const std::filesystem::path out = OutFile(std::string("controls-") + size);
+        const CommandResult result =
+            RunTamboro("snapshot controls --size " + std::string(size) + " --out " + out.string());
+        ASSERT_EQ(result.status, 0) << result.Describe();
+        const auto read = tamboro::platform::Image::ReadPng(out.string());
+        ASSERT_TRUE(read.image) << read.error;
+        const auto at = [&](float x, float y) {
+            return read.image->Pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        // The first row: spin it at rest (yellow) and held down (black).
+        EXPECT_GT(at(64, 288).g, 0.6f) << size;
+        EXPECT_LT(at(404, 288).g, 0.2f) << size;
+    }
+}
+
+TEST_F(SnapshotCommand, TheArtSheetShowsItsPlaceholdersWithOneLineEach) {
+    const std::filesystem::path out = OutFile("art");
+    const CommandResult result = RunTamboro("snapshot controls --sheet art --out " + out.string());
+    ASSERT_EQ(result.status, 0) << result.Describe();
+    for (const char* line :
+         {"colour [purple] is not in the palette", "[icons/no-such-icon.svg] is missing",
+          "Font family [No Such Font] is not installed"}) {
+        EXPECT_NE(result.errors.find(line), std::string::npos) << result.errors;
+    }
+    EXPECT_TRUE(tamboro::platform::Image::ReadPng(out.string()).image);
+}
+
 TEST_F(SnapshotCommand, ContentErrorsExitWithOneClearLine) {
     const std::string out = OutFile("error").string();
     struct Case {

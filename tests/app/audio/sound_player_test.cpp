@@ -34,7 +34,7 @@ constexpr const char* kCatalogue = R"({"packs": [{"sku": "P", "title": "T", "var
 const platform::AudioKit& Kit() {
     static const platform::AudioKit kit = [] {
         auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             std::string(platform::kDefaultSoundFontPath), kRate);
+                                             platform::DefaultSoundFontPath(), kRate);
         if (!loaded) {
             ADD_FAILURE() << loaded.Error();
             return platform::AudioKit{};

@@ -31,7 +31,7 @@ constexpr glm::vec4 kLightYellow{1.0f, 0xF3 / 255.0f, 0xCC / 255.0f, 1.0f};
 const platform::AudioKit& Kit() {
     static const platform::AudioKit kit = [] {
         auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             std::string(platform::kDefaultSoundFontPath), 24000);
+                                             platform::DefaultSoundFontPath(), 24000);
         if (!loaded) {
             ADD_FAILURE() << loaded.Error();
             return platform::AudioKit{};
@@ -141,9 +141,18 @@ TEST_F(AppScenesTest, StartUpLoadsEveryWindowInOrderAndReachesTheMainScreenInTim
          {"GlobalLogic", "MainScene", "SpinnerScene", "TamboroScene", "PopupMenu"}) {
         append(WindowLoadLines(name));
     }
-    append({"[LOAD] Initialize: GlobalLogic", "[LOAD] Initialize: SpinnerScene",
-            "[LOAD] Hide: GlobalLogic", "[LOAD] Hide: SpinnerScene", "[LOAD] Callback",
-            "[LOAD] End", "[LOAD] Show call to GlobalLogic", "[LOAD] Show call to SpinnerScene"});
+    const std::vector<std::string> windows = {"GlobalLogic", "MainScene", "SpinnerScene",
+                                              "TamboroScene", "PopupMenu"};
+    for (const char* pass : {"Initialize", "Hide"}) {
+        for (const std::string& window : windows) {
+            expected.push_back(std::string("[LOAD] ") + pass + ": " + window);
+        }
+    }
+    append({"[LOAD] Callback", "[LOAD] End"});
+    // The play-along window stays hidden until the player opens it.
+    for (const char* shown : {"GlobalLogic", "MainScene", "SpinnerScene", "PopupMenu"}) {
+        expected.push_back(std::string("[LOAD] Show call to ") + shown);
+    }
     std::vector<std::string> loadLines;
     for (const std::string& message : capture.Messages()) {
         if (message.starts_with("[LOAD]")) {

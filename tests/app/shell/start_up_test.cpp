@@ -38,7 +38,7 @@ using testing::WindowLoadLines;
 const platform::AudioKit& Kit() {
     static const platform::AudioKit kit = [] {
         auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             std::string(platform::kDefaultSoundFontPath), 24000);
+                                             platform::DefaultSoundFontPath(), 24000);
         if (!loaded) {
             ADD_FAILURE() << loaded.Error();
             return platform::AudioKit{};

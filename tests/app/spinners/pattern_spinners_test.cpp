@@ -2,6 +2,7 @@
 // the spin-it and reset sequences and the nudge.
 #include "app/profile/settings_manager.h"
 #include "app/services/analytics_controller.h"
+#include "platform/text_mesh.h"
 #include "spinner_screen_fixture.h"
 
 #include <fmt/format.h>
@@ -32,6 +33,22 @@ TEST_F(PatternSpinnerTest, RestoringShowsEachSavedPickAsItsValue) {
         EXPECT_EQ(spinner.Panels().size(), 7U);
     }
     EXPECT_TRUE(logic->loads.empty()) << "restoring loads no beat";
+}
+
+TEST_F(PatternSpinnerTest, EveryFaceOfAPatternDrumShowsABeatOfItsRowsInOrder) {
+    StartWith({14, 0, 0, 0}); // spinner one shows 15 of 16
+    const FlickRotationSpinIt& spinner = Pattern(0);
+    // Going down the drum from the front: 15, 16, 1, 2, ... (the face above the front is
+    // the one before, 14).
+    const auto count = static_cast<int>(spinner.Panels().size());
+    for (int step = 0; step < count; ++step) {
+        const int index = (spinner.FlickIndex() + step) % count;
+        const auto* label = spinner.Panels()[static_cast<std::size_t>(index)]
+                                ->Object()
+                                .GetComponentInChildren<platform::TextMesh>();
+        const int expected = step < count - 2 ? (14 + step) % 16 + 1 : 15 - (count - step);
+        EXPECT_EQ(label->Text(), std::to_string(expected)) << "face " << step << " below";
+    }
 }
 
 TEST_F(PatternSpinnerTest, ATouchOnSpinnerThreeStoresItsPickAndReloadsTheBeat) {

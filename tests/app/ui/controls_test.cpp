@@ -46,7 +46,7 @@ TEST(CustomInvertableButtonTest, ShowsThePrimaryColourWhilePressedAndSwapsWhenIn
     }
     EXPECT_EQ(button->primaryColour, palette.yellow);
     EXPECT_EQ(button->secondaryColour, palette.black);
-    EXPECT_EQ(button->label->Colour(), palette.yellow) << "created in the primary colour";
+    EXPECT_EQ(button->label->Colour(), palette.black) << "created in the released look";
     EXPECT_EQ(button->backgroundImage->Colour(), palette.yellow);
 
     stage.Press(kCentre);

@@ -48,9 +48,11 @@ TEST(OneShot, VolumeIsALinearGainOnTheLoudestLayer) {
         audio.RenderFrames(256);
         return Peak(audio.Audio());
     };
-    EXPECT_FLOAT_EQ(peakAt(1.0f), 0.25f) << "the synthetic stroke's own level, master gain 1";
-    EXPECT_FLOAT_EQ(peakAt(0.5f), 0.125f);
-    EXPECT_FLOAT_EQ(peakAt(3.0f), 0.25f) << "clamped to 1";
+    // The synthetic stroke's own level, master gain 1, centred (-3 dB on each channel).
+    const float centred = PanFor(0.0f).left;
+    EXPECT_FLOAT_EQ(peakAt(1.0f), 0.25f * centred);
+    EXPECT_FLOAT_EQ(peakAt(0.5f), 0.125f * centred);
+    EXPECT_FLOAT_EQ(peakAt(3.0f), 0.25f * centred) << "clamped to 1";
     EXPECT_EQ(peakAt(0.0f), 0.0f);
 }
 
@@ -68,7 +70,7 @@ TEST(OneShot, NeitherChokedNorMutedBySequencers) {
     audio.RenderFrames(kRate / 10);
     // The one-shot's stroke falls linearly from 0.25 over one second; alone at 0.6 s.
     const std::size_t frame = static_cast<std::size_t>(kRate * 6 / 10);
-    EXPECT_NEAR(audio.Audio()[2 * frame], 0.25f * 0.4f, 1e-3f);
+    EXPECT_NEAR(audio.Audio()[2 * frame], 0.25f * 0.4f * PanFor(0.0f).left, 1e-3f);
 }
 
 TEST(OneShot, RefusesUnknownKeysAndMoreThanABatchHolds) {

@@ -56,6 +56,21 @@ TEST_P(ReadWholeFileCase, ReadsOnlyRegularFilesUpToTheCap) {
     }
 }
 
+// The start of a file is read under the same rules.
+TEST_P(ReadWholeFileCase, ReadingTheStartRefusesTheSameInputs) {
+    const TemporaryFolder folder;
+    const fs::path path = GetParam().make(folder.Path());
+    const FileContent content = ReadFileStart(path, 2, kCap);
+    EXPECT_EQ(content.kind, GetParam().kind);
+    if (GetParam().kind == FileContent::Kind::Read) {
+        EXPECT_EQ(content.bytes, "aa") << "the first two bytes only";
+    } else if (GetParam().kind == FileContent::Kind::Failed) {
+        ASSERT_TRUE(content.fault.has_value());
+        EXPECT_NE(content.fault->reason.find(GetParam().reason), std::string::npos)
+            << content.fault->Describe();
+    }
+}
+
 fs::path FileOf(const fs::path& folder, std::size_t bytes) {
     WriteFile(folder / "file", std::string(bytes, 'a'));
     return folder / "file";

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/sequencer/audio_engine.h"
+#include "platform/sequencer/loudness.h"
 #include "tests/platform/sequencer/sequencer_test_kit.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ TEST_F(EngineTest, DisablingFadesRingingNotesWithinTenMilliseconds) {
     sequencer.SetEnabled(false);
     longStrokes.RenderFrames(kRate / 10);
     const std::vector<float>& tail = longStrokes.Audio();
-    EXPECT_GT(std::fabs(tail[0]), 0.2f) << "fades, does not cut";
+    EXPECT_GT(std::fabs(tail[0]), 0.17f) << "fades, does not cut (0.25 at -3 dB, centred)";
     const std::size_t tenMs = 2 * kRate / 100;
     EXPECT_TRUE(std::all_of(tail.begin() + static_cast<std::ptrdiff_t>(tenMs), tail.end(),
                             [](float sample) { return sample == 0.0f; }));
@@ -171,6 +172,84 @@ TEST_F(EngineTest, EventLogTextNamesSequencerAndKey) {
     audio.Clock().Reset();
     audio.RenderFrames(kBeat + 1);
     EXPECT_EQ(audio.EventLogText(), "24000 0.500000 drums 61 1.000\n");
+}
+
+// A kick whose three layers are flat strokes of different levels (0.1, 0.2, 0.3), so the
+// output tells which layer played.
+AudioKit LayeredKit() {
+    AudioKit kit = SyntheticKit(kRate);
+    auto bank = std::make_shared<SoundBank>(*kit.bank);
+    BankSound kick = *bank->Find(60);
+    kick.layers.clear();
+    for (const int velocity : {40, 80, 120}) {
+        const float level = static_cast<float>(velocity) / 400.0f;
+        kick.layers.push_back(SoundLayer{velocity, {SoundSample{std::vector<float>(64, level)}}});
+    }
+    bank->Add(kick);
+    kit.bank = bank;
+    return kit;
+}
+
+TEST(VelocityLayers, TheLayerNearestToTheNotesVelocityPlays) {
+    struct Case {
+        float velocity;
+        int layer; ///< MIDI velocity of the layer expected
+    };
+    // Velocity × 127: 12.7, 57.2, 63.5, 60 (a tie between 40 and 80), 100 (a tie between 80
+    // and 120), 101.6, 127.
+    const Case cases[] = {
+        {0.1f, 40},  {0.45f, 40}, {0.5f, 80}, {60.0f / 127.0f, 80}, {100.0f / 127.0f, 120},
+        {0.8f, 120}, {1.0f, 120}};
+    for (const Case& c : cases) {
+        OfflineAudio audio(LayeredKit(), 256);
+        StepSequencer& drums = *audio.Sequencer("drums");
+        drums.AddNote(60, 0.0f, 1.0f, c.velocity);
+        drums.SetEnabled(true);
+        audio.Clock().Reset();
+        audio.RenderFrames(kBeat + 1);
+        const float played =
+            audio.Audio()[2 * kBeat] / (PanFor(0.0f).left * VelocityGain(c.velocity, 2.0f));
+        EXPECT_NEAR(played, static_cast<float>(c.layer) / 400.0f, 1e-5f)
+            << "velocity " << c.velocity;
+    }
+}
+
+// Loudness of each key of the shipped kit against its velocity: every stroke has the same
+// loudness, so the level follows the kit map's curve across the layer changes.
+TEST(VelocityCurve, ASofterNoteIsAlwaysQuieterByTheCurve) {
+    const AudioKit kit = testing::ShippedKit(kRate);
+    for (const KitSound& sound : kit.map.sounds) {
+        double previous = -INFINITY;
+        double loudest = 0.0;
+        for (int step = 2; step <= 20; ++step) {
+            const float velocity = static_cast<float>(step) / 20.0f;
+            OfflineAudio audio(kit, 256);
+            StepSequencer& drums = *audio.Sequencer("drums");
+            drums.AddNote(sound.key, 0.0f, 1.0f, velocity);
+            drums.SetEnabled(true);
+            audio.Clock().Reset();
+            audio.RenderFrames(kBeat + static_cast<std::int64_t>(0.4 * kRate));
+            const std::vector<float>& out = audio.Audio();
+            const double loudness =
+                StereoLoudness(std::span<const float>(out).subspan(2 * kBeat), kRate);
+            EXPECT_GT(loudness, previous) << sound.name << " at velocity " << velocity;
+            previous = loudness;
+            if (step == 20) {
+                loudest = loudness;
+            }
+        }
+        // Back down the scale: at half velocity the square law is 12 dB down.
+        OfflineAudio audio(kit, 256);
+        StepSequencer& drums = *audio.Sequencer("drums");
+        drums.AddNote(sound.key, 0.0f, 1.0f, 0.5f);
+        drums.SetEnabled(true);
+        audio.Clock().Reset();
+        audio.RenderFrames(kBeat + static_cast<std::int64_t>(0.4 * kRate));
+        const double half =
+            StereoLoudness(std::span<const float>(audio.Audio()).subspan(2 * kBeat), kRate);
+        EXPECT_NEAR(loudest - half, 40.0 * std::log10(2.0) * sound.velocityExponent / 2.0, 0.05)
+            << sound.name;
+    }
 }
 
 TEST(AudioSystemQueue, FullQueueKeepsChangesStagedAndMergesThem) {

@@ -53,10 +53,29 @@ TEST(KitMap, DefaultsFillOptionalMembers) {
     EXPECT_EQ(sound.layers, std::vector<int>{127});
     EXPECT_EQ(sound.variants, std::vector<int>{0});
     EXPECT_TRUE(sound.chokeGroup.empty());
+    EXPECT_EQ(sound.gmNote, 36);
+    EXPECT_FALSE(sound.click);
+    EXPECT_EQ(sound.pan, 0.0f) << "centred";
+    EXPECT_EQ(sound.velocityExponent, 2.0f) << "the square law";
     const SequencerNote& note = kit.Value().sequencers[0].notes[0];
     EXPECT_EQ(note.endStep, 3.0f);
     EXPECT_EQ(note.velocity, 1.0f);
     EXPECT_EQ(kit.Value().masterGain, 1.0f);
+}
+
+TEST(KitMap, ClicksAndMixMembersAreRead) {
+    const AudioResult<KitMap> kit = ParseKitMap(
+        R"({"version": 1, "sounds": [{"key": 70, "click": {"frequency": 1600, "decay": 0.008},
+            "pan": 0.25, "velocityExponent": 1.5}], "sequencers": []})",
+        "mini.json");
+    ASSERT_TRUE(kit) << kit.Error();
+    const KitSound& sound = kit.Value().sounds[0];
+    ASSERT_TRUE(sound.click);
+    EXPECT_EQ(sound.click->frequency, 1600.0);
+    EXPECT_EQ(sound.click->decay, 0.008);
+    EXPECT_EQ(sound.gmNote, -1);
+    EXPECT_EQ(sound.pan, 0.25f);
+    EXPECT_EQ(sound.velocityExponent, 1.5f);
 }
 
 struct BadKitMap {
@@ -112,9 +131,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "kit.json: sounds: expected at least one sound, got []"},
         BadKitMap{R"({"version": 1, "sounds": [{"key": 60, "gmNote": "kick"}], "sequencers": []})",
                   "kit.json: sounds[0].gmNote: expected an integer 0..127, got \"kick\""},
-        BadKitMap{R"({"version": 1, "sounds": [{"key": 60, "gmnote": 36}], "sequencers": []})",
-                  "kit.json: sounds[0].gmnote: expected one of the members key, name, gmNote, "
-                  "gain, layers, variants, choke, seconds, got unknown member \"gmnote\""},
+        BadKitMap{
+            R"({"version": 1, "sounds": [{"key": 60, "gmnote": 36}], "sequencers": []})",
+            "kit.json: sounds[0].gmnote: expected one of the members key, name, gmNote, click, "
+            "gain, velocityExponent, pan, layers, variants, choke, seconds, got unknown member "
+            "\"gmnote\""},
+        BadKitMap{R"({"version": 1, "sounds": [{"key": 60}], "sequencers": []})",
+                  "kit.json: sounds[0].gmNote: expected an integer 0..127, got nothing (member "
+                  "missing)"},
+        BadKitMap{R"({"version": 1, "sounds": [{"key": 70, "gmNote": 76,
+                      "click": {"frequency": 1600, "decay": 0.01}}], "sequencers": []})",
+                  "kit.json: sounds[0].gmNote: expected no gmNote beside a click, got 76"},
+        BadKitMap{R"({"version": 1, "sounds": [{"key": 70,
+                      "click": {"frequency": 20, "decay": 0.01}}], "sequencers": []})",
+                  "kit.json: sounds[0].click.frequency: expected a number 200..12000, got 20"},
+        BadKitMap{R"({"version": 1, "sounds": [{"key": 70, "click": {"frequency": 900}}],
+                      "sequencers": []})",
+                  "kit.json: sounds[0].click.decay: expected a number 0.001..0.1, got nothing "
+                  "(member missing)"},
+        BadKitMap{R"({"version": 1, "sounds": [{"key": 60, "gmNote": 36, "pan": -1.5}],
+                      "sequencers": []})",
+                  "kit.json: sounds[0].pan: expected a number -1..1, got -1.5"},
+        BadKitMap{R"({"version": 1, "sounds": [{"key": 60, "gmNote": 36, "velocityExponent": 0}],
+                      "sequencers": []})",
+                  "kit.json: sounds[0].velocityExponent: expected a number 0.5..4, got 0"},
         BadKitMap{R"({"version": 1, "sounds": [{"key": 60, "gmNote": 36, "layers": [90, 60]}],
                       "sequencers": []})",
                   "kit.json: sounds[0].layers[1]: expected a velocity above 90 (layers ascend), "

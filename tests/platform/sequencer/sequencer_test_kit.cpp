@@ -1,6 +1,8 @@
 #include "tests/platform/sequencer/sequencer_test_kit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace tamboro::platform::testing {
@@ -34,8 +36,7 @@ std::shared_ptr<const SoundBank> SyntheticBank(int sampleRate, int strokeFrames,
         SoundSample stroke;
         for (int i = 0; i < strokeFrames; ++i) {
             const float value = level * (1.0f - static_cast<float>(i) / strokeFrames);
-            stroke.stereo.push_back(value);
-            stroke.stereo.push_back(value);
+            stroke.samples.push_back(value);
         }
         BankSound sound;
         sound.key = key;
@@ -53,7 +54,7 @@ AudioKit SyntheticKit(int sampleRate, int strokeFrames, float level) {
 
 AudioKit ShippedKit(int sampleRate) {
     AudioResult<AudioKit> kit =
-        LoadAudioKit(DefaultKitMapPath(), std::string(kDefaultSoundFontPath), sampleRate);
+        LoadAudioKit(DefaultKitMapPath(), DefaultSoundFontPath(), sampleRate);
     if (!kit) {
         throw std::runtime_error(kit.Error());
     }
@@ -73,6 +74,72 @@ std::vector<std::int64_t> OnsetsAfterSilence(const std::vector<float>& stereo, f
         quiet = loud ? 0 : quiet + 1;
     }
     return onsets;
+}
+
+double BandEnergyShare(const std::vector<float>& mono, int sampleRate, double cutoffHz,
+                       bool below) {
+    // The low- and high-pass biquads of the audio EQ cookbook, Q = 1/sqrt(2).
+    const double w = 2.0 * std::numbers::pi * cutoffHz / sampleRate;
+    const double alpha = std::sin(w) / std::sqrt(2.0);
+    const double c = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    const double b1 = (below ? 1.0 - c : -(1.0 + c)) / a0;
+    const double b0 = (below ? (1.0 - c) / 2.0 : (1.0 + c) / 2.0) / a0;
+    const double a1 = -2.0 * c / a0;
+    const double a2 = (1.0 - alpha) / a0;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0, passed = 0.0, total = 0.0;
+    for (const float sample : mono) {
+        const double y = b0 * sample + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = sample;
+        y2 = y1;
+        y1 = y;
+        passed += y * y;
+        total += static_cast<double>(sample) * sample;
+    }
+    return total > 0.0 ? passed / total : 0.0;
+}
+
+double DecaySeconds(const std::vector<float>& mono, int sampleRate, double dropDb) {
+    const std::size_t hop = static_cast<std::size_t>(sampleRate) / 200;
+    std::vector<double> envelope;
+    for (std::size_t start = 0; start + hop <= mono.size(); start += hop) {
+        double energy = 0.0;
+        for (std::size_t i = start; i < start + hop; ++i) {
+            energy += static_cast<double>(mono[i]) * mono[i];
+        }
+        envelope.push_back(std::sqrt(energy / static_cast<double>(hop)));
+    }
+    if (envelope.empty()) {
+        return 0.0;
+    }
+    const double level =
+        *std::max_element(envelope.begin(), envelope.end()) * std::pow(10.0, -dropDb / 20.0);
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < envelope.size(); ++i) {
+        if (envelope[i] > level) {
+            last = i + 1;
+        }
+    }
+    return static_cast<double>(last * hop) / sampleRate;
+}
+
+double PeakDbfs(const std::vector<float>& stereo) {
+    float peak = 0.0f;
+    for (const float sample : stereo) {
+        peak = std::max(peak, std::fabs(sample));
+    }
+    return 20.0 * std::log10(std::max(peak, 1e-12f));
+}
+
+double PanDb(const std::vector<float>& stereo) {
+    double left = 0.0;
+    double right = 0.0;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        left += static_cast<double>(stereo[i]) * stereo[i];
+        right += static_cast<double>(stereo[i + 1]) * stereo[i + 1];
+    }
+    return 10.0 * std::log10(std::max(right, 1e-30) / std::max(left, 1e-30));
 }
 
 std::vector<std::int64_t> EventSamples(const std::vector<NoteEvent>& events) {

@@ -29,6 +29,20 @@ AudioKit ShippedKit(int sampleRate);
 std::vector<std::int64_t> OnsetsAfterSilence(const std::vector<float>& stereo,
                                              float threshold = 0.0f, int silentFrames = 1);
 
+/// Share (0..1) of a signal's energy that a second-order Butterworth low-pass (`below`
+/// true) or high-pass at `cutoffHz` lets through.
+double BandEnergyShare(const std::vector<float>& mono, int sampleRate, double cutoffHz, bool below);
+
+/// Seconds from a stroke's start until its 5 ms RMS envelope stays `dropDb` below its
+/// loudest 5 ms.
+double DecaySeconds(const std::vector<float>& mono, int sampleRate, double dropDb);
+
+/// Peak of interleaved stereo in dB relative to full scale.
+double PeakDbfs(const std::vector<float>& stereo);
+
+/// Energy of the right channel over the left, in dB (0: centred).
+double PanDb(const std::vector<float>& stereo);
+
 /// The samples of the events in `events`.
 std::vector<std::int64_t> EventSamples(const std::vector<NoteEvent>& events);
 

@@ -1,8 +1,13 @@
 #include "platform/log.h"
 #include "platform/sequencer/audio_kit.h"
+#include "platform/sequencer/loudness.h"
+#include "platform/sequencer/sound_font_samples.h"
 #include "platform/sequencer/soundfont_renderer.h"
+#include "platform/sequencer/stroke_trim.h"
+#include "tests/platform/sequencer/sequencer_test_kit.h"
 #include "tests/support/temporary_folder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +18,9 @@ namespace tamboro::platform {
 namespace {
 
 constexpr int kRate = 48000;
+
+using testing::BandEnergyShare;
+using testing::DecaySeconds;
 
 KitMap OneSoundKit(int gmNote, std::vector<int> layers = {127}) {
     KitMap kit;
@@ -28,54 +36,183 @@ KitMap OneSoundKit(int gmNote, std::vector<int> layers = {127}) {
     return kit;
 }
 
-std::string SoundFont() {
-    return std::string(kDefaultSoundFontPath);
+std::string AcousticKit() {
+    return std::string(kAcousticKitSoundFontPath);
 }
 
-TEST(SoundFontRenderer, ShippedKitRendersEveryStrokeTrimmedAndNormalised) {
+std::string GeneralMidi() {
+    return std::string(kGeneralMidiSoundFontPath);
+}
+
+SoundBank RenderShippedKit(const std::string& soundFont,
+                           SampleLoading loading = SampleLoading::KitSamplesOnly) {
+    const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
+    if (!kit) {
+        ADD_FAILURE() << kit.Error();
+        return SoundBank(kRate);
+    }
+    AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), soundFont, kRate, loading);
+    if (!bank) {
+        ADD_FAILURE() << bank.Error();
+        return SoundBank(kRate);
+    }
+    return std::move(bank.Value());
+}
+
+TEST(SoundFontRenderer, EveryStrokeStartsOnItsAttackEndsInSilenceAndHasTheReferenceLoudness) {
     const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
     ASSERT_TRUE(kit) << kit.Error();
-    LogCapture log;
-    const AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), SoundFont(), kRate);
-    ASSERT_TRUE(bank) << bank.Error();
-    EXPECT_TRUE(log.Lines().empty()) << "the synthesiser's own lines stay out of the log";
-    EXPECT_EQ(bank.Value().SampleRate(), kRate);
-    for (const KitSound& kitSound : kit.Value().sounds) {
-        const BankSound* sound = bank.Value().Find(kitSound.key);
-        ASSERT_NE(sound, nullptr) << kitSound.name;
-        ASSERT_EQ(sound->layers.size(), kitSound.layers.size());
-        float loudest = 0.0f;
-        float previousLayerPeak = 0.0f;
-        for (const SoundLayer& layer : sound->layers) {
-            ASSERT_EQ(layer.variants.size(), kitSound.variants.size());
-            float layerPeak = 0.0f;
-            for (const SoundSample& stroke : layer.variants) {
-                ASSERT_GT(stroke.Frames(), kRate / 100) << kitSound.name;
-                float peak = 0.0f;
-                for (const float sample : stroke.stereo) {
-                    peak = std::max(peak, std::fabs(sample));
+    for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
+        SCOPED_TRACE(soundFont);
+        LogCapture log;
+        const SoundBank bank = RenderShippedKit(soundFont);
+        EXPECT_TRUE(log.Lines().empty()) << "the synthesiser's own lines stay out of the log";
+        for (const KitSound& kitSound : kit.Value().sounds) {
+            const BankSound* sound = bank.Find(kitSound.key);
+            ASSERT_NE(sound, nullptr) << kitSound.name;
+            ASSERT_EQ(sound->layers.size(), kitSound.click ? 1U : kitSound.layers.size());
+            for (const SoundLayer& layer : sound->layers) {
+                for (const SoundSample& stroke : layer.variants) {
+                    ASSERT_GT(stroke.Frames(), kRate / 100) << kitSound.name;
+                    const float peak = Peak(stroke.samples);
+                    EXPECT_GE(std::fabs(stroke.samples.front()), peak * 0.001f)
+                        << kitSound.name << ": attack at frame 0";
+                    EXPECT_EQ(stroke.samples.back(), 0.0f) << kitSound.name << ": faded to zero";
+                    EXPECT_NEAR(StrokeLoudness(stroke.samples, kRate), kReferenceLoudness, 0.01)
+                        << kitSound.name << " at velocity " << layer.velocity;
                 }
-                const float attack =
-                    std::max(std::fabs(stroke.stereo[0]), std::fabs(stroke.stereo[1]));
-                EXPECT_GE(attack, peak * 0.001f) << kitSound.name << ": attack at frame 0";
-                EXPECT_EQ(stroke.stereo[stroke.stereo.size() - 1], 0.0f) << "faded to zero";
-                EXPECT_EQ(stroke.stereo[stroke.stereo.size() - 2], 0.0f) << "faded to zero";
-                layerPeak = std::max(layerPeak, peak);
             }
-            EXPECT_GT(layerPeak, previousLayerPeak) << kitSound.name << ": louder layers";
-            previousLayerPeak = layerPeak;
-            loudest = std::max(loudest, layerPeak);
         }
-        EXPECT_FLOAT_EQ(loudest, 1.0f) << kitSound.name;
     }
-    const BankSound* evenHat = bank.Value().Find(62);
-    const BankSound* oddHat = bank.Value().Find(63);
+}
+
+// Loading only the kit's samples must not change a single rendered sample.
+TEST(SoundFontRenderer, LoadingOnlyTheKitsSamplesRendersTheSameStrokes) {
+    for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
+        SCOPED_TRACE(soundFont);
+        const SoundBank whole = RenderShippedKit(soundFont, SampleLoading::Whole);
+        const SoundBank kitOnly = RenderShippedKit(soundFont, SampleLoading::KitSamplesOnly);
+        ASSERT_EQ(whole.Sounds().size(), kitOnly.Sounds().size());
+        for (const BankSound& sound : whole.Sounds()) {
+            const BankSound* same = kitOnly.Find(sound.key);
+            ASSERT_NE(same, nullptr);
+            ASSERT_EQ(same->layers.size(), sound.layers.size());
+            for (std::size_t i = 0; i < sound.layers.size(); ++i) {
+                EXPECT_EQ(same->layers[i].variants[0].samples, sound.layers[i].variants[0].samples)
+                    << sound.name << " layer " << i;
+            }
+        }
+    }
+}
+
+TEST(SoundFontSamples, TheKitNeedsAFewOfTheSamples) {
+    const int notes[] = {36, 38, 42};
+    for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
+        const AudioResult<KitSampleData> data = FindKitSampleData(soundFont, notes);
+        ASSERT_TRUE(data) << data.Error();
+        ASSERT_FALSE(data.Value().chunks.empty());
+        std::int64_t chunkBytes = 0;
+        for (const ByteRange& chunk : data.Value().chunks) {
+            chunkBytes += chunk.end - chunk.begin;
+        }
+        std::int64_t neededBytes = 0;
+        for (const ByteRange& needed : data.Value().needed) {
+            neededBytes += needed.end - needed.begin;
+            EXPECT_TRUE(std::any_of(data.Value().chunks.begin(), data.Value().chunks.end(),
+                                    [&](const ByteRange& chunk) {
+                                        return chunk.begin <= needed.begin &&
+                                               needed.end <= chunk.end;
+                                    }))
+                << soundFont << ": needed bytes lie in a sample chunk";
+        }
+        EXPECT_GT(neededBytes, 0) << soundFont;
+        EXPECT_LT(neededBytes * 2, chunkBytes) << soundFont << ": less than half of the samples";
+    }
+    const AudioResult<KitSampleData> none = FindKitSampleData(AcousticKit(), std::vector<int>{100});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none.Value().needed.empty()) << "the acoustic kit has nothing at note 100";
+}
+
+TEST(SoundFontSamples, AFileThatIsNoSoundFontIsAClearError) {
+    const int notes[] = {36};
+    const AudioResult<KitSampleData> missing = FindKitSampleData("/nonexistent.sf2", notes);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error(), "/nonexistent.sf2: expected a readable SoundFont 2 file");
+    const AudioResult<KitSampleData> kitMap = FindKitSampleData(DefaultKitMapPath(), notes);
+    ASSERT_FALSE(kitMap);
+    EXPECT_NE(kitMap.Error().find("expected a SoundFont 2 file"), std::string::npos)
+        << kitMap.Error();
+}
+
+TEST(SoundFontRenderer, AcousticKitLayersAreDistinctRecordings) {
+    const SoundBank bank = RenderShippedKit(AcousticKit());
+    for (const int key : {60, 61, 62}) {
+        const BankSound* sound = bank.Find(key);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_GE(sound->layers.size(), 3U) << sound->name;
+        for (std::size_t i = 1; i < sound->layers.size(); ++i) {
+            EXPECT_NE(sound->layers[i].variants[0].samples,
+                      sound->layers[i - 1].variants[0].samples)
+                << sound->name << ": each layer is its own stroke";
+        }
+    }
+    const BankSound* evenHat = bank.Find(62);
+    const BankSound* oddHat = bank.Find(63);
     ASSERT_TRUE(evenHat && oddHat);
     EXPECT_GE(evenHat->chokeGroup, 0);
-    EXPECT_EQ(evenHat->chokeGroup, oddHat->chokeGroup);
-    EXPECT_NE(evenHat->layers.back().variants[0].stereo, oddHat->layers.back().variants[0].stereo)
-        << "alternate hi-hat strokes differ";
-    EXPECT_EQ(bank.Value().Find(60)->chokeGroup, -1);
+    EXPECT_EQ(evenHat->chokeGroup, oddHat->chokeGroup) << "a new hi-hat stroke damps the last";
+    EXPECT_EQ(bank.Find(60)->chokeGroup, -1);
+}
+
+// The loudest layer of each drum, measured: the kick is low and long, the snare sits in the
+// middle of the spectrum with a shorter ring, the closed hi-hat is bright and short.
+TEST(SoundFontRenderer, AcousticKickSnareAndHiHatAreDistinctInDecayAndSpectrum) {
+    const SoundBank bank = RenderShippedKit(AcousticKit());
+    const auto loudest = [&bank](int key) -> const std::vector<float>& {
+        return bank.Find(key)->layers.back().variants[0].samples;
+    };
+    const std::vector<float>& kick = loudest(60);
+    const std::vector<float>& snare = loudest(61);
+    const std::vector<float>& hat = loudest(62);
+
+    EXPECT_GT(BandEnergyShare(kick, kRate, 150.0, true), 0.8) << "kick: mostly below 150 Hz";
+    // The General MIDI kit's snare has 0.47 of its energy through the 150 Hz low-pass.
+    EXPECT_LT(BandEnergyShare(snare, kRate, 150.0, true), 0.35) << "snare: above the kick";
+    EXPECT_LT(BandEnergyShare(snare, kRate, 2000.0, false), 0.5) << "snare: mostly below 2 kHz";
+    EXPECT_GT(BandEnergyShare(hat, kRate, 2000.0, false), 0.8) << "hi-hat: mostly above 2 kHz";
+
+    const double kickDecay = DecaySeconds(kick, kRate, 60.0);
+    const double snareDecay = DecaySeconds(snare, kRate, 60.0);
+    const double hatDecay = DecaySeconds(hat, kRate, 60.0);
+    EXPECT_GT(kickDecay, 1.0) << "a recorded kick rings on";
+    EXPECT_GT(snareDecay, 0.4);
+    EXPECT_GT(hatDecay, 0.2);
+    EXPECT_GT(kickDecay, snareDecay);
+    EXPECT_GT(snareDecay, hatDecay);
+}
+
+TEST(SoundFontRenderer, ClicksAreSynthesisedWithoutTheSoundFont) {
+    const AudioResult<KitMap> kit = ParseKitMap(
+        R"({"version": 1, "sounds": [{"key": 70, "click": {"frequency": 2000, "decay": 0.005}}],
+            "sequencers": []})",
+        "click kit");
+    ASSERT_TRUE(kit) << kit.Error();
+    const AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), "/nonexistent.sf2", kRate);
+    ASSERT_TRUE(bank) << bank.Error();
+    const std::vector<float>& click = bank.Value().Find(70)->layers[0].variants[0].samples;
+    EXPECT_EQ(Peak(click), std::fabs(click[0])) << "opens on its loudest sample";
+    EXPECT_LT(click.size(), static_cast<std::size_t>(kRate / 10)) << "short";
+    EXPECT_GT(BandEnergyShare(click, kRate, 1000.0, false), 0.9) << "bright";
+    EXPECT_NEAR(StrokeLoudness(click, kRate), kReferenceLoudness, 0.01);
+}
+
+TEST(SoundFontRenderer, DefaultIsTheAcousticKitAndFallsBackToGeneralMidi) {
+    EXPECT_EQ(DefaultSoundFontPath(), AcousticKit()) << "avldrums.lv2-soundfont is installed";
+    EXPECT_EQ(FirstInstalled({"/nonexistent/kit.sf2", GeneralMidi()}), GeneralMidi());
+    EXPECT_EQ(FirstInstalled({"/nonexistent/a.sf2", "/nonexistent/b.sf2"}), "/nonexistent/b.sf2")
+        << "names the last choice when none is installed";
+    EXPECT_EQ(FirstInstalled({::testing::TempDir(), GeneralMidi()}), GeneralMidi())
+        << "a folder is no SoundFont";
 }
 
 TEST(SoundFontRenderer, MissingSoundFontIsAClearError) {
@@ -132,32 +269,35 @@ TEST(SoundFontRenderer, DevicesAndPipesAreRefusedWithoutReadingThem) {
 // The command line offers exactly the rates the synthesiser renders at.
 TEST(SoundFontRenderer, RendersAtEachEndOfTheSampleRateRangeAndNoFurther) {
     for (const int rate : {MIN_SAMPLE_RATE, MAX_SAMPLE_RATE}) {
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), SoundFont(), rate);
+        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), AcousticKit(), rate);
         EXPECT_TRUE(bank) << rate << ": " << bank.Error();
     }
     for (const int rate : {MIN_SAMPLE_RATE - 1, MAX_SAMPLE_RATE + 1}) {
-        EXPECT_FALSE(RenderSoundBank(OneSoundKit(36), SoundFont(), rate)) << rate;
+        EXPECT_FALSE(RenderSoundBank(OneSoundKit(36), AcousticKit(), rate)) << rate;
     }
 }
 
 TEST(SoundFontRenderer, DrumNoteWithoutSoundIsAClearError) {
-    // The default SoundFont's drum kit has nothing above note 87.
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(100), SoundFont(), kRate);
-    ASSERT_FALSE(bank);
-    EXPECT_EQ(bank.Error(), SoundFont() +
-                                ": expected a sound for General MIDI drum note 100 at velocity "
-                                "127 (key 60 \"test sound\" of test kit), got silence");
+    // Neither kit has a sound at note 100: the acoustic one stops at 61, the General MIDI
+    // one at 87.
+    for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
+        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(100), soundFont, kRate);
+        ASSERT_FALSE(bank);
+        EXPECT_EQ(bank.Error(),
+                  soundFont + ": expected a sound for General MIDI drum note 100 at "
+                              "velocity 127 (key 60 \"test sound\" of test kit), got silence");
+    }
 }
 
 TEST(SoundFontRenderer, SampleRateOutsideTheSynthesisersRangeIsAnError) {
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), SoundFont(), 400000);
+    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), AcousticKit(), 400000);
     ASSERT_FALSE(bank);
     EXPECT_NE(bank.Error().find("expected a sample rate"), std::string::npos) << bank.Error();
 }
 
 TEST(SoundFontRenderer, RendersAtTheRequestedRate) {
     for (const int rate : {22050, 44100, 96000}) {
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(38), SoundFont(), rate);
+        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(38), AcousticKit(), rate);
         ASSERT_TRUE(bank) << bank.Error();
         EXPECT_EQ(bank.Value().SampleRate(), rate);
     }

@@ -36,6 +36,25 @@ TEST(InterpolateBeat, ATimeBeforeTheCallbackReadsTheBlockStart) {
     EXPECT_DOUBLE_EQ(InterpolateBeat(Block(2.0, 120.0, 480, kSecond), kSecond / 2, kRate), 2.0);
 }
 
+TEST(HeardBeat, LagsTheRenderedBeatByTheOutputLatencyAtTheBlocksTempo) {
+    // Two 256-frame blocks queued ahead of the speaker at 120 bpm: 512 / 48000 s = 0.02133 beats.
+    const BeatSnapshot block = Block(2.0, 120.0, 256, kSecond);
+    const double queued = 512.0 / kRate * 2.0;
+    EXPECT_DOUBLE_EQ(HeardBeat(block, kSecond, kRate, 512), 2.0 - queued);
+    EXPECT_DOUBLE_EQ(HeardBeat(block, kSecond + kSecond / 200, kRate, 512), 2.01 - queued);
+    EXPECT_DOUBLE_EQ(HeardBeat(block, kSecond, kRate, 0), 2.0);
+    // At 60 bpm the same queue is half as many beats.
+    EXPECT_DOUBLE_EQ(HeardBeat(Block(2.0, 60.0, 256, kSecond), kSecond, kRate, 512),
+                     2.0 - queued / 2.0);
+}
+
+TEST(HeardBeat, RightAfterAResetReadsMinusOneUntilTheFirstBlockIsHeard) {
+    const BeatSnapshot reset = Block(-1.0, 120.0, 256, kSecond);
+    EXPECT_DOUBLE_EQ(HeardBeat(reset, kSecond, kRate, 512), -1.0);
+    const double heard = HeardBeat(reset, kSecond + kSecond / 100, kRate, 512); // 10 ms on
+    EXPECT_DOUBLE_EQ(heard, -1.0);
+}
+
 std::int64_t NowNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())

@@ -1,0 +1,175 @@
+#include "app/screens/main_scene_activator.h"
+
+#include "app/profile/settings_manager.h"
+#include "app/screens/pack_label_controller.h"
+#include "app/screens/popup_menu_activator.h"
+#include "app/screens/tamboro_scene_activator.h"
+#include "app/services/analytics_controller.h"
+#include "app/shell/global_logic_activator.h"
+#include "app/shell/interface_controller.h"
+#include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/custom_button.h"
+#include "app/ui/tamboro_colour.h"
+#include "platform/animator.h"
+#include "platform/graphics.h"
+#include "platform/log.h"
+
+#include <fmt/format.h>
+#include <string>
+
+namespace tamboro {
+namespace {
+
+SpinnerSceneActivator* Spinners() {
+    SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
+    if (spinners == nullptr) {
+        platform::Log::Error("MainSceneActivator: no spinner window");
+    }
+    return spinners;
+}
+
+bool IsSpinnerIndex(int spinner) {
+    if (spinner >= 0 && spinner < 4) {
+        return true;
+    }
+    platform::Log::Error(
+        fmt::format("MainSceneActivator: no spinner [{}]; expected 0..3", spinner));
+    return false;
+}
+
+} // namespace
+
+void MainSceneActivator::Initialize() {
+    SceneActivationBehaviour::Initialize();
+    if (SpinnerSceneActivator* spinners = Spinners()) {
+        spinners->LinkSpinButtons(SelfRef<MainSceneActivator>());
+    }
+}
+
+void MainSceneActivator::Show(bool animated) {
+    SceneActivationBehaviour::Show(animated);
+    SetButtonsEnabled(true);
+}
+
+void MainSceneActivator::SpinItHandler() {
+    if (SpinnerSceneActivator* spinners = Spinners()) {
+        spinners->SpinIt();
+    }
+}
+
+void MainSceneActivator::HearItHandler() {
+    if (GlobalLogicActivator* logic = GlobalLogicActivator::Instance()) {
+        logic->PlayHearIt();
+    }
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->HearItPressed();
+    }
+}
+
+void MainSceneActivator::ResetHandler() {
+    SetSpinButtonsEnabled(false, true);
+    if (SpinnerSceneActivator* spinners = Spinners()) {
+        spinners->ResetSpinners();
+    }
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->ResetPressed();
+    }
+}
+
+void MainSceneActivator::TamboroHandler() {
+    StopHearIt();
+    if (InterfaceController* registry = InterfaceController::Instance()) {
+        registry->Show(GameWindow::TamboroScene, true);
+    }
+    if (TamboroSceneActivator* playAlong = TamboroSceneActivator::Instance()) {
+        playAlong->SetupLineLabels();
+    }
+    // At the exit animation's end the canvas controller finishes the switch.
+    if (platform::Animator* animator = mainAnimator.Get()) {
+        animator->SetTrigger(HideKey);
+    }
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->TamboroPressed();
+    }
+}
+
+void MainSceneActivator::ChangePackHandler(CustomButton& sender) {
+    StopHearIt();
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->ChangePackPressed(&sender);
+    }
+}
+
+void MainSceneActivator::SettingsHandler(CustomButton& sender) {
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->SettingsPressed(&sender);
+    }
+}
+
+void MainSceneActivator::HelpHandler(CustomButton& sender) {
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->HelpPressed(&sender);
+    }
+}
+
+void MainSceneActivator::SpinnerSettingsHandler(int spinner) {
+    SpinnerSceneActivator* spinners = Spinners();
+    if (spinners == nullptr || !IsSpinnerIndex(spinner)) {
+        return;
+    }
+    spinners->ShowSettingsForSpinner(spinner, true);
+    spinners->ShowIndividualSpinner(spinner, false);
+    SetMask(spinner, true);
+}
+
+void MainSceneActivator::ConfirmButtonHandler(int spinner) {
+    SpinnerSceneActivator* spinners = Spinners();
+    if (spinners == nullptr || !IsSpinnerIndex(spinner)) {
+        return;
+    }
+    spinners->ShowSettingsForSpinner(spinner, false);
+    SetMask(spinner, false);
+    if (FlickRotation* pattern = spinners->ShowIndividualSpinner(spinner, true)) {
+        spinners->UpdateSpinnerFromSettings(spinner, *pattern);
+    }
+}
+
+void MainSceneActivator::SetSpinButtonsEnabled(bool enabled, bool resetOnly) {
+    if (!resetOnly) {
+        if (CustomButton* spinIt = SpinItButton.Get()) {
+            spinIt->SetInteractability(enabled);
+        }
+        const SettingsManager* hub = SettingsManager::Instance();
+        platform::Label* label = SpinItLabel.Get();
+        if (hub != nullptr && label != nullptr) {
+            const TamboroColour colour = enabled ? TamboroColour::Black : TamboroColour::Yellow;
+            label->SetColour(hub->ColourForEnum(static_cast<int>(colour)));
+        }
+    }
+    if (CustomButton* reset = ResetButton.Get()) {
+        reset->SetInteractability(enabled);
+    }
+}
+
+void MainSceneActivator::RefreshPackLabel() {
+    if (PackLabelController* labels = packLabelController.Get()) {
+        labels->UpdateLabels();
+    }
+}
+
+void MainSceneActivator::StopHearIt() {
+    if (GlobalLogicActivator* logic = GlobalLogicActivator::Instance()) {
+        logic->StopPlaying();
+    }
+    if (CustomButton* hearIt = HearItButton.Get()) {
+        hearIt->ResetButton();
+    }
+}
+
+void MainSceneActivator::SetMask(int spinner, bool isActive) {
+    if (platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get()) {
+        mask->SetActive(isActive);
+    }
+}
+
+} // namespace tamboro

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/shell/scene_activation_behaviour.h"
+#include "app/spinners/spin_buttons.h"
+
+#include <array>
+#include <string_view>
+
+namespace tamboro::platform {
+class Animator;
+class Label;
+class SceneObject;
+} // namespace tamboro::platform
+
+namespace tamboro {
+
+class CustomButton;
+class PackLabelController;
+
+/// The main screen's activator: the buttons around the four pattern spinners (spin it,
+/// hear it, reset, play along, change pack, settings, help, a lock and a range control per
+/// spinner) and their handlers, which call into the spinner window, the global-logic
+/// window and the popup menu. It links itself to the spinner window when the windows are
+/// initialised, so the spin and reset sequences switch its spin buttons and its locks lock
+/// the spinners.
+/// @code
+///   MainSceneActivator::Instance()->SetSpinButtonsEnabled(false, true); // reset only
+/// @endcode
+class MainSceneActivator : public SceneActivationBehaviour<MainSceneActivator>, public SpinButtons {
+public:
+    /// The animator trigger of the main window's exit animation.
+    static constexpr std::string_view HideKey = "Hide";
+
+    // Authored references.
+    platform::Ref<CustomButton> SpinItButton;
+    platform::Ref<platform::Label> SpinItLabel;
+    platform::Ref<CustomButton> HearItButton;
+    platform::Ref<CustomButton> ResetButton;
+    /// The lock buttons of the pattern spinners, index = spinner.
+    std::array<platform::Ref<CustomButton>, 4> spinnerLocks;
+    platform::Ref<platform::Animator> mainAnimator;
+    platform::Ref<PackLabelController> packLabelController;
+    /// Shown over a spinner's place while its range panel is open, index = spinner.
+    std::array<platform::Ref<platform::SceneObject>, 4> settingMasks;
+
+    // Handlers of the main window's controls.
+    void SpinItHandler();
+    void HearItHandler();
+    void ResetHandler();
+    void TamboroHandler();
+    void ChangePackHandler(CustomButton& sender);
+    void SettingsHandler(CustomButton& sender);
+    void HelpHandler(CustomButton& sender);
+    /// A spinner's range control: opens its range panel over its place.
+    void SpinnerSettingsHandler(int spinner);
+    /// The confirm control of an open range panel: closes it and gives the spinner the band.
+    void ConfirmButtonHandler(int spinner);
+
+    /// Unless `resetOnly`, spin it takes `enabled`, its label black when enabled and yellow
+    /// when not; reset always takes `enabled`.
+    void SetSpinButtonsEnabled(bool enabled, bool resetOnly) override;
+    /// The four lock buttons, handed to the pattern spinners when they are set up.
+    std::array<platform::Ref<CustomButton>, 4> SpinnerLocks() const override {
+        return spinnerLocks;
+    }
+    /// Writes the current pack and variation into the label.
+    void RefreshPackLabel();
+
+    /// The base set-up, then the link to the spinner window.
+    void Initialize() override;
+    void Show(bool animated) override;
+
+private:
+    /// Stops hear-it playback and un-presses the hear-it button.
+    void StopHearIt();
+    void SetMask(int spinner, bool isActive);
+};
+
+} // namespace tamboro

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/engine.h"
+
+namespace tamboro::platform {
+class Label;
+} // namespace tamboro::platform
+
+namespace tamboro {
+
+/// The main screen's label of the current pack and variation.
+class PackLabelController : public platform::Component {
+public:
+    // Authored references.
+    platform::Ref<platform::Label> packName;
+    platform::Ref<platform::Label> variationName;
+
+    /// Writes the current variation's name and its pack's title (in capitals, as the
+    /// caption above the name is set); the pack title is empty for a variation in no pack.
+    void UpdateLabels();
+
+protected:
+    /// The engine creates the labels when their window is first shown: they show the
+    /// current names from that frame on.
+    void Awake() override { UpdateLabels(); }
+};
+
+} // namespace tamboro

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/model/variation_data.h"
+#include "app/screens/popup_state.h"
+#include "app/shell/scene_activation_behaviour.h"
+
+#include <string>
+
+namespace tamboro {
+
+class CustomButton;
+
+/// The popup menu window's activator: the one entry point through which the other windows
+/// open and close the app's popups (settings, help, the pack chooser and the view popup).
+/// The popups are states of one machine, so at most one is open at a time.
+/// @code
+///   PopupMenuActivator::Instance()->SettingsPressed(&settingsButton);
+///   PopupMenuActivator::Instance()->HideSettings(); // leaving the play-along screen
+/// @endcode
+class PopupMenuActivator : public SceneActivationBehaviour<PopupMenuActivator> {
+public:
+    // Authored.
+    platform::Ref<PopupState> SettingsState;
+    platform::Ref<PopupState> HelpState;
+    platform::Ref<PopupState> PackState;
+    platform::Ref<PopupState> viewItState;
+    /// The view popup's title: the variation it shows, until the chooser fills the popup.
+    platform::Ref<platform::Label> viewItTitle;
+
+    void Show(bool animated) override;
+
+    void SettingsPressed(CustomButton* button);
+    /// Closes the settings popup, without completion.
+    void HideSettings();
+    void HelpPressed(CustomButton* button);
+    void ChangePackPressed(CustomButton* button);
+    /// Opens the view popup for `data` of pack `packName`.
+    void SetupAndShowViewItController(const std::string& packName, const VariationData& data);
+    void HideViewItController();
+    /// The close control of a popup that plays sound: stops what plays.
+    void DismissSoundPopup();
+
+private:
+    static void Open(const platform::Ref<PopupState>& state, CustomButton* button,
+                     std::string_view what);
+};
+
+} // namespace tamboro

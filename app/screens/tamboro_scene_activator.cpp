@@ -1,0 +1,230 @@
+#include "app/screens/tamboro_scene_activator.h"
+
+#include "app/profile/settings_manager.h"
+#include "app/screens/popup_menu_activator.h"
+#include "app/shell/game_window.h"
+#include "app/shell/global_logic_activator.h"
+#include "app/shell/interface_controller.h"
+#include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/custom_button.h"
+#include "platform/log.h"
+
+#include <fmt/format.h>
+#include <string>
+
+namespace tamboro {
+
+void TamboroSceneActivator::OnAwake() {
+    if (SettingsManager* settings = SettingsManager::Instance()) {
+        settings->playAlong = SelfRef<TamboroSceneActivator>();
+    }
+}
+
+void TamboroSceneActivator::OnDestroyed() {
+    if (SettingsManager* settings = SettingsManager::Instance();
+        settings != nullptr && settings->playAlong.Get() == this) {
+        settings->playAlong = {};
+    }
+}
+
+void TamboroSceneActivator::Show(bool animated) {
+    SceneActivationBehaviour::Show(animated);
+    SetButtonsEnabled(true);
+}
+
+void TamboroSceneActivator::Hide() {
+    SceneActivationBehaviour::Hide();
+}
+
+int TamboroSceneActivator::RateForStyle(int style) {
+    switch (style) {
+    case 1:
+        return 8;
+    case 2:
+        return 16;
+    default:
+        return 4;
+    }
+}
+
+void TamboroSceneActivator::UpdateBpmRateLabel(int style) {
+    if (platform::Label* label = bpmRateLabel.Get()) {
+        label->SetText(fmt::format("1/{}", RateForStyle(style)));
+    }
+}
+
+void TamboroSceneActivator::SetupNotes() {
+    NoteController* notation = noteController.Get();
+    SettingsManager* settings = SettingsManager::Instance();
+    if (notation == nullptr || settings == nullptr) {
+        platform::Log::Error("The play-along screen has no notation or no settings hub; no bar");
+        return;
+    }
+    const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
+    // Without the spinner window the stored picks are the bar that sounds.
+    const PickerSettings selection = spinners != nullptr
+                                         ? spinners->CurrentSelection()
+                                         : PickerSettings(settings->CurrentPickerValues());
+    notation->Object().SetActive(true);
+    notation->UpdateNotes(selection);
+    UpdateBpmRateLabel(settings->GetMetroStyle());
+}
+
+void TamboroSceneActivator::SetupLineLabels() {
+    const SettingsManager* settings = SettingsManager::Instance();
+    if (settings == nullptr) {
+        return;
+    }
+    const VariationData* variation = settings->CurrentVariationData();
+    if (settings->IsDrumStickingEnabled() && variation != nullptr) {
+        SetupStickingLabels(*variation, settings->IsDrumStickingLeftHanded());
+    } else {
+        SetupCountingLabels();
+    }
+}
+
+void TamboroSceneActivator::SetupCountingLabels() {
+    for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(verticalLines.size()); ++i) {
+        VerticalBarController* line = verticalLines[static_cast<std::size_t>(i)].Get();
+        if (line == nullptr) {
+            continue;
+        }
+        if (i % 4 == 0) {
+            line->UpdateCountLabel(std::to_string(i / 4 + 1), LARGE_COUNT_SIZE);
+        } else {
+            line->UpdateCountLabel("+", i % 2 == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
+        }
+    }
+}
+
+void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool isLeftHanded) {
+    const std::string_view pattern = isLeftHanded ? STICKING_LH : STICKING_RH;
+    const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
+    const SettingsManager* settings = SettingsManager::Instance();
+    const PickerSettings selection = spinners != nullptr
+                                         ? spinners->CurrentSelection()
+                                         : PickerSettings(settings->CurrentPickerValues());
+    const std::array<std::int32_t, 4> quarters = selection.QuarterArray();
+    for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(verticalLines.size()); ++i) {
+        VerticalBarController* line = verticalLines[static_cast<std::size_t>(i)].Get();
+        if (line == nullptr) {
+            continue;
+        }
+        const int quarter = i / 4;
+        const bool even = quarter == 0 || quarter == 2;
+        const bool sticks =
+            data.ShouldShowSticking(quarters.at(static_cast<std::size_t>(quarter)), i % 4, even);
+        line->UpdateStickingLabel(
+            sticks ? std::string(1, pattern[static_cast<std::size_t>(i) % pattern.size()])
+                   : std::string());
+    }
+}
+
+void TamboroSceneActivator::Update() {
+    const SettingsManager* settings = SettingsManager::Instance();
+    if (settings != nullptr && settings->IsTamboroPlaying()) {
+        UpdateNoteFlash(*settings);
+        UpdateMetronomeLine(*settings);
+    }
+    if (GetEngine().GetInput().KeyDown(platform::Key::Space) && IsOnScreen()) {
+        PlayKeyPressed();
+    }
+}
+
+void TamboroSceneActivator::UpdateNoteFlash(const SettingsManager& settings) {
+    if (!settings.IsDrumFlashEnabled()) {
+        return;
+    }
+    const int tick = settings.BpmNoteCount();
+    if (tick == currentTick) {
+        return;
+    }
+    currentTick = tick;
+    if (NoteController* notation = noteController.Get()) {
+        notation->FlashNoteAtTick(currentTick);
+    }
+    if (settings.IsDrumStickingEnabled()) {
+        FlashLine(currentTick);
+    }
+}
+
+void TamboroSceneActivator::UpdateMetronomeLine(const SettingsManager& settings) {
+    platform::RectTransform* line = metronomeLine.Get();
+    if (line == nullptr) {
+        return;
+    }
+    if (!settings.IsMetroLineEnabled()) {
+        line->Object().SetActive(false);
+        return;
+    }
+    line->Object().SetActive(true);
+    const int count = settings.BpmTickCount();
+    const int multiplier = settings.MultiplierForRate();
+    const float x = static_cast<float>(multiplier) * tickSpace * static_cast<float>(count);
+    line->SetOffsets({x, line->OffsetMin().y}, {x + 1.0f, line->OffsetMax().y});
+    if (!settings.IsDrumStickingEnabled() && count != currentMetroTick) {
+        currentMetroTick = count;
+        FlashLine(count * multiplier);
+    }
+}
+
+void TamboroSceneActivator::FlashLine(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(verticalLines.size())) {
+        return;
+    }
+    if (VerticalBarController* line = verticalLines[static_cast<std::size_t>(slot)].Get()) {
+        line->FlashLabel();
+    }
+}
+
+void TamboroSceneActivator::PlayHandler() {
+    currentTick = -1;
+    currentMetroTick = -1;
+    if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
+        global->PlayTamboro();
+    }
+}
+
+void TamboroSceneActivator::PlayKeyPressed() {
+    // The key flips the play button as a tap would, so the button keeps showing what plays.
+    if (CustomButton* button = playButton.Get()) {
+        button->SetButtonSelected();
+    }
+    PlayHandler();
+}
+
+bool TamboroSceneActivator::IsOnScreen() const {
+    const platform::Canvas* canvas = canvasRoot.Get();
+    return areButtonsEnabled && canvas != nullptr && canvas->Object().ActiveInHierarchy();
+}
+
+void TamboroSceneActivator::HomeHandler() {
+    if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
+        global->StopPlaying();
+    }
+    if (CustomButton* button = playButton.Get(); button != nullptr && button->IsSelected()) {
+        button->ResetButton();
+    }
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->HideSettings();
+    }
+    if (InterfaceController* registry = InterfaceController::Instance()) {
+        registry->Hide(GameWindow::TamboroScene);
+        registry->Show(GameWindow::MainScene, false);
+    }
+    if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
+        spinners->ShowSpinners(true);
+        spinners->ShowBpmSpinner(false);
+    }
+    if (NoteController* notation = noteController.Get()) {
+        notation->Object().SetActive(false);
+    }
+}
+
+void TamboroSceneActivator::SettingsHandler(CustomButton* sender) {
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->SettingsPressed(sender);
+    }
+}
+
+} // namespace tamboro

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/model/variation_data.h"
+#include "app/notation/note_controller.h"
+#include "app/profile/settings_links.h"
+#include "app/screens/vertical_bar_controller.h"
+#include "app/shell/scene_activation_behaviour.h"
+
+#include <string_view>
+#include <vector>
+
+namespace tamboro {
+
+class CustomButton;
+class SettingsManager;
+
+/// The play-along screen: the bar in notation over sixteen slot lines, the rate label, the
+/// counting or sticking labels, and the play, settings and home buttons. While play-along
+/// sounds it follows the playback counters every frame: it flashes the notes of each new
+/// sixteenth slot, moves the metronome line to the current click and flashes the label of
+/// the current note (sticking) or click (counting).
+/// @code
+///   TamboroSceneActivator::Instance()->SetupLineLabels(); // opening from the main screen
+///   TamboroSceneActivator::Instance()->SetupNotes();      // the main screen's exit ended
+/// @endcode
+class TamboroSceneActivator : public SceneActivationBehaviour<TamboroSceneActivator>,
+                              public PlayAlongLabels {
+public:
+    /// Layout units between two slot lines.
+    static constexpr float tickSpace = 37.0f;
+    static constexpr std::string_view STICKING_RH = "RL";
+    static constexpr std::string_view STICKING_LH = "LR";
+    // Declared with the screen; no label uses them.
+    static constexpr std::string_view STICKING_DOUBLE_RH = "RRLL";
+    static constexpr std::string_view STICKING_DOUBLE_LH = "LLRR";
+    static constexpr std::string_view STICKING_PARA = "RLRRLRLL";
+    static constexpr int SLOT_COUNT = 16;
+    static constexpr float LARGE_COUNT_SIZE = 16.0f;
+    static constexpr float SMALL_COUNT_SIZE = 10.0f;
+
+    // Authored.
+    platform::Ref<CustomButton> playButton;
+    platform::Ref<NoteController> noteController;
+    platform::Ref<platform::RectTransform> metronomeLine;
+    platform::Ref<platform::Label> bpmRateLabel;
+    std::vector<platform::Ref<VerticalBarController>> verticalLines;
+
+    void Show(bool animated) override;
+    void Hide() override;
+
+    void SetupNotes();
+    void SetupLineLabels() override;
+    void UpdateBpmRateLabel(int style) override;
+
+    void HomeHandler();
+    void SettingsHandler(CustomButton* sender);
+    void PlayHandler();
+    /// The desktop's space key: the play button as if tapped.
+    void PlayKeyPressed();
+
+    /// The last sixteenth slot flashed, -1 before the first one after a start.
+    int CurrentTick() const { return currentTick; }
+    int CurrentMetroTick() const { return currentMetroTick; }
+
+protected:
+    void OnAwake() override;
+    void OnDestroyed() override;
+    void Update() override;
+
+private:
+    static int RateForStyle(int style);
+    void UpdateNoteFlash(const SettingsManager& settings);
+    void UpdateMetronomeLine(const SettingsManager& settings);
+    void SetupCountingLabels();
+    void SetupStickingLabels(const VariationData& data, bool isLeftHanded);
+    void FlashLine(int slot);
+    bool IsOnScreen() const;
+
+    int currentTick = -1;
+    int currentMetroTick = -1;
+};
+
+} // namespace tamboro

@@ -1,0 +1,32 @@
+#include "app/screens/vertical_bar_controller.h"
+
+namespace tamboro {
+
+void VerticalBarController::UpdateCountLabel(std::string labelText, float fontSize) {
+    if (platform::Label* sticking = stickinglabel.Get()) {
+        sticking->Object().SetActive(false);
+    }
+    if (platform::Label* count = countlabel.Get()) {
+        count->Object().SetActive(true);
+        count->SetText(std::move(labelText));
+        count->SetFontSize(fontSize);
+    }
+}
+
+void VerticalBarController::UpdateStickingLabel(std::string labelText) {
+    if (platform::Label* count = countlabel.Get()) {
+        count->Object().SetActive(false);
+    }
+    if (platform::Label* sticking = stickinglabel.Get()) {
+        sticking->Object().SetActive(true);
+        sticking->SetText(std::move(labelText));
+    }
+}
+
+void VerticalBarController::FlashLabel() {
+    if (platform::Animator* flash = animator.Get()) {
+        flash->SetTrigger(FLASH_TRIGGER);
+    }
+}
+
+} // namespace tamboro
