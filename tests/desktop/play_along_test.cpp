@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,6 +300,10 @@ struct Timing {
     int clicksPerMinute;
     int style;
 };
+
+void PrintTo(const Timing& timing, std::ostream* out) {
+    *out << timing.clicksPerMinute << " clicks/min, rate " << timing.style;
+}
 
 class FlashTiming : public ::testing::TestWithParam<Timing> {};
 
