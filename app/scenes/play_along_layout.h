@@ -34,6 +34,7 @@ inline constexpr Band LABELS{LINES.Bottom() + 12.0f, 96.0f};
 
 /// The round play button.
 inline constexpr float PLAY_SIZE = 240.0f;
-inline constexpr Band PLAY_ROW{1224.0f, PLAY_SIZE};
+/// Centred in the space under the labels, within the thumb's reach.
+inline constexpr Band PLAY_ROW{1368.0f, PLAY_SIZE};
 
 } // namespace tamboro::layout::play
