@@ -1,17 +1,21 @@
-// `tamboro snapshot face|bar`: draws beat faces from the real templates through the scene
+// `tamboro snapshot face|bar|preview`: draws beat faces from the real templates through the scene
 // renderer into a PNG file, on the headless engine.
 #include "app/model/catalogue_loader.h"
 #include "app/model/picker_settings.h"
 #include "app/notation/note_controller.h"
+#include "app/notation/preview_renderer_controller.h"
 #include "app/notation/spinner_face_spin_it.h"
 #include "app/profile/settings_manager.h"
 #include "app/scenes/notation_palette.h"
 #include "app/scenes/notation_snapshot_scene.h"
 #include "app/scenes/notation_templates.h"
+#include "app/scenes/preview_scene.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
+#include "desktop/notation_stage.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui.h"
@@ -27,12 +31,17 @@ namespace tamboro::desktop {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr const char* kSceneName = "NotationSnapshot";
 
 struct FaceOptions {
     std::string variation;
     std::string list = "even";
     int index = 0;
+    std::string out;
+};
+
+struct PreviewOptions {
+    std::string variation;
+    std::string size = "960x280";
     std::string out;
 };
 
@@ -48,24 +57,12 @@ int Fail(const std::string& message) {
 }
 
 // The catalogue and the variation asked for, or the exit status of the failure.
-struct Content {
-    CatalogueLoadResult catalogue;
-    const VariationData* variation = nullptr;
-};
+using Content = NotationContent;
 
 std::optional<int> LoadContent(const SharedOptions& shared, const std::string& sku,
                                Content& content) {
-    content.catalogue = LoadSharedCatalogue(shared);
-    if (!content.catalogue.Ok()) {
-        PrintFaults(content.catalogue);
-        return 1;
-    }
-    {
-        const platform::LogCapture quiet; // the lookup's own error line is replaced by ours
-        content.variation = content.catalogue.settings->VariationForSku(sku);
-    }
-    if (content.variation == nullptr) {
-        return Fail("unknown variation \"" + sku + "\"");
+    if (const std::optional<std::string> failed = LoadNotationContent(shared, sku, content)) {
+        return failed->empty() ? 1 : Fail(*failed);
     }
     return std::nullopt;
 }
@@ -75,36 +72,13 @@ std::string OutOfRange(const char* what, int index, std::size_t size, const std:
            std::to_string(static_cast<long>(size) - 1) + " of variation \"" + sku + "\"";
 }
 
-// A headless engine with the templates and the settings hub, on the given variation.
-class Stage {
+// The notation stage, writing what a camera sees to a PNG file.
+class Stage : public NotationStage {
 public:
-    explicit Stage(const Content& content) : engine_(PrivateOptions()) {
-        RegisterNotationTemplates(engine_);
-        const SettingsData& catalogue = *content.catalogue.settings;
-        engine_.RegisterScene(kSceneName, [&catalogue](platform::Scene& scene) {
-            BuildSnapshotHub(scene, catalogue);
-        });
-        {
-            // The hub resolves the stored (here: default) variation when it starts; another
-            // catalogue may not have it, which does not matter as the variation is set next.
-            const platform::LogCapture quiet;
-            scene_ = engine_.LoadSceneNow(kSceneName);
-        }
-        if (SettingsManager* hub = SettingsManager::Instance()) {
-            hub->UpdateCurrentVariation(content.variation->SKU);
-        }
-    }
+    using NotationStage::NotationStage;
 
-    platform::Engine& Engine() { return engine_; }
-    platform::SceneObject& Root() { return scene_->CreateRoot("Snapshot"); }
-    bool Ready() const {
-        return scene_ != nullptr && SettingsManager::Instance() != nullptr &&
-               SettingsManager::Instance()->CurrentVariationData() != nullptr;
-    }
-
-    // Runs a frame (so pieces shown for the first time have started), then draws.
     int Write(const SnapshotView& view, const std::string& out) {
-        engine_.Tick(kFrameSeconds);
+        Settle();
         if (view.camera == nullptr) {
             return Fail("nothing to draw");
         }
@@ -114,7 +88,7 @@ public:
         }
         platform::SceneRenderer renderer;
         renderer.clearColour = art::NOTATION_COLOURS.background;
-        renderer.Render(engine_, *view.camera, *made.image);
+        renderer.Render(Engine(), *view.camera, *made.image);
         if (const platform::ImageIoStatus written = made.image->WritePng(out); !written.Ok()) {
             return Fail(written.error);
         }
@@ -122,17 +96,6 @@ public:
                      view.height);
         return 0;
     }
-
-private:
-    // A private in-memory store: snapshots never touch the user's saved settings.
-    static platform::Engine::Options PrivateOptions() {
-        platform::Engine::Options options;
-        options.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-        return options;
-    }
-
-    platform::Engine engine_;
-    platform::Scene* scene_ = nullptr;
 };
 
 int RunFace(const FaceOptions& options, const SharedOptions& shared) {
@@ -189,6 +152,43 @@ int RunBar(const BarOptions& options, const SharedOptions& shared) {
     return stage.Write(bar.view, options.out);
 }
 
+// The view popup's picture: the preview camera's texture at the size it is shown at.
+int RunPreview(const PreviewOptions& options, const SharedOptions& shared) {
+    const InfoLinesMuted muted;
+    platform::ScreenSize size;
+    if (!ParseSize(options.size, size)) {
+        return Fail("--size wants WIDTHxHEIGHT like 960x280, got \"" + options.size + "\"");
+    }
+    Content content;
+    if (const auto failed = LoadContent(shared, options.variation, content)) {
+        return *failed;
+    }
+    Stage stage(content);
+    if (!stage.Ready()) {
+        return Fail("the settings hub did not start");
+    }
+    PreviewRendererController& renderer = BuildPreviewRenderer(stage.Root());
+    renderer.SetTextureSize(size);
+    const std::string texture = renderer.TextureForVariation(*content.variation);
+    stage.Engine().Tick(kFrameSeconds);
+    platform::FrameRenderer frames;
+    platform::ImageResult screen = platform::Image::Create(16, 16);
+    if (!screen.image) {
+        return Fail(screen.error);
+    }
+    frames.RenderFrame(stage.Engine(), *screen.image);
+    const platform::Image* picture = frames.Texture(texture);
+    if (picture == nullptr) {
+        return Fail("the preview camera drew nothing");
+    }
+    if (const platform::ImageIoStatus written = picture->WritePng(options.out); !written.Ok()) {
+        return Fail(written.error);
+    }
+    std::fprintf(stderr, "tamboro snapshot: wrote %s (%d x %d)\n", options.out.c_str(),
+                 picture->Width(), picture->Height());
+    return 0;
+}
+
 } // namespace
 
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
@@ -214,6 +214,17 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     barCommand->add_option("--pickers", bar->pickers, "Four picker indexes, e.g. 0,1,0,1");
     barCommand->add_option("--out", bar->out, "Output PNG file")->required();
     barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
+
+    auto preview = std::make_shared<PreviewOptions>();
+    CLI::App* previewCommand = snapshot->add_subcommand(
+        "preview",
+        "The view popup's picture of a variation: its first beats, even, odd, even, odd");
+    previewCommand->add_option("--variation", preview->variation, "Variation SKU")->required();
+    previewCommand->add_option("--size", preview->size,
+                               "Picture size WIDTHxHEIGHT (default 960x280)");
+    previewCommand->add_option("--out", preview->out, "Output PNG file")->required();
+    previewCommand->callback(
+        [preview, &shared, &exitCode] { exitCode = RunPreview(*preview, shared); });
 
     AddControlsSnapshot(*snapshot, exitCode);
 }
