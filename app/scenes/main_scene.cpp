@@ -422,6 +422,7 @@ void BuildActions(MainWindow& window) {
         .background = C::White, .border = C::Black10, .label = C::Black, .icon = C::Black};
     packLook.secondary = {
         .background = C::Black, .border = C::Black, .label = C::Yellow, .icon = C::Yellow};
+    packLook.selectable = true; // pressed while the pack chooser is open
     const BuiltButton changePack = secondary("ChangePackButton", 1, PACK_ROW, packLook);
     Bind(changePack.button, window.self,
          [&custom = changePack.custom](MainSceneActivator& a) { a.ChangePackHandler(custom); });
