@@ -2,6 +2,7 @@
 
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
+#include "app/scenes/preview_scene.h"
 #include "app/screens/help_popup_controller.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/popup_state.h"
@@ -36,12 +37,16 @@ constexpr float SETTINGS_HEIGHT = 1704.0f;
 constexpr float HELP_TOP = 96.0f;
 constexpr float BODY_SIZE = 44.0f;
 constexpr float HEADING_SIZE = 56.0f;
+/// The view popup's picture: four panels side by side.
+constexpr float PREVIEW_HEIGHT = 360.0f;
 
 struct Popup {
     PopupState* state = nullptr;
     SceneObject* panel = nullptr;
     SceneObject* content = nullptr; // the scroll view's rows
     platform::ScrollView* scroll = nullptr;
+    SceneObject* backdrop = nullptr; // its close controls
+    SceneObject* close = nullptr;
 };
 
 platform::Ref<PopupState> Dismisser(PopupState& state) {
@@ -57,7 +62,8 @@ void OnClick(SceneObject& object, platform::Ref<PopupState> state) {
 }
 
 // The black50 backdrop over the screen; a tap on it closes the popup.
-void AddBackdrop(SceneObject& stateObject, PopupState& state, const TamboroColours& colours) {
+SceneObject& AddBackdrop(SceneObject& stateObject, PopupState& state,
+                         const TamboroColours& colours) {
     SceneObject& backdrop = stateObject.CreateChild("Backdrop");
     backdrop.AddComponent<platform::RectTransform>().Stretch();
     auto& shade = backdrop.AddComponent<platform::SpriteImage>();
@@ -69,6 +75,7 @@ void AddBackdrop(SceneObject& stateObject, PopupState& state, const TamboroColou
     button.colours.pressed = button.colours.normal;
     button.colours.selected = button.colours.normal;
     OnClick(backdrop, Dismisser(state));
+    return backdrop;
 }
 
 // A title row (title left, close × right) and a scroll view of rows below it.
@@ -84,7 +91,7 @@ Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationTy
     state.animationType = type;
     state.isDoubleClickDismissable = true;
     state.canvasGroup = group.SelfRef<platform::OpacityGroup>();
-    AddBackdrop(stateObject, state, colours);
+    SceneObject& backdrop = AddBackdrop(stateObject, state, colours);
 
     SceneObject& panel = stateObject.CreateChild("Panel");
     PlaceTopLeft(panel, topLeft, size);
@@ -124,7 +131,7 @@ Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationTy
     stack.fitContent = true;
     scroll.content = rowsRect.SelfRef<platform::RectTransform>();
     scroll.viewport = viewportRect.SelfRef<platform::RectTransform>();
-    return {&state, &panel, &rows, &scroll};
+    return {&state, &panel, &rows, &scroll, &backdrop, &close};
 }
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
@@ -310,6 +317,21 @@ platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& 
     activator.viewItDetails = AddText(details, "", colours.black,
                                       {.size = 40.0f, .align = platform::HorizontalAlignment::Left})
                                   .SelfRef<platform::Label>();
+    SceneObject& picture = AddRow(*popup.content, "Preview", PREVIEW_HEIGHT);
+    auto& image = picture.AddComponent<platform::RawImage>();
+    image.SetRaycastTarget(false);
+    activator.viewItImage = image.SelfRef<platform::RawImage>();
+    activator.rendererController =
+        BuildPreviewRenderer(activator.Object()).SelfRef<PreviewRendererController>();
+    // Its close controls also switch the picture's camera off.
+    for (SceneObject* control : {popup.close, popup.backdrop}) {
+        control->GetComponent<platform::Button>()->onClick =
+            [self = activator.SelfRef<PopupMenuActivator>()] {
+                if (PopupMenuActivator* popups = self.Get()) {
+                    popups->HideViewItController();
+                }
+            };
+    }
     return popup.state->SelfRef<PopupState>();
 }
 

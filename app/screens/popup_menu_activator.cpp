@@ -51,12 +51,31 @@ void PopupMenuActivator::SetupAndShowViewItController(const std::string& packNam
     if (platform::Label* details = viewItDetails.Get()) {
         details->SetText(fmt::format("{} · \u2669 = {}", packName, std::lround(data.hearItBpm)));
     }
+    if (platform::RawImage* picture = viewItImage.Get()) {
+        picture->SetTexture(UpdateViewItRenderer(data));
+    }
     Open(viewItState, nullptr, "view");
+}
+
+std::string PopupMenuActivator::UpdateViewItRenderer(const VariationData& variation) {
+    PreviewRendererController* renderer = rendererController.Get();
+    return renderer != nullptr ? renderer->TextureForVariation(variation) : std::string();
+}
+
+void PopupMenuActivator::HideRenderers() {
+    if (PreviewRendererController* renderer = rendererController.Get()) {
+        renderer->HideRenderers();
+    }
 }
 
 void PopupMenuActivator::HideViewItController() {
     if (PopupState* view = viewItState.Get()) {
-        view->DismissPopup();
+        // The picture's camera draws only while the popup shows it.
+        view->DismissPopup([self = SelfRef<PopupMenuActivator>()] {
+            if (PopupMenuActivator* popups = self.Get()) {
+                popups->HideRenderers();
+            }
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/variation_data.h"
+#include "app/notation/preview_renderer_controller.h"
 #include "app/screens/popup_state.h"
 #include "app/shell/scene_activation_behaviour.h"
 
@@ -27,6 +28,9 @@ public:
     /// The view popup's title and details: the variation it shows, its pack and tempo.
     platform::Ref<platform::Label> viewItTitle;
     platform::Ref<platform::Label> viewItDetails;
+    /// The view popup's picture of the variation's notation, and its renderer.
+    platform::Ref<platform::RawImage> viewItImage;
+    platform::Ref<PreviewRendererController> rendererController;
 
     void Show(bool animated) override;
 
@@ -38,6 +42,10 @@ public:
     /// Opens the view popup for `data` of pack `packName`.
     void SetupAndShowViewItController(const std::string& packName, const VariationData& data);
     void HideViewItController();
+    /// The name of the image of `variation`'s notation; empty without a renderer.
+    std::string UpdateViewItRenderer(const VariationData& variation);
+    /// Switches the preview cameras off.
+    void HideRenderers();
     /// The close control of a popup that plays sound: stops what plays.
     void DismissSoundPopup();
 
