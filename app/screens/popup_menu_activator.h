@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/model/variation_data.h"
-#include "app/notation/preview_renderer_controller.h"
 #include "app/screens/popup_state.h"
 #include "app/shell/scene_activation_behaviour.h"
 
@@ -10,6 +9,8 @@
 namespace tamboro {
 
 class CustomButton;
+class PreviewRendererController;
+class ViewItController;
 
 /// The popup menu window's activator: the one entry point through which the other windows
 /// open and close the app's popups (settings, help, the pack chooser and the view popup).
@@ -25,11 +26,10 @@ public:
     platform::Ref<PopupState> HelpState;
     platform::Ref<PopupState> PackState;
     platform::Ref<PopupState> viewItState;
-    /// The view popup's title and details: the variation it shows, its pack and tempo.
+    /// The view popup's title: the variation it shows, when the popup has no content.
     platform::Ref<platform::Label> viewItTitle;
-    platform::Ref<platform::Label> viewItDetails;
-    /// The view popup's picture of the variation's notation, and its renderer.
-    platform::Ref<platform::RawImage> viewItImage;
+    /// The view popup's content and the renderer of its picture.
+    platform::Ref<ViewItController> viewItController;
     platform::Ref<PreviewRendererController> rendererController;
 
     void Show(bool animated) override;
@@ -42,9 +42,10 @@ public:
     /// Opens the view popup for `data` of pack `packName`.
     void SetupAndShowViewItController(const std::string& packName, const VariationData& data);
     void HideViewItController();
-    /// The name of the image of `variation`'s notation; empty without a renderer.
+    /// The name of the texture that shows `variation`'s notation, drawn at the size the view
+    /// popup shows it in this window's pixels.
     std::string UpdateViewItRenderer(const VariationData& variation);
-    /// Switches the preview cameras off.
+    /// Switches every preview camera off.
     void HideRenderers();
     /// The close control of a popup that plays sound: stops what plays.
     void DismissSoundPopup();

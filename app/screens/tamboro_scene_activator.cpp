@@ -1,5 +1,7 @@
 #include "app/screens/tamboro_scene_activator.h"
 
+#include "app/audio/sound_player.h"
+#include "app/export/bar_exporter.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/shell/game_window.h"
@@ -9,6 +11,7 @@
 #include "app/ui/custom_button.h"
 #include "platform/log.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 
@@ -55,6 +58,23 @@ int TamboroSceneActivator::RateForStyle(int style) {
         return 16;
     default:
         return 4;
+    }
+}
+
+void TamboroSceneActivator::ExportHandler() {
+    const SettingsManager* settings = SettingsManager::Instance();
+    if (exporter == nullptr || settings == nullptr || settings->CurrentVariationData() == nullptr) {
+        platform::Log::Error("The play-along screen has nothing to export with; nothing written");
+        return;
+    }
+    // The click runs at the player's tempo; the bar at that over the subdivision's divider.
+    const int bpm =
+        settings->GetMetroSpeed() / SoundPlayer::ValueForRate(settings->GetMetroStyle());
+    const std::string said =
+        exporter->ExportBar(*settings->CurrentVariationData(),
+                            PickerSettings(settings->CurrentPickerValues()), std::max(bpm, 1));
+    if (platform::Label* note = exportNote.Get()) {
+        note->SetText(said);
     }
 }
 

@@ -20,6 +20,10 @@ PlayAlongApp::PlayAlongApp(platform::ScreenSize screen) : screen_(screen) {
     desktop::AppSessionOptions options;
     options.screen = screen;
     options.audio = desktop::AudioOutput::Offline;
+#ifdef TAMBORO_BINARY
+    options.exportProgram = TAMBORO_BINARY;
+#endif
+    options.exportFolder = folder_.Path() / "Music" / "Tamboro";
     session_ = desktop::AppSession::Start(std::move(catalogue), shared, options, "play-along test");
     if (session_ == nullptr) {
         throw std::runtime_error("the app did not start");
