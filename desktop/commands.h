@@ -28,6 +28,9 @@ void RegisterCheckCatalogueCommand(CLI::App& app, int& exitCode);
 /// `render`: offline audio of a bar through the real sound player (render_command.cpp).
 void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
+/// `export`: the bar as MIDI, MusicXML, PNG, SVG or WAV (export_command.cpp).
+void RegisterExportCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 /// `audio-check`: real-time output timing check (audio_check_command.cpp).
 void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 

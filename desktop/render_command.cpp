@@ -1,5 +1,7 @@
 // `tamboro render`: drives the real sound player through the global-logic window on the
 // headless engine and writes what the audio engine renders to a WAV file.
+#include "desktop/render_command.h"
+
 #include "app/audio/sound_player.h"
 #include "app/model/catalogue_loader.h"
 #include "app/model/tempo_range.h"
@@ -32,20 +34,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxTailSeconds = 1.0;
 constexpr double kMaxRenderSeconds = 30.0 * 60.0;
 constexpr float kSilence = 1.0e-4f;
-
-struct RenderOptions {
-    std::string variation;
-    std::string pickers = "0,0,0,0";
-    std::string mode = "hear";
-    std::optional<int> bpm;
-    int rate = 0;
-    std::string drums = "on";
-    std::string click = "on";
-    int bars = 2;
-    int sampleRate = 48000;
-    bool events = false;
-    std::string out;
-};
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
@@ -274,6 +262,8 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     return 0;
 }
 
+} // namespace
+
 // Every way out of the command ends with its one line, unexpected failures included. The
 // app's warnings are held back: a failure says only its line, a success shows them after.
 int RunRender(const RenderOptions& options, const SharedOptions& shared) {
@@ -298,8 +288,6 @@ int RunRender(const RenderOptions& options, const SharedOptions& shared) {
     }
     return status;
 }
-
-} // namespace
 
 void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
     auto options = std::make_shared<RenderOptions>();

@@ -12,6 +12,7 @@
 #include "app/scenes/preview_scene.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
+#include "desktop/notation_stage.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render/frame_renderer.h"
@@ -30,7 +31,6 @@ namespace tamboro::desktop {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr const char* kSceneName = "NotationSnapshot";
 
 struct FaceOptions {
     std::string variation;
@@ -57,24 +57,12 @@ int Fail(const std::string& message) {
 }
 
 // The catalogue and the variation asked for, or the exit status of the failure.
-struct Content {
-    CatalogueLoadResult catalogue;
-    const VariationData* variation = nullptr;
-};
+using Content = NotationContent;
 
 std::optional<int> LoadContent(const SharedOptions& shared, const std::string& sku,
                                Content& content) {
-    content.catalogue = LoadSharedCatalogue(shared);
-    if (!content.catalogue.Ok()) {
-        PrintFaults(content.catalogue);
-        return 1;
-    }
-    {
-        const platform::LogCapture quiet; // the lookup's own error line is replaced by ours
-        content.variation = content.catalogue.settings->VariationForSku(sku);
-    }
-    if (content.variation == nullptr) {
-        return Fail("unknown variation \"" + sku + "\"");
+    if (const std::optional<std::string> failed = LoadNotationContent(shared, sku, content)) {
+        return failed->empty() ? 1 : Fail(*failed);
     }
     return std::nullopt;
 }
@@ -84,36 +72,13 @@ std::string OutOfRange(const char* what, int index, std::size_t size, const std:
            std::to_string(static_cast<long>(size) - 1) + " of variation \"" + sku + "\"";
 }
 
-// A headless engine with the templates and the settings hub, on the given variation.
-class Stage {
+// The notation stage, writing what a camera sees to a PNG file.
+class Stage : public NotationStage {
 public:
-    explicit Stage(const Content& content) : engine_(PrivateOptions()) {
-        RegisterNotationTemplates(engine_);
-        const SettingsData& catalogue = *content.catalogue.settings;
-        engine_.RegisterScene(kSceneName, [&catalogue](platform::Scene& scene) {
-            BuildSnapshotHub(scene, catalogue);
-        });
-        {
-            // The hub resolves the stored (here: default) variation when it starts; another
-            // catalogue may not have it, which does not matter as the variation is set next.
-            const platform::LogCapture quiet;
-            scene_ = engine_.LoadSceneNow(kSceneName);
-        }
-        if (SettingsManager* hub = SettingsManager::Instance()) {
-            hub->UpdateCurrentVariation(content.variation->SKU);
-        }
-    }
+    using NotationStage::NotationStage;
 
-    platform::Engine& Engine() { return engine_; }
-    platform::SceneObject& Root() { return scene_->CreateRoot("Snapshot"); }
-    bool Ready() const {
-        return scene_ != nullptr && SettingsManager::Instance() != nullptr &&
-               SettingsManager::Instance()->CurrentVariationData() != nullptr;
-    }
-
-    // Runs a frame (so pieces shown for the first time have started), then draws.
     int Write(const SnapshotView& view, const std::string& out) {
-        engine_.Tick(kFrameSeconds);
+        Settle();
         if (view.camera == nullptr) {
             return Fail("nothing to draw");
         }
@@ -123,7 +88,7 @@ public:
         }
         platform::SceneRenderer renderer;
         renderer.clearColour = art::NOTATION_COLOURS.background;
-        renderer.Render(engine_, *view.camera, *made.image);
+        renderer.Render(Engine(), *view.camera, *made.image);
         if (const platform::ImageIoStatus written = made.image->WritePng(out); !written.Ok()) {
             return Fail(written.error);
         }
@@ -131,17 +96,6 @@ public:
                      view.height);
         return 0;
     }
-
-private:
-    // A private in-memory store: snapshots never touch the user's saved settings.
-    static platform::Engine::Options PrivateOptions() {
-        platform::Engine::Options options;
-        options.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-        return options;
-    }
-
-    platform::Engine engine_;
-    platform::Scene* scene_ = nullptr;
 };
 
 int RunFace(const FaceOptions& options, const SharedOptions& shared) {

@@ -67,6 +67,19 @@ std::optional<FileFault> WriteFileAtomically(const std::filesystem::path& path,
 std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
                                          std::string_view content);
 
+/// What writing a command's output does to a file already under its name.
+enum class ExistingFile {
+    Replace, ///< as WriteOutputFile does
+    Keep,    ///< leave it and fail with "it already exists"
+};
+
+/// WriteOutputFile, or with ExistingFile::Keep the same into a new file only: anything
+/// already at `path` (a symbolic link included) is left alone and the write fails. The new
+/// file is renamed into place without replacing, so a file that appears meanwhile is kept
+/// too.
+std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
+                                         std::string_view content, ExistingFile existing);
+
 /// Removes the temporary files that saves to `path` left behind when their process was
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);

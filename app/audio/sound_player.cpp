@@ -40,6 +40,21 @@ int SoundPlayer::DividerForBpm(int rate) {
     return 4 * ValueForRate(rate);
 }
 
+int SoundPlayer::DrumKey(BeatType voice, int step) {
+    switch (voice) {
+    case BeatType::kick:
+        return kKickKey;
+    case BeatType::snare:
+        return kSnareKey;
+    case BeatType::hihat:
+        return kEvenHihatKey + step % 2;
+    case BeatType::rest:
+    case BeatType::none:
+        break;
+    }
+    return 0;
+}
+
 int SoundPlayer::MultiplierForTick() const {
     return 4 / ValueForRate(currentRate);
 }
@@ -90,13 +105,13 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         const auto s = static_cast<std::size_t>(step);
         const float start = static_cast<float>(step);
         if (bar->hihats[s] != NoteLength::zero) {
-            drumSequencer->AddNote(kEvenHihatKey + step % 2, start, start + kNoteSteps, 1.0f);
+            drumSequencer->AddNote(DrumKey(BeatType::hihat, step), start, start + kNoteSteps, 1.0f);
         }
         if (bar->snare[s] != NoteLength::zero) {
-            drumSequencer->AddNote(kSnareKey, start, start + kNoteSteps, 1.0f);
+            drumSequencer->AddNote(DrumKey(BeatType::snare, step), start, start + kNoteSteps, 1.0f);
         }
         if (bar->kick[s] != NoteLength::zero) {
-            drumSequencer->AddNote(kKickKey, start, start + kNoteSteps, 1.0f);
+            drumSequencer->AddNote(DrumKey(BeatType::kick, step), start, start + kNoteSteps, 1.0f);
         }
     }
 }

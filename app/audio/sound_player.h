@@ -60,6 +60,9 @@ public:
     static int ValueForRate(int rate);
     /// Clicks per bar of a rate.
     static int DividerForBpm(int rate);
+    /// The drum sequencer's key for a stroke of `voice` on sixteenth step `step`: kick 60,
+    /// snare 61, hi-hat 62 on even steps and 63 on odd ones; 0 for the rest rows and none.
+    static int DrumKey(BeatType voice, int step);
 
 protected:
     void Start() override;

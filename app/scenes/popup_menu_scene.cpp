@@ -324,6 +324,8 @@ platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& 
     return popup.state->SelfRef<PopupState>();
 }
 
+// The view popup: the variation's name, its pack and tempo, and the chooser's preview of
+// its notation.
 platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& colours,
                                     PopupMenuActivator& activator) {
     constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 720.0f};

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace tamboro {
 

@@ -228,6 +228,23 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+FileFault AlreadyThere(const fs::path& path) {
+    return {"writing " + Quoted(path), "it already exists"};
+}
+
+// The fault of a failed RenameNoReplace, `error` being its errno.
+FileFault AlreadyThereOr(int error, const fs::path& from, const fs::path& to) {
+    if (error == EEXIST) {
+        return AlreadyThere(to);
+    }
+    return OsFault(error, "renaming " + Quoted(from) + " to " + Quoted(to));
+}
+
+bool SomethingAt(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
 } // namespace
 
 namespace {
@@ -297,8 +314,8 @@ mode_t DefaultFileMode() {
 // WriteFileAtomically, with the choice of creating the folder and the new file's mode
 // (mkostemp makes it 0600).
 std::optional<FileFault> ReplaceAtomically(const fs::path& path, std::string_view content,
-                                           MissingFolder missingFolder,
-                                           std::optional<mode_t> mode) {
+                                           MissingFolder missingFolder, std::optional<mode_t> mode,
+                                           ExistingFile existing = ExistingFile::Replace) {
     const ResolvedPath resolved = ResolveLinks(path);
     if (resolved.fault) {
         return resolved.fault;
@@ -343,7 +360,12 @@ std::optional<FileFault> ReplaceAtomically(const fs::path& path, std::string_vie
         const int error = errno;
         return OsFault(error, "closing " + Quoted(temporary));
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (existing == ExistingFile::Keep) {
+        if (!RenameNoReplace(temporary, target)) {
+            const int error = errno;
+            return AlreadyThereOr(error, temporary, target);
+        }
+    } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         return OsFault(error, "renaming " + Quoted(temporary) + " over " + Quoted(target));
     }
@@ -376,6 +398,17 @@ std::optional<FileFault> WriteOutputFile(const fs::path& path, std::string_view 
         return OsFault(error, "closing " + Quoted(path));
     }
     return std::nullopt;
+}
+
+std::optional<FileFault> WriteOutputFile(const fs::path& path, std::string_view content,
+                                         ExistingFile existing) {
+    if (existing == ExistingFile::Replace) {
+        return WriteOutputFile(path, content);
+    }
+    if (SomethingAt(path)) {
+        return AlreadyThere(path);
+    }
+    return ReplaceAtomically(path, content, MissingFolder::Refuse, DefaultFileMode(), existing);
 }
 
 std::size_t RemoveStaleTemporaryFiles(const fs::path& path) {

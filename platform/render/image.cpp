@@ -3,10 +3,12 @@
 #include "platform/files.h"
 #include "platform/render/cairo_handles.h"
 
+#include <cmath>
 #include <cstring>
 #include <fmt/format.h>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tamboro::platform {
 namespace {
@@ -37,6 +39,40 @@ SurfaceHandle AsArgb32(SurfaceHandle surface) {
 cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+constexpr std::size_t kSignatureBytes = 8;
+constexpr std::size_t kHeaderChunkBytes = 4 + 4 + 13 + 4; // length, type, data, CRC
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1U) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFu));
+    }
+}
+
+// The pHYs chunk that tells a printer the resolution, in dots per metre.
+std::string PhysicalSizeChunk(int dotsPerInch) {
+    const auto perMetre = static_cast<std::uint32_t>(std::lround(dotsPerInch / 0.0254));
+    std::string typeAndData = "pHYs";
+    AppendBigEndian(typeAndData, perMetre);
+    AppendBigEndian(typeAndData, perMetre);
+    typeAndData.push_back('\1'); // the unit is the metre
+    std::string chunk;
+    AppendBigEndian(chunk, static_cast<std::uint32_t>(typeAndData.size() - 4));
+    chunk += typeAndData;
+    AppendBigEndian(chunk, Crc32(typeAndData));
+    return chunk;
 }
 
 } // namespace
@@ -86,22 +122,35 @@ ImageResult Image::ReadPng(const std::string& path) {
     return made;
 }
 
-ImageIoStatus Image::WritePng(const std::string& path) const {
+std::optional<std::string> Image::EncodePng(int dotsPerInch, std::string& error) const {
     // Cairo only reads the pixels while writing, but its API takes them non-const.
     const SurfaceHandle surface(cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels_.data())),
         CAIRO_FORMAT_ARGB32, width_, height_, Stride()));
     cairo_status_t status = cairo_surface_status(surface.get());
-    // Encoded in memory and written through the shared writer, so a failure names the OS
-    // reason and never leaves a cut-off PNG under the name.
     std::string encoded;
     if (status == CAIRO_STATUS_SUCCESS) {
         status = cairo_surface_write_to_png_stream(surface.get(), &AppendPngBytes, &encoded);
     }
     if (status != CAIRO_STATUS_SUCCESS) {
-        return {fmt::format("cannot write PNG [{}]: {}", path, cairo_status_to_string(status))};
+        error = cairo_status_to_string(status);
+        return std::nullopt;
     }
-    if (const std::optional<FileFault> fault = WriteOutputFile(path, encoded)) {
+    if (dotsPerInch > 0 && encoded.size() > kSignatureBytes + kHeaderChunkBytes) {
+        encoded.insert(kSignatureBytes + kHeaderChunkBytes, PhysicalSizeChunk(dotsPerInch));
+    }
+    return encoded;
+}
+
+ImageIoStatus Image::WritePng(const std::string& path) const {
+    // Encoded in memory and written through the shared writer, so a failure names the OS
+    // reason and never leaves a cut-off PNG under the name.
+    std::string error;
+    const std::optional<std::string> encoded = EncodePng(0, error);
+    if (!encoded) {
+        return {fmt::format("cannot write PNG [{}]: {}", path, error)};
+    }
+    if (const std::optional<FileFault> fault = WriteOutputFile(path, *encoded)) {
         return {fmt::format("cannot write PNG [{}]: {}", path, fault->Describe())};
     }
     return {};

@@ -38,6 +38,10 @@ public:
     static ImageResult ReadPng(const std::string& path);
 
     ImageIoStatus WritePng(const std::string& path) const;
+    /// The PNG file's bytes; with `dotsPerInch` > 0 it says its print resolution (so a
+    /// 2480 pixel wide image at 300 prints 210 mm wide). Nothing when cairo failed, with
+    /// the reason in `error`.
+    std::optional<std::string> EncodePng(int dotsPerInch, std::string& error) const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

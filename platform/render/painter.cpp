@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/render/cairo_handles.h"
 #include "platform/render/mesh_outline.h"
+#include "platform/render/svg_document.h"
 #include "platform/render/text_layout_impl.h"
 
 #include <algorithm>
@@ -155,10 +156,12 @@ void AddLoop(cairo_t* cr, const Mesh2D& mesh, const std::vector<std::uint32_t>& 
 
 struct Painter::Impl {
     explicit Impl(Image& image)
-        : target(image), surface(cairo_image_surface_create_for_data(
-                             reinterpret_cast<unsigned char*>(image.Data()), CAIRO_FORMAT_ARGB32,
-                             image.Width(), image.Height(), image.Stride())),
-          cr(cairo_create(surface.get())), pango(pango_cairo_create_context(cr.get())) {
+        : Impl(&image, SurfaceHandle(cairo_image_surface_create_for_data(
+                           reinterpret_cast<unsigned char*>(image.Data()), CAIRO_FORMAT_ARGB32,
+                           image.Width(), image.Height(), image.Stride()))) {}
+    Impl(Image* image, SurfaceHandle drawn)
+        : target(image), surface(std::move(drawn)), cr(cairo_create(surface.get())),
+          pango(pango_cairo_create_context(cr.get())) {
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
         // Unhinted outlines keep text the same shape under any scale and rotation.
@@ -200,7 +203,7 @@ struct Painter::Impl {
         return layout;
     }
 
-    Image& target;
+    Image* target; // nothing when drawing into a document
     SurfaceHandle surface;
     ContextHandle cr;
     PangoContextHandle pango;
@@ -209,6 +212,10 @@ struct Painter::Impl {
 };
 
 Painter::Painter(Image& target) : impl_(std::make_unique<Impl>(target)) {}
+
+Painter::Painter(SvgDocument& document)
+    : impl_(std::make_unique<Impl>(nullptr,
+                                   SurfaceHandle(cairo_surface_reference(document.Surface())))) {}
 
 Painter::~Painter() = default;
 
@@ -334,7 +341,7 @@ glm::vec2 Painter::MeasureText(std::string_view utf8, const TextStyle& style) {
 }
 
 void Painter::DrawImage(const Image& source, const glm::mat3& transform, float opacity) {
-    if (&source == &impl_->target) {
+    if (&source == impl_->target) {
         Log::Error("Painter::DrawImage: an image cannot be drawn into itself; nothing drawn");
         return;
     }
@@ -363,7 +370,7 @@ void Painter::DrawImageTinted(const Image& source, const glm::mat3& transform, g
         DrawImage(source, transform, tint.a);
         return;
     }
-    if (&source == &impl_->target) {
+    if (&source == impl_->target) {
         Log::Error("Painter::DrawImageTinted: an image cannot be drawn into itself; nothing drawn");
         return;
     }

@@ -42,6 +42,7 @@ enum class FillRule { NonZero, EvenOdd };
 /// Closed polygons: each closes from its last point back to its first.
 using Contours = std::vector<std::vector<glm::vec2>>;
 
+class SvgDocument;
 class TextLayout;
 
 struct TextStyle {
@@ -61,7 +62,7 @@ struct TextStyle {
 /// a y-up world puts the flip into the matrix (affine::YUpToPixels). Colours are straight
 /// RGBA in 0..1, alpha being the opacity. A transform that is singular (scaled to zero)
 /// draws nothing; one that is not finite is logged and draws nothing.
-/// The image must outlive the painter; drawing shows in the image at once.
+/// The image (or document) must outlive the painter; drawing shows in the image at once.
 /// @code
 ///   Painter painter(image);
 ///   painter.Clear({1, 1, 1, 1});
@@ -70,6 +71,8 @@ struct TextStyle {
 class Painter {
 public:
     explicit Painter(Image& target);
+    /// Draws into the pages of an SVG document in its pixel units (SvgDocument::Create).
+    explicit Painter(SvgDocument& document);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;

@@ -159,5 +159,36 @@ TEST(WriteOutputFile, WritesDevicesDirectlyAndRefusesAMissingFolder) {
     EXPECT_FALSE(fs::exists(folder.Path() / "no"));
 }
 
+// Keeping what is there: a file, a link (even one that points nowhere) or a folder stays as
+// it was; a new name gets the whole file with the usual permissions.
+TEST(WriteOutputFile, KeepingWritesOnlyNewFiles) {
+    const TemporaryFolder folder;
+    const fs::path file = folder.Path() / "taken";
+    WriteFile(file, "mine");
+    const fs::path link = folder.Path() / "link";
+    fs::create_symlink(folder.Path() / "nowhere", link);
+    const fs::path inner = folder.Path() / "inner";
+    fs::create_directory(inner);
+    for (const fs::path& path : {file, link, inner}) {
+        const std::optional<FileFault> fault = WriteOutputFile(path, "new", ExistingFile::Keep);
+        ASSERT_TRUE(fault.has_value()) << path;
+        EXPECT_EQ(fault->Describe(), "writing \"" + path.string() + "\": it already exists");
+    }
+    EXPECT_EQ(test_support::ReadFile(file), "mine");
+    EXPECT_FALSE(fs::exists(folder.Path() / "nowhere"));
+
+    const fs::path fresh = folder.Path() / "fresh";
+    ASSERT_FALSE(WriteOutputFile(fresh, "new", ExistingFile::Keep).has_value());
+    EXPECT_EQ(test_support::ReadFile(fresh), "new");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
+    EXPECT_EQ(test_support::FolderNames(folder.Path()),
+              (std::vector<std::string>{"fresh", "inner", "link", "taken"}));
+
+    ASSERT_FALSE(WriteOutputFile(file, "forced", ExistingFile::Replace).has_value());
+    EXPECT_EQ(test_support::ReadFile(file), "forced");
+}
+
 } // namespace
 } // namespace tamboro::platform

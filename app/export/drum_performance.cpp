@@ -1,0 +1,47 @@
+#include "app/export/drum_performance.h"
+
+#include "app/audio/sound_player.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace tamboro {
+namespace {
+
+constexpr std::array<BeatType, 3> kVoicesInStep{BeatType::hihat, BeatType::snare, BeatType::kick};
+
+const DrumVoice* VoiceOfKey(std::span<const DrumVoice> voices, int key) {
+    const auto found = std::find_if(voices.begin(), voices.end(),
+                                    [key](const DrumVoice& v) { return v.key == key; });
+    return found != voices.end() && !found->velocities.empty() ? &*found : nullptr;
+}
+
+} // namespace
+
+std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices) {
+    std::vector<DrumStroke> strokes;
+    std::map<int, std::size_t> strokesOfKey;
+    for (int repeat = 0; repeat < bars; ++repeat) {
+        for (std::size_t slot = 0; slot < SLOTS_PER_BAR; ++slot) {
+            const int step = static_cast<int>(slot);
+            for (const BeatType voice : kVoicesInStep) {
+                if (!IsStroke(bar.Row(voice)[slot])) {
+                    continue;
+                }
+                const int key = SoundPlayer::DrumKey(voice, step);
+                const DrumVoice* played = VoiceOfKey(voices, key);
+                if (played == nullptr) {
+                    continue;
+                }
+                std::size_t& count = strokesOfKey[key];
+                const int velocity = played->velocities[count++ % played->velocities.size()];
+                strokes.push_back(DrumStroke{repeat * static_cast<int>(SLOTS_PER_BAR) + step,
+                                             played->gmNote, std::clamp(velocity, 1, 127)});
+            }
+        }
+    }
+    return strokes;
+}
+
+} // namespace tamboro

@@ -1,0 +1,35 @@
+#pragma once
+
+// The strokes of a bar as the sound player plays them, in General MIDI drum terms, for the
+// files that take a groove out of the app.
+
+#include "app/model/bar.h"
+
+#include <span>
+#include <vector>
+
+namespace tamboro {
+
+/// How the kit plays one key of the drum sequencer.
+struct DrumVoice {
+    int key = 0;                 ///< drum sequencer key (60 kick, 61 snare, 62/63 hi-hat)
+    int gmNote = 0;              ///< General MIDI drum note, 0..127
+    std::vector<int> velocities; ///< MIDI velocities 1..127, cycled stroke by stroke
+};
+
+/// One stroke: where it starts, which drum and how hard.
+struct DrumStroke {
+    int step = 0;     ///< sixteenth steps from the start of the first bar
+    int gmNote = 0;   ///< General MIDI drum note
+    int velocity = 0; ///< MIDI velocity 1..127
+
+    bool operator==(const DrumStroke&) const = default;
+};
+
+/// The strokes of `bars` repeats of `bar`, in the order the sound player adds them (step by
+/// step; within a step hi-hat, snare, kick). Each key takes the velocities of its voice in
+/// turn, counted over all the bars as the kit counts them. A key without a voice (or a voice
+/// without velocities) is left out.
+std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices);
+
+} // namespace tamboro

@@ -1,0 +1,56 @@
+#pragma once
+
+// An SVG file drawn with the same painter as the images: outlines stay outlines, so the
+// drawing prints sharp at any size.
+
+#include "platform/render/cairo_handles.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tamboro::platform {
+
+class SvgDocument;
+
+/// A document, or why there is none.
+struct SvgDocumentResult {
+    std::unique_ptr<SvgDocument> document;
+    std::string error;
+};
+
+/// One SVG page that a Painter draws into in pixels, as it would into an image of
+/// `widthPx` × `heightPx`; the page itself is `widthMm` millimetres wide, its height in
+/// proportion. Text is written as outlines.
+/// @code
+///   SvgDocumentResult made = SvgDocument::Create(2480, 1200, 210.0);
+///   { Painter painter(*made.document); painter.Clear({1, 1, 1, 1}); }
+///   const std::optional<std::string> svg = made.document->Finish();
+/// @endcode
+class SvgDocument {
+    struct Token {};
+
+public:
+    static SvgDocumentResult Create(int widthPx, int heightPx, double widthMm);
+    explicit SvgDocument(Token /*only Create makes one*/) {}
+    ~SvgDocument();
+    SvgDocument(const SvgDocument&) = delete;
+    SvgDocument& operator=(const SvgDocument&) = delete;
+
+    /// Ends the page and returns the SVG text; nothing when cairo failed (`Error` says why).
+    /// Drawing after it draws nothing.
+    std::optional<std::string> Finish();
+    const std::string& Error() const { return error_; }
+
+    /// The cairo surface (for the painter).
+    cairo_surface_t* Surface() const { return surface_.get(); }
+
+private:
+    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+
+    std::string bytes_;
+    std::string error_;
+    SurfaceHandle surface_;
+};
+
+} // namespace tamboro::platform

@@ -1,0 +1,185 @@
+#include "app/export/music_xml_score.h"
+#include "tests/app/export/export_fixtures.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using test_support::BarFromOnsets;
+
+// One <note> of the score, reduced to what a reader of the part sees.
+struct Written {
+    std::string what;  // "x" hi-hat, "S" snare, "K" kick, "S+K" chord, "r" rest
+    std::string type;  // e.g. "16th", "eighth."
+    std::string beams; // "begin/-", "end/backward hook", "" when unbeamed
+
+    bool operator==(const Written&) const = default;
+};
+
+void PrintTo(const Written& w, std::ostream* out) {
+    *out << w.what << ' ' << w.type << " [" << w.beams << ']';
+}
+
+std::string Match(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : std::string();
+}
+
+// The notes of one voice of one measure, chords joined.
+std::vector<Written> VoiceNotes(const std::string& xml, int measure, int voice) {
+    const std::string start = "<measure number=\"" + std::to_string(measure) + "\">";
+    const std::size_t from = xml.find(start);
+    const std::string body = xml.substr(from, xml.find("</measure>", from) - from);
+    std::vector<Written> notes;
+    const std::regex note("<note>([\\s\\S]*?)</note>");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), note);
+         it != std::sregex_iterator(); ++it) {
+        const std::string n = (*it)[1].str();
+        if (Match(n, "<voice>(\\d)</voice>") != std::to_string(voice)) {
+            continue;
+        }
+        const std::string step = Match(n, "<display-step>(\\w)</display-step>");
+        std::string what = n.find("<rest>") != std::string::npos ? "r"
+                           : step == "G"                         ? "x"
+                           : step == "C"                         ? "S"
+                                                                 : "K";
+        const std::string type =
+            Match(n, "<type>(\\w+)</type>") + (n.find("<dot/>") != std::string::npos ? "." : "");
+        const std::string beam1 = Match(n, "<beam number=\"1\">([\\w ]+)</beam>");
+        const std::string beam2 = Match(n, "<beam number=\"2\">([\\w ]+)</beam>");
+        const std::string beams = beam1.empty() ? "" : beam1 + "/" + (beam2.empty() ? "-" : beam2);
+        if (n.find("<chord/>") != std::string::npos) {
+            notes.back().what += "+" + what;
+            continue;
+        }
+        notes.push_back({what, type, beams});
+    }
+    return notes;
+}
+
+struct QuarterCase {
+    std::string name;
+    std::string onsets;
+    std::vector<Written> notes;
+};
+
+void PrintTo(const QuarterCase& c, std::ostream* out) {
+    *out << c.onsets;
+}
+
+class ScoreQuarter : public ::testing::TestWithParam<QuarterCase> {};
+
+// Every onset pattern of a quarter, written for the hi-hat in the first quarter: the rhythm
+// the app's glyph codes draw, beamed by the quarter.
+TEST_P(ScoreQuarter, IsWrittenAsTheAppDrawsIt) {
+    const QuarterCase& c = GetParam();
+    const Bar bar =
+        BarFromOnsets({c.onsets, "----", "----", "----"}, {"----", "----", "----", "----"},
+                      {"----", "----", "----", "----"});
+    std::vector<Written> notes = VoiceNotes(DrumScoreXml(bar, {"T", 100.0, 1}), 1, 1);
+    notes.resize(notes.size() - 3); // the three empty quarters after it
+    EXPECT_EQ(notes, c.notes);
+}
+
+const Written r16{"r", "16th", ""};
+const Written r8{"r", "eighth", ""};
+const Written r8d{"r", "eighth.", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    AllOnsets, ScoreQuarter,
+    ::testing::Values(
+        QuarterCase{"none", "----", {{"r", "quarter", ""}}},
+        QuarterCase{"one", "x---", {{"x", "quarter", ""}}},
+        QuarterCase{"eighths", "x-x-", {{"x", "eighth", "begin/-"}, {"x", "eighth", "end/-"}}},
+        QuarterCase{"sixteenthDotted",
+                    "xx--",
+                    {{"x", "16th", "begin/forward hook"}, {"x", "eighth.", "end/-"}}},
+        QuarterCase{"dottedSixteenth",
+                    "x--x",
+                    {{"x", "eighth.", "begin/-"}, {"x", "16th", "end/backward hook"}}},
+        QuarterCase{"twoSixteenthsEighth",
+                    "xxx-",
+                    {{"x", "16th", "begin/begin"},
+                     {"x", "16th", "continue/end"},
+                     {"x", "eighth", "end/-"}}},
+        QuarterCase{"sixteenthEighthSixteenth",
+                    "xx-x",
+                    {{"x", "16th", "begin/forward hook"},
+                     {"x", "eighth", "continue/-"},
+                     {"x", "16th", "end/backward hook"}}},
+        QuarterCase{"eighthTwoSixteenths",
+                    "x-xx",
+                    {{"x", "eighth", "begin/-"},
+                     {"x", "16th", "continue/begin"},
+                     {"x", "16th", "end/end"}}},
+        QuarterCase{"fourSixteenths",
+                    "xxxx",
+                    {{"x", "16th", "begin/begin"},
+                     {"x", "16th", "continue/continue"},
+                     {"x", "16th", "continue/continue"},
+                     {"x", "16th", "end/end"}}},
+        QuarterCase{"restDotted", "-x--", {r16, {"x", "eighth.", ""}}},
+        QuarterCase{"restSixteenthEighth",
+                    "-xx-",
+                    {r16, {"x", "16th", "begin/forward hook"}, {"x", "eighth", "end/-"}}},
+        QuarterCase{"restEighthSixteenth",
+                    "-x-x",
+                    {r16, {"x", "eighth", "begin/-"}, {"x", "16th", "end/backward hook"}}},
+        QuarterCase{"restThreeSixteenths",
+                    "-xxx",
+                    {r16,
+                     {"x", "16th", "begin/begin"},
+                     {"x", "16th", "continue/continue"},
+                     {"x", "16th", "end/end"}}},
+        QuarterCase{"offbeatEighth", "--x-", {r8, {"x", "eighth", ""}}},
+        QuarterCase{"restTwoSixteenths",
+                    "--xx",
+                    {r8, {"x", "16th", "begin/begin"}, {"x", "16th", "end/end"}}},
+        QuarterCase{"lastSixteenth", "---x", {r8d, {"x", "16th", ""}}}),
+    [](const ::testing::TestParamInfo<QuarterCase>& param) { return param.param.name; });
+
+TEST(DrumScoreXml, SnareAndKickShareTheLowerVoiceAsChords) {
+    const Bar bar =
+        BarFromOnsets({"x-x-", "x-x-", "x-x-", "x-x-"}, {"----", "x---", "----", "x---"},
+                      {"x---", "--x-", "x-x-", "----"});
+    const std::string xml = DrumScoreXml(bar, {"Rock", 92.0, 2});
+    const std::vector<Written> lower = {
+        {"K", "quarter", ""},       {"S", "eighth", "begin/-"}, {"K", "eighth", "end/-"},
+        {"K", "eighth", "begin/-"}, {"K", "eighth", "end/-"},   {"S", "quarter", ""},
+    };
+    EXPECT_EQ(VoiceNotes(xml, 1, 2), lower);
+    EXPECT_EQ(VoiceNotes(xml, 2, 2), lower) << "every measure is the same bar";
+    EXPECT_EQ(Match(xml, "<stem>(\\w+)</stem>\\s*<notehead>x</notehead>"), "up");
+    EXPECT_EQ(Match(xml, "<instrument id=\"P1-I38\"/>[\\s\\S]*?<stem>(\\w+)</stem>"), "down");
+}
+
+TEST(DrumScoreXml, HeadsTitleTempoAndEndsAreWritten) {
+    const Bar bar =
+        BarFromOnsets({"x-x-", "x-x-", "x-x-", "x-x-"}, {"----", "x---", "----", "x---"},
+                      {"x---", "----", "x---", "----"});
+    const std::string xml = DrumScoreXml(bar, {"Rock & <Roll>", 92.4, 3});
+    EXPECT_NE(xml.find("<score-partwise version=\"4.0\">"), std::string::npos);
+    EXPECT_NE(xml.find("<work-title>Rock &amp; &lt;Roll&gt;</work-title>"), std::string::npos);
+    EXPECT_NE(xml.find("<per-minute>92</per-minute>"), std::string::npos);
+    EXPECT_NE(xml.find("<sign>percussion</sign>"), std::string::npos);
+    EXPECT_NE(xml.find("<staff-lines>5</staff-lines>"), std::string::npos);
+    EXPECT_NE(xml.find("<beats>4</beats><beat-type>4</beat-type>"), std::string::npos);
+    // MIDI-unpitched counts from 1: kick 36, snare 38 and closed hi-hat 42 on channel 10.
+    for (const char* midi :
+         {"<midi-unpitched>37</midi-unpitched>", "<midi-unpitched>39</midi-unpitched>",
+          "<midi-unpitched>43</midi-unpitched>"}) {
+        EXPECT_NE(xml.find(midi), std::string::npos) << midi;
+    }
+    EXPECT_NE(xml.find("<measure number=\"3\">"), std::string::npos);
+    EXPECT_EQ(xml.find("<measure number=\"4\">"), std::string::npos);
+    const std::size_t finalBar = xml.find("light-heavy");
+    EXPECT_GT(finalBar, xml.find("<measure number=\"3\">")) << "only the last measure ends so";
+    EXPECT_EQ(xml.find("light-heavy", finalBar + 1), std::string::npos);
+}
+
+} // namespace
+} // namespace tamboro
