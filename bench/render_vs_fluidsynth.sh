@@ -58,3 +58,8 @@ echo "start-up, render --variation RFV01 --bars 1: $(field "$startup" 2) s wall 
 echo "onsets of the tamboro render against its scheduled samples:"
 render 10 2>/dev/null
 python3 scripts/onset_check.py "$work/tamboro.wav" "$work/events.txt" | tail -n 1
+echo "onsets of the fluidsynth render against the same samples (its notes start on 64-frame blocks):"
+awk '$2 < 70' "$work/events.txt" > "$work/drum_events.txt"
+OMP_NUM_THREADS=1 "${fluid[@]}" -R 0 -C 0 -o synth.cpu-cores=1 "$soundfont" "$work/notes.mid" \
+    >/dev/null 2>&1
+python3 scripts/onset_check.py "$work/fluidsynth.wav" "$work/drum_events.txt" | sed -n '2,$p' || true

@@ -66,6 +66,11 @@ public:
         if (ok_) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
+        // With every subsystem closed (the audio goes with the app, before this), let SDL
+        // release what it keeps for the whole process, such as its D-Bus connection.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
     }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;

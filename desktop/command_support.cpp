@@ -55,6 +55,19 @@ std::optional<int> ParseDecimalInteger(std::string_view text) {
     return value;
 }
 
+bool ParseSize(const std::string& text, platform::ScreenSize& size) {
+    int width = 0;
+    int height = 0;
+    char separator = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
+        separator != 'x' || width < 16 || height < 16 || width > 8192 || height > 8192) {
+        return false;
+    }
+    size = {width, height};
+    return true;
+}
+
 std::optional<PickerSettings> ParsePickers(const std::string& text) {
     constexpr std::size_t kQuarters = 4;
     std::vector<std::int32_t> values;

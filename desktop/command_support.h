@@ -3,6 +3,7 @@
 #include "app/model/catalogue_loader.h"
 #include "app/model/picker_settings.h"
 #include "desktop/commands.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include <CLI/CLI.hpp>
@@ -30,6 +31,9 @@ std::optional<int> ParseDecimalInteger(std::string_view text);
 /// Four comma-separated decimal integers, like "0,1,0,1"; nothing for any other text (an
 /// empty field, as in "0,0,0,0,", included).
 std::optional<PickerSettings> ParsePickers(const std::string& text);
+
+/// A pixel size written WIDTHxHEIGHT, like "405x720", each side 16 to 8192; false otherwise.
+bool ParseSize(const std::string& text, platform::ScreenSize& size);
 
 /// An option check for whole decimal integers in [low, high]. Use it with `transform`: it
 /// hands the option the number in plain decimal, since the option's own reading would take

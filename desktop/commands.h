@@ -40,8 +40,6 @@ void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exit
 /// `snapshot face|bar`: beat faces drawn to a PNG file (snapshot_command.cpp).
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
-/// `snapshot spinners`: the spinner window drawn to a PNG file (snapshot_spinners.cpp).
-void AddSpinnersSnapshot(CLI::App& snapshot, const SharedOptions& shared, int& exitCode);
 /// `snapshot controls`: the sheets of the canvas controls.
 void AddControlsSnapshot(CLI::App& snapshot, int& exitCode);
 

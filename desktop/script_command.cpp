@@ -82,7 +82,8 @@ void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exit
     command->add_option("FILE", options->file, "The script: one step a line (see the README)")
         ->required();
     command
-        ->add_option("--out", options->out, "Folder for NAME.png, log.txt, audio.wav, events.txt")
+        ->add_option("--out", options->out,
+                     "Folder for NAME.png, log.txt, audio.wav, events.txt, flashes.txt")
         ->required();
     command->add_option("--size", options->size, "Screen size WxH in pixels (default 1080x1920)");
     command->callback(

@@ -1,5 +1,6 @@
 #include "desktop/script_runner.h"
 
+#include "app/screens/tamboro_scene_activator.h"
 #include "desktop/app_session.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
@@ -81,6 +82,11 @@ public:
     }
 
     int Shots() const { return shots_; }
+    struct Flash {
+        std::uint64_t frame;
+        int slot;
+    };
+    const std::vector<Flash>& Flashes() const { return flashes_; }
 
 private:
     std::optional<int> RunStep(const ScriptStep& step) {
@@ -155,8 +161,19 @@ private:
         for (std::uint64_t i = 0; i < count && !engine_.QuitRequested(); ++i) {
             feeder_.QueueFrame(engine_.GetInput());
             engine_.Tick(kFrameSeconds);
+            NoteFlashes();
             audio_.AdvanceSeconds(kFrameSeconds);
         }
+    }
+
+    // The play-along screen flashes a slot on the first frame its sixteenth sounds.
+    void NoteFlashes() {
+        const TamboroSceneActivator* screen = TamboroSceneActivator::Instance();
+        const int tick = screen != nullptr ? screen->CurrentTick() : -1;
+        if (tick != lastTick_ && tick >= 0) {
+            flashes_.push_back({engine_.FrameCount(), tick});
+        }
+        lastTick_ = tick;
     }
 
     std::optional<int> Shot(const std::string& name) {
@@ -178,6 +195,8 @@ private:
     platform::FrameRenderer renderer_;
     glm::vec2 lastPosition_{0.0f};
     int shots_ = 0;
+    int lastTick_ = -1;
+    std::vector<Flash> flashes_;
 };
 
 std::optional<int> WriteEvents(const std::filesystem::path& path,
@@ -185,6 +204,19 @@ std::optional<int> WriteEvents(const std::filesystem::path& path,
     std::ofstream file(path);
     for (const platform::NoteEvent& event : events) {
         file << fmt::format("{} {} {:.3f}\n", event.sample, event.key, event.velocity);
+    }
+    file.close();
+    if (file.fail()) {
+        return Fail("cannot write " + path.string());
+    }
+    return std::nullopt;
+}
+
+std::optional<int> WriteFlashes(const std::filesystem::path& path,
+                                const std::vector<ScriptRun::Flash>& flashes) {
+    std::ofstream file(path);
+    for (const ScriptRun::Flash& flash : flashes) {
+        file << fmt::format("{} {}\n", flash.frame, flash.slot);
     }
     file.close();
     if (file.fail()) {
@@ -251,6 +283,10 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
     }
     if (const auto failedEvents = WriteEvents(options.out / "events.txt", audio.Events())) {
         report.status = *failedEvents;
+        return report;
+    }
+    if (const auto failedFlashes = WriteFlashes(options.out / "flashes.txt", run.Flashes())) {
+        report.status = *failedFlashes;
         return report;
     }
     if (!log.Close()) {

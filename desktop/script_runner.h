@@ -27,7 +27,9 @@ struct ScriptRunReport {
 /// Runs the whole app headless (every window, through the same start-up as the window) on a
 /// fixed 60 fps clock with offline audio in lockstep, driven by `steps`. Writes
 /// out/NAME.png per shot, out/log.txt (every log line with its frame number), out/audio.wav
-/// and out/events.txt ("sample key velocity" per note start). The run stops early when the
+/// out/events.txt ("sample key velocity" per note start) and out/flashes.txt ("frame slot"
+/// each time the play-along screen flashes the notes of a sixteenth slot; frame f is
+/// computed when the audio has run (f − 1) / 60 s). The run stops early when the
 /// app quits. Status 0; 1 when the app cannot start or an output cannot be written (one
 /// line on stderr).
 ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunOptions& options,

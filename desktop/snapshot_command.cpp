@@ -1,18 +1,21 @@
-// `tamboro snapshot face|bar`: draws beat faces from the real templates through the scene
+// `tamboro snapshot face|bar|preview`: draws beat faces from the real templates through the scene
 // renderer into a PNG file, on the headless engine.
 #include "app/model/catalogue_loader.h"
 #include "app/model/picker_settings.h"
 #include "app/notation/note_controller.h"
+#include "app/notation/preview_renderer_controller.h"
 #include "app/notation/spinner_face_spin_it.h"
 #include "app/profile/settings_manager.h"
 #include "app/scenes/notation_palette.h"
 #include "app/scenes/notation_snapshot_scene.h"
 #include "app/scenes/notation_templates.h"
+#include "app/scenes/preview_scene.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "desktop/notation_stage.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui.h"
@@ -27,10 +30,18 @@
 namespace tamboro::desktop {
 namespace {
 
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
 struct FaceOptions {
     std::string variation;
     std::string list = "even";
     int index = 0;
+    std::string out;
+};
+
+struct PreviewOptions {
+    std::string variation;
+    std::string size = "960x280";
     std::string out;
 };
 
@@ -141,6 +152,43 @@ int RunBar(const BarOptions& options, const SharedOptions& shared) {
     return stage.Write(bar.view, options.out);
 }
 
+// The view popup's picture: the preview camera's texture at the size it is shown at.
+int RunPreview(const PreviewOptions& options, const SharedOptions& shared) {
+    const InfoLinesMuted muted;
+    platform::ScreenSize size;
+    if (!ParseSize(options.size, size)) {
+        return Fail("--size wants WIDTHxHEIGHT like 960x280, got \"" + options.size + "\"");
+    }
+    Content content;
+    if (const auto failed = LoadContent(shared, options.variation, content)) {
+        return *failed;
+    }
+    Stage stage(content);
+    if (!stage.Ready()) {
+        return Fail("the settings hub did not start");
+    }
+    PreviewRendererController& renderer = BuildPreviewRenderer(stage.Root());
+    renderer.SetTextureSize(size);
+    const std::string texture = renderer.TextureForVariation(*content.variation);
+    stage.Engine().Tick(kFrameSeconds);
+    platform::FrameRenderer frames;
+    platform::ImageResult screen = platform::Image::Create(16, 16);
+    if (!screen.image) {
+        return Fail(screen.error);
+    }
+    frames.RenderFrame(stage.Engine(), *screen.image);
+    const platform::Image* picture = frames.Texture(texture);
+    if (picture == nullptr) {
+        return Fail("the preview camera drew nothing");
+    }
+    if (const platform::ImageIoStatus written = picture->WritePng(options.out); !written.Ok()) {
+        return Fail(written.error);
+    }
+    std::fprintf(stderr, "tamboro snapshot: wrote %s (%d x %d)\n", options.out.c_str(),
+                 picture->Width(), picture->Height());
+    return 0;
+}
+
 } // namespace
 
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
@@ -167,7 +215,17 @@ void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& ex
     barCommand->add_option("--out", bar->out, "Output PNG file")->required();
     barCommand->callback([bar, &shared, &exitCode] { exitCode = RunBar(*bar, shared); });
 
-    AddSpinnersSnapshot(*snapshot, shared, exitCode);
+    auto preview = std::make_shared<PreviewOptions>();
+    CLI::App* previewCommand = snapshot->add_subcommand(
+        "preview",
+        "The view popup's picture of a variation: its first beats, even, odd, even, odd");
+    previewCommand->add_option("--variation", preview->variation, "Variation SKU")->required();
+    previewCommand->add_option("--size", preview->size,
+                               "Picture size WIDTHxHEIGHT (default 960x280)");
+    previewCommand->add_option("--out", preview->out, "Output PNG file")->required();
+    previewCommand->callback(
+        [preview, &shared, &exitCode] { exitCode = RunPreview(*preview, shared); });
+
     AddControlsSnapshot(*snapshot, exitCode);
 }
 

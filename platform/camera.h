@@ -32,6 +32,19 @@ public:
     ScreenSize TargetTextureSize() const { return targetTextureSize_; }
     void SetTargetTextureSize(ScreenSize size) { targetTextureSize_ = size; }
 
+    /// A texture camera that redraws on request keeps its last image until RequestRedraw
+    /// (or a change of its texture size); by default it redraws every frame.
+    /// @code
+    ///   preview.SetRedrawsOnRequest(true);
+    ///   BuildPanels(); preview.RequestRedraw(); // drawn once, in the next frame
+    /// @endcode
+    bool RedrawsOnRequest() const { return redrawsOnRequest_; }
+    void SetRedrawsOnRequest(bool onRequest) { redrawsOnRequest_ = onRequest; }
+    void RequestRedraw() { redrawRequested_ = true; }
+    /// Whether the renderer is to draw this camera's texture in this frame; clears the
+    /// request.
+    bool TakeRedraw() { return !redrawsOnRequest_ || std::exchange(redrawRequested_, false); }
+
     /// When set, the camera fills its whole view with this colour before it draws; when
     /// empty, it draws over what the cameras before it drew.
     const std::optional<glm::vec4>& Background() const { return background_; }
@@ -48,6 +61,8 @@ private:
     ScreenSize targetTextureSize_{512, 512};
     std::optional<glm::vec4> background_;
     bool isMain_ = false;
+    bool redrawsOnRequest_ = false;
+    bool redrawRequested_ = true;
 };
 
 /// The main camera: among the active and enabled cameras marked main in the loaded

@@ -36,6 +36,7 @@
 #include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tamboro::platform {
@@ -74,7 +75,7 @@ enum class CanvasTarget { Screen, CameraTexture };
 struct LayoutNode {
     SceneObject* object = nullptr;
     RectTransform* rect = nullptr; // null: the object fills its parent
-    Graphic* graphic = nullptr;    // the first enabled graphic, or null
+    Graphic* graphic = nullptr;    // the first graphic (drawn while enabled), or null
     const Mask* mask = nullptr;
     const OpacityGroup* group = nullptr;
     std::size_t parent = 0;     // index of the parent node (the root is its own parent)
@@ -142,13 +143,14 @@ public:
     const CanvasLayout& Layout(ScreenSize pixels);
     /// Resolves the layout for PixelSize().
     const CanvasLayout& Layout() { return Layout(PixelSize()); }
-    /// The last resolved layout, without a new pass.
+    /// The last resolved layout, without a new pass: its object pointers may be stale once
+    /// objects have been destroyed since.
     const CanvasLayout& LastLayout() const { return layout_; }
 
     /// The topmost object under `point` (layout units) that takes input: active, with an
     /// enabled graphic whose raycast target is on, inside every mask above it and below
-    /// no opacity group that refuses input. Uses the last resolved layout.
-    SceneObject* HitTest(glm::vec2 point) const;
+    /// no opacity group that refuses input. Lays the canvas out first.
+    SceneObject* HitTest(glm::vec2 point);
 
     /// Screen pixels (y up) → layout units, for the canvas's pixel size.
     glm::vec2 ScreenToCanvas(glm::vec2 screenPixel) const;
@@ -258,8 +260,9 @@ public:
     bool stretchAcross = true;
     bool fitContent = false;
 
-    /// Places the children (the canvas calls it before resolving rectangles).
-    void Arrange(RectTransform& own) const;
+    /// Places `children`, the rectangles of the object's active children in order (the
+    /// canvas calls it before resolving rectangles).
+    void Arrange(RectTransform& own, std::span<RectTransform* const> children) const;
 };
 
 } // namespace tamboro::platform

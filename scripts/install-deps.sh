@@ -12,6 +12,7 @@ packages=(
     libfluidsynth-dev avldrums.lv2-soundfont timgm6mb-soundfont libsndfile1-dev
     xvfb xauth sox imagemagick xdotool
     fluidsynth python3-numpy
+    dpkg-dev lintian desktop-file-utils appstream groff-base man-db
     # The tools the export tests open the exported files with: FluidSynth plays the MIDI,
     # musicxml2ly and LilyPond engrave the MusicXML, xmllint reads it.
     lilypond libxml2-utils

@@ -4,6 +4,8 @@
 #include "app/profile/server_controller.h"
 #include "platform/analytics.h"
 
+#include <algorithm>
+
 namespace tamboro {
 namespace {
 
@@ -18,22 +20,27 @@ void SettingsManager::OnRegistration() {
         platform::Log::Error("SettingsManager has no ServerController; using the default record");
         playerData = ServerController::CreateDefaultPlayer();
     }
-    ResolveCurrentVariation();
-    BringPickersIntoRange();
+    // An older record may name a variation or a beat the catalogue no longer has; the
+    // repaired record is written at once, so the warning is not repeated on the next start.
+    const bool fellBack = !ResolveCurrentVariation();
+    const bool clamped = BringPickersIntoRange();
+    if (fellBack || clamped) {
+        Save();
+    }
     platform::analytics::LogEvent(platform::analytics::kEventLogin);
 }
 
-void SettingsManager::ResolveCurrentVariation() {
+bool SettingsManager::ResolveCurrentVariation() {
     if (settings == nullptr) {
         platform::Log::Error("SettingsManager has no catalogue");
-        return;
+        return true;
     }
     currentPack = settings->VariationForSku(playerData.currentVariationSKU);
     if (currentPack != nullptr) {
-        return;
+        return true;
     }
-    // Keep the app usable: fall back to the default variation, else the first one. The
-    // record is saved with the fallback at the next change.
+    // Keep the app usable: fall back to the default variation, else the first one, on its
+    // first beats (the stored picks were chosen from another variation's lists).
     const PackData* firstPack = settings->catalogue.availablePacks.empty()
                                     ? nullptr
                                     : &settings->catalogue.availablePacks[0];
@@ -50,28 +57,37 @@ void SettingsManager::ResolveCurrentVariation() {
     if (currentPack == nullptr && firstPack != nullptr && !firstPack->variations.empty()) {
         currentPack = &firstPack->variations[0];
     }
-    if (currentPack != nullptr) {
-        platform::Log::Warning("Falling back to variation \"" + currentPack->SKU +
-                               "\" instead of \"" + playerData.currentVariationSKU + "\"");
-        playerData.currentVariationSKU = currentPack->SKU;
+    if (currentPack == nullptr) {
+        return true;
     }
+    platform::Log::Warning("Falling back to variation \"" + currentPack->SKU +
+                           "\" with the first beats instead of \"" +
+                           playerData.currentVariationSKU + "\"");
+    playerData.currentVariationSKU = currentPack->SKU;
+    std::fill(playerData.currentPickerSettings.begin(), playerData.currentPickerSettings.end(), 0);
+    return false;
 }
 
-void SettingsManager::BringPickersIntoRange() {
+bool SettingsManager::BringPickersIntoRange() {
     if (currentPack == nullptr) {
-        return;
+        return false;
     }
+    bool clamped = false;
     auto& pickers = playerData.currentPickerSettings;
     for (std::size_t quarter = 0; quarter < pickers.size(); ++quarter) {
         const auto& list = quarter % 2 == 0 ? currentPack->evenData : currentPack->oddData;
-        if (pickers[quarter] < 0 || static_cast<std::size_t>(pickers[quarter]) >= list.size()) {
+        const auto last = static_cast<std::int32_t>(list.size()) - 1;
+        const std::int32_t inRange = std::clamp(pickers[quarter], 0, std::max(last, 0));
+        if (inRange != pickers[quarter]) {
             platform::Log::Warning("Stored picker index " + std::to_string(pickers[quarter]) +
                                    " of quarter " + std::to_string(quarter + 1) +
                                    " is outside the variation's " + std::to_string(list.size()) +
-                                   " beats; using 0");
-            pickers[quarter] = 0;
+                                   " beats; using " + std::to_string(inRange));
+            pickers[quarter] = inRange;
+            clamped = true;
         }
     }
+    return clamped;
 }
 
 void SettingsManager::Save() {

@@ -102,8 +102,10 @@ protected:
 
 private:
     void Save();
-    void ResolveCurrentVariation();
-    void BringPickersIntoRange();
+    /// False when the stored SKU named no variation and the record fell back.
+    bool ResolveCurrentVariation();
+    /// True when a stored pick lay outside its list and was clamped to it.
+    bool BringPickersIntoRange();
 
     Player playerData;
     const VariationData* currentPack = nullptr;

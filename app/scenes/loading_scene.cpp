@@ -33,10 +33,18 @@ constexpr float LOGO_DISTANCE = 10.0f;
 constexpr float LOGO_Y = -0.05f;
 constexpr float MARK_Y = 0.6f;
 constexpr float MARK_WIDTH = 2.3f;
-constexpr float WORDMARK_Y = -1.05f;
-constexpr float WORDMARK_SIZE = 0.5f;
-constexpr float TAGLINE_Y = -1.5f;
-constexpr float TAGLINE_SIZE = 0.15f;
+
+// The words, on the window's canvas in layout units (1080 × 1920), from the screen's
+// centre. The canvas draws below every other window's.
+constexpr int CANVAS_ORDER = -100;
+constexpr glm::vec2 WORDMARK_BOX{1080.0f, 168.0f};
+constexpr float WORDMARK_Y = -288.0f;
+constexpr float WORDMARK_SIZE = 128.0f;
+constexpr float WORDMARK_SPACING = 0.04f;
+constexpr glm::vec2 TAGLINE_BOX{1080.0f, 72.0f};
+constexpr float TAGLINE_Y = -408.0f;
+constexpr float TAGLINE_SIZE = 36.0f;
+constexpr float TAGLINE_SPACING = 0.16f;
 constexpr std::string_view WORDMARK = "TAMBORO";
 constexpr std::string_view TAGLINE = "DRUM RHYTHM PRACTICE";
 
@@ -46,16 +54,21 @@ constexpr float INTRO_DURATION = 0.3f;
 constexpr float PULSE_DURATION = 0.8f;
 constexpr float PULSE_FADE_START = 0.45f;
 
-// A drawn part of the logo and its own colour.
+// A drawn part of the logo, its own colour and the colour it fades from and to. The mark's
+// parts overlap, so they fade toward the backdrop's colour rather than toward transparency:
+// over the even backdrop that looks as if the mark faded as one piece. The words lie on a
+// canvas, which draws over the other windows' drums, so they fade to transparent.
 struct LogoPart {
     SceneObject* object;
     glm::vec4 colour;
+    glm::vec4 faded;
 };
 
 struct LogoParts {
-    glm::vec4 backdrop{0.0f}; // the colour behind the logo
-    SceneObject* logo = nullptr;
+    glm::vec4 backdrop{0.0f};    // the colour behind the logo
+    SceneObject* logo = nullptr; // the mark's group in the 3D scene
     SceneObject* mark = nullptr;
+    SceneObject* words = nullptr; // the words' group on the canvas
     std::vector<LogoPart> drawn;
 };
 
@@ -80,22 +93,32 @@ SceneObject& AddMark(SceneObject& logo, const SvgDrawing* drawing, const std::st
         auto& renderer = piece.AddComponent<platform::MeshRenderer>();
         renderer.SetMesh(part.mesh);
         renderer.SetColour(colour);
-        parts.drawn.push_back({&piece, colour});
+        parts.drawn.push_back({&piece, colour, parts.backdrop});
     }
     return mark;
 }
 
-SceneObject& AddText(SceneObject& logo, std::string name, std::string_view text, float y,
-                     float size, glm::vec4 colour, LogoParts& parts) {
-    SceneObject& object = logo.CreateChild(std::move(name));
-    object.SetLocalPosition({0.0f, y, 0.0f});
-    auto& mesh = object.AddComponent<platform::TextMesh>();
-    mesh.SetText(std::string(text));
-    mesh.SetFontSize(size);
-    mesh.SetBold(true);
-    mesh.SetColour(colour);
-    parts.drawn.push_back({&object, colour});
-    return object;
+struct Words {
+    std::string_view text;
+    glm::vec2 box;
+    float y;
+    float size;
+    platform::FontWeight weight;
+    float letterSpacing;
+    glm::vec4 colour;
+};
+
+void AddWords(std::string name, const Words& words, LogoParts& parts) {
+    SceneObject& object = parts.words->CreateChild(std::move(name));
+    object.AddComponent<platform::RectTransform>().Place({0.5f, 0.5f}, words.box, {0.0f, words.y});
+    auto& label = object.AddComponent<platform::Label>();
+    label.SetText(std::string(words.text));
+    label.SetFontSize(words.size);
+    label.SetWeight(words.weight);
+    label.SetLetterSpacing(words.letterSpacing);
+    label.SetColour(words.colour);
+    label.SetRaycastTarget(false);
+    parts.drawn.push_back({&object, words.colour, glm::vec4(glm::vec3(words.colour), 0.0f)});
 }
 
 AnimationTrack ScaleTrack(SceneObject& target, std::vector<std::pair<float, float>> keys) {
@@ -106,24 +129,21 @@ AnimationTrack ScaleTrack(SceneObject& target, std::vector<std::pair<float, floa
     return track;
 }
 
-// The logo's parts overlap, so they fade toward the backdrop's colour rather than toward
-// transparency: over the even backdrop that looks as if the logo faded as one piece.
-AnimationTrack ColourTrack(const LogoPart& part, glm::vec4 backdrop, bool fadeIn, float start,
-                           float end) {
+AnimationTrack ColourTrack(const LogoPart& part, bool fadeIn, float start, float end) {
     return {AnimatedProperty::Colour,
             part.object->Self(),
-            {Keyframe{start, fadeIn ? backdrop : part.colour},
-             Keyframe{end, fadeIn ? part.colour : backdrop}}};
+            {Keyframe{start, fadeIn ? part.faded : part.colour},
+             Keyframe{end, fadeIn ? part.colour : part.faded}}};
 }
 
 // The logo grows into place and fades in (eased out by its middle key).
 AnimationClip IntroClip(std::string name, const LogoParts& parts) {
-    AnimationClip clip{std::move(name),
-                       INTRO_DURATION,
-                       false,
-                       {ScaleTrack(*parts.logo, {{0.0f, 0.94f}, {0.12f, 0.99f}, {0.3f, 1.0f}})}};
+    AnimationClip clip{std::move(name), INTRO_DURATION, false, {}};
+    for (SceneObject* group : {parts.logo, parts.words}) {
+        clip.tracks.push_back(ScaleTrack(*group, {{0.0f, 0.94f}, {0.12f, 0.99f}, {0.3f, 1.0f}}));
+    }
     for (const LogoPart& part : parts.drawn) {
-        clip.tracks.push_back(ColourTrack(part, parts.backdrop, true, 0.0f, 0.2f));
+        clip.tracks.push_back(ColourTrack(part, true, 0.0f, 0.2f));
     }
     return clip;
 }
@@ -137,10 +157,10 @@ AnimationClip PulseClip(const LogoParts& parts) {
         false,
         {ScaleTrack(*parts.mark,
                     {{0.0f, 1.0f}, {0.07f, 1.09f}, {0.17f, 0.97f}, {0.25f, 1.05f}, {0.38f, 1.0f}}),
-         ScaleTrack(*parts.logo, {{PULSE_FADE_START, 1.0f}, {PULSE_DURATION, 1.06f}})}};
+         ScaleTrack(*parts.logo, {{PULSE_FADE_START, 1.0f}, {PULSE_DURATION, 1.06f}}),
+         ScaleTrack(*parts.words, {{PULSE_FADE_START, 1.0f}, {PULSE_DURATION, 1.06f}})}};
     for (const LogoPart& part : parts.drawn) {
-        clip.tracks.push_back(
-            ColourTrack(part, parts.backdrop, false, PULSE_FADE_START, PULSE_DURATION));
+        clip.tracks.push_back(ColourTrack(part, false, PULSE_FADE_START, PULSE_DURATION));
     }
     return clip;
 }
@@ -187,8 +207,21 @@ void BuildLoadingScene(platform::Scene& scene, const StartUpCalls& calls, const 
     parts.logo = &cameraObject.CreateChild("Logo");
     parts.logo->SetLocalPosition({0.0f, LOGO_Y, LOGO_DISTANCE});
     parts.mark = &AddMark(*parts.logo, art.mark.get(), art.markFile, palette, parts);
-    AddText(*parts.logo, "Wordmark", WORDMARK, WORDMARK_Y, WORDMARK_SIZE, palette.black, parts);
-    AddText(*parts.logo, "Tagline", TAGLINE, TAGLINE_Y, TAGLINE_SIZE, palette.black80, parts);
+
+    SceneObject& canvasObject = root.CreateChild("Canvas");
+    auto& canvas = canvasObject.AddComponent<platform::Canvas>();
+    canvas.SetSortingOrder(CANVAS_ORDER);
+    activator.canvasRoot = canvas.SelfRef<platform::Canvas>();
+    parts.words = &canvasObject.CreateChild("Words");
+    parts.words->AddComponent<platform::RectTransform>().Stretch();
+    AddWords("Wordmark",
+             {WORDMARK, WORDMARK_BOX, WORDMARK_Y, WORDMARK_SIZE, platform::FontWeight::Bold,
+              WORDMARK_SPACING, palette.black},
+             parts);
+    AddWords("Tagline",
+             {TAGLINE, TAGLINE_BOX, TAGLINE_Y, TAGLINE_SIZE, platform::FontWeight::SemiBold,
+              TAGLINE_SPACING, palette.black80},
+             parts);
 
     platform::Animator& animator = AddLogoAnimator(parts);
     activator.logoAnimator = animator.SelfRef<platform::Animator>();

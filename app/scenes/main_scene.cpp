@@ -1,6 +1,7 @@
 #include "app/scenes/main_scene.h"
 
 #include "app/scenes/main_screen_layout.h"
+#include "app/screens/canvas_controller.h"
 #include "app/screens/main_scene_activator.h"
 #include "app/screens/pack_label_controller.h"
 #include "app/shell/game_window.h"
@@ -250,8 +251,10 @@ void BuildTopBar(MainWindow& window) {
 
     SceneObject& help = content.CreateChild("HelpButton");
     Place(help, {SCREEN_MARGIN, top}, glm::vec2(TOUCH_TARGET));
+    // The popup that a top-bar button opens un-presses it again when it closes.
     ButtonLook helpLook = RoundLook("icons/help.svg", C::NotSet);
     helpLook.iconSize = TOP_ICON;
+    helpLook.selectable = true;
     const BuiltButton helpButton = BuildButton(help, glm::vec2(TOUCH_TARGET), helpLook);
     Bind(helpButton.button, window.self,
          [&custom = helpButton.custom](MainSceneActivator& a) { a.HelpHandler(custom); });
@@ -260,6 +263,7 @@ void BuildTopBar(MainWindow& window) {
     Place(settings, {REFERENCE_WIDTH - SCREEN_MARGIN - TOUCH_TARGET, top}, glm::vec2(TOUCH_TARGET));
     ButtonLook settingsLook = RoundLook("icons/settings.svg", C::NotSet);
     settingsLook.iconSize = TOP_ICON;
+    settingsLook.selectable = true;
     const BuiltButton settingsButton = BuildButton(settings, glm::vec2(TOUCH_TARGET), settingsLook);
     Bind(settingsButton.button, window.self,
          [&custom = settingsButton.custom](MainSceneActivator& a) { a.SettingsHandler(custom); });
@@ -281,6 +285,22 @@ void BuildTopBar(MainWindow& window) {
 void BuildSpinnerControls(MainWindow& window) {
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
         const float left = ColumnCentreX(column) - TOUCH_TARGET * 0.5f;
+
+        // A frame round the front panel marks the row the bar is made of; the drum turns
+        // behind it and touches pass through to the drum.
+        SceneObject& frame = window.content.CreateChild(fmt::format("FrontFrame{}", column + 1));
+        const glm::vec2 framed{COLUMN_WIDTH + 2.0f * FRONT_FRAME_OUTSET,
+                               PATTERN_PANEL_HEIGHT + 2.0f * FRONT_FRAME_OUTSET};
+        Place(frame,
+              {ColumnCentreX(column) - framed.x * 0.5f, SPINNER_BAND.Centre() - framed.y * 0.5f},
+              framed);
+        platform::SpriteImage& ring =
+            Box(frame, window.palette.yellow,
+                art::layout::PLATE_CORNER / art::layout::PLATE_SIZE.x * COLUMN_WIDTH +
+                    FRONT_FRAME_OUTSET);
+        ring.SetBorderWidth(FRONT_FRAME_WIDTH);
+        ring.SetRaycastTarget(false);
+        window.activator.frontFrames.at(static_cast<std::size_t>(column)) = frame.Self();
 
         SceneObject& lock = window.content.CreateChild(fmt::format("Lock{}", column + 1));
         Place(lock, {left, LOCK_ROW.top}, glm::vec2(TOUCH_TARGET));
@@ -455,6 +475,15 @@ void BuildMainScene(platform::Scene& scene, const TamboroColours& palette) {
     }
 
     platform::Animator& animator = AddAnimator(canvasObject, content);
+    // The exit animation's end event finishes the way into the play-along screen.
+    auto& canvasController = canvasObject.AddComponent<CanvasController>();
+    animator.onClipEnd =
+        [controller = canvasController.SelfRef<CanvasController>()](const std::string& clip) {
+            CanvasController* target = controller.Get();
+            if (target != nullptr && clip == MainSceneActivator::HideKey) {
+                target->PostAnimationHide();
+            }
+        };
     activator.canvasRoot = canvas.SelfRef<platform::Canvas>();
     activator.canvasAnimator = animator.SelfRef<platform::Animator>();
     activator.mainAnimator = activator.canvasAnimator;

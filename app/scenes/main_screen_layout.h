@@ -5,6 +5,8 @@
 // pixels of the portrait 1080 × 1920 canvas, measured from the top-left corner; every
 // window camera shows the reference width across, so these places scale with the screen.
 
+#include "app/scenes/notation_layout.h"
+
 namespace tamboro::layout {
 
 inline constexpr float REFERENCE_WIDTH = 1080.0f;
@@ -43,6 +45,13 @@ constexpr float ColumnCentreX(int column) {
            static_cast<float>(column) * (COLUMN_WIDTH + COLUMN_GAP);
 }
 
+/// The front panel of a pattern drum fills its column's width.
+inline constexpr float PATTERN_PANEL_HEIGHT =
+    COLUMN_WIDTH * art::layout::PLATE_SIZE.y / art::layout::PLATE_SIZE.x;
+/// The frame that marks the front row: this far outside the front panel, this wide.
+inline constexpr float FRONT_FRAME_OUTSET = 8.0f;
+inline constexpr float FRONT_FRAME_WIDTH = 6.0f;
+
 // An open range panel, in its spinner's column: a caption and the min drum over a caption
 // and the max drum, centred in the spinner band.
 inline constexpr float RANGE_FACE_WIDTH = COLUMN_WIDTH - GRID;
@@ -61,6 +70,6 @@ inline constexpr Band RANGE_MAX_DRUM{RANGE_MAX_CAPTION.Bottom(), RANGE_DRUM_HEIG
 
 // The play-along screen's tempo drum, in the middle of its top bar.
 inline constexpr float TEMPO_FACE_WIDTH = 216.0f;
-inline constexpr float TEMPO_FACE_HEIGHT = 108.0f;
+inline constexpr float TEMPO_FACE_HEIGHT = 96.0f;
 
 } // namespace tamboro::layout

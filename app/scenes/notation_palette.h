@@ -1,18 +1,19 @@
 #pragma once
 
-// The colours of the notation art, in one place until they come from the app's palette.
+// The colours of the notation art, in one place until they come from the app's palette
+// (assets/palette.json): they hold the palette's values.
 
 #include <glm/vec4.hpp>
 
 namespace tamboro::art {
 
 struct NotationColours {
-    glm::vec4 ink{0.08f, 0.08f, 0.10f, 1.0f};          // notes, rests, staff lines
-    glm::vec4 flash{0.95f, 0.36f, 0.10f, 1.0f};        // a note at the peak of its flash
-    glm::vec4 plateFill{0.98f, 0.97f, 0.93f, 1.0f};    // a spinner panel's backing plate
-    glm::vec4 plateOutline{0.50f, 0.50f, 0.56f, 1.0f}; // its rim
-    glm::vec4 number{0.38f, 0.38f, 0.44f, 1.0f};       // the row number of a panel
-    glm::vec4 background{0.90f, 0.89f, 0.85f, 1.0f};   // behind the faces in snapshots
+    glm::vec4 ink{0.0863f, 0.0863f, 0.0863f, 1.0f};          // black: notes, rests, staff lines
+    glm::vec4 flash{0.95f, 0.36f, 0.10f, 1.0f};              // a note at the peak of its flash
+    glm::vec4 plateFill{1.0f, 1.0f, 1.0f, 1.0f};             // white paper: a panel's plate
+    glm::vec4 plateOutline{0.0863f, 0.0863f, 0.0863f, 0.1f}; // black10: its hairline
+    glm::vec4 number{0.0863f, 0.0863f, 0.0863f, 0.5f};       // black50: a panel's row number
+    glm::vec4 background{1.0f, 0.9529f, 0.8f, 1.0f};         // lightYellow, behind snapshots
 };
 
 /// The colours every notation template uses.

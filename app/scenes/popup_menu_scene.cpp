@@ -295,13 +295,21 @@ platform::Ref<PopupState> BuildHelp(SceneObject& machine, const TamboroColours& 
     return popup.state->SelfRef<PopupState>();
 }
 
+// The view popup: the variation's name, its pack and tempo; the chooser's preview of its
+// notation fills the rows.
 platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& colours,
-                                    platform::Ref<platform::Label>& title) {
+                                    PopupMenuActivator& activator) {
     constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 720.0f};
     const Popup popup =
         BuildPopup(machine, "View", PopupAnimationType::Fade, colours, colours.black, colours.white,
                    "", {SCREEN_MARGIN, (REFERENCE_HEIGHT - size.y) * 0.5f}, size, size.x);
-    title = popup.panel->GetComponentInChildren<platform::Label>()->SelfRef<platform::Label>();
+    platform::Label& title = *popup.panel->GetComponentInChildren<platform::Label>();
+    title.SetFontSize(56.0f);
+    activator.viewItTitle = title.SelfRef<platform::Label>();
+    SceneObject& details = AddRow(*popup.content, "Details", 72.0f);
+    activator.viewItDetails = AddText(details, "", colours.black,
+                                      {.size = 40.0f, .align = platform::HorizontalAlignment::Left})
+                                  .SelfRef<platform::Label>();
     return popup.state->SelfRef<PopupState>();
 }
 
@@ -319,7 +327,7 @@ void BuildPopupMenu(platform::Scene& scene, const TamboroColours& colours,
     machineObject.AddComponent<platform::StateMachine>();
     activator.SettingsState = BuildSettings(machineObject, colours);
     activator.HelpState = BuildHelp(machineObject, colours, helpPath);
-    activator.viewItState = BuildView(machineObject, colours, activator.viewItTitle);
+    activator.viewItState = BuildView(machineObject, colours, activator);
 }
 
 } // namespace

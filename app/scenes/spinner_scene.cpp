@@ -35,7 +35,7 @@ constexpr std::array<const char*, 4> kQuarterNames = {"One", "Two", "Three", "Fo
 // Number drums: six faces, so the drum is twice a face high.
 constexpr int kNumberPanels = 6;
 constexpr float kRangeFontPixels = 48.0f;
-constexpr float kTempoFontPixels = 64.0f;
+constexpr float kTempoFontPixels = 56.0f;
 /// Collider depth: deep enough to hold every drum here.
 constexpr float kHitDepth = 4.0f;
 /// Range drums stand in front of the pattern drums, so an open panel takes the touches in

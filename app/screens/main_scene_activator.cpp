@@ -2,6 +2,8 @@
 
 #include "app/profile/settings_manager.h"
 #include "app/screens/pack_label_controller.h"
+#include "app/screens/popup_menu_activator.h"
+#include "app/screens/tamboro_scene_activator.h"
 #include "app/services/analytics_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/shell/interface_controller.h"
@@ -75,10 +77,17 @@ void MainSceneActivator::ResetHandler() {
 }
 
 void MainSceneActivator::TamboroHandler() {
+    // The range drums live in the spinner window, which stays on screen: left open, they
+    // would stand over the play-along screen.
+    CloseRangePanels();
     StopHearIt();
     if (InterfaceController* registry = InterfaceController::Instance()) {
         registry->Show(GameWindow::TamboroScene, true);
     }
+    if (TamboroSceneActivator* playAlong = TamboroSceneActivator::Instance()) {
+        playAlong->SetupLineLabels();
+    }
+    // At the exit animation's end the canvas controller finishes the switch.
     if (platform::Animator* animator = mainAnimator.Get()) {
         animator->SetTrigger(HideKey);
     }
@@ -88,16 +97,22 @@ void MainSceneActivator::TamboroHandler() {
 }
 
 void MainSceneActivator::ChangePackHandler(CustomButton& sender) {
-    (void)sender; // the popup menu remembers it, to reset it when the pack chooser closes
     StopHearIt();
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->ChangePackPressed(&sender);
+    }
 }
 
 void MainSceneActivator::SettingsHandler(CustomButton& sender) {
-    (void)sender; // opens the settings popup; playback goes on
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->SettingsPressed(&sender);
+    }
 }
 
 void MainSceneActivator::HelpHandler(CustomButton& sender) {
-    (void)sender; // opens the help popup; playback goes on
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->HelpPressed(&sender);
+    }
 }
 
 void MainSceneActivator::SpinnerSettingsHandler(int spinner) {
@@ -154,9 +169,26 @@ void MainSceneActivator::StopHearIt() {
     }
 }
 
+void MainSceneActivator::CloseRangePanels() {
+    SpinnerSceneActivator* spinners = Spinners();
+    for (int spinner = 0; spinner < static_cast<int>(settingMasks.size()); ++spinner) {
+        const platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get();
+        if (spinners == nullptr || mask == nullptr || !mask->ActiveSelf()) {
+            continue;
+        }
+        spinners->ShowSettingsForSpinner(spinner, false);
+        SetMask(spinner, false);
+        spinners->ShowIndividualSpinner(spinner, true);
+    }
+}
+
 void MainSceneActivator::SetMask(int spinner, bool isActive) {
-    if (platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get()) {
+    const auto index = static_cast<std::size_t>(spinner);
+    if (platform::SceneObject* mask = settingMasks[index].Get()) {
         mask->SetActive(isActive);
+    }
+    if (platform::SceneObject* frame = frontFrames[index].Get()) {
+        frame->SetActive(!isActive);
     }
 }
 

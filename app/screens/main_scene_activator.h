@@ -42,11 +42,15 @@ public:
     platform::Ref<PackLabelController> packLabelController;
     /// Shown over a spinner's place while its range panel is open, index = spinner.
     std::array<platform::Ref<platform::SceneObject>, 4> settingMasks;
+    /// The frame that marks a spinner's front row, index = spinner; hidden with its mask
+    /// shown, as it would cross the range panel.
+    std::array<platform::Ref<platform::SceneObject>, 4> frontFrames;
 
     // Handlers of the main window's controls.
     void SpinItHandler();
     void HearItHandler();
     void ResetHandler();
+    /// Leaves for the play-along screen; an open range panel is closed first, unconfirmed.
     void TamboroHandler();
     void ChangePackHandler(CustomButton& sender);
     void SettingsHandler(CustomButton& sender);
@@ -73,6 +77,8 @@ public:
 private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
+    /// Closes every open range panel without applying its band, and shows its spinner.
+    void CloseRangePanels();
     void SetMask(int spinner, bool isActive);
 };
 

@@ -3,6 +3,9 @@
 #include "app/shell/global_logic_activator.h"
 #include "platform/log.h"
 
+#include <cmath>
+#include <fmt/format.h>
+
 namespace tamboro {
 
 void PopupMenuActivator::Show(bool animated) {
@@ -43,8 +46,10 @@ void PopupMenuActivator::ChangePackPressed(CustomButton* button) {
 void PopupMenuActivator::SetupAndShowViewItController(const std::string& packName,
                                                       const VariationData& data) {
     if (platform::Label* title = viewItTitle.Get()) {
-        title->SetText(packName.empty() ? data.variationName
-                                        : packName + " · " + data.variationName);
+        title->SetText(data.variationName);
+    }
+    if (platform::Label* details = viewItDetails.Get()) {
+        details->SetText(fmt::format("{} · \u2669 = {}", packName, std::lround(data.hearItBpm)));
     }
     Open(viewItState, nullptr, "view");
 }

@@ -24,8 +24,9 @@ public:
     platform::Ref<PopupState> HelpState;
     platform::Ref<PopupState> PackState;
     platform::Ref<PopupState> viewItState;
-    /// The view popup's title: the variation it shows, until the chooser fills the popup.
+    /// The view popup's title and details: the variation it shows, its pack and tempo.
     platform::Ref<platform::Label> viewItTitle;
+    platform::Ref<platform::Label> viewItDetails;
 
     void Show(bool animated) override;
 

@@ -88,6 +88,12 @@ void TamboroSceneActivator::SetupNotes() {
     notation->Object().SetActive(true);
     notation->UpdateNotes(selection);
     UpdateBpmRateLabel(settings->GetMetroStyle());
+    // The line is only placed while play-along sounds; each visit starts it at the bar's
+    // first slot, shown only when the player wants it.
+    if (platform::RectTransform* line = metronomeLine.Get()) {
+        line->SetOffsets({0.0f, line->OffsetMin().y}, {1.0f, line->OffsetMax().y});
+        line->Object().SetActive(settings->IsMetroLineEnabled());
+    }
 }
 
 void TamboroSceneActivator::SetupLineLabels() {

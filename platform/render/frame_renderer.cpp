@@ -84,8 +84,12 @@ void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
         }
         const ScreenSize size = camera->TargetTextureSize();
         auto texture = textures_.find(camera->TargetTexture());
-        if (texture == textures_.end() || texture->second.Width() != size.width ||
-            texture->second.Height() != size.height) {
+        const bool fits = texture != textures_.end() && texture->second.Width() == size.width &&
+                          texture->second.Height() == size.height;
+        if (!camera->TakeRedraw() && fits) {
+            continue;
+        }
+        if (!fits) {
             ImageResult made = Image::Create(size.width, size.height);
             if (!made.image) {
                 Log::Error(fmt::format("Camera '{}': target texture [{}]: {}",

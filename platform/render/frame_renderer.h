@@ -7,7 +7,8 @@
 //   1. The image is cleared to `clearColour`.
 //   2. Every active and enabled camera with a target texture draws its scene into that
 //      texture (cleared to its background, else transparent), ascending depth; canvases
-//      that target the camera draw over it in their sorting order.
+//      that target the camera draw over it in their sorting order. A camera that redraws
+//      on request is skipped while its texture has the right size and no request waits.
 //   3. Every other camera draws its scene into the image in ascending depth (equal depths
 //      in scene order), each first filling the image with its background when it has one.
 //   4. The screen canvases draw over everything in ascending sorting order

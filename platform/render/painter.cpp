@@ -503,4 +503,9 @@ int Painter::ClipDepth() const {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+// Nor should the table of suppressions used end up in what a command prints: tests count the
+// lines of a command's errors.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif

@@ -186,7 +186,10 @@ void* OpenKitSamples(const char* name) {
         }
         return nullptr;
     }
-    return new KitSampleFile{descriptor, 0, status.st_size, &source.data};
+    // The synthesiser holds the handle until it calls CloseKitSamples.
+    return std::make_unique<KitSampleFile>(
+               KitSampleFile{descriptor, 0, status.st_size, &source.data})
+        .release();
 }
 
 bool ReadAt(const KitSampleFile& file, char* out, std::int64_t from, std::int64_t to) {
@@ -251,9 +254,8 @@ fluid_long_long_t TellKitSamples(void* handle) {
 }
 
 int CloseKitSamples(void* handle) {
-    const auto* file = static_cast<KitSampleFile*>(handle);
+    const std::unique_ptr<KitSampleFile> file(static_cast<KitSampleFile*>(handle));
     const int closed = close(file->descriptor);
-    delete file;
     return closed == 0 ? FLUID_OK : FLUID_FAILED;
 }
 

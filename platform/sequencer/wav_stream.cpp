@@ -144,8 +144,8 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
     handles->bytesPerFrame = channels * (format == WavFormat::Pcm16 ? 2 : 4);
     handles->file = sf_open_fd(handles->descriptor, SFM_WRITE, &info, SF_FALSE);
     // Owned from here on: a failure below removes the temporary file.
-    std::unique_ptr<WavStream> stream(
-        new WavStream(target, std::move(temporaryPath), channels, format, std::move(handles)));
+    auto stream = std::make_unique<WavStream>(Opened{}, target, std::move(temporaryPath), channels,
+                                              format, std::move(handles));
     if (stream->handles_->file == nullptr) {
         return AudioError{
             fmt::format("{}: expected a writable WAV file ({})", path, sf_strerror(nullptr))};
@@ -153,8 +153,8 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
     return stream;
 }
 
-WavStream::WavStream(std::string path, std::string temporaryPath, int channels, WavFormat format,
-                     std::unique_ptr<Handles> handles)
+WavStream::WavStream(Opened /*key*/, std::string path, std::string temporaryPath, int channels,
+                     WavFormat format, std::unique_ptr<Handles> handles)
     : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), channels_(channels),
       format_(format), handles_(std::move(handles)) {
     (format_ == WavFormat::Pcm16 ? pendingPcm_.reserve(kPendingSamples)

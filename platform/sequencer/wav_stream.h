@@ -29,6 +29,15 @@ public:
     static AudioResult<std::unique_ptr<WavStream>> Open(const std::string& path, int channels,
                                                         int sampleRate, WavFormat format);
     ~WavStream();
+    /// Only Open() can name this: it makes a stream for a temporary file it has opened.
+    class Opened {
+        friend class WavStream;
+        Opened() = default;
+    };
+    struct Handles; ///< the open temporary file (defined in the .cpp)
+    WavStream(Opened, std::string path, std::string temporaryPath, int channels, WavFormat format,
+              std::unique_ptr<Handles> handles);
+
     WavStream(const WavStream&) = delete;
     WavStream& operator=(const WavStream&) = delete;
 
@@ -42,11 +51,7 @@ public:
     std::int64_t Frames() const;
     const std::string& Path() const { return path_; }
 
-    struct Handles; ///< the open temporary file (defined in the .cpp)
-
 private:
-    WavStream(std::string path, std::string temporaryPath, int channels, WavFormat format,
-              std::unique_ptr<Handles> handles);
     AudioStatus Failed(std::string message);
     AudioStatus FlushPending();
     void Discard();

@@ -119,8 +119,6 @@ struct Canvas::Cache {
         bool computed = false;
     };
     std::vector<Entry> entries;
-    std::vector<Entry> nextEntries;
-    std::vector<LayoutNode> previousNodes;
     std::vector<bool> changed;
     LayoutRect canvasRect{glm::vec2(0.0f), glm::vec2(-1.0f)};
 
@@ -132,27 +130,29 @@ struct Canvas::Cache {
     std::vector<std::size_t> open;
 
     void Collect(SceneObject& root, std::vector<LayoutNode>& nodes);
-    void AddNode(const Pending& next, std::vector<LayoutNode>& nodes);
-    void ArrangeStacks(const std::vector<LayoutNode>& nodes) const;
+    void PutNode(const Pending& next, std::size_t index, std::vector<LayoutNode>& nodes);
+    void ArrangeStacks(const std::vector<LayoutNode>& nodes);
+    std::vector<RectTransform*> stacked;
     std::size_t Resolve(CanvasLayout& layout);
 };
 
 // The active objects in draw order, with their canvas pieces.
+// Works in place: the node and entry at each index are compared with what the last pass
+// left there, and only replaced when another object (or another set of components) is
+// found there now.
 void Canvas::Cache::Collect(SceneObject& root, std::vector<LayoutNode>& nodes) {
-    previousNodes.swap(nodes);
-    nodes.clear();
-    nextEntries.clear();
+    std::size_t count = 0;
     pending.assign(1, {&root, 0});
     open.clear();
     while (!pending.empty()) {
         const Pending next = pending.back();
         pending.pop_back();
-        const std::size_t index = nodes.size();
+        const std::size_t index = count++;
         while (!open.empty() && open.back() != next.parent) {
             nodes[open.back()].subtreeEnd = index;
             open.pop_back();
         }
-        AddNode(next, nodes);
+        PutNode(next, index, nodes);
         open.push_back(index);
         const auto& children = next.object->Children();
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
@@ -162,28 +162,26 @@ void Canvas::Cache::Collect(SceneObject& root, std::vector<LayoutNode>& nodes) {
         }
     }
     for (const std::size_t index : open) {
-        nodes[index].subtreeEnd = nodes.size();
+        nodes[index].subtreeEnd = count;
     }
-    entries.swap(nextEntries);
+    nodes.resize(count);
+    entries.resize(count);
 }
 
-void Canvas::Cache::AddNode(const Pending& next, std::vector<LayoutNode>& nodes) {
-    const std::size_t index = nodes.size();
+void Canvas::Cache::PutNode(const Pending& next, std::size_t index,
+                            std::vector<LayoutNode>& nodes) {
     const auto& components = next.object->Components();
-    LayoutNode node;
-    if (index < entries.size() && index < previousNodes.size() &&
+    if (index < entries.size() && index < nodes.size() &&
         entries[index].object.Get() == next.object &&
         entries[index].componentCount == components.size()) {
         // The same object with the same components: keep what was found and resolved.
-        node = previousNodes[index];
-        node.parent = next.parent;
-        nodes.push_back(node);
-        nextEntries.push_back(entries[index]);
+        nodes[index].parent = next.parent;
         return;
     }
     Entry entry;
     entry.object = next.object->Self();
     entry.componentCount = components.size();
+    LayoutNode node;
     node.object = next.object;
     node.parent = next.parent;
     for (const auto& component : components) {
@@ -217,13 +215,18 @@ void Canvas::Cache::AddNode(const Pending& next, std::vector<LayoutNode>& nodes)
         }
     }
     entry.label = dynamic_cast<const Label*>(node.graphic);
-    nodes.push_back(node);
-    nextEntries.push_back(entry);
+    if (index < nodes.size()) {
+        nodes[index] = node;
+        entries[index] = std::move(entry);
+    } else {
+        nodes.push_back(node);
+        entries.push_back(std::move(entry));
+    }
 }
 
 // Labels that fit their text take its width, and stack layouts place their children;
 // children first, so a stack sees the sizes its children fitted.
-void Canvas::Cache::ArrangeStacks(const std::vector<LayoutNode>& nodes) const {
+void Canvas::Cache::ArrangeStacks(const std::vector<LayoutNode>& nodes) {
     for (std::size_t i = entries.size(); i-- > 1;) {
         RectTransform* rect = nodes[i].rect;
         if (rect == nullptr) {
@@ -235,7 +238,15 @@ void Canvas::Cache::ArrangeStacks(const std::vector<LayoutNode>& nodes) const {
             rect->SetSizeDelta({label->PreferredSize().x, size.y});
         }
         if (const StackLayout* stack = entries[i].stack; stack != nullptr && stack->Enabled()) {
-            stack->Arrange(*rect);
+            // The direct children, found through the subtrees of the walk.
+            stacked.clear();
+            for (std::size_t child = i + 1; child < nodes[i].subtreeEnd;
+                 child = nodes[child].subtreeEnd) {
+                if (nodes[child].rect != nullptr) {
+                    stacked.push_back(nodes[child].rect);
+                }
+            }
+            stack->Arrange(*rect, stacked);
         }
     }
 }
@@ -362,8 +373,8 @@ const CanvasLayout& Canvas::Layout(ScreenSize pixels) {
     return layout_;
 }
 
-SceneObject* Canvas::HitTest(glm::vec2 point) const {
-    const std::vector<LayoutNode>& nodes = layout_.nodes;
+SceneObject* Canvas::HitTest(glm::vec2 point) {
+    const std::vector<LayoutNode>& nodes = Layout().nodes;
     for (std::size_t i = nodes.size(); i-- > 0;) {
         const LayoutNode& node = nodes[i];
         const Graphic* graphic = node.graphic;
@@ -454,21 +465,14 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPixel) const {
 // ---------------------------------------------------------------------------------------
 // StackLayout
 
-void StackLayout::Arrange(RectTransform& own) const {
+void StackLayout::Arrange(RectTransform& own, std::span<RectTransform* const> children) const {
     const bool vertical = direction == StackDirection::Vertical;
     // padding: left, right, top, bottom
     const float lead = vertical ? padding.z : padding.x;
     const float trail = vertical ? padding.w : padding.y;
     float cursor = lead;
     std::size_t placed = 0;
-    for (const auto& child : own.Object().Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyPending()) {
-            continue;
-        }
-        RectTransform* rect = child->GetComponent<RectTransform>();
-        if (rect == nullptr) {
-            continue;
-        }
+    for (RectTransform* rect : children) {
         if (placed > 0) {
             cursor += spacing;
         }

@@ -173,7 +173,6 @@ std::optional<PointerHit> PointerEvents::HitTest(glm::vec2 screenPixel) {
         if (canvas.Target() != CanvasTarget::Screen) {
             continue;
         }
-        canvas.Layout();
         if (SceneObject* hit = canvas.HitTest(canvas.ScreenToCanvas(screenPixel))) {
             return PointerHit{hit, &canvas};
         }

@@ -25,6 +25,13 @@ TEST(Install, TheInstalledTreeRunsWhereverItIsMoved) {
     ASSERT_EQ(installed.status, 0) << installed.Describe();
     EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "tamboro" / "assets" / "catalogue.json"));
     EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "tamboro" / "assets" / "kit_map.json"));
+    for (const char* file :
+         {"applications/example.tamboro.Tamboro.desktop",
+          "icons/hicolor/scalable/apps/example.tamboro.Tamboro.svg",
+          "metainfo/example.tamboro.Tamboro.metainfo.xml", "man/man1/tamboro.1.gz",
+          "doc/tamboro/copyright", "doc/tamboro/changelog.gz"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / "share" / file)) << file;
+    }
 
     const fs::path moved = folder.Path() / "moved";
     fs::rename(prefix, moved);

@@ -1,6 +1,6 @@
 #include "tests/desktop/play_along_app.h"
 
-#include "app/screens/canvas_controller.h"
+#include "app/screens/main_scene_activator.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
@@ -64,15 +64,9 @@ void PlayAlongApp::PressKey(platform::Key key) {
 }
 
 void PlayAlongApp::OpenPlayAlong() {
-    if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
-        global->StopPlaying();
-    }
-    InterfaceController::Instance()->Show(GameWindow::TamboroScene, true);
-    TamboroSceneActivator::Instance()->SetupLineLabels();
-    platform::SceneObject& stand = Engine().CreateObject("MainCanvasStandIn");
-    stand.AddComponent<CanvasController>().PostAnimationHide();
-    Engine().Destroy(stand);
-    RunFrames(1);
+    MainSceneActivator::Instance()->TamboroHandler();
+    // The main window's exit animation, whose end finishes the switch.
+    RunSeconds(0.4);
 }
 
 std::filesystem::path PlayAlongApp::Shot(const std::string& name) {

@@ -33,7 +33,9 @@ protected:
     }
     std::filesystem::path Out() const { return folder.Path() / "out"; }
     std::string Run(const std::filesystem::path& script, const std::string& more = "") {
-        last = RunTamboro("script " + script.string() + " --out " + Out().string() + " " + more);
+        // No usage events: the run must not write outside the test's folder.
+        last = RunTamboro("--no-usage-events script " + script.string() + " --out " +
+                          Out().string() + " " + more);
         return last.errors;
     }
     test_support::CommandResult last;
@@ -166,7 +168,7 @@ TEST_F(ScriptCommandTest, RefusesAFaultyCatalogue) {
 
 TEST(AppWindowTest, WithoutADisplayItSaysSoInOneLineNamingTheHeadlessRunner) {
     const test_support::CommandResult result =
-        RunTamboro("", "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER");
+        RunTamboro("--no-usage-events", "unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "tamboro: no display to open the window on; to run the app without a "
                              "display use 'tamboro script FILE --out DIR'\n");

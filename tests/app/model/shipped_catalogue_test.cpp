@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace tamboro {
 namespace {
@@ -25,26 +26,64 @@ protected:
         }
     }
 
+    template <typename F>
+    void ForEachBeat(const VariationData& v, F&& check) const {
+        for (std::size_t i = 0; i < v.evenData.size(); ++i) {
+            check(v.evenData[i], "even", i);
+        }
+        for (std::size_t i = 0; i < v.oddData.size(); ++i) {
+            check(v.oddData[i], "odd", i);
+        }
+    }
+
     const CatalogueLoadResult result_ =
         LoadCatalogueFile(std::string(TAMBORO_SOURCE_DIR) + "/assets/catalogue.json");
 };
+
+bool Strikes(const QuarterData& beat, std::size_t slot) {
+    return IsStroke(beat.hihats[slot]) || IsStroke(beat.snare[slot]) || IsStroke(beat.kick[slot]);
+}
+
+int VoicesAt(const QuarterData& beat, std::size_t slot) {
+    return static_cast<int>(IsStroke(beat.hihats[slot])) +
+           static_cast<int>(IsStroke(beat.snare[slot])) +
+           static_cast<int>(IsStroke(beat.kick[slot]));
+}
+
+// Variations whose backbeat is meant to leave beats 2 and 4: the displaced-backbeat pack,
+// free jazz comping and the bossa nova's cross-stick clave.
+constexpr std::string_view DISPLACED_PACK = "DBP01";
+const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05", "LTV04"};
 
 TEST_F(ShippedCatalogue, IsTheFileTheAppLoadsByDefault) {
     EXPECT_EQ(ShippedCataloguePath(),
               std::filesystem::path(TAMBORO_SOURCE_DIR) / "assets" / "catalogue.json");
 }
 
-TEST_F(ShippedCatalogue, HasAtLeastFourPacksAndTwelveVariations) {
-    EXPECT_GE(settings().catalogue.availablePacks.size(), 4U);
+TEST_F(ShippedCatalogue, HasAtLeastEightPacksAndFortyVariations) {
+    EXPECT_GE(settings().catalogue.availablePacks.size(), 8U);
     std::size_t variations = 0;
     ForEachVariation([&](const PackData&, const VariationData&) { ++variations; });
-    EXPECT_GE(variations, 12U);
+    EXPECT_GE(variations, 40U);
 }
 
-TEST_F(ShippedCatalogue, DefaultVariationIsInTheFirstPack) {
-    const VariationData* fallback = settings().VariationForSku("RFV01");
-    ASSERT_NE(fallback, nullptr);
-    EXPECT_TRUE(settings().catalogue.availablePacks.front().PackContainSelectedVariation(fallback));
+TEST_F(ShippedCatalogue, DefaultVariationOpensTheFirstPack) {
+    const PackData& first = settings().catalogue.availablePacks.front();
+    ASSERT_FALSE(first.variations.empty());
+    EXPECT_EQ(first.variations.front().SKU, "RFV01");
+}
+
+// Stored player records name these SKUs and hold picks into their lists; the lists keep
+// their length so that no stored pick falls outside them.
+TEST_F(ShippedCatalogue, KeepsEveryVariationThatStoredRecordsMayName) {
+    const std::vector<std::string> stored = {"RFV01", "RFV02", "RFV03", "SRV01", "SRV02",
+                                             "SRV03", "FKV01", "FKV02", "FKV03", "LTV01",
+                                             "LTV02", "LTV03", "JZV01", "JZV02"};
+    for (const std::string& sku : stored) {
+        const VariationData* variation = settings().VariationForSku(sku);
+        ASSERT_NE(variation, nullptr) << sku;
+        EXPECT_EQ(variation->oddData.size(), 8U) << sku;
+    }
 }
 
 TEST_F(ShippedCatalogue, EveryListHoldsAtLeastEightDistinctBeatsAndTheListsMatch) {
@@ -57,22 +96,85 @@ TEST_F(ShippedCatalogue, EveryListHoldsAtLeastEightDistinctBeatsAndTheListsMatch
         }
         return true;
     };
+    std::size_t longLists = 0;
     ForEachVariation([&](const PackData&, const VariationData& v) {
         EXPECT_GE(v.evenData.size(), 8U) << v.SKU;
         EXPECT_EQ(v.evenData.size(), v.oddData.size()) << v.SKU;
         EXPECT_TRUE(distinct(v.evenData)) << v.SKU;
         EXPECT_TRUE(distinct(v.oddData)) << v.SKU;
+        longLists += v.oddData.size() >= 16 ? 1 : 0;
+    });
+    EXPECT_GE(longLists, 4U) << "workout variations of sixteen beats per list";
+}
+
+TEST_F(ShippedCatalogue, EveryBeatPlaysSomething) {
+    ForEachVariation([&](const PackData&, const VariationData& v) {
+        ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            bool any = false;
+            for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+                any |= Strikes(beat, slot);
+            }
+            EXPECT_TRUE(any) << v.SKU << " " << list << " " << i;
+        });
     });
 }
 
-TEST_F(ShippedCatalogue, EvenBeatsLeadWithTheKickAndOddBeatsWithTheBackbeat) {
-    ForEachVariation([&](const PackData&, const VariationData& v) {
-        for (std::size_t i = 0; i < v.evenData.size(); ++i) {
-            EXPECT_TRUE(IsStroke(v.evenData[i].kick[0])) << v.SKU << " even " << i;
-        }
+TEST_F(ShippedCatalogue, BackbeatsFallOnTwoAndFourUnlessTheyAreMeantToMove) {
+    ForEachVariation([&](const PackData& pack, const VariationData& v) {
+        const bool moves = pack.SKU == DISPLACED_PACK || FREE_SNARE_VARIATIONS.contains(v.SKU);
         for (std::size_t i = 0; i < v.oddData.size(); ++i) {
-            EXPECT_TRUE(IsStroke(v.oddData[i].snare[0])) << v.SKU << " odd " << i;
+            const bool onTheBeat = IsStroke(v.oddData[i].snare[0]);
+            if (!moves) {
+                EXPECT_TRUE(onTheBeat) << v.SKU << " odd " << i;
+            } else if (pack.SKU == DISPLACED_PACK) {
+                EXPECT_FALSE(onTheBeat) << v.SKU << " odd " << i;
+            }
         }
+    });
+}
+
+struct DisplacedCase {
+    std::string sku;
+    bool even;        // which list carries the moved backbeat
+    std::size_t slot; // where it lands in every beat of that list
+};
+
+TEST_F(ShippedCatalogue, DisplacedBackbeatsLandWhereTheirNamesSay) {
+    const std::vector<DisplacedCase> cases = {
+        {"DBV01", true, 0}, {"DBV02", false, 2}, {"DBV03", false, 1}, {"DBV04", false, 3}};
+    for (const DisplacedCase& c : cases) {
+        const VariationData* v = settings().VariationForSku(c.sku);
+        ASSERT_NE(v, nullptr) << c.sku;
+        const std::vector<QuarterData>& beats = c.even ? v->evenData : v->oddData;
+        for (std::size_t i = 0; i < beats.size(); ++i) {
+            EXPECT_TRUE(IsStroke(beats[i].snare[c.slot])) << c.sku << " beat " << i;
+        }
+    }
+}
+
+TEST_F(ShippedCatalogue, LinearGroovesNeverStrikeTwoVoicesAtOnce) {
+    ForEachVariation([&](const PackData& pack, const VariationData& v) {
+        if (pack.SKU != "LNP01" && v.SKU != "FKV03") {
+            return;
+        }
+        ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+                EXPECT_LE(VoicesAt(beat, slot), 1) << v.SKU << " " << list << " " << i;
+            }
+        });
+    });
+}
+
+// Swing and shuffle feel is written as dotted eighth and sixteenth, so their faces strike
+// only on the beat and on its last sixteenth.
+TEST_F(ShippedCatalogue, SwungVariationsStrikeOnlyOnTheBeatAndItsLastSixteenth) {
+    ForEachVariation([&](const PackData&, const VariationData& v) {
+        if (v.spinnerType != SpinnerType::jazz) {
+            return;
+        }
+        ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            EXPECT_FALSE(Strikes(beat, 1) || Strikes(beat, 2)) << v.SKU << " " << list << " " << i;
+        });
     });
 }
 
@@ -97,9 +199,12 @@ TEST_F(ShippedCatalogue, TemposLieBetweenSixtyAndOneHundredSixty) {
 }
 
 TEST_F(ShippedCatalogue, EveryVariationHasANameAndEveryPackATitle) {
+    std::set<std::string> names;
     ForEachVariation([&](const PackData& pack, const VariationData& v) {
         EXPECT_FALSE(pack.packTitle.empty()) << pack.SKU;
         EXPECT_FALSE(v.variationName.empty()) << v.SKU;
+        EXPECT_TRUE(names.insert(v.variationName).second)
+            << "two variations named " << v.variationName;
     });
 }
 

@@ -127,18 +127,36 @@ TEST_F(SettingsManagerTest, RegistrationLoadsTheRecordResolvesTheVariationAndLog
     EXPECT_TRUE(capture.Contains(LogLevel::Info, "[analytics] login"));
 }
 
-TEST_F(SettingsManagerTest, UnknownStoredVariationFallsBackToTheDefaultAndIsSavedLater) {
+TEST_F(SettingsManagerTest, UnknownStoredVariationFallsBackToTheFirstBeatsAndIsSavedAtOnce) {
     LogCapture capture;
-    Start(R"({"currentVariationSKU":"GONE","currentPickerSettings":[9,0,-1,1]})");
+    Start(R"({"currentVariationSKU":"GONE","currentPickerSettings":[1,0,2,1]})");
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "NO CURRENT VARIATION FOUND FOR SKU: GONE"));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u) << "the missing SKU is logged once";
     ASSERT_NE(hub->CurrentVariationData(), nullptr);
     EXPECT_EQ(hub->CurrentVariationData()->SKU, "RFV01");
-    EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{0, 0, 0, 1}))
-        << "indexes outside the lists come back to 0";
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 3u);
-    EXPECT_NE(Stored().find("GONE"), std::string::npos) << "nothing is written at start";
-    hub->UpdateMetroLine();
+    EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{0, 0, 0, 0}))
+        << "picks chosen in another variation start over";
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(Saves(), 2u) << "the stored record, then its repair";
     EXPECT_NE(Stored().find(R"("currentVariationSKU":"RFV01")"), std::string::npos);
+    EXPECT_NE(Stored().find(R"("currentPickerSettings":[0,0,0,0])"), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, StoredPicksOutsideTheListsAreClampedAndSavedAtOnce) {
+    LogCapture capture;
+    // V2 has two beats per list.
+    Start(R"({"currentVariationSKU":"V2","currentPickerSettings":[9,1,-1,2]})");
+    EXPECT_EQ(hub->CurrentVariationData()->SKU, "V2");
+    EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{1, 1, 0, 1}));
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 3u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "index 9 of quarter 1"));
+    EXPECT_EQ(Saves(), 2u) << "the stored record, then its repair";
+    EXPECT_NE(Stored().find(R"("currentPickerSettings":[1,1,0,1])"), std::string::npos);
+}
+
+TEST_F(SettingsManagerTest, ARecordThatFitsTheCatalogueIsNotWrittenAtStart) {
+    Start(R"({"currentVariationSKU":"V2","currentPickerSettings":[1,1,0,1]})");
+    EXPECT_EQ(Saves(), 1u) << "only the stored record itself";
 }
 
 TEST_F(SettingsManagerTest, ChoosingAVariationSetsItsTempoAndQuarterClicksAndLoadsBar) {

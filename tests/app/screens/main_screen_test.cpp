@@ -5,6 +5,8 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/app_scenes.h"
 #include "app/screens/main_scene_activator.h"
+#include "app/screens/popup_menu_activator.h"
+#include "app/screens/popup_state.h"
 #include "app/services/analytics_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/spinners/spinner_scene_activator.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tamboro {
 namespace {
@@ -186,9 +189,21 @@ TEST_F(MainScreenTest, ChangePackStopsHearItAndUnpressesItButSettingsAndHelpDoNo
     EXPECT_TRUE(main->HearItButton->IsSelected());
     EXPECT_EQ(main->HearItButton->label->Text(), "STOP");
 
-    TapControl("SettingsButton");
-    TapControl("HelpButton");
-    EXPECT_TRUE(player->IsPlayRequested()) << "settings and help leave playback alone";
+    // Settings and help open their popups over the screen and leave playback alone; each
+    // un-presses its button when it closes.
+    PopupMenuActivator& popups = *PopupMenuActivator::Instance();
+    for (const auto& [name, state] : {std::pair{"SettingsButton", popups.SettingsState},
+                                      std::pair{"HelpButton", popups.HelpState}}) {
+        SCOPED_TRACE(name);
+        TapControl(name);
+        Run(0.5);
+        EXPECT_TRUE(Control(name).GetComponent<CustomButton>()->IsSelected());
+        EXPECT_TRUE(player->IsPlayRequested());
+        state->DismissPopup();
+        Run(1.0);
+        EXPECT_FALSE(Control(name).GetComponent<CustomButton>()->IsSelected());
+    }
+    EXPECT_TRUE(player->IsPlayRequested());
     EXPECT_TRUE(main->HearItButton->IsSelected());
 
     TapControl("ChangePackButton");
@@ -204,6 +219,11 @@ TEST_F(MainScreenTest, PlayAlongStopsHearItAndPlaysTheExitAnimation) {
     EXPECT_FALSE(player->IsPlayRequested());
     EXPECT_FALSE(main->HearItButton->IsSelected());
     EXPECT_EQ(main->mainAnimator->LastTrigger(), MainSceneActivator::HideKey);
+    Run(0.5);
+    // The exit animation's end has swapped the spinners and hidden the main window.
+    EXPECT_FALSE(main->canvasRoot->Object().ActiveSelf());
+    EXPECT_FALSE(Pattern(0).Object().ActiveSelf());
+    EXPECT_TRUE(spinners->bpmController->bpmSpinner->ActiveSelf());
     const std::vector<std::string>& actions = AnalyticsController::Instance()->Events();
     EXPECT_TRUE(actions.empty()) << "entering play-along sends the collected actions";
 }
@@ -215,6 +235,8 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
         EXPECT_EQ(Pattern(quarter).Object().ActiveSelf(), quarter != 1);
         EXPECT_EQ(main->settingMasks.at(static_cast<std::size_t>(quarter))->ActiveSelf(),
                   quarter == 1);
+        EXPECT_EQ(main->frontFrames.at(static_cast<std::size_t>(quarter))->ActiveSelf(),
+                  quarter != 1);
     }
     const SettingsSpinnerController& panel = *spinners->settingsController->Panels()[1];
     ASSERT_TRUE(panel.Object().ActiveInHierarchy());
@@ -228,6 +250,7 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
     for (int quarter = 0; quarter < 4; ++quarter) {
         EXPECT_TRUE(Pattern(quarter).Object().ActiveSelf());
         EXPECT_FALSE(main->settingMasks.at(static_cast<std::size_t>(quarter))->ActiveSelf());
+        EXPECT_TRUE(main->frontFrames.at(static_cast<std::size_t>(quarter))->ActiveSelf());
     }
     EXPECT_FALSE(panel.Object().ActiveSelf());
     EXPECT_EQ(Pattern(1).minRow, 3);
@@ -235,6 +258,18 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
     EXPECT_EQ(Pattern(1).CurrentValue(), 3);
     EXPECT_EQ(SettingsManager::Instance()->CurrentPickerValues()[1], 2);
     EXPECT_EQ(Pattern(0).maxRow, 8) << "the other spinners keep their rows";
+}
+
+TEST_F(MainScreenTest, PlayAlongClosesAnOpenRangePanelWithoutItsBand) {
+    TapControl("Range3");
+    const SettingsSpinnerController& panel = *spinners->settingsController->Panels()[2];
+    Flick(*panel.minSpinner, 200.0f);
+    TapControl("PlayAlongButton");
+    EXPECT_FALSE(panel.Object().ActiveSelf()) << "no range drums over the play-along screen";
+    EXPECT_FALSE(main->settingMasks[2]->ActiveSelf());
+    EXPECT_EQ(Pattern(2).minRow, 1) << "the unconfirmed band is dropped";
+    Run(0.5);
+    EXPECT_FALSE(Pattern(2).Object().ActiveSelf()) << "the pattern spinners give way as usual";
 }
 
 TEST_F(MainScreenTest, ALockButtonLocksItsSpinnerUntilReset) {

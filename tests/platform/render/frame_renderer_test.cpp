@@ -272,5 +272,32 @@ TEST_F(FrameRendererTest, ACanvasOnACameraTextureShowsInARawImage) {
     EXPECT_TRUE(Near(At({100, 500}), kCream)) << "the screen under the raw image";
 }
 
+TEST_F(FrameRendererTest, ACameraThatRedrawsOnRequestKeepsItsImageUntilAsked) {
+    SceneObject& eye = engine.CreateObject("Preview");
+    eye.SetLocalPosition({1000, 0, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetTargetTexture("preview");
+    camera.SetTargetTextureSize({16, 16});
+    camera.SetBackground(kBlue);
+    camera.SetRedrawsOnRequest(true);
+    Render();
+    EXPECT_EQ(renderer.LastStats().cameras, 1u) << "the first frame draws it";
+    EXPECT_TRUE(Near(renderer.Texture("preview")->Pixel(8, 8), kBlue));
+
+    camera.SetBackground(kRed);
+    Render();
+    EXPECT_EQ(renderer.LastStats().cameras, 0u);
+    EXPECT_TRUE(Near(renderer.Texture("preview")->Pixel(8, 8), kBlue)) << "the old image stays";
+
+    camera.RequestRedraw();
+    Render();
+    EXPECT_EQ(renderer.LastStats().cameras, 1u);
+    EXPECT_TRUE(Near(renderer.Texture("preview")->Pixel(8, 8), kRed));
+
+    camera.SetTargetTextureSize({32, 16});
+    Render();
+    EXPECT_EQ(renderer.Texture("preview")->Width(), 32) << "a new size is drawn unasked";
+}
+
 } // namespace
 } // namespace tamboro::platform

@@ -142,27 +142,26 @@ TEST(KitMix, OddHiHatsAreSofterThanEvenOnes) {
     EXPECT_GE(odd, even - 6.0) << "still a hi-hat pattern, not an accent and a ghost";
 }
 
-// The loudest bar the sound player can make: a hi-hat on every sixteenth, a kick on every
-// quarter, the snare on 2 and 4 and the sixteenth click at its fastest (400 clicks per
-// minute), so kick, snare, hi-hat and click start together twice a bar.
+// The loudest bar the catalogue's patterns make (the busiest beats of its swing groove,
+// every beat): kick and snare together on the beat and on the sixteenth before it, a
+// hi-hat on every sixteenth and the sixteenth clicks, so two kicks and two snares ring
+// into the accent. Its peak sits near -3 dBFS, a decibel below the limiter's knee.
 TEST(KitMix, ABusyBarPeaksNearMinusThreeDecibelsWithoutTheLimiter) {
     const auto busyBar = [](StepSequencer& drums) {
         for (int step = 0; step < 16; ++step) {
             const auto at = static_cast<float>(step);
             drums.AddNote(62 + step % 2, at, at + 2.0f, 1.0f);
-            if (step % 4 == 0) {
+            if (step % 4 == 0 || step % 4 == 3) {
                 drums.AddNote(60, at, at + 2.0f, 1.0f);
-            }
-            if (step % 8 == 4) {
                 drums.AddNote(61, at, at + 2.0f, 1.0f);
             }
         }
         drums.SetEnabled(true);
     };
-    for (const double tempo : {100.0, 60.0, 30.0}) {
+    for (const double tempo : {126.0, 100.0, 60.0}) {
         const auto audio = Render({"sixteenth"}, tempo, 8.0, busyBar);
         const double peak = PeakDbfs(audio->Audio());
-        EXPECT_GT(peak, -4.5) << tempo;
+        EXPECT_GT(peak, -4.0) << tempo;
         EXPECT_LT(peak, -2.5) << tempo;
         EXPECT_EQ(audio->System().Statistics().limitedSamples, 0U) << tempo;
     }
