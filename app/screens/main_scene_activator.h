@@ -4,6 +4,7 @@
 #include "app/spinners/spin_buttons.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace tamboro::platform {
@@ -15,6 +16,7 @@ class SceneObject;
 namespace tamboro {
 
 class CustomButton;
+class FTUEController;
 class PackLabelController;
 
 /// The main screen's activator: the buttons around the four pattern spinners (spin it,
@@ -42,6 +44,8 @@ public:
     platform::Ref<PackLabelController> packLabelController;
     /// Shown over a spinner's place while its range panel is open, index = spinner.
     std::array<platform::Ref<platform::SceneObject>, 4> settingMasks;
+    /// The tutorial's presenter.
+    platform::Ref<FTUEController> ftueController;
 
     // Handlers of the main window's controls.
     void SpinItHandler();
@@ -65,6 +69,8 @@ public:
     }
     /// Writes the current pack and variation into the label.
     void RefreshPackLabel();
+    /// Shows the next tutorial step (the start-up sequence's way in); as NextHandler.
+    void StartFtueSequence();
 
     /// The base set-up, then the link to the spinner window.
     void Initialize() override;
@@ -74,6 +80,12 @@ private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
     void SetMask(int spinner, bool isActive);
+    /// The hint card's Next: stops hear-it, then shows the next step and logs its event.
+    /// Nothing is shown or logged once every step has been shown.
+    void NextHandler();
+    /// The hint card's Dismiss or Finish (`step` is the step's number, unused): the tour
+    /// ends for good.
+    void DismissHandler(std::int32_t step);
 };
 
 } // namespace tamboro
