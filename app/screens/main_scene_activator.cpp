@@ -171,7 +171,7 @@ void MainSceneActivator::NextHandler() {
         platform::Log::Error("MainSceneActivator: no settings hub; no tutorial step is shown");
         return;
     }
-    if (hub->IsSoundPlaying()) {
+    if (IsHearItOn(*hub)) {
         StopHearIt();
     }
     const FTUEData* data = hub->GetFtueStepData();
@@ -202,7 +202,7 @@ void MainSceneActivator::NextHandler() {
 
 void MainSceneActivator::DismissHandler(std::int32_t /*step*/) {
     SettingsManager* hub = SettingsManager::Instance();
-    if (hub != nullptr && hub->IsSoundPlaying()) {
+    if (hub != nullptr && IsHearItOn(*hub)) {
         StopHearIt();
     }
     if (FTUEController* controller = ftueController.Get()) {
@@ -211,6 +211,13 @@ void MainSceneActivator::DismissHandler(std::int32_t /*step*/) {
     if (hub != nullptr) {
         hub->MarkFtueComplete();
     }
+}
+
+bool MainSceneActivator::IsHearItOn(const SettingsManager& hub) const {
+    // The player reads as playing only from the bar's first beat on; during the lead-in
+    // beat the hear-it button already shows STOP, and the tour must stop that too.
+    const CustomButton* hearIt = HearItButton.Get();
+    return hub.IsSoundPlaying() || (hearIt != nullptr && hearIt->IsSelected());
 }
 
 void MainSceneActivator::StopHearIt() {

@@ -17,6 +17,7 @@ namespace tamboro {
 
 class CustomButton;
 class FTUEController;
+class SettingsManager;
 class PackLabelController;
 
 /// The main screen's activator: the buttons around the four pattern spinners (spin it,
@@ -79,6 +80,8 @@ public:
 private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
+    /// Whether hear-it plays or has been asked to (the button shows STOP).
+    bool IsHearItOn(const SettingsManager& hub) const;
     void SetMask(int spinner, bool isActive);
     /// The hint card's Next: stops hear-it, then shows the next step and logs its event.
     /// Nothing is shown or logged once every step has been shown.
