@@ -1,5 +1,6 @@
 #include "app/scenes/main_scene.h"
 
+#include "app/scenes/ftue_overlay.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/screens/canvas_controller.h"
 #include "app/screens/main_scene_activator.h"
@@ -244,6 +245,8 @@ struct MainWindow {
     platform::Ref<MainSceneActivator> self;
     const TamboroColours& palette;
     SceneObject& content;
+    /// What the tutorial points at besides the activator's own references.
+    platform::Ref<CustomButton> playAlongButton{};
 };
 
 void BuildTopBar(MainWindow& window) {
@@ -416,6 +419,7 @@ void BuildActions(MainWindow& window) {
     const BuiltButton playAlong =
         secondary("PlayAlongButton", 0, PACK_ROW, BlackPill("icons/sticks.svg", "PLAY ALONG"));
     Bind(playAlong.button, window.self, [](MainSceneActivator& a) { a.TamboroHandler(); });
+    window.playAlongButton = playAlong.custom.SelfRef<CustomButton>();
 
     ButtonLook packLook = BlackPill("icons/pack.svg", "CHANGE PACK");
     packLook.primary = {
@@ -479,6 +483,12 @@ void BuildMainScene(platform::Scene& scene, const TamboroColours& palette) {
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
         BuildRangeMask(window, column);
     }
+    BuildFtueOverlay(content, activator,
+                     {.spinIt = activator.SpinItButton,
+                      .hearIt = activator.HearItButton,
+                      .playAlong = window.playAlongButton,
+                      .locks = activator.spinnerLocks},
+                     palette);
 
     platform::Animator& animator = AddAnimator(canvasObject, content);
     // The exit animation's end event finishes the way into the play-along screen.
