@@ -7,6 +7,7 @@
 #include "app/scenes/popup_menu_scene.h"
 #include "app/scenes/spinner_scene.h"
 #include "app/scenes/tamboro_scene.h"
+#include "app/screens/main_scene_activator.h"
 #include "app/shell/game_window.h"
 #include "app/shell/interface_controller.h"
 #include "app/shell/start_up_calls.h"
@@ -30,8 +31,7 @@ void BuildFirstScene(platform::Scene& scene) {
 }
 
 // The start-up sequence's calls into the spinner and main windows, made through their
-// activators once those exist. The main window's tutorial entry (StartFtueSequence) is not
-// built yet: until it is, that call does nothing. This is the one place to wire them.
+// activators once those exist. This is the one place to wire them.
 StartUpCalls CallsIntoLaterWindows() {
     StartUpCalls calls;
     calls.setupSpinners = [] {
@@ -39,6 +39,13 @@ StartUpCalls CallsIntoLaterWindows() {
             spinners->SetupSpinners();
         } else {
             platform::Log::Error("No spinner window: the pattern spinners are not set up");
+        }
+    };
+    calls.startFtueSequence = [] {
+        if (MainSceneActivator* main = MainSceneActivator::Instance()) {
+            main->StartFtueSequence();
+        } else {
+            platform::Log::Error("No main window: the tutorial is not started");
         }
     };
     return calls;

@@ -7,8 +7,11 @@
 #include "app/services/services_init.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
+#include "app/tutorial/ftue_manager.h"
 #include "app/ui/colour_controller.h"
 #include "platform/sequencer.h"
+
+#include <vector>
 
 namespace tamboro {
 namespace {
@@ -21,7 +24,8 @@ platform::StepSequencer* FindSequencer(platform::AudioSystem* audio, std::string
     return sequencer;
 }
 
-void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
+void BuildGlobalLogic(platform::Scene& scene, const AppContext& context,
+                      const std::vector<FTUEData>& tutorialSteps) {
     platform::SceneObject& root = scene.CreateRoot("GlobalLogic");
 
     platform::SceneObject& playerObject = root.CreateChild("SoundPlayer");
@@ -39,6 +43,9 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
     hub.serverController = server.SelfRef<ServerController>();
     hub.soundPlayer = soundPlayer.SelfRef<SoundPlayer>();
     soundPlayer.settings = hub.SelfRef<SettingsManager>();
+    auto& steps = settingsObject.AddComponent<FTUEManager>();
+    steps.ftueSteps = tutorialSteps;
+    hub.ftueManager = steps.SelfRef<FTUEManager>();
 
     // The services start with the app; the usage-event collector lives as long as the run.
     platform::SceneObject& servicesObject = root.CreateChild("Services");
@@ -57,8 +64,12 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context) {
 } // namespace
 
 void RegisterGlobalLogicScene(platform::Engine& engine, const AppContext& context) {
+    // Read once: every build of the window hands out the same authored steps.
+    const std::vector<FTUEData> tutorialSteps = LoadFtueSteps(FtueStepsPath());
     engine.RegisterScene(GameWindowNames::Mapping.at(GameWindow::GlobalLogic),
-                         [context](platform::Scene& scene) { BuildGlobalLogic(scene, context); });
+                         [context, tutorialSteps](platform::Scene& scene) {
+                             BuildGlobalLogic(scene, context, tutorialSteps);
+                         });
 }
 
 } // namespace tamboro

@@ -8,13 +8,17 @@
 #include "app/shell/global_logic_activator.h"
 #include "app/shell/interface_controller.h"
 #include "app/spinners/spinner_scene_activator.h"
+#include "app/tutorial/ftue_controller.h"
+#include "app/tutorial/ftue_data.h"
 #include "app/ui/custom_button.h"
 #include "app/ui/tamboro_colour.h"
+#include "platform/analytics.h"
 #include "platform/animator.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>
+#include <functional>
 #include <string>
 
 namespace tamboro {
@@ -158,6 +162,65 @@ void MainSceneActivator::RefreshPackLabel() {
     if (PackLabelController* labels = packLabelController.Get()) {
         labels->UpdateLabels();
     }
+}
+
+void MainSceneActivator::StartFtueSequence() {
+    NextHandler();
+}
+
+void MainSceneActivator::NextHandler() {
+    SettingsManager* hub = SettingsManager::Instance();
+    if (hub == nullptr) {
+        platform::Log::Error("MainSceneActivator: no settings hub; no tutorial step is shown");
+        return;
+    }
+    if (IsHearItOn(*hub)) {
+        StopHearIt();
+    }
+    const FTUEData* data = hub->GetFtueStepData();
+    if (data == nullptr) {
+        return;
+    }
+    platform::analytics::LogEvent(fmt::format("Tutorial_Step_{}", data->currentCount));
+    const platform::Ref<MainSceneActivator> self = SelfRef<MainSceneActivator>();
+    std::function<void()> next;
+    if (data->currentCount < data->totalCount) {
+        next = [self] {
+            if (MainSceneActivator* main = self.Get()) {
+                main->NextHandler();
+            }
+        };
+    }
+    std::function<void(std::int32_t)> dismiss = [self](std::int32_t step) {
+        if (MainSceneActivator* main = self.Get()) {
+            main->DismissHandler(step);
+        }
+    };
+    if (FTUEController* controller = ftueController.Get()) {
+        controller->ShowStep(*data, std::move(dismiss), std::move(next));
+    } else {
+        platform::Log::Error("MainSceneActivator: no tutorial presenter; the step is not shown");
+    }
+}
+
+void MainSceneActivator::DismissHandler(std::int32_t /*step*/) {
+    SettingsManager* hub = SettingsManager::Instance();
+    if (hub != nullptr && IsHearItOn(*hub)) {
+        StopHearIt();
+    }
+    if (FTUEController* controller = ftueController.Get()) {
+        controller->FtueCleanUp();
+    }
+    if (hub != nullptr) {
+        hub->MarkFtueComplete();
+    }
+}
+
+bool MainSceneActivator::IsHearItOn(const SettingsManager& hub) const {
+    // The player reads as playing only from the bar's first beat on; during the lead-in
+    // beat the hear-it button already shows STOP, and the tour must stop that too.
+    const CustomButton* hearIt = HearItButton.Get();
+    return hub.IsSoundPlaying() || (hearIt != nullptr && hearIt->IsSelected());
 }
 
 void MainSceneActivator::StopHearIt() {

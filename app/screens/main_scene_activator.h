@@ -4,6 +4,7 @@
 #include "app/spinners/spin_buttons.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace tamboro::platform {
@@ -15,6 +16,8 @@ class SceneObject;
 namespace tamboro {
 
 class CustomButton;
+class FTUEController;
+class SettingsManager;
 class PackLabelController;
 
 /// The main screen's activator: the buttons around the four pattern spinners (spin it,
@@ -45,6 +48,8 @@ public:
     /// The frame that marks a spinner's front row, index = spinner; hidden with its mask
     /// shown, as it would cross the range panel.
     std::array<platform::Ref<platform::SceneObject>, 4> frontFrames;
+    /// The tutorial's presenter.
+    platform::Ref<FTUEController> ftueController;
 
     // Handlers of the main window's controls.
     void SpinItHandler();
@@ -69,6 +74,8 @@ public:
     }
     /// Writes the current pack and variation into the label.
     void RefreshPackLabel();
+    /// Shows the next tutorial step (the start-up sequence's way in); as NextHandler.
+    void StartFtueSequence();
 
     /// The base set-up, then the link to the spinner window.
     void Initialize() override;
@@ -79,7 +86,15 @@ private:
     void StopHearIt();
     /// Closes every open range panel without applying its band, and shows its spinner.
     void CloseRangePanels();
+    /// Whether hear-it plays or has been asked to (the button shows STOP).
+    bool IsHearItOn(const SettingsManager& hub) const;
     void SetMask(int spinner, bool isActive);
+    /// The hint card's Next: stops hear-it, then shows the next step and logs its event.
+    /// Nothing is shown or logged once every step has been shown.
+    void NextHandler();
+    /// The hint card's Dismiss or Finish (`step` is the step's number, unused): the tour
+    /// ends for good.
+    void DismissHandler(std::int32_t step);
 };
 
 } // namespace tamboro

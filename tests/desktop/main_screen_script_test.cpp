@@ -3,6 +3,7 @@
 // player record, the note events, the log and the shots.
 #include "app/model/bar.h"
 #include "app/model/catalogue_loader.h"
+#include "app/profile/server_controller.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
 
@@ -63,9 +64,17 @@ std::string Wait(double seconds) {
 
 class MainScreenScriptTest : public ::testing::Test {
 protected:
-    /// Runs `script` with a preference file of its own; the run must succeed.
+    /// Runs `script` with a preference file of its own; the run must succeed. The player has
+    /// been here before: the first-run tour would stand over the controls pressed here.
     void Run(const std::string& script) {
         WriteFile(folder.Path() / "steps.txt", script);
+        if (!std::filesystem::exists(Prefs())) {
+            Player returning = ServerController::CreateDefaultPlayer();
+            returning.isFtueComplete = true;
+            WriteFile(Prefs(), nlohmann::json{{std::string(ServerController::PlayerDataPrefsName),
+                                               ServerController::PlayerToJson(returning)}}
+                                   .dump());
+        }
         const CommandResult result =
             RunTamboro("script " + (folder.Path() / "steps.txt").string() + " --out " +
                        Out().string() + " --prefs " + Prefs().string());

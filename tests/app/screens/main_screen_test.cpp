@@ -2,6 +2,7 @@
 // canvas controls and touches on the spinner window's drums, one frame per touch sample.
 #include "app/audio/sound_player.h"
 #include "app/model/catalogue_loader.h"
+#include "app/profile/server_controller.h"
 #include "app/profile/settings_manager.h"
 #include "app/scenes/app_scenes.h"
 #include "app/screens/main_scene_activator.h"
@@ -69,7 +70,12 @@ protected:
         ASSERT_TRUE(catalogue.Ok());
         platform::Engine::Options options;
         options.platform = platform::RuntimePlatform::Desktop;
-        options.preferences = std::make_unique<platform::MemoryPreferenceStore>();
+        // A returning player: the first-run tour would stand over the controls pressed here.
+        Player returning = ServerController::CreateDefaultPlayer();
+        returning.isFtueComplete = true;
+        options.preferences = std::make_unique<platform::MemoryPreferenceStore>(
+            platform::PreferenceValues{{std::string(ServerController::PlayerDataPrefsName),
+                                        ServerController::PlayerToJson(returning)}});
         engine = std::make_unique<platform::Engine>(std::move(options));
         RegisterAppScenes(*engine, AppContext{catalogue.settings.get(), &audio.System()});
         StartApp(*engine);

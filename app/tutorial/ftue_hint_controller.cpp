@@ -1,0 +1,105 @@
+#include "app/tutorial/ftue_hint_controller.h"
+
+#include "app/tutorial/ftue_pointer_controller.h"
+#include "platform/button.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
+#include "platform/tween.h"
+
+#include <fmt/format.h>
+#include <string>
+
+namespace tamboro {
+
+void FTUEHintController::UpdateWithFTUEData(const FTUEData& step, std::function<void()> next,
+                                            std::function<void(std::int32_t)> dismiss) {
+    data = step;
+    if (platform::Label* label = mainLabel.Get()) {
+        label->SetText(data.FTUEString);
+    }
+    if (platform::Label* label = currentCounterLabel.Get()) {
+        label->SetText(fmt::format("{}", data.currentCount));
+    }
+    if (platform::Label* label = totalCounterLabel.Get()) {
+        label->SetText(fmt::format("/{}", data.totalCount));
+    }
+
+    nextAction = std::move(next);
+    if (platform::Button* button = nextButton.Get()) {
+        button->Object().SetActive(static_cast<bool>(nextAction));
+        const platform::Ref<FTUEHintController> self = SelfRef<FTUEHintController>();
+        button->onClick = [self] {
+            FTUEHintController* card = self.Get();
+            if (card != nullptr && card->nextAction) {
+                // The action replaces this card; keep it alive for the call.
+                const std::function<void()> action = card->nextAction;
+                action();
+            }
+        };
+    }
+
+    dismissAction = std::move(dismiss);
+    if (platform::Button* button = dismissButton.Get()) {
+        button->Object().SetActive(static_cast<bool>(dismissAction));
+        const platform::Ref<FTUEHintController> self = SelfRef<FTUEHintController>();
+        button->onClick = [self] {
+            FTUEHintController* card = self.Get();
+            if (card != nullptr && card->dismissAction) {
+                const std::function<void(std::int32_t)> action = card->dismissAction;
+                action(card->data.currentCount);
+            }
+        };
+    }
+    if (!nextAction) {
+        TakeNextButtonsPlace();
+    }
+    if (platform::Label* label = dismissButtonLabel.Get()) {
+        label->SetText(std::string(nextAction ? DISMISS_TEXT : FINISH_TEXT));
+    }
+
+    if (FTUEPointerController* pointers = pointerController.Get()) {
+        pointers->ShowPointersForType(data.stepType);
+    }
+}
+
+void FTUEHintController::TakeNextButtonsPlace() {
+    const platform::Button* next = nextButton.Get();
+    const platform::Button* dismiss = dismissButton.Get();
+    const auto* from =
+        next != nullptr ? next->Object().GetComponent<platform::RectTransform>() : nullptr;
+    auto* to =
+        dismiss != nullptr ? dismiss->Object().GetComponent<platform::RectTransform>() : nullptr;
+    if (from == nullptr || to == nullptr) {
+        return;
+    }
+    to->SetAnchors(from->AnchorMin(), from->AnchorMax());
+    to->SetPivot(from->Pivot());
+    to->SetSizeDelta(from->SizeDelta());
+    to->SetAnchoredPosition(from->AnchoredPosition());
+}
+
+void FTUEHintController::AnimateHint(bool shouldShow) {
+    platform::OpacityGroup* group = hintGroup.Get();
+    if (group == nullptr) {
+        if (!shouldShow) {
+            GetEngine().Destroy(Object());
+        }
+        return;
+    }
+    platform::SceneObject& card = group->Object();
+    if (shouldShow) {
+        platform::Tweens::Opacity(card, 1.0f, FADE_SECONDS).Start();
+        return;
+    }
+    // Two quick presses must not skip a step: the card that is leaving takes no more.
+    group->SetInteractable(false);
+    platform::Tweens::Opacity(card, 0.0f, FADE_SECONDS)
+        .OnComplete([&engine = GetEngine(), gone = card.Self()] {
+            if (platform::SceneObject* object = gone.Get()) {
+                engine.Destroy(*object);
+            }
+        })
+        .Start();
+}
+
+} // namespace tamboro
