@@ -18,13 +18,11 @@ TEST(PlayedStrokes, FollowTheSoundPlayersOrderKeysAndVelocities) {
         BarFromOnsets({"xx--", "----", "----", "----"}, {"----", "x---", "----", "----"},
                       {"x---", "x---", "----", "----"});
     const std::vector<DrumStroke> strokes = PlayedStrokes(bar, 2, kVoices);
+    // Hi-hat before kick within a step and snare before kick; an odd step plays the odd
+    // hi-hat key; the next bar goes on with the even key's second variant.
     const std::vector<DrumStroke> expected = {
-        {0, 1, 42, 100},  {0, 1, 36, 127},   // hi-hat before kick within a step
-        {1, 2, 42, 70},                      // an odd step plays the odd hi-hat key
-        {4, 5, 38, 120},  {4, 5, 36, 127},   // snare before kick
-        {16, 17, 42, 90}, {16, 17, 36, 127}, // the next bar goes on with the even key's second
-                                             // variant
-        {17, 18, 42, 70}, {20, 21, 38, 120}, {20, 21, 36, 127},
+        {0, 1, 42, 100},  {0, 1, 36, 127},   {1, 2, 42, 70},   {4, 5, 38, 120},   {4, 5, 36, 127},
+        {16, 17, 42, 90}, {16, 17, 36, 127}, {17, 18, 42, 70}, {20, 21, 38, 120}, {20, 21, 36, 127},
     };
     EXPECT_EQ(strokes, expected);
 }
