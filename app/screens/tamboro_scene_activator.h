@@ -70,6 +70,9 @@ public:
     int CurrentTick() const { return currentTick; }
     int CurrentMetroTick() const { return currentMetroTick; }
 
+    /// Whether the play-along screen is up and takes input.
+    bool IsOnScreen() const;
+
 protected:
     void OnAwake() override;
     void OnDestroyed() override;
@@ -82,7 +85,6 @@ private:
     void SetupCountingLabels();
     void SetupStickingLabels(const VariationData& data, bool isLeftHanded);
     void FlashLine(int slot);
-    bool IsOnScreen() const;
 
     int currentTick = -1;
     int currentMetroTick = -1;
