@@ -60,7 +60,8 @@ public:
     void HomeHandler();
     void SettingsHandler(CustomButton* sender);
     void PlayHandler();
-    /// Writes the bar on screen in every format at the tempo it plays at, and shows where.
+    /// Writes the bar on screen in every format as it plays (tempo, swing, count-in), and
+    /// shows where.
     void ExportHandler();
     /// The desktop's space key: the play button as if tapped.
     void PlayKeyPressed();
