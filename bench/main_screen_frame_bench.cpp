@@ -1,21 +1,15 @@
-// One app frame of the main screen: the spinner window's four pattern spinners of the
-// current variation, a finger dragging the second one, logic and render at 1080 × 1920.
-// Target: at most 8 ms median per frame in the release build.
-#include "app/model/catalogue_loader.h"
+// One app frame of the main screen: the whole app (every window, started as `tamboro
+// script` starts it), on the main screen with the current variation's four pattern
+// spinners, a finger dragging spinner two; the engine's frame (logic) and the whole-frame
+// render of cameras and canvases at 1080 × 1920. The audio renders on its own thread in
+// the app and is left out. Target: at most 8 ms median per frame in the release build.
 #include "app/profile/settings_manager.h"
-#include "app/scenes/notation_snapshot_scene.h"
-#include "app/scenes/notation_templates.h"
-#include "app/scenes/spinner_scene.h"
-#include "app/shell/game_window.h"
 #include "app/spinners/spinner_scene_activator.h"
-#include "app/ui/tamboro_colours.h"
-#include "platform/engine.h"
+#include "desktop/app_session.h"
+#include "platform/camera.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
-#include "platform/render/painter.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/ui.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -29,36 +23,33 @@ using namespace tamboro;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr double kFrame = 1.0 / 60.0;
-/// Finger movement per frame: a steady drag, about a third of a row per second.
+/// Finger movement per frame: a steady drag.
 constexpr float kDragPixels = 6.0f;
 
-platform::Engine::Options Options() {
-    platform::Engine::Options options;
-    options.screen = {kWidth, kHeight};
-    options.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-    return options;
-}
-
 struct MainScreen {
-    CatalogueLoadResult catalogue = LoadCatalogueFile(ShippedCataloguePath());
-    platform::Engine engine{Options()};
+    std::unique_ptr<desktop::AppSession> session;
     SpinnerSceneActivator* spinners = nullptr;
     glm::vec2 finger{0.0f};
 
     explicit MainScreen(const std::string& sku) {
-        RegisterNotationTemplates(engine);
-        engine.RegisterScene("Hub", [this](platform::Scene& scene) {
-            BuildSnapshotHub(scene, *catalogue.settings);
-        });
-        RegisterSpinnerScene(engine, AppContext{catalogue.settings.get(), nullptr});
-        engine.LoadSceneNow("Hub");
+        const desktop::SharedOptions shared;
+        desktop::AppSessionOptions options;
+        options.screen = {kWidth, kHeight};
+        session = desktop::AppSession::Start(desktop::LoadAppCatalogue(shared, "bench"), shared,
+                                             options, "bench");
+        if (!session) {
+            return;
+        }
+        platform::Engine& engine = session->Engine();
+        for (int frame = 0; frame < 300 && !Ready(); ++frame) {
+            engine.Tick(kFrame);
+        }
         SettingsManager::Instance()->UpdateCurrentVariation(sku);
-        SettingsManager::Instance()->UpdateSpinnerIndexes({1, 2, 3, 4});
-        engine.LoadSceneNow(GameWindowNames::SceneName(GameWindow::SpinnerScene));
         spinners = SpinnerSceneActivator::Instance();
-        spinners->Show(false);
-        spinners->SetupSpinners();
-        engine.Tick(kFrame);
+        spinners->RefreshSpinners();
+        for (int frame = 0; frame < 90; ++frame) {
+            engine.Tick(kFrame);
+        }
         // The finger lands on spinner two's front panel.
         const platform::Camera& camera = *spinners->RootCamera();
         const glm::vec3 at = spinners->spinController->spinnerTwo->Object().WorldPosition();
@@ -69,35 +60,43 @@ struct MainScreen {
         engine.Tick(kFrame);
     }
 
+    static bool Ready() {
+        const SpinnerSceneActivator* window = SpinnerSceneActivator::Instance();
+        return window != nullptr && window->spinController && window->spinController->spinnerOne &&
+               window->spinController->spinnerOne->Object().ActiveSelf();
+    }
+
     // Drags up for 30 frames, then down for 30, so the drum turns back and forth.
     void Frame(int frame) {
         finger.y += (frame / 30) % 2 == 0 ? kDragPixels : -kDragPixels;
-        engine.GetInput().QueueTouch(1, platform::TouchPhase::Moved, finger);
-        engine.Tick(kFrame);
+        session->Engine().GetInput().QueueTouch(1, platform::TouchPhase::Moved, finger);
+        session->Engine().Tick(kFrame);
     }
 };
 
 void MainScreenFrame(benchmark::State& state, const std::string& sku) {
-    // The usage-event lines of start-up are not what is measured.
+    // The start-up's log lines are not what is measured.
     const platform::LogCapture quiet;
     MainScreen screen(sku);
+    if (screen.spinners == nullptr) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
     platform::Image image = *platform::Image::Create(kWidth, kHeight).image;
-    platform::Painter painter(image);
-    platform::SceneRenderer renderer;
-    renderer.clearColour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
-    const platform::Camera& camera = *screen.spinners->RootCamera();
+    platform::FrameRenderer renderer;
     int frame = 0;
     for (auto _ : state) {
         screen.Frame(frame++);
-        renderer.Render(screen.engine, camera, painter, kWidth, kHeight);
+        renderer.RenderFrame(screen.session->Engine(), image);
         benchmark::DoNotOptimize(image.RawPixel(540, 960));
     }
     // Set TAMBORO_BENCH_PNG to a folder to look at the last frame measured.
     if (const char* folder = std::getenv("TAMBORO_BENCH_PNG")) {
         (void)image.WritePng(std::string(folder) + "/main_screen_" + sku + ".png");
     }
-    state.counters["drawn"] = static_cast<double>(renderer.LastStats().drawn);
-    state.counters["fills"] = static_cast<double>(renderer.LastStats().fills);
+    const platform::FrameRenderStats& stats = renderer.LastStats();
+    state.counters["sceneItems"] = static_cast<double>(stats.sceneItems);
+    state.counters["graphics"] = static_cast<double>(stats.graphics);
 }
 
 // Sixteenth hi-hats over a busy lower voice: the densest faces of the catalogue.

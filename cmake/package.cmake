@@ -1,5 +1,5 @@
-# The Debian package: `cpack --preset package` (or `cpack -G DEB` in a release build) makes
-# tamboro_<version>_<arch>.deb of everything `cmake --install` lays out, under /usr.
+# The Debian package: after the package preset's build, `cpack --preset package` makes
+# build/package/tamboro_<version>_<arch>.deb of everything `cmake --install` lays out, under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamboro)
 set(CPACK_PACKAGE_VENDOR "The Tamboro developers")

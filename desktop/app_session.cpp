@@ -2,6 +2,7 @@
 
 #include "app/scenes/app_scenes.h"
 #include "desktop/command_support.h"
+#include "desktop/folder_bar_exporter.h"
 #include "platform/prefs.h"
 
 #include <cstdio>
@@ -26,6 +27,22 @@ platform::AudioSettings AudioSettingsFor(const SharedOptions& shared) {
         settings.soundFontPath = shared.soundfontPath;
     }
     return settings;
+}
+
+// The export button's writer: this very program run as `tamboro export`, into the user's
+// music folder, unless the options name others. None when either is unknown.
+std::unique_ptr<BarExporter> MakeExporter(const SharedOptions& shared,
+                                          const AppSessionOptions& options) {
+    std::error_code error;
+    const std::filesystem::path program =
+        options.exportProgram.empty() ? std::filesystem::read_symlink("/proc/self/exe", error)
+                                      : options.exportProgram;
+    const std::optional<std::filesystem::path> folder =
+        options.exportFolder.empty() ? DefaultExportFolder() : options.exportFolder;
+    if (error || !folder) {
+        return nullptr;
+    }
+    return std::make_unique<FolderBarExporter>(program, *folder, shared);
 }
 
 } // namespace
@@ -68,8 +85,9 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
     engineOptions.randomSeed = options.randomSeed;
     engineOptions.preferences = OpenPreferences(shared, options.preferences);
     session->engine_ = std::make_unique<platform::Engine>(std::move(engineOptions));
-    RegisterAppScenes(*session->engine_,
-                      AppContext{session->catalogue_.settings.get(), &session->Audio()});
+    session->exporter_ = MakeExporter(shared, options);
+    RegisterAppScenes(*session->engine_, AppContext{session->catalogue_.settings.get(),
+                                                    &session->Audio(), session->exporter_.get()});
     StartApp(*session->engine_);
     return session;
 }

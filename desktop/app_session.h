@@ -4,11 +4,13 @@
 // cannot drift apart: the checked catalogue, the audio output, the engine with its
 // preference store, every scene of the app, and the first scene opened.
 
+#include "app/export/bar_exporter.h"
 #include "app/model/catalogue_loader.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
 #include "platform/sequencer.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,10 @@ struct AppSessionOptions {
     AudioOutput audio = AudioOutput::Offline;
     PreferenceChoice preferences = PreferenceChoice::PrivateUnlessNamed;
     std::uint32_t randomSeed = 5489u;
+    /// The tamboro program the export button runs; empty: this very program.
+    std::filesystem::path exportProgram;
+    /// Where the export button writes; empty: DefaultExportFolder().
+    std::filesystem::path exportFolder;
 };
 
 /// Loads the catalogue named by the shared options (else the shipped one). A catalogue
@@ -72,6 +78,7 @@ private:
     CatalogueLoadResult catalogue_;
     std::unique_ptr<platform::OfflineAudio> offline_;
     std::unique_ptr<platform::RealtimeAudio> realtime_;
+    std::unique_ptr<BarExporter> exporter_;    // the play-along screen's export button
     std::unique_ptr<platform::Engine> engine_; // declared last: the app's objects go before
                                                // the audio they drive
 };

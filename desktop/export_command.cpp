@@ -78,6 +78,10 @@ std::optional<std::string> CheckPickers(const VariationData& variation, const Pi
     return std::nullopt;
 }
 
+std::string Counted(int count, const char* what) {
+    return fmt::format("{} {}{}", count, what, count == 1 ? "" : "s");
+}
+
 int WriteBytes(const ExportJob& job, const std::string& bytes, const std::string& what) {
     if (const auto fault = platform::WriteOutputFile(job.options.out, bytes, job.Existing())) {
         return Fail(fault->Describe());
@@ -117,16 +121,16 @@ int ExportMidi(const ExportJob& job) {
     const std::vector<DrumStroke> strokes = PlayedStrokes(job.bar, job.options.bars, *voices);
     const MidiFileHeading heading{job.Variation().variationName, static_cast<double>(job.bpm),
                                   job.options.bars};
-    return WriteBytes(
-        job, DrumMidiFile(strokes, heading),
-        fmt::format("{} bars, {} notes at {} bpm", job.options.bars, strokes.size(), job.bpm));
+    return WriteBytes(job, DrumMidiFile(strokes, heading),
+                      fmt::format("{}, {} at {} bpm", Counted(job.options.bars, "bar"),
+                                  Counted(static_cast<int>(strokes.size()), "note"), job.bpm));
 }
 
 int ExportMusicXml(const ExportJob& job) {
     const ScoreHeading heading{job.Variation().variationName, static_cast<double>(job.bpm),
                                job.options.bars};
     return WriteBytes(job, DrumScoreXml(job.bar, heading),
-                      fmt::format("{} measures at {} bpm", job.options.bars, job.bpm));
+                      fmt::format("{} at {} bpm", Counted(job.options.bars, "measure"), job.bpm));
 }
 
 std::optional<std::string> DrawPng(NotationStage& stage, const BarSheet& sheet,

@@ -2,17 +2,20 @@
 
 namespace tamboro {
 
+class BarExporter;
 struct SettingsData;
 
 namespace platform {
 class AudioSystem;
 }
 
-/// What the window builders need from the program that runs them: the loaded catalogue
-/// and the audio system whose sequencers the sound player drives. Both outlive the engine.
+/// What the window builders need from the program that runs them: the loaded catalogue,
+/// the audio system whose sequencers the sound player drives and what writes the bar's
+/// files for the export button (none: the button is left out). All outlive the engine.
 struct AppContext {
     const SettingsData* catalogue = nullptr;
     platform::AudioSystem* audio = nullptr;
+    BarExporter* exporter = nullptr;
 };
 
 } // namespace tamboro

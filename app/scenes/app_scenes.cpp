@@ -65,7 +65,7 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     RegisterNotationTemplates(engine);
     RegisterMainScene(engine, context);
     RegisterSpinnerScene(engine, context);
-    RegisterTamboroScene(engine);
+    RegisterTamboroScene(engine, context);
     RegisterPopupMenuScene(engine);
     for (const GameWindow window : {GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);

@@ -303,6 +303,7 @@ void BuildSpinnerControls(MainWindow& window) {
                     FRONT_FRAME_OUTSET);
         ring.SetBorderWidth(FRONT_FRAME_WIDTH);
         ring.SetRaycastTarget(false);
+        window.activator.frontFrames.at(static_cast<std::size_t>(column)) = frame.Self();
 
         SceneObject& lock = window.content.CreateChild(fmt::format("Lock{}", column + 1));
         Place(lock, {left, LOCK_ROW.top}, glm::vec2(TOUCH_TARGET));

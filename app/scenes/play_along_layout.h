@@ -34,6 +34,12 @@ inline constexpr Band LABELS{LINES.Bottom() + 12.0f, 96.0f};
 
 /// The round play button.
 inline constexpr float PLAY_SIZE = 240.0f;
-inline constexpr Band PLAY_ROW{1224.0f, PLAY_SIZE};
+/// Centred in the space under the labels, within the thumb's reach.
+inline constexpr Band PLAY_ROW{1368.0f, PLAY_SIZE};
+
+/// The export button under it, and the line that says where the files went.
+inline constexpr float EXPORT_WIDTH = 432.0f;
+inline constexpr Band EXPORT_ROW{PLAY_ROW.Bottom() + 2.0f * GRID, TOUCH_TARGET};
+inline constexpr Band EXPORT_NOTE{EXPORT_ROW.Bottom() + GRID, 144.0f};
 
 } // namespace tamboro::layout::play

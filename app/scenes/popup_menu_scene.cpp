@@ -1,11 +1,17 @@
 #include "app/scenes/popup_menu_scene.h"
 
+#include "app/notation/preview_renderer_controller.h"
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
+#include "app/scenes/pack_chooser_templates.h"
+#include "app/scenes/preview_scene.h"
 #include "app/screens/help_popup_controller.h"
+#include "app/screens/main_scene_activator.h"
+#include "app/screens/pack_list_controller.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/popup_state.h"
 #include "app/screens/settings_panel_manager.h"
+#include "app/screens/view_it_controller.h"
 #include "app/shell/game_window.h"
 #include "app/ui/tamboro_colours.h"
 #include "platform/files.h"
@@ -42,6 +48,8 @@ struct Popup {
     SceneObject* panel = nullptr;
     SceneObject* content = nullptr; // the scroll view's rows
     platform::ScrollView* scroll = nullptr;
+    SceneObject* close = nullptr;    // the close control
+    SceneObject* backdrop = nullptr; // the shade whose tap closes the popup
 };
 
 platform::Ref<PopupState> Dismisser(PopupState& state) {
@@ -57,7 +65,8 @@ void OnClick(SceneObject& object, platform::Ref<PopupState> state) {
 }
 
 // The black50 backdrop over the screen; a tap on it closes the popup.
-void AddBackdrop(SceneObject& stateObject, PopupState& state, const TamboroColours& colours) {
+SceneObject& AddBackdrop(SceneObject& stateObject, PopupState& state,
+                         const TamboroColours& colours) {
     SceneObject& backdrop = stateObject.CreateChild("Backdrop");
     backdrop.AddComponent<platform::RectTransform>().Stretch();
     auto& shade = backdrop.AddComponent<platform::SpriteImage>();
@@ -69,6 +78,7 @@ void AddBackdrop(SceneObject& stateObject, PopupState& state, const TamboroColou
     button.colours.pressed = button.colours.normal;
     button.colours.selected = button.colours.normal;
     OnClick(backdrop, Dismisser(state));
+    return backdrop;
 }
 
 // A title row (title left, close × right) and a scroll view of rows below it.
@@ -84,7 +94,7 @@ Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationTy
     state.animationType = type;
     state.isDoubleClickDismissable = true;
     state.canvasGroup = group.SelfRef<platform::OpacityGroup>();
-    AddBackdrop(stateObject, state, colours);
+    SceneObject& backdrop = AddBackdrop(stateObject, state, colours);
 
     SceneObject& panel = stateObject.CreateChild("Panel");
     PlaceTopLeft(panel, topLeft, size);
@@ -124,7 +134,7 @@ Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationTy
     stack.fitContent = true;
     scroll.content = rowsRect.SelfRef<platform::RectTransform>();
     scroll.viewport = viewportRect.SelfRef<platform::RectTransform>();
-    return {&state, &panel, &rows, &scroll};
+    return {&state, &panel, &rows, &scroll, &close, &backdrop};
 }
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
@@ -295,13 +305,53 @@ platform::Ref<PopupState> BuildHelp(SceneObject& machine, const TamboroColours& 
     return popup.state->SelfRef<PopupState>();
 }
 
+platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& colours) {
+    constexpr glm::vec2 size{REFERENCE_WIDTH, SETTINGS_HEIGHT};
+    const Popup popup =
+        BuildPopup(machine, "Pack", PopupAnimationType::Bottom, colours, colours.white,
+                   colours.black, "Packs", {0.0f, REFERENCE_HEIGHT - size.y}, size, size.x);
+    PackListController& list = AttachPackList(*popup.content, *popup.scroll);
+    list.RefreshPackLabel = [] {
+        if (MainSceneActivator* main = MainSceneActivator::Instance()) {
+            main->RefreshPackLabel();
+        }
+    };
+    list.ShowViewIt = [](const std::string& packName, const VariationData& data) {
+        if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+            popups->SetupAndShowViewItController(packName, data);
+        }
+    };
+    return popup.state->SelfRef<PopupState>();
+}
+
+// The view popup: the variation's name, its pack and tempo, and the chooser's preview of
+// its notation.
 platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& colours,
-                                    platform::Ref<platform::Label>& title) {
+                                    PopupMenuActivator& activator) {
     constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 720.0f};
     const Popup popup =
         BuildPopup(machine, "View", PopupAnimationType::Fade, colours, colours.black, colours.white,
                    "", {SCREEN_MARGIN, (REFERENCE_HEIGHT - size.y) * 0.5f}, size, size.x);
-    title = popup.panel->GetComponentInChildren<platform::Label>()->SelfRef<platform::Label>();
+    activator.viewItTitle =
+        popup.panel->GetComponentInChildren<platform::Label>()->SelfRef<platform::Label>();
+    SceneObject& area = popup.panel->CreateChild("Content");
+    PlaceTopLeft(area, {0.0f, GRID + TITLE_ROW}, {size.x, size.y - GRID - TITLE_ROW - GRID});
+    ViewItController& view = BuildViewItContent(area, size.x, activator.viewItTitle);
+    view.variationLabel->SetColour(colours.black);
+    view.UpdateViewItRenderer = [](const VariationData& variation) {
+        PopupMenuActivator* popups = PopupMenuActivator::Instance();
+        return popups != nullptr ? popups->UpdateViewItRenderer(variation) : std::string();
+    };
+    // The close control and the backdrop stop the popup's preview before it closes.
+    const platform::Ref<ViewItController> content = view.SelfRef<ViewItController>();
+    for (SceneObject* closer : {popup.close, popup.backdrop}) {
+        closer->GetComponent<platform::Button>()->AddClickListener([content] {
+            if (ViewItController* shown = content.Get()) {
+                shown->CloseHandler();
+            }
+        });
+    }
+    activator.viewItController = content;
     return popup.state->SelfRef<PopupState>();
 }
 
@@ -319,7 +369,9 @@ void BuildPopupMenu(platform::Scene& scene, const TamboroColours& colours,
     machineObject.AddComponent<platform::StateMachine>();
     activator.SettingsState = BuildSettings(machineObject, colours);
     activator.HelpState = BuildHelp(machineObject, colours, helpPath);
-    activator.viewItState = BuildView(machineObject, colours, activator.viewItTitle);
+    activator.PackState = BuildPack(machineObject, colours);
+    activator.viewItState = BuildView(machineObject, colours, activator);
+    activator.rendererController = BuildPreviewRenderer(root).SelfRef<PreviewRendererController>();
 }
 
 } // namespace

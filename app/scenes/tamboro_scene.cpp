@@ -270,7 +270,33 @@ void BuildPlayButton(SceneObject& canvas, TamboroSceneActivator& activator) {
     activator.playButton = custom.SelfRef<CustomButton>();
 }
 
-void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours) {
+// A black pill that says "EXPORT", and under it the line the export leaves.
+void BuildExportButton(SceneObject& canvas, TamboroSceneActivator& activator,
+                       const TamboroColours& colours) {
+    SceneObject& pill = canvas.CreateChild("ExportButton");
+    PlaceTopLeft(pill, {(REFERENCE_WIDTH - EXPORT_WIDTH) * 0.5f, EXPORT_ROW.top},
+                 {EXPORT_WIDTH, EXPORT_ROW.height});
+    AddBox(pill, colours.black, platform::SpriteImage::kPill).SetRaycastTarget(true);
+    SceneObject& caption = pill.CreateChild("Caption");
+    caption.AddComponent<platform::RectTransform>().Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
+    AddText(caption, "EXPORT", colours.yellow,
+            {.size = 56.0f, .weight = platform::FontWeight::Bold});
+    auto& button = pill.AddComponent<platform::Button>();
+    button.onClick = [self = activator.SelfRef<TamboroSceneActivator>()] {
+        if (TamboroSceneActivator* screen = self.Get()) {
+            screen->ExportHandler();
+        }
+    };
+    activator.exportButton = button.SelfRef<platform::Button>();
+
+    SceneObject& note = canvas.CreateChild("ExportNote");
+    PlaceTopLeft(note, {SCREEN_MARGIN, EXPORT_NOTE.top}, {PLATE_WIDTH, EXPORT_NOTE.height});
+    activator.exportNote =
+        AddText(note, "", colours.black, {.size = 34.0f, .wraps = true}).SelfRef<platform::Label>();
+}
+
+void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,
+                       BarExporter* exporter) {
     SceneObject& root = scene.CreateRoot("TamboroScene");
     auto& activator = root.AddComponent<TamboroSceneActivator>();
 
@@ -290,14 +316,20 @@ void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours) {
     BuildTopBar(canvasObject, activator, colours);
     BuildSlotRow(canvasObject, activator, colours);
     BuildPlayButton(canvasObject, activator);
+    if (exporter != nullptr) {
+        activator.exporter = exporter;
+        BuildExportButton(canvasObject, activator, colours);
+    }
 }
 
 } // namespace
 
-void RegisterTamboroScene(platform::Engine& engine) {
+void RegisterTamboroScene(platform::Engine& engine, const AppContext& context) {
     engine.RegisterScene(GameWindowNames::SceneName(GameWindow::TamboroScene),
-                         [colours = LoadTamboroColours(ShippedPalettePath())](
-                             platform::Scene& scene) { BuildTamboroScene(scene, colours); });
+                         [colours = LoadTamboroColours(ShippedPalettePath()),
+                          exporter = context.exporter](platform::Scene& scene) {
+                             BuildTamboroScene(scene, colours, exporter);
+                         });
 }
 
 } // namespace tamboro

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/scenes/app_context.h"
 #include "platform/engine.h"
 
 namespace tamboro {
 
-/// Registers the play-along window ("TamboroScene").
-void RegisterTamboroScene(platform::Engine& engine);
+/// Registers the play-along window ("TamboroScene"); with an exporter in `context` it has an
+/// export button.
+void RegisterTamboroScene(platform::Engine& engine, const AppContext& context = {});
 
 } // namespace tamboro

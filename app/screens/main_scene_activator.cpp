@@ -81,6 +81,9 @@ void MainSceneActivator::ResetHandler() {
 }
 
 void MainSceneActivator::TamboroHandler() {
+    // The range drums live in the spinner window, which stays on screen: left open, they
+    // would stand over the play-along screen.
+    CloseRangePanels();
     StopHearIt();
     if (InterfaceController* registry = InterfaceController::Instance()) {
         registry->Show(GameWindow::TamboroScene, true);
@@ -229,9 +232,26 @@ void MainSceneActivator::StopHearIt() {
     }
 }
 
+void MainSceneActivator::CloseRangePanels() {
+    SpinnerSceneActivator* spinners = Spinners();
+    for (int spinner = 0; spinner < static_cast<int>(settingMasks.size()); ++spinner) {
+        const platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get();
+        if (spinners == nullptr || mask == nullptr || !mask->ActiveSelf()) {
+            continue;
+        }
+        spinners->ShowSettingsForSpinner(spinner, false);
+        SetMask(spinner, false);
+        spinners->ShowIndividualSpinner(spinner, true);
+    }
+}
+
 void MainSceneActivator::SetMask(int spinner, bool isActive) {
-    if (platform::SceneObject* mask = settingMasks[static_cast<std::size_t>(spinner)].Get()) {
+    const auto index = static_cast<std::size_t>(spinner);
+    if (platform::SceneObject* mask = settingMasks[index].Get()) {
         mask->SetActive(isActive);
+    }
+    if (platform::SceneObject* frame = frontFrames[index].Get()) {
+        frame->SetActive(!isActive);
     }
 }
 

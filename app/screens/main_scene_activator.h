@@ -47,11 +47,15 @@ public:
     std::array<platform::Ref<platform::SceneObject>, 4> settingMasks;
     /// The tutorial's presenter.
     platform::Ref<FTUEController> ftueController;
+    /// The frame that marks a spinner's front row, index = spinner; hidden with its mask
+    /// shown, as it would cross the range panel.
+    std::array<platform::Ref<platform::SceneObject>, 4> frontFrames;
 
     // Handlers of the main window's controls.
     void SpinItHandler();
     void HearItHandler();
     void ResetHandler();
+    /// Leaves for the play-along screen; an open range panel is closed first, unconfirmed.
     void TamboroHandler();
     void ChangePackHandler(CustomButton& sender);
     void SettingsHandler(CustomButton& sender);
@@ -82,6 +86,8 @@ private:
     void StopHearIt();
     /// Whether hear-it plays or has been asked to (the button shows STOP).
     bool IsHearItOn(const SettingsManager& hub) const;
+    /// Closes every open range panel without applying its band, and shows its spinner.
+    void CloseRangePanels();
     void SetMask(int spinner, bool isActive);
     /// The hint card's Next: stops hear-it, then shows the next step and logs its event.
     /// Nothing is shown or logged once every step has been shown.

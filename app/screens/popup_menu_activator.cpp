@@ -1,7 +1,13 @@
 #include "app/screens/popup_menu_activator.h"
 
+#include "app/notation/preview_renderer_controller.h"
+#include "app/screens/view_it_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "platform/log.h"
+#include "platform/ui.h"
+
+#include <cmath>
+#include <fmt/format.h>
 
 namespace tamboro {
 
@@ -42,11 +48,42 @@ void PopupMenuActivator::ChangePackPressed(CustomButton* button) {
 
 void PopupMenuActivator::SetupAndShowViewItController(const std::string& packName,
                                                       const VariationData& data) {
-    if (platform::Label* title = viewItTitle.Get()) {
+    if (ViewItController* view = viewItController.Get()) {
+        view->SetupViewIt(packName, data);
+    } else if (platform::Label* title = viewItTitle.Get()) {
         title->SetText(packName.empty() ? data.variationName
                                         : packName + " · " + data.variationName);
     }
     Open(viewItState, nullptr, "view");
+}
+
+std::string PopupMenuActivator::UpdateViewItRenderer(const VariationData& variation) {
+    PreviewRendererController* renderer = rendererController.Get();
+    if (renderer == nullptr) {
+        platform::Log::Error("The popup menu has no preview renderer; the view popup shows no "
+                             "picture");
+        return {};
+    }
+    // The picture is drawn at the pixels it covers on this screen, so it stays sharp on a
+    // dense screen and is never scaled up.
+    const ViewItController* view = viewItController.Get();
+    const platform::RawImage* image = view != nullptr ? view->rawImage.Get() : nullptr;
+    const auto* rect =
+        image != nullptr ? image->Object().GetComponent<platform::RectTransform>() : nullptr;
+    platform::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+    if (canvas != nullptr) {
+        canvas->Layout();
+        const glm::vec2 pixels = rect->Size() * canvas->ScaleFactor(canvas->PixelSize());
+        renderer->SetTextureSize(
+            {static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y))});
+    }
+    return renderer->TextureForVariation(variation);
+}
+
+void PopupMenuActivator::HideRenderers() {
+    if (PreviewRendererController* renderer = rendererController.Get()) {
+        renderer->HideRenderers();
+    }
 }
 
 void PopupMenuActivator::HideViewItController() {

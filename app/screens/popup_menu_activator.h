@@ -9,6 +9,8 @@
 namespace tamboro {
 
 class CustomButton;
+class PreviewRendererController;
+class ViewItController;
 
 /// The popup menu window's activator: the one entry point through which the other windows
 /// open and close the app's popups (settings, help, the pack chooser and the view popup).
@@ -24,8 +26,11 @@ public:
     platform::Ref<PopupState> HelpState;
     platform::Ref<PopupState> PackState;
     platform::Ref<PopupState> viewItState;
-    /// The view popup's title: the variation it shows, until the chooser fills the popup.
+    /// The view popup's title: the variation it shows, when the popup has no content.
     platform::Ref<platform::Label> viewItTitle;
+    /// The view popup's content and the renderer of its picture.
+    platform::Ref<ViewItController> viewItController;
+    platform::Ref<PreviewRendererController> rendererController;
 
     void Show(bool animated) override;
 
@@ -37,6 +42,11 @@ public:
     /// Opens the view popup for `data` of pack `packName`.
     void SetupAndShowViewItController(const std::string& packName, const VariationData& data);
     void HideViewItController();
+    /// The name of the texture that shows `variation`'s notation, drawn at the size the view
+    /// popup shows it in this window's pixels.
+    std::string UpdateViewItRenderer(const VariationData& variation);
+    /// Switches every preview camera off.
+    void HideRenderers();
     /// The close control of a popup that plays sound: stops what plays.
     void DismissSoundPopup();
 

@@ -1,5 +1,7 @@
 #include "app/screens/tamboro_scene_activator.h"
 
+#include "app/audio/sound_player.h"
+#include "app/export/bar_exporter.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/shell/game_window.h"
@@ -9,6 +11,7 @@
 #include "app/ui/custom_button.h"
 #include "platform/log.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 
@@ -47,6 +50,23 @@ int TamboroSceneActivator::RateForStyle(int style) {
     }
 }
 
+void TamboroSceneActivator::ExportHandler() {
+    const SettingsManager* settings = SettingsManager::Instance();
+    if (exporter == nullptr || settings == nullptr || settings->CurrentVariationData() == nullptr) {
+        platform::Log::Error("The play-along screen has nothing to export with; nothing written");
+        return;
+    }
+    // The click runs at the player's tempo; the bar at that over the subdivision's divider.
+    const int bpm =
+        settings->GetMetroSpeed() / SoundPlayer::ValueForRate(settings->GetMetroStyle());
+    const std::string said =
+        exporter->ExportBar(*settings->CurrentVariationData(),
+                            PickerSettings(settings->CurrentPickerValues()), std::max(bpm, 1));
+    if (platform::Label* note = exportNote.Get()) {
+        note->SetText(said);
+    }
+}
+
 void TamboroSceneActivator::UpdateBpmRateLabel(int style) {
     if (platform::Label* label = bpmRateLabel.Get()) {
         label->SetText(fmt::format("1/{}", RateForStyle(style)));
@@ -68,6 +88,12 @@ void TamboroSceneActivator::SetupNotes() {
     notation->Object().SetActive(true);
     notation->UpdateNotes(selection);
     UpdateBpmRateLabel(settings->GetMetroStyle());
+    // The line is only placed while play-along sounds; each visit starts it at the bar's
+    // first slot, shown only when the player wants it.
+    if (platform::RectTransform* line = metronomeLine.Get()) {
+        line->SetOffsets({0.0f, line->OffsetMin().y}, {1.0f, line->OffsetMax().y});
+        line->Object().SetActive(settings->IsMetroLineEnabled());
+    }
 }
 
 void TamboroSceneActivator::SetupLineLabels() {

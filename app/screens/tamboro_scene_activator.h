@@ -11,6 +11,7 @@
 
 namespace tamboro {
 
+class BarExporter;
 class CustomButton;
 class SettingsManager;
 
@@ -44,6 +45,10 @@ public:
     platform::Ref<platform::RectTransform> metronomeLine;
     platform::Ref<platform::Label> bpmRateLabel;
     std::vector<platform::Ref<VerticalBarController>> verticalLines;
+    /// Writes the files of the export button; none when the program offers no export.
+    BarExporter* exporter = nullptr;
+    platform::Ref<platform::Button> exportButton;
+    platform::Ref<platform::Label> exportNote;
 
     void Show(bool animated) override;
     void Hide() override;
@@ -55,6 +60,8 @@ public:
     void HomeHandler();
     void SettingsHandler(CustomButton* sender);
     void PlayHandler();
+    /// Writes the bar on screen in every format at the tempo it plays at, and shows where.
+    void ExportHandler();
     /// The desktop's space key: the play button as if tapped.
     void PlayKeyPressed();
 

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <system_error>
@@ -52,8 +53,13 @@ AssetsFolder FindAssetsFolder() {
         if (const std::optional<fs::path> program = ProgramFolder()) {
             lookup.searched.push_back((*program / kFromProgram).lexically_normal());
         }
-        lookup.searched.push_back(fs::path(TAMBORO_INSTALL_PREFIX) / "share" / "tamboro" /
-                                  "assets");
+        // An installed program's own folder is usually under that prefix: look there once.
+        const fs::path installed =
+            (fs::path(TAMBORO_INSTALL_PREFIX) / "share" / "tamboro" / "assets").lexically_normal();
+        if (std::find(lookup.searched.begin(), lookup.searched.end(), installed) ==
+            lookup.searched.end()) {
+            lookup.searched.push_back(installed);
+        }
     }
     for (const fs::path& folder : lookup.searched) {
         if (IsFolder(folder)) {

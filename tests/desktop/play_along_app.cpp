@@ -1,6 +1,6 @@
 #include "tests/desktop/play_along_app.h"
 
-#include "app/screens/canvas_controller.h"
+#include "app/screens/main_scene_activator.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
@@ -20,6 +20,10 @@ PlayAlongApp::PlayAlongApp(platform::ScreenSize screen) : screen_(screen) {
     desktop::AppSessionOptions options;
     options.screen = screen;
     options.audio = desktop::AudioOutput::Offline;
+#ifdef TAMBORO_BINARY
+    options.exportProgram = TAMBORO_BINARY;
+#endif
+    options.exportFolder = folder_.Path() / "Music" / "Tamboro";
     session_ = desktop::AppSession::Start(std::move(catalogue), shared, options, "play-along test");
     if (session_ == nullptr) {
         throw std::runtime_error("the app did not start");
@@ -60,15 +64,9 @@ void PlayAlongApp::PressKey(platform::Key key) {
 }
 
 void PlayAlongApp::OpenPlayAlong() {
-    if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
-        global->StopPlaying();
-    }
-    InterfaceController::Instance()->Show(GameWindow::TamboroScene, true);
-    TamboroSceneActivator::Instance()->SetupLineLabels();
-    platform::SceneObject& stand = Engine().CreateObject("MainCanvasStandIn");
-    stand.AddComponent<CanvasController>().PostAnimationHide();
-    Engine().Destroy(stand);
-    RunFrames(1);
+    MainSceneActivator::Instance()->TamboroHandler();
+    // The main window's exit animation, whose end finishes the switch.
+    RunSeconds(0.4);
 }
 
 std::filesystem::path PlayAlongApp::Shot(const std::string& name) {

@@ -36,8 +36,8 @@ public:
     /// The centre of `object`'s rectangle in screen pixels (y up).
     glm::vec2 ScreenCentre(const platform::SceneObject& object);
     void PressKey(platform::Key key);
-    /// What the main screen does when the player opens the play-along screen, with its exit
-    /// animation over at once.
+    /// Opens the play-along screen as the main screen's play-along button does, and runs
+    /// until the main window's exit animation has ended.
     void OpenPlayAlong();
     /// Writes the frame as NAME.png into the folder named by TAMBORO_SHOT_DIR, else into the
     /// test's own folder; returns the file.

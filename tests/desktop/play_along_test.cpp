@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -294,11 +296,150 @@ TEST_F(PlayAlong, ABurstOfTapsDuringSlidesLeavesOnePopupNoStuckButtonAndAnHonest
     EXPECT_FALSE(Player().IsPlayRequested());
 }
 
-// Item: what is seen matches what is heard.
+TEST_F(PlayAlong, TheRateLabelNamesTheSubdivisionOfEveryStyle) {
+    app.OpenPlayAlong();
+    for (const auto& [style, text] :
+         {std::pair{0, "1/4"}, std::pair{1, "1/8"}, std::pair{2, "1/16"}, std::pair{7, "1/4"}}) {
+        Screen().UpdateBpmRateLabel(style);
+        EXPECT_EQ(Screen().bpmRateLabel->Text(), text) << "style " << style;
+    }
+}
+
+TEST_F(PlayAlong, WithTheLineOffNoCountFlashesWhileTheNotesStillDo) {
+    Settings().UpdateMetroLine();
+    app.OpenPlayAlong();
+    app.Tap(PlayButton().Object());
+    int noteFlashes = 0;
+    int last = -1;
+    for (int frame = 0; frame < 240; ++frame) {
+        app.RunFrames(1);
+        EXPECT_FALSE(Screen().metronomeLine->Object().ActiveSelf()) << "frame " << frame;
+        for (int slot = 0; slot < 16; ++slot) {
+            ASSERT_FALSE(LabelFlashing(slot)) << "slot " << slot << " frame " << frame;
+        }
+        noteFlashes += Screen().CurrentTick() != last && Screen().CurrentTick() >= 0 ? 1 : 0;
+        last = Screen().CurrentTick();
+    }
+    EXPECT_GT(noteFlashes, 4);
+}
+
+TEST_F(PlayAlong, WithNoteFlashOffAndStickingShownNothingFlashesButTheLineMoves) {
+    Settings().UpdateCurrentVariation("SRV01");
+    app.RunSeconds(1.0);
+    Settings().UpdateDrumSticking();
+    Settings().UpdateDrumFlash();
+    app.OpenPlayAlong();
+    app.Tap(PlayButton().Object());
+    std::set<float> places;
+    for (int frame = 0; frame < 240; ++frame) {
+        app.RunFrames(1);
+        EXPECT_EQ(Screen().CurrentTick(), -1);
+        for (int slot = 0; slot < 16; ++slot) {
+            ASSERT_FALSE(LabelFlashing(slot)) << "slot " << slot << " frame " << frame;
+        }
+        places.insert(LineX());
+    }
+    EXPECT_GE(places.size(), 3U);
+}
+
+TEST_F(PlayAlong, PlayStopPlayFlashesTheFirstSlotAndClickAgain) {
+    app.OpenPlayAlong();
+    for (int start = 0; start < 2; ++start) {
+        app.Tap(PlayButton().Object());
+        EXPECT_EQ(Screen().CurrentTick(), -1);
+        EXPECT_EQ(Screen().CurrentMetroTick(), -1);
+        for (int frame = 0; frame < 120 && Screen().CurrentTick() < 0; ++frame) {
+            app.RunFrames(1);
+        }
+        EXPECT_EQ(Screen().CurrentTick(), 0) << "start " << start;
+        EXPECT_EQ(Screen().CurrentMetroTick(), 0) << "start " << start;
+        EXPECT_TRUE(LabelFlashing(0));
+        app.Tap(PlayButton().Object());
+        EXPECT_FALSE(Player().IsPlayRequested());
+        app.RunSeconds(0.3);
+    }
+}
+
+TEST_F(PlayAlong, TheSettingsPanelOpensAtItsTopWithTheStoredSettings) {
+    Settings().UpdateMetroStyle(1);
+    Settings().UpdateDrumSound();
+    app.OpenPlayAlong();
+    app.Tap(ScreenControl("SettingsButton"));
+    app.RunSeconds(0.5);
+    SettingsPanelManager& panel =
+        *Popups().SettingsState->Object().GetComponentInChildren<SettingsPanelManager>();
+    const TamboroColours& colours = panel.metroSliderController->colours;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(panel.metroSliderController->labels.at(static_cast<std::size_t>(i))->Colour(),
+                  i == 1 ? colours.yellow : colours.black)
+            << "label " << i;
+    }
+    EXPECT_EQ(panel.metroSliderController->stateMachine->CurrentState(),
+              panel.metroSliderController->stateMachine->StateAt(1));
+    ToggleButtonController& drums = *panel.drumSoundController;
+    EXPECT_EQ(drums.label->Text(), "Drum Sounds");
+    EXPECT_FALSE(drums.isOn);
+    EXPECT_EQ(drums.label->Colour(), colours.white50);
+    EXPECT_EQ(panel.metroClickController->label->Colour(), colours.white);
+    EXPECT_EQ(panel.metroClickController->stateMachine->CurrentState(),
+              panel.metroClickController->stateMachine->StateAt(0));
+
+    app.Tap(Control(PopupControl("DrumSounds"), "Toggle"));
+    EXPECT_TRUE(drums.isOn);
+    EXPECT_TRUE(Settings().IsDrumSoundEnabled());
+    EXPECT_EQ(drums.label->Colour(), colours.white);
+
+    panel.scrollRect->SetVerticalNormalizedPosition(0.0f);
+    app.Tap(PopupControl("Backdrop"));
+    app.RunSeconds(0.5);
+    app.Tap(ScreenControl("SettingsButton"));
+    app.RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(panel.scrollRect->VerticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(PlayAlong, AVariationWithoutStickingHidesTheStickingRowsAndShowsThemOff) {
+    Settings().UpdateDrumSticking();
+    Settings().UpdateDrumStickingHand();
+    Settings().UpdateCurrentVariation("LTV02");
+    app.RunSeconds(1.0);
+    app.OpenPlayAlong();
+    EXPECT_EQ(Label(0, false), "1") << "counting, as the variation has no sticking";
+    app.Tap(ScreenControl("SettingsButton"));
+    app.RunSeconds(0.5);
+    SettingsPanelManager& panel =
+        *Popups().SettingsState->Object().GetComponentInChildren<SettingsPanelManager>();
+    for (ToggleButtonController* toggle :
+         {panel.stickingController.Get(), panel.stickingHandController.Get()}) {
+        EXPECT_FALSE(toggle->isOn) << toggle->label->Text();
+        EXPECT_FALSE(toggle->Object().ActiveInHierarchy()) << toggle->label->Text();
+    }
+    EXPECT_TRUE(panel.swingBeatController->Object().ActiveInHierarchy());
+}
+
+TEST_F(PlayAlong, ShowStickingInThePanelRewritesTheLabelsAtOnce) {
+    Settings().UpdateCurrentVariation("SRV01");
+    app.RunSeconds(1.0);
+    app.OpenPlayAlong();
+    app.Tap(ScreenControl("SettingsButton"));
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Label(1, false), "+");
+    app.Tap(Control(PopupControl("ShowSticking"), "Toggle"));
+    EXPECT_EQ(Label(1, true), "L");
+    app.Tap(Control(PopupControl("LeftHanded"), "Toggle"));
+    EXPECT_EQ(Label(1, true), "R");
+    app.Tap(Control(PopupControl("ShowSticking"), "Toggle"));
+    EXPECT_EQ(Label(1, false), "+");
+}
+
+// What is seen matches what is heard.
 struct Timing {
     int clicksPerMinute;
     int style;
 };
+
+void PrintTo(const Timing& timing, std::ostream* out) {
+    *out << timing.clicksPerMinute << " clicks/min, rate " << timing.style;
+}
 
 class FlashTiming : public ::testing::TestWithParam<Timing> {};
 
@@ -369,6 +510,36 @@ INSTANTIATE_TEST_SUITE_P(TempoAndSubdivision, FlashTiming,
                                            Timing{120, 0}, Timing{120, 1}, Timing{120, 2},
                                            Timing{200, 0}, Timing{200, 1}, Timing{200, 2}),
                          TimingName);
+
+// The export button writes the bar on screen in every format under a free name, and says
+// where; a second press takes the next free name.
+TEST(PlayAlongExport, TheButtonWritesEveryFormatUnderAFreeName) {
+    test_support::PlayAlongApp app;
+    app.OpenPlayAlong();
+    app.RunSeconds(0.5);
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    ASSERT_NE(screen.exportButton.Get(), nullptr);
+    const std::filesystem::path folder = app.Folder().Path() / "Music" / "Tamboro";
+    test_support::WriteFile(app.Folder().Path() / "Music", ""); // a file where the folder goes
+    app.Tap(screen.exportButton->Object());
+    EXPECT_EQ(screen.exportNote->Text().rfind("Export failed: cannot create", 0), 0u)
+        << screen.exportNote->Text();
+    std::filesystem::remove(app.Folder().Path() / "Music");
+
+    app.Tap(screen.exportButton->Object());
+    EXPECT_EQ(screen.exportNote->Text(),
+              "Saved RFV01_1-1-1-1.mid, .musicxml, .png, .svg and .wav in " + folder.string());
+    app.Tap(screen.exportButton->Object());
+    EXPECT_EQ(screen.exportNote->Text(),
+              "Saved RFV01_1-1-1-1-2.mid, .musicxml, .png, .svg and .wav in " + folder.string());
+    const std::vector<std::string> expected = {"RFV01_1-1-1-1-2.mid",    "RFV01_1-1-1-1-2.musicxml",
+                                               "RFV01_1-1-1-1-2.png",    "RFV01_1-1-1-1-2.svg",
+                                               "RFV01_1-1-1-1-2.wav",    "RFV01_1-1-1-1.mid",
+                                               "RFV01_1-1-1-1.musicxml", "RFV01_1-1-1-1.png",
+                                               "RFV01_1-1-1-1.svg",      "RFV01_1-1-1-1.wav"};
+    EXPECT_EQ(test_support::FolderNames(folder), expected);
+    app.Shot("exported");
+}
 
 } // namespace
 } // namespace tamboro

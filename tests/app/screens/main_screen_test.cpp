@@ -241,6 +241,8 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
         EXPECT_EQ(Pattern(quarter).Object().ActiveSelf(), quarter != 1);
         EXPECT_EQ(main->settingMasks.at(static_cast<std::size_t>(quarter))->ActiveSelf(),
                   quarter == 1);
+        EXPECT_EQ(main->frontFrames.at(static_cast<std::size_t>(quarter))->ActiveSelf(),
+                  quarter != 1);
     }
     const SettingsSpinnerController& panel = *spinners->settingsController->Panels()[1];
     ASSERT_TRUE(panel.Object().ActiveInHierarchy());
@@ -254,6 +256,7 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
     for (int quarter = 0; quarter < 4; ++quarter) {
         EXPECT_TRUE(Pattern(quarter).Object().ActiveSelf());
         EXPECT_FALSE(main->settingMasks.at(static_cast<std::size_t>(quarter))->ActiveSelf());
+        EXPECT_TRUE(main->frontFrames.at(static_cast<std::size_t>(quarter))->ActiveSelf());
     }
     EXPECT_FALSE(panel.Object().ActiveSelf());
     EXPECT_EQ(Pattern(1).minRow, 3);
@@ -261,6 +264,18 @@ TEST_F(MainScreenTest, ASpinnersRangeControlSwapsOnlyThatSpinnerForItsPanelAndCo
     EXPECT_EQ(Pattern(1).CurrentValue(), 3);
     EXPECT_EQ(SettingsManager::Instance()->CurrentPickerValues()[1], 2);
     EXPECT_EQ(Pattern(0).maxRow, 8) << "the other spinners keep their rows";
+}
+
+TEST_F(MainScreenTest, PlayAlongClosesAnOpenRangePanelWithoutItsBand) {
+    TapControl("Range3");
+    const SettingsSpinnerController& panel = *spinners->settingsController->Panels()[2];
+    Flick(*panel.minSpinner, 200.0f);
+    TapControl("PlayAlongButton");
+    EXPECT_FALSE(panel.Object().ActiveSelf()) << "no range drums over the play-along screen";
+    EXPECT_FALSE(main->settingMasks[2]->ActiveSelf());
+    EXPECT_EQ(Pattern(2).minRow, 1) << "the unconfirmed band is dropped";
+    Run(0.5);
+    EXPECT_FALSE(Pattern(2).Object().ActiveSelf()) << "the pattern spinners give way as usual";
 }
 
 TEST_F(MainScreenTest, ALockButtonLocksItsSpinnerUntilReset) {

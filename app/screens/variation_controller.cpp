@@ -1,0 +1,178 @@
+#include "app/screens/variation_controller.h"
+
+#include "app/profile/settings_manager.h"
+#include "app/shell/global_logic_activator.h"
+#include "app/spinners/spinner_scene_activator.h"
+#include "app/ui/custom_button.h"
+#include "app/ui/tamboro_colour.h"
+#include "platform/graphics.h"
+#include "platform/log.h"
+#include "platform/scroll_view.h"
+
+#include <fmt/format.h>
+
+namespace tamboro {
+namespace {
+
+glm::vec4 Palette(TamboroColour colour) {
+    const SettingsManager* hub = SettingsManager::Instance();
+    return hub != nullptr ? hub->ColourForEnum(static_cast<int>(colour)) : glm::vec4(0.0f);
+}
+
+void StopPlaying() {
+    if (GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance()) {
+        globalLogic->StopPlaying();
+    }
+}
+
+void SetHighlighted(const platform::Ref<CustomButton>& button, bool highlighted) {
+    if (CustomButton* control = button.Get()) {
+        control->SetButtonHighlighted(highlighted);
+    }
+}
+
+bool Selected(const platform::Ref<CustomButton>& button) {
+    const CustomButton* control = button.Get();
+    return control != nullptr && control->IsSelected();
+}
+
+} // namespace
+
+void VariationController::UpdateWithVariationData(
+    const VariationData& variation, const platform::Ref<platform::ScrollView>& scrollRect) {
+    data = &variation;
+    if (platform::Label* title = titleLabel.Get()) {
+        title->SetText(variation.variationName);
+    }
+    if (platform::ScrollView* list = scrollRect.Get()) {
+        // A drag that starts on these buttons scrolls the list; a tap still presses them.
+        for (const platform::Ref<CustomButton>& button : {viewItButton, hearItButton}) {
+            if (CustomButton* control = button.Get()) {
+                control->UpdateDragEvents({list->Object().Self()}, {"ScrollView"});
+            }
+        }
+    }
+    UpdateAppearance();
+}
+
+void VariationController::Start() {
+    if (!isSelected) {
+        return;
+    }
+    SetHighlighted(hearItButton, true);
+    SetHighlighted(selectButton, true);
+    SetHighlighted(viewItButton, true);
+    if (CustomButton* select = selectButton.Get()) {
+        if (!select->IsSelected()) {
+            select->SetButtonSelected();
+        }
+        select->SetInteractability(false);
+    }
+}
+
+void VariationController::SelectVariationHandler(bool /*forced*/) {
+    SetHighlighted(hearItButton, true);
+    SetHighlighted(selectButton, true);
+    SetHighlighted(viewItButton, true);
+    SelectVariation();
+    if (SelectHandler) {
+        SelectHandler();
+    }
+}
+
+void VariationController::SelectVariation() {
+    if (isSelected) {
+        return;
+    }
+    isSelected = true;
+    if (CustomButton* select = selectButton.Get()) {
+        if (!select->IsSelected()) {
+            select->SetButtonSelected();
+        }
+        // The chosen row cannot be unchosen by tapping it again.
+        select->SetInteractability(false);
+    }
+    UpdateAppearance();
+    SettingsManager* hub = SettingsManager::Instance();
+    if (hub != nullptr && data != nullptr &&
+        (hub->CurrentVariationData() == nullptr || hub->CurrentVariationData()->SKU != data->SKU)) {
+        hub->UpdateCurrentVariation(data->SKU);
+        if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
+            spinners->RefreshSpinners();
+        }
+    }
+    if (DeselectHandler) {
+        DeselectHandler(*this);
+    }
+}
+
+void VariationController::DeselectVariation() {
+    SetHighlighted(hearItButton, false);
+    SetHighlighted(selectButton, false);
+    SetHighlighted(viewItButton, false);
+    if (Selected(hearItButton)) {
+        hearItButton->ResetButton();
+        StopPlaying();
+    }
+    if (isSelected) {
+        isSelected = false;
+        if (CustomButton* select = selectButton.Get()) {
+            select->SetInteractability(true);
+            UpdateAppearance();
+            select->ResetButton();
+        } else {
+            UpdateAppearance();
+        }
+    }
+}
+
+void VariationController::VariationHearItHandler() {
+    if (!isSelected) {
+        SelectVariationHandler(false);
+    }
+    if (!Selected(hearItButton)) {
+        StopPlaying();
+    } else if (GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance();
+               globalLogic != nullptr && data != nullptr) {
+        globalLogic->PreviewVariation(*data);
+    }
+}
+
+void VariationController::VariationViewItHandler() {
+    if (ViewItHandler) {
+        ViewItHandler(*this);
+    }
+    if (data == nullptr) {
+        return;
+    }
+    if (!ShowViewIt) {
+        platform::Log::Error(
+            fmt::format("VariationController [{}]: no view popup to show", Object().Name()));
+        return;
+    }
+    const SettingsManager* hub = SettingsManager::Instance();
+    ShowViewIt(hub != nullptr ? hub->PackNameForVariation(data) : std::string(), *data);
+}
+
+void VariationController::RemoveHandler() {
+    if (Selected(hearItButton)) {
+        hearItButton->ResetButton();
+        StopPlaying();
+    }
+}
+
+void VariationController::UpdateAppearance() {
+    const TamboroColour text = isSelected ? TamboroColour::Yellow : TamboroColour::White;
+    const TamboroColour outline = isSelected ? TamboroColour::Yellow : TamboroColour::White50;
+    if (platform::Label* title = titleLabel.Get()) {
+        title->SetColour(Palette(text));
+    }
+    if (platform::SpriteImage* dot = dotImage.Get()) {
+        dot->SetColour(Palette(text));
+    }
+    if (platform::SpriteImage* border = borderImage.Get()) {
+        border->SetColour(Palette(outline));
+    }
+}
+
+} // namespace tamboro

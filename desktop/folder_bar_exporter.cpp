@@ -1,0 +1,179 @@
+#include "desktop/folder_bar_exporter.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tamboro::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Format {
+    const char* name;      // as --format takes it
+    const char* extension; // of the file
+};
+
+constexpr std::array<Format, 5> kFormats{{{"midi", ".mid"},
+                                          {"musicxml", ".musicxml"},
+                                          {"png", ".png"},
+                                          {"svg", ".svg"},
+                                          {"wav", ".wav"}}};
+constexpr int kMaxNames = 999;
+
+bool AnyTaken(const fs::path& folder, const std::string& stem) {
+    std::error_code ignored;
+    for (const Format& format : kFormats) {
+        if (fs::exists(fs::symlink_status(folder / (stem + format.extension), ignored))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first of "stem", "stem-2", "stem-3" ... under which none of the files exists yet.
+std::optional<std::string> FreeStem(const fs::path& folder, const std::string& stem) {
+    for (int n = 1; n <= kMaxNames; ++n) {
+        std::string candidate = n == 1 ? stem : fmt::format("{}-{}", stem, n);
+        if (!AnyTaken(folder, candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The last line `tamboro export` wrote to stderr, or why it could not be run.
+struct RunResult {
+    bool ok = false;
+    std::string said;
+};
+
+RunResult Run(const fs::path& program, const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return {false, std::strerror(errno)};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    std::string name = program.string();
+    argv.push_back(name.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned =
+        ::posix_spawn(&child, name.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string output;
+    char buffer[1024];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            break;
+        }
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    if (spawned != 0) {
+        return {false, std::strerror(spawned)};
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    while (!output.empty() && output.back() == '\n') {
+        output.pop_back();
+    }
+    const std::size_t lastLine = output.rfind('\n');
+    std::string said = lastLine == std::string::npos ? output : output.substr(lastLine + 1);
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, said};
+}
+
+std::string PickerText(const PickerSettings& pickers) {
+    const auto quarters = pickers.QuarterArray();
+    return fmt::format("{},{},{},{}", quarters[0], quarters[1], quarters[2], quarters[3]);
+}
+
+} // namespace
+
+std::optional<fs::path> DefaultExportFolder() {
+    if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && *music != '\0') {
+        return fs::path(music) / "Tamboro";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return fs::path(home) / "Music" / "Tamboro";
+    }
+    return std::nullopt;
+}
+
+std::string ExportStem(const std::string& sku, const PickerSettings& pickers) {
+    std::string safe;
+    for (const char c : sku) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        safe.push_back(plain ? c : '_');
+    }
+    if (safe.empty()) {
+        safe = "bar";
+    }
+    const auto quarters = pickers.QuarterArray();
+    return fmt::format("{}_{}-{}-{}-{}", safe, quarters[0] + 1, quarters[1] + 1, quarters[2] + 1,
+                       quarters[3] + 1);
+}
+
+FolderBarExporter::FolderBarExporter(fs::path program, fs::path folder, const SharedOptions& shared)
+    : program_(std::move(program)), folder_(std::move(folder)), shared_(shared) {}
+
+std::string FolderBarExporter::ExportBar(const VariationData& variation,
+                                         const PickerSettings& pickers, int bpm) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (error) {
+        return fmt::format("Export failed: cannot create \"{}\": {}", folder_.string(),
+                           error.message());
+    }
+    const std::optional<std::string> stem = FreeStem(folder_, ExportStem(variation.SKU, pickers));
+    if (!stem) {
+        return fmt::format("Export failed: every name for this bar in \"{}\" is taken",
+                           folder_.string());
+    }
+    std::vector<std::string> shared;
+    if (!shared_.cataloguePath.empty()) {
+        shared.insert(shared.end(), {"--catalogue", shared_.cataloguePath});
+    }
+    if (!shared_.soundfontPath.empty()) {
+        shared.insert(shared.end(), {"--soundfont", shared_.soundfontPath});
+    }
+    for (const Format& format : kFormats) {
+        std::vector<std::string> arguments = shared;
+        arguments.insert(arguments.end(),
+                         {"export", "--variation", variation.SKU, "--pickers", PickerText(pickers),
+                          "--bpm", std::to_string(bpm), "--format", format.name, "--out",
+                          (folder_ / (*stem + format.extension)).string()});
+        const RunResult run = Run(program_, arguments);
+        if (!run.ok) {
+            return "Export failed: " + run.said;
+        }
+    }
+    return fmt::format("Saved {}.mid, .musicxml, .png, .svg and .wav in {}", *stem,
+                       folder_.string());
+}
+
+} // namespace tamboro::desktop

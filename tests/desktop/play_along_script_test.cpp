@@ -1,0 +1,257 @@
+// The play-along screen end to end through `tamboro script`: the whole app headless, driven
+// by taps at the places the main screen, the play-along screen and the settings popup show
+// their controls, checked through the log, the note events, the flashes and the shots.
+#include "platform/render/image.h"
+#include "tests/desktop/command_runner.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using test_support::CommandResult;
+using test_support::ReadFile;
+using test_support::RunTamboro;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
+
+constexpr double kRate = 48000.0;
+constexpr double kFrame = 1.0 / 60.0;
+
+// Places at 1080 × 1920, in pixels from the top-left corner.
+struct Place {
+    double x;
+    double y;
+};
+constexpr Place kMainSettings{960, 108};
+constexpr Place kMainHelp{120, 108};
+constexpr Place kPlayAlong{288, 1800};
+constexpr Place kHome{96, 108};
+constexpr Place kScreenSettings{984, 108};
+constexpr Place kPlay{540, 1488};
+constexpr Place kBackdrop{540, 100};
+constexpr Place kEighths{540, 552};     // the selector's middle position
+constexpr Place kDrumSounds{540, 1224}; // its toggle row
+/// The metronome line's strip, and where the sixteen slots start and how far apart they are.
+constexpr int kStripY = 900;
+constexpr double kFirstSlotX = 112.5;
+constexpr double kSlotPixels = 57.0;
+
+std::string Tap(Place at) {
+    return fmt::format("tap {:.4f} {:.4f}\n", at.x / 1080.0, at.y / 1920.0);
+}
+std::string Wait(double seconds) {
+    return fmt::format("wait {}\n", seconds);
+}
+
+struct Event {
+    std::int64_t sample;
+    int key;
+    double velocity;
+};
+struct Flash {
+    std::int64_t frame;
+    int slot;
+};
+
+class PlayAlongScriptTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+
+    void Run(const std::string& script, const std::string& out = "out") {
+        WriteFile(folder.Path() / (out + ".script"), script);
+        const CommandResult result =
+            RunTamboro("script " + (folder.Path() / (out + ".script")).string() + " --out " +
+                       (folder.Path() / out).string() + " --prefs " +
+                       (folder.Path() / (out + ".json")).string());
+        ASSERT_EQ(result.status, 0) << result.Describe();
+    }
+    std::filesystem::path Out(const std::string& name, const std::string& out = "out") const {
+        return folder.Path() / out / name;
+    }
+    std::vector<Event> Events() const {
+        std::vector<Event> events;
+        std::istringstream in(ReadFile(Out("events.txt")));
+        Event event{};
+        while (in >> event.sample >> event.key >> event.velocity) {
+            events.push_back(event);
+        }
+        return events;
+    }
+    std::vector<Flash> Flashes() const {
+        std::vector<Flash> flashes;
+        std::istringstream in(ReadFile(Out("flashes.txt")));
+        Flash flash{};
+        while (in >> flash.frame >> flash.slot) {
+            flashes.push_back(flash);
+        }
+        return flashes;
+    }
+    /// The frame in which the log first has a line containing `text`; -1 when none.
+    std::int64_t LogFrame(const std::string& text) const {
+        std::istringstream in(ReadFile(Out("log.txt")));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find(text) != std::string::npos) {
+                return std::stoll(line.substr(6));
+            }
+        }
+        return -1;
+    }
+    platform::Image Shot(const std::string& name, const std::string& out = "out") const {
+        platform::ImageResult read = platform::Image::ReadPng(Out(name + ".png", out).string());
+        if (!read.image) {
+            throw std::runtime_error(read.error);
+        }
+        return std::move(*read.image);
+    }
+};
+
+bool IsClick(int key) {
+    return key == 70 || key == 71;
+}
+
+bool Near(const glm::vec4& a, const glm::vec4& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.04f)));
+}
+const glm::vec4 kLightYellow{1.0f, 0.9529f, 0.8f, 1.0f};
+const glm::vec4 kYellow{1.0f, 0.7686f, 0.1804f, 1.0f};
+
+TEST_F(PlayAlongScriptTest, MainToPlayAlongAndTwoBarsOfEighthsSeenAsTheyAreHeard) {
+    Run(Wait(2.5) + Tap(kMainSettings) + Wait(0.5) + Tap(kEighths) + Tap(kBackdrop) + Wait(0.5) +
+        Tap(kPlayAlong) + Wait(0.5) + "shot entered\n" + Tap(kPlay) + Wait(4.0) + "shot playing\n" +
+        Wait(8.0) + Tap(kPlay) + Wait(0.5) + Tap(kHome) + Wait(0.5) + "shot home\n");
+
+    // Window order: the play-along window shows, then the main window hides after its exit
+    // animation; home reverses it.
+    const std::int64_t shown = LogFrame("[LOAD] Show call to TamboroScene");
+    const std::int64_t mainHidden = LogFrame("[LOAD] Hide call to MainScene");
+    ASSERT_GT(shown, 0);
+    EXPECT_GT(mainHidden, shown);
+    EXPECT_LE(mainHidden - shown, 30);
+    EXPECT_GT(LogFrame("[LOAD] Hide call to TamboroScene"), mainHidden);
+
+    // The pattern spinners are gone: under the strip the background shows, where the main
+    // screen has its drums.
+    EXPECT_TRUE(Near(Shot("entered").Pixel(140, 1000), kLightYellow));
+    EXPECT_FALSE(Near(Shot("home").Pixel(140, 1000), kLightYellow));
+
+    // Eighth clicks at 90 per minute, and every flash within one frame of its notes.
+    const std::vector<Event> events = Events();
+    std::vector<const Event*> clicks;
+    for (const Event& event : events) {
+        if (IsClick(event.key)) {
+            clicks.push_back(&event);
+        }
+    }
+    ASSERT_GE(clicks.size(), 16U);
+    for (std::size_t i = 1; i < 16; ++i) {
+        EXPECT_NEAR(static_cast<double>(clicks[i]->sample - clicks[i - 1]->sample) / kRate,
+                    60.0 / 90.0, 1e-3);
+    }
+    const std::vector<Flash> flashes = Flashes();
+    ASSERT_GE(flashes.size(), 32U);
+    const double start = static_cast<double>(clicks.front()->sample) / kRate;
+    const double sixteenth = 60.0 / 45.0 / 4.0;
+    for (const Event& event : events) {
+        const double at = static_cast<double>(event.sample) / kRate;
+        const long step = std::lround((at - start) / sixteenth);
+        if (step < 0 || step >= 32) {
+            continue;
+        }
+        const Flash& flash = flashes.at(static_cast<std::size_t>(step));
+        EXPECT_EQ(flash.slot, step % 16);
+        const double seen = static_cast<double>(flash.frame - 1) * kFrame;
+        EXPECT_GE(seen - at, -1e-9) << "key " << event.key << " step " << step;
+        EXPECT_LE(seen - at, kFrame + 1e-9) << "key " << event.key << " step " << step;
+    }
+
+    // The line in the shot stands on the click that was sounding: slot 2 × click.
+    const platform::Image playing = Shot("playing");
+    std::vector<int> yellow;
+    for (int x = 48; x < 1032; ++x) {
+        if (Near(playing.Pixel(x, kStripY), kYellow)) {
+            yellow.push_back(x);
+        }
+    }
+    ASSERT_FALSE(yellow.empty());
+    const double lineX = (yellow.front() + yellow.back()) / 2.0;
+    const double slot = (lineX - kFirstSlotX) / kSlotPixels;
+    EXPECT_NEAR(slot, std::round(slot), 0.1);
+    EXPECT_EQ(static_cast<long>(std::lround(slot)) % 2, 0) << "eighth clicks fall on even slots";
+}
+
+TEST_F(PlayAlongScriptTest, DrumSoundsOffInTheSettingsSilencesTheDrumsInTheAudio) {
+    Run(Wait(2.5) + Tap(kPlayAlong) + Wait(0.5) + Tap(kPlay) + Wait(3.0) + Tap(kScreenSettings) +
+        Wait(0.5) + Tap(kDrumSounds) + Wait(4.0));
+    const std::vector<Event> events = Events();
+    // The tap on the toggle ran 2.5 + 0.5 (+2) + 3 + (2) + 0.5 s into the run.
+    const std::int64_t offAt = static_cast<std::int64_t>((2.5 + 0.5 + 3.0 + 0.5) * kRate) +
+                               static_cast<std::int64_t>(6 * kFrame * kRate);
+    int drumsBefore = 0;
+    int clicksAfter = 0;
+    for (const Event& event : events) {
+        const bool drum = event.key >= 60 && event.key <= 63;
+        if (event.sample < offAt - static_cast<std::int64_t>(kRate)) {
+            drumsBefore += drum ? 1 : 0;
+        } else if (event.sample > offAt) {
+            EXPECT_FALSE(drum) << "drum key " << event.key << " at " << event.sample;
+            clicksAfter += IsClick(event.key) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drumsBefore, 4);
+    EXPECT_GE(clicksAfter, 4);
+}
+
+// Taps faster than the popups move: during slides, a popup asked for while another closes,
+// home during the main window's exit animation, the space key while a popup slides. The
+// screen must end as a clean run to the same state draws it, with nothing sounding.
+TEST_F(PlayAlongScriptTest, ABurstOfTapsDuringSlidesEndsInACleanScreen) {
+    const std::string mainBurst = Tap(kMainHelp) + Tap(kMainSettings) + Tap(kBackdrop) +
+                                  Tap(kMainHelp) + Wait(0.1) + Tap(kBackdrop) + Tap(kMainSettings) +
+                                  Wait(0.6) + Tap(kBackdrop) + Wait(0.1);
+    const std::string homeDuringExit = Tap(kPlayAlong) + Tap(kHome) + Wait(0.5);
+    const std::string playAlongBurst =
+        Tap(kPlayAlong) + Wait(0.5) + Tap(kPlay) + Wait(1.5) + Tap(kScreenSettings) +
+        Tap(kBackdrop) + Tap(kScreenSettings) + Tap(kPlay) + Tap(kBackdrop) + Wait(0.4) +
+        Tap(kScreenSettings) + Wait(0.1) + "key space\n" + Tap(kBackdrop) + Wait(0.4) + Tap(kHome) +
+        Wait(0.5);
+    const std::string ending =
+        Tap(kPlayAlong) + Wait(0.6) + Tap(kPlay) + Tap(kPlay) + Wait(1.0) + "shot end\n";
+    Run(Wait(2.5) + mainBurst + homeDuringExit + playAlongBurst + ending);
+    Run(Wait(2.5) + ending, "clean");
+
+    // Home came while the main window was still leaving, and the screens swapped back.
+    const std::int64_t firstHome = LogFrame("[LOAD] Hide call to TamboroScene");
+    ASSERT_GT(firstHome, 0);
+    EXPECT_LT(firstHome - LogFrame("[LOAD] Show call to TamboroScene"), 10);
+
+    const platform::Image burst = Shot("end");
+    const platform::Image clean = Shot("end", "clean");
+    int different = 0;
+    for (int y = 0; y < burst.Height(); y += 4) {
+        for (int x = 0; x < burst.Width(); x += 4) {
+            different += burst.RawPixel(x, y) != clean.RawPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(different, 0) << "the screen after the burst differs from a clean run";
+    EXPECT_TRUE(
+        Near(burst.Pixel(static_cast<int>(kPlay.x) - 100, static_cast<int>(kPlay.y)), kYellow))
+        << "the play button shows play";
+    // It played during the burst, and nothing has sounded since the space key stopped it.
+    const std::vector<Event> events = Events();
+    ASSERT_FALSE(events.empty());
+    const double endSeconds = static_cast<double>(LogFrame("Shot \"end\"")) * kFrame;
+    EXPECT_LT(static_cast<double>(events.back().sample) / kRate, endSeconds - 2.0);
+}
+
+} // namespace
+} // namespace tamboro
