@@ -27,7 +27,8 @@ using platform::SceneObject;
 using C = TamboroColour;
 
 // Type, in layout units (reference pixels).
-constexpr float TITLE_SIZE = 60.0f;
+constexpr float TITLE_SIZE = 46.0f;
+constexpr float CAPTION_LINE = 44.0f;
 constexpr float CAPTION_SIZE = 34.0f;
 constexpr float CAPTION_TRACKING = 0.08f;
 constexpr float ACTION_LABEL_SIZE = 56.0f;
@@ -274,12 +275,16 @@ void BuildTopBar(MainWindow& window) {
     SceneObject& label = content.CreateChild("PackLabel");
     auto& labels = label.AddComponent<PackLabelController>();
     platform::Label& pack =
-        AddLabel(label, "PackName", {TITLE_LEFT, TOP_BAR.top + GRID}, {TITLE_WIDTH, 48.0f},
+        AddLabel(label, "PackName", {TITLE_LEFT, TOP_BAR.top + 12.0f}, {TITLE_WIDTH, CAPTION_LINE},
                  CAPTION_SIZE, platform::FontWeight::Medium, window.palette.black80);
     pack.SetLetterSpacing(CAPTION_TRACKING);
-    platform::Label& name = AddLabel(
-        label, "VariationName", {TITLE_LEFT, TOP_BAR.top + GRID + 48.0f}, {TITLE_WIDTH, 84.0f},
-        TITLE_SIZE, platform::FontWeight::SemiBold, window.palette.black);
+    // A long variation name takes a second line, down to the lock row.
+    const float titleTop = TOP_BAR.top + 12.0f + CAPTION_LINE;
+    platform::Label& name = AddLabel(label, "VariationName", {TITLE_LEFT, titleTop},
+                                     {TITLE_WIDTH, LOCK_ROW.top - titleTop}, TITLE_SIZE,
+                                     platform::FontWeight::SemiBold, window.palette.black);
+    name.SetWraps(true);
+    name.SetAlignment(platform::HorizontalAlignment::Centre, platform::VerticalAlignment::Top);
     labels.packName = pack.SelfRef<platform::Label>();
     labels.variationName = name.SelfRef<platform::Label>();
     window.activator.packLabelController = labels.SelfRef<PackLabelController>();
@@ -421,6 +426,7 @@ void BuildActions(MainWindow& window) {
         .background = C::White, .border = C::Black10, .label = C::Black, .icon = C::Black};
     packLook.secondary = {
         .background = C::Black, .border = C::Black, .label = C::Yellow, .icon = C::Yellow};
+    packLook.selectable = true; // pressed while the pack chooser is open
     const BuiltButton changePack = secondary("ChangePackButton", 1, PACK_ROW, packLook);
     Bind(changePack.button, window.self,
          [&custom = changePack.custom](MainSceneActivator& a) { a.ChangePackHandler(custom); });

@@ -13,8 +13,7 @@ void SliderButtonController::Setup(int index, std::function<void(int)> pressedHa
 
 void SliderButtonController::ButtonSelected(int index) {
     if (platform::StateMachine* machine = stateMachine.Get()) {
-        if (machine->StateAt(static_cast<std::size_t>(index < 0 ? 0 : index)) == nullptr ||
-            index < 0) {
+        if (index < 0 || machine->StateAt(static_cast<std::size_t>(index)) == nullptr) {
             platform::Log::Error(
                 fmt::format("Selector '{}' has no position [{}]", Object().Name(), index));
             return;

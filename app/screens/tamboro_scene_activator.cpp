@@ -16,6 +16,17 @@
 #include <string>
 
 namespace tamboro {
+namespace {
+
+// The bar that sounds: the spinners' picks, or the stored ones without the spinner window.
+PickerSettings CurrentPicks(const SettingsManager& settings) {
+    if (const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
+        return spinners->CurrentSelection();
+    }
+    return PickerSettings(settings.CurrentPickerValues());
+}
+
+} // namespace
 
 void TamboroSceneActivator::OnAwake() {
     if (SettingsManager* settings = SettingsManager::Instance()) {
@@ -80,13 +91,8 @@ void TamboroSceneActivator::SetupNotes() {
         platform::Log::Error("The play-along screen has no notation or no settings hub; no bar");
         return;
     }
-    const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
-    // Without the spinner window the stored picks are the bar that sounds.
-    const PickerSettings selection = spinners != nullptr
-                                         ? spinners->CurrentSelection()
-                                         : PickerSettings(settings->CurrentPickerValues());
     notation->Object().SetActive(true);
-    notation->UpdateNotes(selection);
+    notation->UpdateNotes(CurrentPicks(*settings));
     UpdateBpmRateLabel(settings->GetMetroStyle());
     // The line is only placed while play-along sounds; each visit starts it at the bar's
     // first slot, shown only when the player wants it.
@@ -125,12 +131,8 @@ void TamboroSceneActivator::SetupCountingLabels() {
 
 void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool isLeftHanded) {
     const std::string_view pattern = isLeftHanded ? STICKING_LH : STICKING_RH;
-    const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
-    const SettingsManager* settings = SettingsManager::Instance();
-    const PickerSettings selection = spinners != nullptr
-                                         ? spinners->CurrentSelection()
-                                         : PickerSettings(settings->CurrentPickerValues());
-    const std::array<std::int32_t, 4> quarters = selection.QuarterArray();
+    const std::array<std::int32_t, 4> quarters =
+        CurrentPicks(*SettingsManager::Instance()).QuarterArray();
     for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(verticalLines.size()); ++i) {
         VerticalBarController* line = verticalLines[static_cast<std::size_t>(i)].Get();
         if (line == nullptr) {

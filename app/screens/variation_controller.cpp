@@ -45,8 +45,11 @@ void VariationController::UpdateWithVariationData(
         title->SetText(variation.variationName);
     }
     if (platform::ScrollView* list = scrollRect.Get()) {
-        // A drag that starts on these buttons scrolls the list; a tap still presses them.
-        for (const platform::Ref<CustomButton>& button : {viewItButton, hearItButton}) {
+        // A drag that starts on any of the row's buttons scrolls the list; a tap still
+        // presses them. The select button is handed on too: a button with a relay keeps
+        // the drags it has no target for, and the list must scroll from anywhere.
+        for (const platform::Ref<CustomButton>& button :
+             {viewItButton, hearItButton, selectButton}) {
             if (CustomButton* control = button.Get()) {
                 control->UpdateDragEvents({list->Object().Self()}, {"ScrollView"});
             }

@@ -3,6 +3,7 @@
 #include "app/notation/note_object.h"
 #include "app/notation/preview_renderer_controller.h"
 #include "app/notation/spinner_face_spin_it.h"
+#include "app/notation/view_controller.h"
 #include "app/scenes/notation_palette.h"
 #include "app/scenes/notation_snapshot_scene.h"
 #include "app/scenes/notation_templates.h"
@@ -13,6 +14,7 @@
 #include "platform/render/frame_renderer.h"
 #include "platform/ui.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -171,6 +173,42 @@ TEST_F(PreviewSceneTest, AVariationWithoutItsPanelTemplateIsLoggedAndLeavesTheAn
         EXPECT_EQ(panel, nullptr);
     }
 }
+
+struct ScreenCase {
+    platform::ScreenSize screen;
+    float firstSize; // 6 / width * height / 2
+};
+
+class ViewControllerTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ViewControllerTest, TheMainCameraShowsTheSameWidthOnEveryScreenShape) {
+    platform::Engine::Options options;
+    options.screen = GetParam().screen;
+    platform::Engine engine(std::move(options));
+    platform::SceneObject& eye = engine.CreateObject("MainCamera");
+    auto& camera = eye.AddComponent<platform::Camera>();
+    camera.SetMain(true);
+    auto& view = engine.CreateObject("View").AddComponent<ViewController>();
+    platform::LogCapture log;
+    engine.Tick(kFrame);
+    EXPECT_NEAR(camera.OrthographicSize(), GetParam().firstSize, 1e-4f);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Info, fmt::format("Camera orthagraphic size: {0}",
+                                                                   camera.OrthographicSize())));
+    view.cubeSF = 3.0f;
+    engine.Tick(kFrame);
+    EXPECT_NEAR(camera.OrthographicSize(), GetParam().firstSize / 2.0f, 1e-4f)
+        << "each frame follows the authored width";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewControllerTest,
+                         ::testing::Values(ScreenCase{{1080, 2160}, 6.0f},
+                                           ScreenCase{{1080, 1920}, 5.3333333f},
+                                           ScreenCase{{405, 720}, 5.3333333f},
+                                           ScreenCase{{1920, 1080}, 1.6875f}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
+                             return std::to_string(param.param.screen.width) + "x" +
+                                    std::to_string(param.param.screen.height);
+                         });
 
 } // namespace
 } // namespace tamboro

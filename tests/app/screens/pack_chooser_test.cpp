@@ -219,7 +219,22 @@ TEST_F(PackChooserTest, DraggingOnTheButtonsScrollsTheListAndATapStillPresses) {
     stage.Tick(10);
     EXPECT_GT(content.AnchoredPosition().y, released) << "it glides on after the release";
 
+    // The same from the select button and from a pack's title row.
+    for (const platform::Component* start :
+         {static_cast<const platform::Component*>(Row(0, 4).selectButton.Get()),
+          static_cast<const platform::Component*>(Pack(1).background.Get())}) {
+        list->scrollRect->StopMovement();
+        list->scrollRect->SetVerticalNormalizedPosition(1.0f);
+        stage.Tick();
+        const float top = content.AnchoredPosition().y;
+        const glm::vec2 from = ScreenCentre(*start);
+        stage.Swipe(from, from + glm::vec2(0.0f, 300.0f), 6);
+        EXPECT_GT(content.AnchoredPosition().y, top + 200.0f) << start->Object().Name();
+    }
+    EXPECT_EQ(hub->CurrentVariationData()->SKU, "RFV01") << "no drag chose a row";
+
     list->scrollRect->StopMovement();
+    list->scrollRect->SetVerticalNormalizedPosition(1.0f);
     stage.Tick();
     VariationController& row = Row(1, 0);
     stage.Tap(ScreenCentre(*row.selectButton));
