@@ -3,6 +3,7 @@
 #include "desktop/render_command.h"
 
 #include "app/audio/sound_player.h"
+#include "app/audio/speed_trainer.h"
 #include "app/model/catalogue_loader.h"
 #include "app/model/tempo_range.h"
 #include "app/profile/settings_manager.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +56,84 @@ std::optional<std::string> CheckPickers(const VariationData& variation, const Pi
     return std::nullopt;
 }
 
+// Two or four integers separated by commas, or nothing when the text is not that.
+std::optional<std::vector<int>> ParseIntegers(const std::string& text, std::size_t count) {
+    std::vector<int> values;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        int value = 0;
+        const char* first = text.data() + from;
+        const char* last = text.data() + comma;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last || first == last) {
+            return std::nullopt;
+        }
+        values.push_back(value);
+        from = comma + 1;
+    }
+    if (values.size() != count) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+// The practice settings the options ask for; a fault when a list does not parse.
+std::optional<std::string> PracticeFromOptions(const RenderOptions& options,
+                                               PracticeSettings& practice) {
+    practice.countInBars = options.countIn;
+    if (options.swing) {
+        practice.swingPercent = *options.swing;
+    }
+    if (!options.gap.empty()) {
+        const auto gap = ParseIntegers(options.gap, 2);
+        if (!gap) {
+            return "--gap wants two integers like 2,1, got \"" + options.gap + "\"";
+        }
+        practice.gapMode = static_cast<std::int32_t>(GapMode::pattern);
+        practice.gapPlayBars = (*gap)[0];
+        practice.gapMuteBars = (*gap)[1];
+    } else if (options.gapChance) {
+        practice.gapMode = static_cast<std::int32_t>(GapMode::random);
+        practice.gapChancePercent = *options.gapChance;
+    }
+    practice.gapMutesDrums = options.gapDrums;
+    if (!options.trainer.empty()) {
+        const auto plan = ParseIntegers(options.trainer, 4);
+        if (!plan) {
+            return "--trainer wants four integers START,STEP,BARS,TARGET like 80,5,2,120, got "
+                   "\"" +
+                   options.trainer + "\"";
+        }
+        practice.trainerEnabled = true;
+        practice.trainerStartTempo = (*plan)[0];
+        practice.trainerStep = (*plan)[1];
+        practice.trainerEveryBars = (*plan)[2];
+        practice.trainerTargetTempo = (*plan)[3];
+        practice.trainerStartsOver = options.trainerRestart;
+    }
+    return std::nullopt;
+}
+
+// Seconds of the beat before bar 0 and the bars that follow, at the tempo of each bar.
+double PlayedSeconds(const RenderOptions& options, const PracticeSettings& practice,
+                     double clockTempo, int rateDivider) {
+    const int bars = options.bars + (options.mode == "play" ? practice.countInBars : 0);
+    if (!practice.trainerEnabled || options.mode != "play") {
+        return (1.0 + 4.0 * bars) * 60.0 / clockTempo;
+    }
+    const SpeedTrainer trainer(practice);
+    // Each change lands on a rounded sample, so the next bar's first note may start up to a
+    // sample per change early: a millisecond less keeps it out, and no note of the last bar
+    // starts that late.
+    double seconds = 60.0 / clockTempo - 0.001;
+    for (int bar = 0; bar < bars; ++bar) {
+        const int tempo = trainer.TempoAtBar(std::max(0, bar - practice.countInBars));
+        seconds += 4.0 * 60.0 * rateDivider / tempo;
+    }
+    return seconds;
+}
+
 // Sets the hub and starts the requested playback, as the screens would.
 void StartPlayback(const RenderOptions& options, const VariationData& variation,
                    const PickerSettings& pickers, SettingsManager& hub,
@@ -64,6 +144,9 @@ void StartPlayback(const RenderOptions& options, const VariationData& variation,
     if (options.mode == "hear") {
         globalLogic.PlayHearIt();
     } else if (options.mode == "play") {
+        if (options.swing && !hub.IsDrumSwingEnabled()) {
+            hub.UpdateDrumSwing();
+        }
         hub.UpdateMetroSpeed(
             options.bpm.value_or(static_cast<int>(std::trunc(variation.hearItBpm))));
         hub.UpdateMetroStyle(options.rate);
@@ -169,6 +252,10 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     if (const auto fault = CheckPickers(*variation, *pickers)) {
         return Fail(*fault);
     }
+    PracticeSettings practice;
+    if (const auto fault = PracticeFromOptions(options, practice)) {
+        return Fail(*fault);
+    }
 
     platform::AudioSettings settings;
     settings.sampleRate = options.sampleRate;
@@ -197,6 +284,7 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
         return Fail("the global-logic window did not start");
     }
 
+    hub->UpdatePractice(practice);
     StartPlayback(options, *variation, *pickers, *hub, *globalLogic);
     const double tempo = globalLogic->soundPlayer->ModifiedBpm();
     if (!(tempo > 0.0) || std::fabs(audio.Clock().Tempo() - tempo) > 1e-9 * tempo) {
@@ -204,8 +292,9 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
                                 "would not sound as asked",
                                 tempo));
     }
-    const double beats = 1.0 + 4.0 * options.bars;
-    const double seconds = beats * 60.0 / tempo;
+    const double seconds =
+        PlayedSeconds(options, hub->Practice(), tempo,
+                      SoundPlayer::ValueForRate(globalLogic->soundPlayer->CurrentRate()));
     if (seconds + kMaxTailSeconds > kMaxRenderSeconds) {
         return Fail(fmt::format("{} bars at {} beats per minute last {:.1f} minutes; a render "
                                 "holds at most {:.0f} minutes of audio",
@@ -315,6 +404,20 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
         ->transform(IntegerIn(1, 64));
     render->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
         ->transform(IntegerIn(platform::MIN_SAMPLE_RATE, platform::MAX_SAMPLE_RATE));
+    render->add_option("--count-in", options->countIn, "Bars of clicks before the drums (play)")
+        ->transform(IntegerIn(0, PracticeSettings::kMaxCountInBars));
+    render
+        ->add_option("--swing", options->swing,
+                     "Swing the eighths: the off-beat at PCT of the beat, 50..75 (66: triplet)")
+        ->transform(IntegerIn(PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing));
+    render->add_option("--gap", options->gap, "Gap click: N bars played, M muted, e.g. 2,1");
+    render->add_option("--gap-chance", options->gapChance, "Gap click: mute bars at random, %")
+        ->transform(IntegerIn(10, 90));
+    render->add_flag("--gap-drums", options->gapDrums, "The gap mutes the drums too");
+    render->add_option("--trainer", options->trainer,
+                       "Speed trainer START,STEP,BARS,TARGET, e.g. 80,5,2,120");
+    render->add_flag("--trainer-restart", options->trainerRestart,
+                     "The trainer starts over at the target instead of holding");
     render->add_flag("--events", options->events, "Print each note start: sample key velocity");
     render->add_option("--out", options->out, "Output WAV file")->required();
     render->callback([options, &shared, &exitCode] { exitCode = RunRender(*options, shared); });

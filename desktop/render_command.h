@@ -22,6 +22,14 @@ struct RenderOptions {
     int sampleRate = 48000;
     bool events = false;
     std::string out;
+    // Practice tools (play mode).
+    int countIn = 0;
+    std::optional<int> swing;     ///< percent; turns "Swing Beat" on
+    std::string gap;              ///< "N,M": N bars played, M muted
+    std::optional<int> gapChance; ///< percent of bars muted at random
+    bool gapDrums = false;        ///< the gap mutes the drums too
+    std::string trainer;          ///< "START,STEP,BARS,TARGET"
+    bool trainerRestart = false;
 };
 
 /// Renders as `tamboro render` does with these options and returns its exit status; a

@@ -1,9 +1,11 @@
 #include "app/audio/sound_player.h"
 
+#include "app/audio/swing_feel.h"
 #include "app/model/bar.h"
 #include "app/model/tempo_range.h"
 #include "app/profile/settings_manager.h"
 
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -16,6 +18,8 @@ constexpr int kSnareKey = 61;
 constexpr int kEvenHihatKey = 62; // odd sixteenth steps play kEvenHihatKey + 1
 constexpr float kNoteSteps = 2.0f;
 constexpr double kPreloadSeconds = 0.1;
+constexpr double kBeatsPerBar = 4.0;
+constexpr double kStraight = 0.5;
 
 void EnableSequencer(platform::StepSequencer* sequencer, bool enabled) {
     if (sequencer != nullptr) {
@@ -74,6 +78,14 @@ PickerSettings SoundPlayer::StoredPickers() const {
 void SoundPlayer::Start() {
     clock = tempoClock;
     allMetroSequencers = {quarterSequencer, eighthSequencer, sixteenthSequencer};
+    for (std::size_t i = 0; i < allMetroSequencers.size(); ++i) {
+        if (allMetroSequencers[i] != nullptr) {
+            straightClicks[i] = allMetroSequencers[i]->Notes();
+        }
+    }
+    // Each play-along run draws its own random gap bars.
+    gapSeed = static_cast<std::uint32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFFFFFFU);
     SetupPlayback();
     LoadBeat(StoredPickers());
 }
@@ -100,10 +112,16 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
     if (!bar) {
         return; // BuildBar has logged why
     }
+    const SettingsManager* hub = Hub();
+    const double swing =
+        hub != nullptr && hub->IsDrumSwingEnabled() ? hub->Practice().SwingFraction() : kStraight;
+    SwingClicks(swing);
     drumSequencer->Clear();
     for (int step = 0; step < drumSequencer->Length(); ++step) {
         const auto s = static_cast<std::size_t>(step);
-        const float start = static_cast<float>(step);
+        // The notation stays straight; only the sound swings.
+        const float start =
+            SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), swing);
         if (bar->hihats[s] != NoteLength::zero) {
             drumSequencer->AddNote(DrumKey(BeatType::hihat, step), start, start + kNoteSteps, 1.0f);
         }
@@ -113,6 +131,21 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         if (bar->kick[s] != NoteLength::zero) {
             drumSequencer->AddNote(DrumKey(BeatType::kick, step), start, start + kNoteSteps, 1.0f);
         }
+    }
+}
+
+void SoundPlayer::SwingClicks(double swing) {
+    for (std::size_t i = 0; i < allMetroSequencers.size(); ++i) {
+        platform::StepSequencer* click = allMetroSequencers[i];
+        if (click == nullptr) {
+            continue;
+        }
+        platform::NoteList notes;
+        for (platform::SequencerNote note : straightClicks[i]) {
+            note.startStep = SwungStep(note.startStep, click->StepsPerBeat(), swing);
+            notes.Add(note);
+        }
+        click->ReplaceNotes(notes);
     }
 }
 
@@ -146,7 +179,7 @@ void SoundPlayer::PlaySequencers(bool play) {
     RecomputeDivider();
     const auto active = static_cast<std::size_t>(currentRateDivider / 2);
     if (active < allMetroSequencers.size()) {
-        EnableSequencer(allMetroSequencers[active], play && !isClickMuted);
+        EnableSequencer(allMetroSequencers[active], play && (!isClickMuted || countInBars > 0));
     }
 }
 
@@ -156,12 +189,14 @@ void SoundPlayer::UpdateClicks(int activeClick) {
     }
     const auto active = static_cast<std::size_t>(activeClick);
     if (active < allMetroSequencers.size()) {
-        EnableSequencer(allMetroSequencers[active], isPlaying && !isClickMuted);
+        EnableSequencer(allMetroSequencers[active], ClickSounds());
     }
+    ApplyGates();
 }
 
 void SoundPlayer::HearIt() {
     isHearit = true;
+    StopPractice();
     if (isPlaying) {
         PlaySequencers(false);
     } else {
@@ -175,8 +210,10 @@ void SoundPlayer::Tamboro() {
     isHearit = false;
     if (isPlaying) {
         PlaySequencers(false);
+        StopPractice();
     } else {
         SetupPlayback();
+        StartPractice();
         PlaySequencers(true);
     }
     isPlaying = !isPlaying;
@@ -186,10 +223,12 @@ void SoundPlayer::Tamboro() {
 
 void SoundPlayer::StopPlaying() {
     isPlaying = false;
+    StopPractice();
     PlaySequencers(false);
 }
 
 void SoundPlayer::PreviewBeat(const VariationData& variation) {
+    StopPractice();
     LoadBeatData(PickerSettings(0, 0, 0, 0), &variation);
     MuteDrums(false);
     MuteClick(true);
@@ -210,6 +249,7 @@ void SoundPlayer::ResetPreview() {
 }
 
 void SoundPlayer::PreloadPlayback() {
+    StopPractice();
     MuteDrums(true);
     MuteClick(true);
     PlaySequencers(true);
@@ -240,7 +280,11 @@ void SoundPlayer::UpdateTempo(float tempo) {
     }
     RecomputeDivider();
     const float modified = tempo / static_cast<float>(currentRateDivider);
-    if (clock != nullptr && !clock->SetTempo(modified)) {
+    // The trainer's tempo has already been staged for its bar line; a tempo set by hand
+    // replaces a change still waiting.
+    trainerStagedBar = kNoBar;
+    trainerStagedTempo = static_cast<std::int32_t>(std::lround(tempo));
+    if (clock != nullptr && clock->Tempo() != modified && !clock->SetTempo(modified)) {
         currentBpm = previous; // the clock has logged why it kept its tempo
         return;
     }
@@ -280,16 +324,162 @@ bool SoundPlayer::IsPlaying() const {
 }
 
 bool SoundPlayer::IsTamboroPlaying() const {
-    return isPlaying && !isHearit && BeatTime() >= 0.0;
+    return isPlaying && !isHearit && ShownBeat() >= 0.0;
 }
 
 int SoundPlayer::BpmNoteCounter() const {
-    return static_cast<int>(BeatTime() * 4.0) % 16;
+    return static_cast<int>(std::max(ShownBeat(), 0.0) * 4.0) % 16;
 }
 
 int SoundPlayer::BpmTickCounter() const {
     const int divider = ValueForRate(currentRate);
-    return static_cast<int>(BeatTime() * divider) % (4 * divider);
+    return static_cast<int>(std::max(ShownBeat(), 0.0) * divider) % (4 * divider);
+}
+
+double SoundPlayer::ShownBeat() const {
+    const double beat = BeatTime();
+    if (beat < 0.0 || clock == nullptr) {
+        return beat;
+    }
+    const double latencyBeats =
+        static_cast<double>(practice.latencyOffsetMs) / 1000.0 * clock->Tempo() / 60.0;
+    return beat - latencyBeats - kBeatsPerBar * countInBars;
+}
+
+int SoundPlayer::CountInBeat() const {
+    if (countInBars == 0 || !isPlaying || isHearit) {
+        return 0;
+    }
+    const double beat = BeatTime();
+    const double counted = kBeatsPerBar * countInBars;
+    if (beat < 0.0 || beat >= counted) {
+        return 0;
+    }
+    return static_cast<int>(std::fmod(beat, kBeatsPerBar)) + 1;
+}
+
+std::int64_t SoundPlayer::ShownBar() const {
+    return static_cast<std::int64_t>(std::floor(ShownBeat() / kBeatsPerBar));
+}
+
+bool SoundPlayer::IsBarInGap(std::int64_t bar) const {
+    return ClickGate().InGap(bar + countInBars);
+}
+
+std::optional<SoundPlayer::TrainerStatus> SoundPlayer::Trainer() const {
+    if (!trainer || !isPlaying || isHearit) {
+        return std::nullopt;
+    }
+    const std::int64_t bar = std::max<std::int64_t>(ShownBar(), 0);
+    return TrainerStatus{static_cast<std::int32_t>(std::lround(currentBpm)), trainer->Target(),
+                         trainer->StepsByMinutes() ? 0 : trainer->BarsToNextStep(bar)};
+}
+
+void SoundPlayer::StartPractice() {
+    const SettingsManager* hub = Hub();
+    practice = hub != nullptr ? hub->Practice() : PracticeSettings{};
+    countInBars = practice.countInBars;
+    ++gapSeed;
+    trainer.reset();
+    if (practice.trainerEnabled) {
+        trainer.emplace(practice);
+        trainerStartTime = GetEngine().Time();
+        SetCurrentBpm(static_cast<float>(trainer->Start()));
+        UpdateTempo(currentBpm);
+    }
+    ApplyGates();
+}
+
+void SoundPlayer::StopPractice() {
+    const std::int32_t latency = practice.latencyOffsetMs;
+    practice = PracticeSettings{};
+    // The latency offset moves what every screen shows, not only play-along.
+    const SettingsManager* hub = Hub();
+    practice.latencyOffsetMs = hub != nullptr ? hub->Practice().latencyOffsetMs : latency;
+    countInBars = 0;
+    trainer.reset();
+    ApplyGates();
+}
+
+platform::BarGate SoundPlayer::DrumGate() const {
+    platform::BarGate gate;
+    gate.firstBar = countInBars;
+    if (practice.gapMutesDrums) {
+        gate = ClickGate();
+        gate.firstBar = countInBars;
+        gate.endBar = platform::BarGate::kNoEnd;
+    }
+    return gate;
+}
+
+platform::BarGate SoundPlayer::ClickGate() const {
+    platform::BarGate gate;
+    gate.gapFromBar = countInBars;
+    if (isClickMuted && countInBars > 0) {
+        gate.endBar = countInBars; // the count-in is heard with the click off
+    }
+    switch (practice.Gap()) {
+    case GapMode::pattern:
+        gate.playBars = practice.gapPlayBars;
+        gate.muteBars = practice.gapMuteBars;
+        break;
+    case GapMode::random:
+        gate.muteChancePercent = practice.gapChancePercent;
+        gate.seed = gapSeed;
+        break;
+    case GapMode::off:
+        break;
+    }
+    return gate;
+}
+
+void SoundPlayer::ApplyGates() {
+    if (drumSequencer != nullptr) {
+        drumSequencer->SetGate(DrumGate());
+    }
+    for (platform::StepSequencer* click : allMetroSequencers) {
+        if (click != nullptr) {
+            click->SetGate(ClickGate());
+        }
+    }
+}
+
+void SoundPlayer::Update() {
+    AdvanceTrainer();
+}
+
+// Stages the trainer's tempo of the next bar while the bar before it plays, so the change
+// lands on the bar line; the tempo shown follows when the bar is reached.
+void SoundPlayer::AdvanceTrainer() {
+    if (!trainer || !isPlaying || isHearit || clock == nullptr) {
+        return;
+    }
+    const double beat = BeatTime();
+    if (beat < 0.0) {
+        return;
+    }
+    const std::int64_t bar =
+        static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar)) - countInBars;
+    const std::int64_t next = bar + 1;
+    if (next == trainerStagedBar) {
+        return;
+    }
+    if (trainerStagedBar != kNoBar && bar >= trainerStagedBar) {
+        currentBpm = static_cast<float>(trainerStagedTempo);
+        modifiedBpm = currentBpm / static_cast<float>(currentRateDivider);
+    }
+    std::int32_t tempo = trainer->TempoAtBar(std::max<std::int64_t>(next, 0));
+    if (trainer->StepsByMinutes()) {
+        const double minutes = (GetEngine().Time() - trainerStartTime) / 60.0;
+        tempo =
+            trainer->TempoAfterSteps(static_cast<std::int64_t>(minutes / trainer->EveryMinutes()));
+    }
+    if (tempo != trainerStagedTempo) {
+        const double barBeat = kBeatsPerBar * static_cast<double>(next + countInBars);
+        clock->SetTempoAtBeat(static_cast<double>(tempo) / currentRateDivider, barBeat);
+    }
+    trainerStagedBar = next;
+    trainerStagedTempo = tempo;
 }
 
 } // namespace tamboro

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/audio/speed_trainer.h"
 #include "app/model/picker_settings.h"
 #include "app/model/variation_data.h"
 #include "app/profile/settings_links.h"
 #include "platform/engine.h"
 #include "platform/sequencer.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tamboro {
@@ -49,6 +52,22 @@ public:
 
     int MultiplierForTick() const;
 
+    // Practice tools, as the play-along screen shows them.
+    /// The click of the count-in now, 1..4, or 0 outside the count-in.
+    int CountInBeat() const;
+    /// The bar the screen shows now, counted from the first bar after the count-in (-1 and
+    /// below while counting in).
+    std::int64_t ShownBar() const;
+    /// True when the gap click silences bar `bar` (counted as ShownBar counts).
+    bool IsBarInGap(std::int64_t bar) const;
+    /// The speed trainer's target and the bars to its next step (0: holding), while it runs.
+    struct TrainerStatus {
+        std::int32_t tempo = 0;
+        std::int32_t target = 0;
+        std::int64_t barsToNextStep = 0;
+    };
+    std::optional<TrainerStatus> Trainer() const;
+
     // State, readable for the screens' tests.
     bool IsPlayRequested() const { return isPlaying; }
     bool IsHearItMode() const { return isHearit; }
@@ -66,6 +85,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void SetupPlayback();
@@ -79,6 +99,17 @@ private:
     bool SetCurrentBpm(float tempo);
     void RecomputeDivider() { currentRateDivider = ValueForRate(currentRate); }
     double BeatTime() const;
+    /// The beat the screen shows: the heard beat moved by the latency offset and counted
+    /// from the end of the count-in.
+    double ShownBeat() const;
+    void StartPractice();
+    void StopPractice();
+    platform::BarGate DrumGate() const;
+    platform::BarGate ClickGate() const;
+    void ApplyGates();
+    bool ClickSounds() const { return isPlaying && (!isClickMuted || countInBars > 0); }
+    void SwingClicks(double swing);
+    void AdvanceTrainer();
     SettingsManager* Hub() const;
     PickerSettings StoredPickers() const;
     platform::Routine StopPreload();
@@ -93,6 +124,18 @@ private:
     float modifiedBpm = 120.0f;
     std::int32_t currentRateDivider = 1;
     bool shouldResetPreview = false;
+
+    // The click sequencers' authored notes, swung from these when swing is on.
+    std::array<platform::NoteList, 3> straightClicks;
+    // Taken from the settings when play-along starts.
+    PracticeSettings practice;
+    std::int32_t countInBars = 0;
+    std::uint32_t gapSeed = 0;
+    std::optional<SpeedTrainer> trainer;
+    double trainerStartTime = 0.0;
+    static constexpr std::int64_t kNoBar = -1000000;
+    std::int64_t trainerStagedBar = kNoBar;
+    std::int32_t trainerStagedTempo = 0;
 };
 
 } // namespace tamboro

@@ -1,8 +1,10 @@
 #include "app/profile/settings_manager.h"
 
 #include "app/model/tempo_range.h"
+#include "app/profile/practice_store.h"
 #include "app/profile/server_controller.h"
 #include "platform/analytics.h"
+#include "platform/prefs.h"
 
 #include <algorithm>
 
@@ -20,6 +22,7 @@ void SettingsManager::OnRegistration() {
         platform::Log::Error("SettingsManager has no ServerController; using the default record");
         playerData = ServerController::CreateDefaultPlayer();
     }
+    practiceData = PracticeStore::Load(GetEngine().Preferences());
     // An older record may name a variation or a beat the catalogue no longer has; the
     // repaired record is written at once, so the warning is not repeated on the next start.
     const bool fellBack = !ResolveCurrentVariation();
@@ -167,6 +170,29 @@ void SettingsManager::UpdateDrumSound() {
 void SettingsManager::UpdateDrumSwing() {
     playerData.isSwingEnabled = !playerData.isSwingEnabled;
     Save();
+    ReloadBeat();
+}
+
+void SettingsManager::UpdatePractice(const PracticeSettings& practice) {
+    practiceData = practice;
+    for (const std::string& change : practiceData.Normalise()) {
+        platform::Log::Warning("Practice settings: " + change);
+    }
+    SavePractice();
+    ReloadBeat();
+}
+
+void SettingsManager::SavePractice() {
+    if (!PracticeStore::Save(GetEngine().Preferences(), practiceData)) {
+        platform::Log::Error("Practice settings could not be saved; they are kept until the "
+                             "app closes");
+    }
+}
+
+void SettingsManager::ReloadBeat() {
+    if (globalLogic) {
+        globalLogic->LoadBeat(PickerSettings(playerData.currentPickerSettings));
+    }
 }
 
 void SettingsManager::UpdateDrumSticking() {

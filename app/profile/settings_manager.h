@@ -3,6 +3,7 @@
 #include "app/model/picker_settings.h"
 #include "app/model/settings_data.h"
 #include "app/profile/player.h"
+#include "app/profile/practice_settings.h"
 #include "app/profile/settings_links.h"
 #include "platform/tween.h"
 
@@ -55,6 +56,13 @@ public:
     void UpdateDrumSwing();
     bool IsDrumSwingEnabled() const { return playerData.isSwingEnabled; }
     void UpdateDrumSticking();
+
+    // Practice tools.
+    const PracticeSettings& Practice() const { return practiceData; }
+    /// Takes `practice` (brought into range, with a warning per field changed), saves it
+    /// and reloads the bar so that a new swing amount is heard at once.
+    void UpdatePractice(const PracticeSettings& practice);
+
     /// The stored choice, folded with the current variation's permission.
     bool IsDrumStickingEnabled() const;
     void UpdateDrumStickingHand();
@@ -102,12 +110,15 @@ protected:
 
 private:
     void Save();
+    void SavePractice();
+    void ReloadBeat();
     /// False when the stored SKU named no variation and the record fell back.
     bool ResolveCurrentVariation();
     /// True when a stored pick lay outside its list and was clamped to it.
     bool BringPickersIntoRange();
 
     Player playerData;
+    PracticeSettings practiceData;
     const VariationData* currentPack = nullptr;
     bool lastSaveFailed = false;
 };

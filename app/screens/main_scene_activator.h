@@ -45,11 +45,11 @@ public:
     platform::Ref<PackLabelController> packLabelController;
     /// Shown over a spinner's place while its range panel is open, index = spinner.
     std::array<platform::Ref<platform::SceneObject>, 4> settingMasks;
-    /// The tutorial's presenter.
-    platform::Ref<FTUEController> ftueController;
     /// The frame that marks a spinner's front row, index = spinner; hidden with its mask
     /// shown, as it would cross the range panel.
     std::array<platform::Ref<platform::SceneObject>, 4> frontFrames;
+    /// The tutorial's presenter.
+    platform::Ref<FTUEController> ftueController;
 
     // Handlers of the main window's controls.
     void SpinItHandler();
@@ -84,10 +84,10 @@ public:
 private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
-    /// Whether hear-it plays or has been asked to (the button shows STOP).
-    bool IsHearItOn(const SettingsManager& hub) const;
     /// Closes every open range panel without applying its band, and shows its spinner.
     void CloseRangePanels();
+    /// Whether hear-it plays or has been asked to (the button shows STOP).
+    bool IsHearItOn(const SettingsManager& hub) const;
     void SetMask(int spinner, bool isActive);
     /// The hint card's Next: stops hear-it, then shows the next step and logs its event.
     /// Nothing is shown or logged once every step has been shown.

@@ -34,4 +34,17 @@ void BPMController::BpmChanged(FlickRotation& flick, int currentIndex) {
     }
 }
 
+void BPMController::TapTempoPressed() {
+    const std::optional<std::int32_t> tempo = tapper.Tap(GetEngine().RealTime());
+    if (!tempo) {
+        return;
+    }
+    if (SettingsManager* hub = SettingsManager::Instance()) {
+        hub->UpdateMetroSpeed(*tempo);
+    }
+    if (FlickRotationBPM* flick = bpmFlick.Get()) {
+        flick->SetStartValue(*tempo);
+    }
+}
+
 } // namespace tamboro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/tap_tempo.h"
 #include "app/spinners/flick_rotation_bpm.h"
 #include "platform/engine.h"
 
@@ -18,11 +19,17 @@ public:
     void DisplayBpmSpinner(bool show);
     /// The tempo spinner's MoveHandler: saves `currentIndex` (the value) as the tempo.
     void BpmChanged(FlickRotation& flick, int currentIndex);
+    /// A tap of the tap-tempo button: from the fourth tap on, the tapped tempo becomes the
+    /// saved tempo and the spinner turns to it.
+    void TapTempoPressed();
 
 protected:
     /// Wires the spinner and hides it: the app starts on the main screen, where the tempo
     /// spinner has no place.
     void Awake() override;
+
+private:
+    TapTempo tapper;
 };
 
 } // namespace tamboro

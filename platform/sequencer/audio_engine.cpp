@@ -47,7 +47,8 @@ void AudioEngine::Process(std::span<float> out, std::int64_t callbackNanos) {
     const double startBeat = timeline_.BeatAt(position_);
     std::fill(out.begin(), out.end(), 0.0f);
     for (std::int64_t done = 0; done < frames;) {
-        const auto chunk = static_cast<int>(std::min<std::int64_t>(kMaxChunkFrames, frames - done));
+        const int chunk =
+            NextChunk(static_cast<int>(std::min<std::int64_t>(kMaxChunkFrames, frames - done)));
         RenderChunk(out.data() + 2 * done, chunk);
         done += chunk;
     }
@@ -55,6 +56,26 @@ void AudioEngine::Process(std::span<float> out, std::int64_t callbackNanos) {
     published_.Publish(BeatSnapshot{startBeat, timeline_.BeatAt(position_), timeline_.Tempo(),
                                     frames, callbackNanos, resetEpoch_, position_, notesStarted_,
                                     voices_.Stolen(), eventsDropped_, limitedSamples_});
+}
+
+std::int64_t AudioEngine::ApplyDueTempo() {
+    const std::int64_t changeAt = timeline_.Current().OnsetOf(scheduledBeat_);
+    if (tempoScheduled_ && changeAt <= position_) {
+        timeline_.SetTempo(scheduledTempo_, position_);
+        tempoScheduled_ = false;
+    }
+    return changeAt;
+}
+
+int AudioEngine::NextChunk(int frames) {
+    if (!tempoScheduled_) {
+        return frames;
+    }
+    const std::int64_t changeAt = ApplyDueTempo();
+    if (!tempoScheduled_) {
+        return frames;
+    }
+    return static_cast<int>(std::min<std::int64_t>(frames, changeAt - position_));
 }
 
 void AudioEngine::ApplyCommands() {
@@ -68,15 +89,26 @@ void AudioEngine::Apply(const CommandBatch& batch) {
     if (batch.reset) {
         timeline_.Reset(position_);
         resetEpoch_ = batch.resetEpoch;
+        tempoScheduled_ = false;
     }
     if (batch.setTempo) {
         timeline_.SetTempo(batch.tempo, position_);
+        tempoScheduled_ = false;
+    }
+    if (batch.scheduleTempo) {
+        ApplyDueTempo(); // a change due at this very sample is not replaced by the next
+        tempoScheduled_ = true;
+        scheduledTempo_ = batch.scheduledTempo;
+        scheduledBeat_ = batch.tempoBeat;
     }
     for (std::size_t i = 0; i < sequencers_.size(); ++i) {
         const SequencerChange& change = batch.sequencers[i];
         SequencerState& sequencer = sequencers_[i];
         if (change.setNotes) {
             sequencer.notes = change.notes;
+        }
+        if (change.setGate) {
+            sequencer.gate = change.gate;
         }
         if (change.setGain) {
             sequencer.gain = change.gain;

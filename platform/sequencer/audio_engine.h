@@ -58,6 +58,12 @@ private:
     void ApplyCommands();
     void Apply(const CommandBatch& batch);
     void RenderChunk(float* out, int frames);
+    /// Frames of the next chunk, at most `frames`: a chunk ends where a scheduled tempo
+    /// change begins, which is applied first when it is due.
+    int NextChunk(int frames);
+    /// Applies the scheduled tempo change when its sample has been reached; returns the
+    /// change's sample.
+    std::int64_t ApplyDueTempo();
     void StartNote(const ScheduledNote& note);
     void StartOneShot(const OneShot& shot);
     bool RecordEvent(const NoteEvent& event);
@@ -82,6 +88,10 @@ private:
     std::size_t blockEventCount_ = 0;
     BeatPublisher published_;
     int outputLatencyFrames_ = 0; ///< main thread only
+
+    bool tempoScheduled_ = false;
+    double scheduledTempo_ = 120.0;
+    double scheduledBeat_ = 0.0;
 
     std::int64_t position_ = 0;
     std::uint64_t resetEpoch_ = 0;

@@ -65,11 +65,12 @@ double AudioSystem::SoundSeconds(int key) const {
 }
 
 bool AudioSystem::HasStagedChanges() const {
-    if (clock_->tempoChanged_ || clock_->resetStaged_ || !oneShots_.empty()) {
+    if (clock_->tempoChanged_ || clock_->scheduleChanged_ || clock_->resetStaged_ ||
+        !oneShots_.empty()) {
         return true;
     }
     return std::any_of(sequencers_.begin(), sequencers_.end(), [](const StepSequencer& s) {
-        return s.notesChanged_ || s.enabledChanged_ || s.gainChanged_;
+        return s.notesChanged_ || s.enabledChanged_ || s.gainChanged_ || s.gateChanged_;
     });
 }
 
@@ -78,13 +79,18 @@ void AudioSystem::FillBatch(CommandBatch& batch) const {
     batch.reset = clock_->resetStaged_;
     batch.resetEpoch = clock_->resetsRequested_;
     batch.setTempo = clock_->tempoChanged_;
-    batch.tempo = clock_->tempo_;
+    batch.tempo = clock_->stagedTempo_;
+    batch.scheduledTempo = clock_->scheduledTempo_;
+    batch.scheduleTempo = clock_->scheduleChanged_;
+    batch.tempoBeat = clock_->scheduledBeat_;
     for (const StepSequencer& sequencer : sequencers_) {
         SequencerChange& change = batch.sequencers[static_cast<std::size_t>(sequencer.index_)];
         change.setEnabled = sequencer.enabledChanged_;
         change.enabled = sequencer.enabled_;
         change.setGain = sequencer.gainChanged_;
         change.gain = sequencer.gain_;
+        change.setGate = sequencer.gateChanged_;
+        change.gate = sequencer.gate_;
         change.setNotes = sequencer.notesChanged_;
         if (change.setNotes) {
             change.notes = sequencer.notes_;
@@ -96,12 +102,14 @@ void AudioSystem::FillBatch(CommandBatch& batch) const {
 
 void AudioSystem::MarkSent() {
     clock_->tempoChanged_ = false;
+    clock_->scheduleChanged_ = false;
     clock_->resetStaged_ = false;
     oneShots_.clear();
     for (StepSequencer& sequencer : sequencers_) {
         sequencer.notesChanged_ = false;
         sequencer.enabledChanged_ = false;
         sequencer.gainChanged_ = false;
+        sequencer.gateChanged_ = false;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sequencer/bar_gate.h"
 #include "platform/sequencer/kit_map.h"
 #include "platform/sequencer/note_list.h"
 
@@ -16,6 +17,8 @@ struct SequencerChange {
     float gain = 1.0f;
     bool setNotes = false;
     NoteList notes;
+    bool setGate = false;
+    BarGate gate;
 };
 
 /// Most one-shots one batch carries: a frame's worth of sound effects.
@@ -35,6 +38,10 @@ struct CommandBatch {
     std::uint64_t resetEpoch = 0; ///< the main thread's count of resets, published back
     bool setTempo = false;
     double tempo = 120.0; ///< quarter-note beats per minute
+    /// Change to `scheduledTempo` at the sample of `tempoBeat`.
+    bool scheduleTempo = false;
+    double scheduledTempo = 120.0;
+    double tempoBeat = 0.0;
     std::array<SequencerChange, kMaxSequencers> sequencers{};
     std::array<OneShot, kMaxOneShotsPerBatch> oneShots{}; ///< started at the batch's sample
     int oneShotCount = 0;

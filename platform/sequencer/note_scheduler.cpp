@@ -39,7 +39,7 @@ void NoteScheduler::Collect(const TimelinePiece& piece, std::int64_t blockStart,
             if (beat > to) {
                 break;
             }
-            if (beat < piece.fromBeat || beat >= piece.toBeat) {
+            if (beat < piece.fromBeat || beat >= piece.toBeat || !sequencer.gate.Plays(loop)) {
                 continue;
             }
             const std::int64_t onset = segment.OnsetOf(beat);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sequencer/bar_gate.h"
 #include "platform/sequencer/note_list.h"
 #include "platform/sequencer/tempo_timeline.h"
 
@@ -15,6 +16,7 @@ struct SequencerState {
     bool enabled = false;
     float gain = 1.0f;
     NoteList notes;
+    BarGate gate; ///< the loops that sound (all by default)
 };
 
 /// One note start found in a block.
@@ -30,9 +32,9 @@ struct ScheduledNote {
 ///
 /// A sequencer plays its loop on the shared clock: for beat >= 0 the step position is
 /// beat × stepsPerBeat mod length, so the note at step s starts at the beats
-/// (k × length + s) / stepsPerBeat, k = 0, 1, ... Each start is placed on the sample
-/// nearest to its beat, computed from the tempo segment's anchor, so the onset does not
-/// depend on how the audio is cut into blocks.
+/// (k × length + s) / stepsPerBeat, k = 0, 1, ..., for the loops k its gate lets sound. Each start
+/// is placed on the sample nearest to its beat, computed from the tempo segment's anchor, so the
+/// onset does not depend on how the audio is cut into blocks.
 class NoteScheduler {
 public:
     explicit NoteScheduler(std::span<ScheduledNote> storage) : storage_(storage) {}

@@ -80,6 +80,13 @@ void StepSequencer::SetEnabled(bool enabled) {
     }
 }
 
+void StepSequencer::SetGate(const BarGate& gate) {
+    if (gate != gate_) {
+        gate_ = gate;
+        gateChanged_ = true;
+    }
+}
+
 void StepSequencer::SetGain(float gain) {
     if (!std::isfinite(gain) || gain < 0.0f || gain > 4.0f) {
         Log::Warning(fmt::format("sequencer \"{}\": gain [{}] is outside 0..4; gain unchanged",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sequencer/bar_gate.h"
 #include "platform/sequencer/kit_map.h"
 #include "platform/sequencer/note_list.h"
 
@@ -42,6 +43,10 @@ public:
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return enabled_; }
 
+    /// Which of its loops sound from the next flush on (all, by default).
+    void SetGate(const BarGate& gate);
+    const BarGate& Gate() const { return gate_; }
+
     /// Linear gain of the sequencer's new notes, 0..4.
     void SetGain(float gain);
     float Gain() const { return gain_; }
@@ -62,6 +67,8 @@ private:
     bool notesChanged_ = false;
     bool enabledChanged_ = false;
     bool gainChanged_ = false;
+    BarGate gate_;
+    bool gateChanged_ = false;
 };
 
 } // namespace tamboro::platform

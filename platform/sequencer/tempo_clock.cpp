@@ -28,22 +28,51 @@ double HeardBeat(const BeatSnapshot& snapshot, std::int64_t nowNanos, int sample
 }
 
 TempoClock::TempoClock(const AudioEngine& engine, BeatReadout readout, double tempo)
-    : engine_(engine), readout_(readout), tempo_(tempo) {}
+    : engine_(engine), readout_(readout), tempo_(tempo), stagedTempo_(tempo) {}
 
-bool TempoClock::SetTempo(double bpm) {
+namespace {
+
+bool CheckTempo(double bpm) {
     if (!(bpm >= MIN_CLOCK_TEMPO && bpm <= MAX_CLOCK_TEMPO)) {
         Log::Warning(fmt::format("tempo clock: tempo [{}] is outside {}..{} bpm; tempo unchanged",
                                  bpm, MIN_CLOCK_TEMPO, MAX_CLOCK_TEMPO));
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool TempoClock::SetTempo(double bpm) {
+    if (!CheckTempo(bpm)) {
+        return false;
+    }
     tempo_ = bpm;
+    stagedTempo_ = bpm;
     tempoChanged_ = true;
+    scheduleChanged_ = false;
+    return true;
+}
+
+bool TempoClock::SetTempoAtBeat(double bpm, double beat) {
+    if (!CheckTempo(bpm)) {
+        return false;
+    }
+    if (!std::isfinite(beat)) {
+        Log::Warning("tempo clock: the beat of a tempo change is not a number; tempo unchanged");
+        return false;
+    }
+    tempo_ = bpm;
+    scheduledTempo_ = bpm;
+    scheduledBeat_ = beat;
+    scheduleChanged_ = true;
     return true;
 }
 
 void TempoClock::Reset() {
     ++resetsRequested_;
     resetStaged_ = true;
+    scheduleChanged_ = false;
 }
 
 double TempoClock::BeatTime() const {

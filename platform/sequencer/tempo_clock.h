@@ -43,6 +43,11 @@ public:
     /// other values are logged and ignored. Returns whether the tempo was taken.
     bool SetTempo(double bpm);
     double Tempo() const { return tempo_; }
+    /// Changes the tempo to `bpm` at the sample on which beat `beat` falls, so that a change
+    /// lands on a bar line exactly however the audio is cut into blocks; a beat already
+    /// passed when it arrives takes effect at once. A later SetTempo, SetTempoAtBeat or
+    /// Reset replaces a change still waiting. Returns whether the tempo was taken.
+    bool SetTempoAtBeat(double bpm, double beat);
     /// Restarts the beat time at -1 for all sequencers together.
     void Reset();
     /// The shared beat time now: in real time the beat of the sample the player hears now
@@ -59,6 +64,10 @@ private:
     double tempo_;
     std::uint64_t resetsRequested_ = 0;
     bool tempoChanged_ = false;
+    double stagedTempo_;
+    bool scheduleChanged_ = false;
+    double scheduledTempo_ = 120.0;
+    double scheduledBeat_ = 0.0;
     bool resetStaged_ = false;
     mutable double lastBeat_ = -1.0;
     mutable std::uint64_t lastEpoch_ = 0;

@@ -106,6 +106,66 @@ TEST_P(OnsetTimingTest, TempoChangeMidBlockKeepsTheBeatAndTimesLaterNotesFromIt)
     EXPECT_EQ(OnsetsAfterSilence(audio.Audio()), expected);
 }
 
+// A change staged for the bar line at beat 4 (while bar 0 plays) takes effect on the
+// sample of that beat however the blocks fall: bar 1's notes are timed from there at the
+// new tempo, bar 0's at the old one.
+TEST_P(OnsetTimingTest, TempoChangeAtABeatLandsOnThatBeatsSample) {
+    const double before = Tempo();
+    const double after = Tempo() * 0.83;
+    OfflineAudio audio(SyntheticKit(Rate()), Block());
+    LoadPattern(*audio.Sequencer("drums"));
+    audio.Clock().SetTempo(before);
+    audio.Clock().Reset();
+    audio.RenderFrames(ExpectedOnset(1.7, before, Rate()));
+    ASSERT_TRUE(audio.Clock().SetTempoAtBeat(after, 4.0));
+    audio.RenderFrames(ExpectedOnset(4.0 * kBars, after, Rate()));
+
+    const std::int64_t change = ExpectedOnset(4.0, before, Rate());
+    std::vector<std::int64_t> expected;
+    for (int bar = 0; bar < kBars; ++bar) {
+        for (const PatternNote& note : kPattern) {
+            const double beat = bar * 4.0 + note.step / 4.0;
+            expected.push_back(beat < 4.0
+                                   ? ExpectedOnset(beat, before, Rate())
+                                   : change + std::llround((beat - 4.0) * 60.0 / after * Rate()));
+        }
+    }
+    std::vector<std::int64_t> heard = EventSamples(audio.Events());
+    ASSERT_GE(heard.size(), expected.size());
+    heard.resize(expected.size());
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(static_cast<double>(heard[i]), static_cast<double>(expected[i]), 1.0)
+            << "note " << i;
+    }
+    EXPECT_EQ(heard[std::size(kPattern)], change) << "bar 1 starts on the change's sample";
+}
+
+// The gate keeps the loops before its first bar and those of the gap silent, and leaves
+// every other note on its sample.
+TEST_P(OnsetTimingTest, GatedBarsAreSilentAndTheOthersExact) {
+    OfflineAudio audio(SyntheticKit(Rate()), Block());
+    StepSequencer& drums = *audio.Sequencer("drums");
+    LoadPattern(drums);
+    BarGate gate;
+    gate.firstBar = 1;
+    gate.gapFromBar = 1;
+    gate.playBars = 1;
+    gate.muteBars = 1;
+    drums.SetGate(gate);
+    audio.Clock().SetTempo(Tempo());
+    audio.Clock().Reset();
+    constexpr int kGatedBars = 5;
+    audio.RenderFrames(ExpectedOnset(kGatedBars * 4.0, Tempo(), Rate()));
+    std::vector<std::int64_t> expected;
+    for (const int bar : {1, 3}) { // 0 before the first bar, 2 and 4 in the gap
+        for (const PatternNote& note : kPattern) {
+            expected.push_back(ExpectedOnset(bar * 4.0 + note.step / 4.0, Tempo(), Rate()));
+        }
+    }
+    EXPECT_EQ(EventSamples(audio.Events()), expected);
+}
+
 std::string TimingCaseName(const ::testing::TestParamInfo<OnsetTimingTest::ParamType>& info) {
     const auto [rate, block, tempo] = info.param;
     return std::to_string(rate) + "Hz_" + std::to_string(block) + "frames_" +

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tamboro {
+
+/// Where a straight step falls when the eighths swing. `swing` is the off-beat eighth's
+/// place in the beat (0.5 straight, 2/3 the triplet, 0.75 dotted); the sixteenths between
+/// move with it to the middle of their halves. Beats stay where they are, and a sequencer
+/// with one step per beat is not changed. Steps that do not lie on a sixteenth slot keep
+/// their place within the stretched half.
+float SwungStep(float step, int stepsPerBeat, double swing);
+
+} // namespace tamboro

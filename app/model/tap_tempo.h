@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace tamboro {
+
+/// Tap tempo: from the fourth tap of a run on, the tempo of the median interval between the
+/// last taps (up to eight), rounded and brought into the app's tempo range. The median
+/// shrugs off one hurried or late tap. A pause of more than two seconds starts a new run.
+class TapTempo {
+public:
+    static constexpr std::size_t kMinTaps = 4;
+    static constexpr std::size_t kMaxTaps = 8;
+    static constexpr double kRunBreakSeconds = 2.0;
+
+    /// Records a tap at `seconds` (any steady clock); returns the tempo when the run has
+    /// enough taps.
+    std::optional<std::int32_t> Tap(double seconds);
+    void Clear() { count_ = 0; }
+    std::size_t Taps() const { return count_; }
+
+private:
+    std::array<double, kMaxTaps> taps_{};
+    std::size_t count_ = 0;
+};
+
+} // namespace tamboro

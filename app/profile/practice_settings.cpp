@@ -1,0 +1,52 @@
+#include "app/profile/practice_settings.h"
+
+#include "app/model/tempo_range.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace tamboro {
+namespace {
+
+void Clamp(std::string_view name, std::int32_t& field, std::int32_t low, std::int32_t high,
+           std::vector<std::string>& changed) {
+    const std::int32_t inRange = std::clamp(field, low, high);
+    if (inRange != field) {
+        changed.push_back(
+            fmt::format("{} [{}] is outside {}..{}; using [{}]", name, field, low, high, inRange));
+        field = inRange;
+    }
+}
+
+} // namespace
+
+double PracticeSettings::SwingFraction() const {
+    // Drummers call the triplet feel 66 %; what they mean is two thirds exactly.
+    if (swingPercent == kTripletSwing) {
+        return 2.0 / 3.0;
+    }
+    return static_cast<double>(std::clamp(swingPercent, kStraightSwing, kDottedSwing)) / 100.0;
+}
+
+std::vector<std::string> PracticeSettings::Normalise() {
+    std::vector<std::string> changed;
+    Clamp("countInBars", countInBars, 0, kMaxCountInBars, changed);
+    Clamp("swingPercent", swingPercent, kStraightSwing, kDottedSwing, changed);
+    Clamp("gapMode", gapMode, 0, 2, changed);
+    Clamp("gapPlayBars", gapPlayBars, 1, 8, changed);
+    Clamp("gapMuteBars", gapMuteBars, 1, 8, changed);
+    Clamp("gapChancePercent", gapChancePercent, 10, 90, changed);
+    Clamp("trainerStartTempo", trainerStartTempo, MIN_TEMPO, MAX_TEMPO, changed);
+    Clamp("trainerStep", trainerStep, -20, 20, changed);
+    if (trainerStep == 0) {
+        changed.push_back("trainerStep [0] does not move the tempo; using [1]");
+        trainerStep = 1;
+    }
+    Clamp("trainerEveryBars", trainerEveryBars, 1, 16, changed);
+    Clamp("trainerEveryMinutes", trainerEveryMinutes, 0, 60, changed);
+    Clamp("trainerTargetTempo", trainerTargetTempo, MIN_TEMPO, MAX_TEMPO, changed);
+    Clamp("latencyOffsetMs", latencyOffsetMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
+    return changed;
+}
+
+} // namespace tamboro

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+
+/// How the gap click silences bars.
+enum class GapMode : std::int32_t {
+    off = 0,
+    pattern = 1, ///< play `gapPlayBars`, mute `gapMuteBars`, over and over
+    random = 2,  ///< each bar muted with a chance of `gapChancePercent`
+};
+
+/// The practice tools' settings, kept apart from the player record so that its stored
+/// members stay as they are. The defaults leave play-along as it was before these tools.
+/// The fields are, in this order, the members of the stored JSON object.
+struct PracticeSettings {
+    static constexpr std::int32_t kMaxCountInBars = 2;
+    static constexpr std::int32_t kStraightSwing = 50;
+    static constexpr std::int32_t kTripletSwing = 66;
+    static constexpr std::int32_t kDottedSwing = 75;
+    static constexpr std::int32_t kMaxLatencyMs = 150;
+
+    std::int32_t countInBars = 0;
+    /// Where the off-beat eighth falls, in percent of the beat (used while "Swing Beat" is
+    /// on); 66 stands for the triplet's exact two thirds.
+    std::int32_t swingPercent = kTripletSwing;
+    std::int32_t gapMode = static_cast<std::int32_t>(GapMode::off);
+    std::int32_t gapPlayBars = 2;
+    std::int32_t gapMuteBars = 1;
+    std::int32_t gapChancePercent = 30;
+    bool gapMutesDrums = false;
+    bool trainerEnabled = false;
+    std::int32_t trainerStartTempo = 80;
+    std::int32_t trainerStep = 5;
+    std::int32_t trainerEveryBars = 2;
+    /// When above 0, the trainer steps every this many minutes instead of every N bars.
+    std::int32_t trainerEveryMinutes = 0;
+    std::int32_t trainerTargetTempo = 120;
+    /// At the target: false holds it, true starts over from the start tempo.
+    bool trainerStartsOver = false;
+    /// Moves what the screen shows against what is heard; positive shows it later.
+    std::int32_t latencyOffsetMs = 0;
+
+    template <class Visitor>
+    void VisitFields(Visitor& visit) {
+        visit("countInBars", countInBars);
+        visit("swingPercent", swingPercent);
+        visit("gapMode", gapMode);
+        visit("gapPlayBars", gapPlayBars);
+        visit("gapMuteBars", gapMuteBars);
+        visit("gapChancePercent", gapChancePercent);
+        visit("gapMutesDrums", gapMutesDrums);
+        visit("trainerEnabled", trainerEnabled);
+        visit("trainerStartTempo", trainerStartTempo);
+        visit("trainerStep", trainerStep);
+        visit("trainerEveryBars", trainerEveryBars);
+        visit("trainerEveryMinutes", trainerEveryMinutes);
+        visit("trainerTargetTempo", trainerTargetTempo);
+        visit("trainerStartsOver", trainerStartsOver);
+        visit("latencyOffsetMs", latencyOffsetMs);
+    }
+
+    GapMode Gap() const { return static_cast<GapMode>(gapMode); }
+    /// The off-beat eighth's place in the beat, 0.5..0.75 (66 % reads as 2/3).
+    double SwingFraction() const;
+
+    /// Brings every field into its range; returns one text per field that was changed.
+    std::vector<std::string> Normalise();
+};
+
+} // namespace tamboro

@@ -1,0 +1,105 @@
+// The practice tools through the whole app headless (`tamboro script`): what the screen
+// shows against what is heard.
+#include "tests/desktop/command_runner.h"
+
+#include <cstdint>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using test_support::CommandResult;
+using test_support::ReadFile;
+using test_support::RunTamboro;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
+
+// Places at 1080 × 1920, as fractions of the screen.
+const std::string kTapPlayAlong = "tap 0.2667 0.9375\n";
+const std::string kTapPlay = "tap 0.5000 0.7750\n";
+
+class PracticeScriptTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+
+    // Runs `script` with the practice record `practice` stored; returns the output folder.
+    std::filesystem::path Run(const std::string& name, const std::string& practice,
+                              const std::string& script) {
+        const std::filesystem::path prefs = folder.Path() / (name + ".json");
+        std::string escaped;
+        for (const char c : practice) {
+            escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+        }
+        WriteFile(prefs, "{\"tamboro-practice-data\": \"" + escaped + "\"}\n");
+        WriteFile(folder.Path() / (name + ".script"), script);
+        const CommandResult result =
+            RunTamboro("script " + (folder.Path() / (name + ".script")).string() + " --out " +
+                       (folder.Path() / name).string() + " --prefs " + prefs.string());
+        EXPECT_EQ(result.status, 0) << result.Describe();
+        return folder.Path() / name;
+    }
+};
+
+std::vector<std::int64_t> Column(const std::string& text) {
+    std::vector<std::int64_t> first;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::int64_t value = 0;
+        if (fields >> value) {
+            first.push_back(value);
+        }
+    }
+    return first;
+}
+
+// +100 ms shows every flash six frames (100 ms at 60 fps) later; the audio is the same to
+// the sample.
+TEST_F(PracticeScriptTest, LatencyOffsetMovesTheFlashesAndNotTheAudio) {
+    const std::string script = "wait 2.5\n" + kTapPlayAlong + "wait 0.5\n" + kTapPlay + "wait 4\n";
+    const auto plain = Run("plain", R"({"latencyOffsetMs":0})", script);
+    const auto later = Run("later", R"({"latencyOffsetMs":100})", script);
+    EXPECT_EQ(ReadFile(plain / "events.txt"), ReadFile(later / "events.txt"));
+    const std::vector<std::int64_t> plainFlashes = Column(ReadFile(plain / "flashes.txt"));
+    const std::vector<std::int64_t> laterFlashes = Column(ReadFile(later / "flashes.txt"));
+    ASSERT_GE(plainFlashes.size(), 16U);
+    ASSERT_GE(laterFlashes.size(), 16U);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(static_cast<double>(laterFlashes[i] - plainFlashes[i]), 6.0, 1.0)
+            << "flash " << i;
+    }
+}
+
+// A two-bar count-in: the notation's first flash comes with the first drum, eight clicks
+// after the first click.
+TEST_F(PracticeScriptTest, TheFlashesStartWithTheFirstBarAfterTheCountIn) {
+    const auto out = Run("count", R"({"countInBars":2})",
+                         "wait 2.5\n" + kTapPlayAlong + "wait 0.5\n" + kTapPlay + "wait 9\n");
+    std::vector<std::int64_t> clicks;
+    std::int64_t firstDrum = -1;
+    std::istringstream lines(ReadFile(out / "events.txt"));
+    std::int64_t sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    while (lines >> sample >> key >> velocity) {
+        if (key == 70 || key == 71) {
+            clicks.push_back(sample);
+        } else if (firstDrum < 0) {
+            firstDrum = sample;
+        }
+    }
+    ASSERT_GE(clicks.size(), 9U);
+    EXPECT_EQ(firstDrum, clicks[8]);
+    const std::vector<std::int64_t> flashes = Column(ReadFile(out / "flashes.txt"));
+    ASSERT_FALSE(flashes.empty());
+    const double firstDrumFrame = static_cast<double>(firstDrum) / 48000.0 * 60.0;
+    EXPECT_NEAR(static_cast<double>(flashes.front()), firstDrumFrame, 1.5);
+}
+
+} // namespace
+} // namespace tamboro
