@@ -69,6 +69,9 @@ public:
     int CurrentTick() const { return currentTick; }
     int CurrentMetroTick() const { return currentMetroTick; }
 
+    /// Whether the play-along screen is up and takes input.
+    bool IsOnScreen() const;
+
 protected:
     void OnAwake() override;
     void OnDestroyed() override;
@@ -81,7 +84,6 @@ private:
     void SetupCountingLabels();
     void SetupStickingLabels(const VariationData& data, bool isLeftHanded);
     void FlashLine(int slot);
-    bool IsOnScreen() const;
 
     int currentTick = -1;
     int currentMetroTick = -1;
