@@ -5,6 +5,7 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/returning_player.h"
 
 #include <cmath>
 #include <filesystem>
@@ -83,8 +84,11 @@ std::set<std::pair<int, Voice>> Onsets(const Bar& bar) {
 
 class PackChooserScriptTest : public ::testing::Test {
 protected:
+    /// Runs `script` as a returning player (the first-run tour would stand over the
+    /// controls pressed here), keeping the preference file from run to run.
     void Run(const std::string& script, const std::string& out) {
         WriteFile(folder.Path() / (out + ".txt"), script);
+        test_support::WriteReturningPlayer(folder.Path() / "prefs.json");
         const CommandResult result = RunTamboro(
             "script " + (folder.Path() / (out + ".txt")).string() + " --out " +
             (folder.Path() / out).string() + " --prefs " + (folder.Path() / "prefs.json").string());
