@@ -86,8 +86,18 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
     engineOptions.preferences = OpenPreferences(shared, options.preferences);
     session->engine_ = std::make_unique<platform::Engine>(std::move(engineOptions));
     session->exporter_ = MakeExporter(shared, options);
-    RegisterAppScenes(*session->engine_, AppContext{session->catalogue_.settings.get(),
-                                                    &session->Audio(), session->exporter_.get()});
+    // The app window records into the user's practice log; a headless run only into a
+    // log it names.
+    if (!shared.practiceLogPath.empty()) {
+        session->practiceLog_ = std::make_unique<PracticeLog>(shared.practiceLogPath);
+    } else if (options.preferences == PreferenceChoice::UserFile) {
+        if (const auto path = PracticeLog::DefaultPath()) {
+            session->practiceLog_ = std::make_unique<PracticeLog>(*path);
+        }
+    }
+    RegisterAppScenes(*session->engine_,
+                      AppContext{session->catalogue_.settings.get(), &session->Audio(),
+                                 session->exporter_.get(), session->practiceLog_.get()});
     StartApp(*session->engine_);
     return session;
 }

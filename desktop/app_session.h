@@ -6,6 +6,7 @@
 
 #include "app/export/bar_exporter.h"
 #include "app/model/catalogue_loader.h"
+#include "app/profile/practice_log.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
 #include "platform/sequencer.h"
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<platform::OfflineAudio> offline_;
     std::unique_ptr<platform::RealtimeAudio> realtime_;
     std::unique_ptr<BarExporter> exporter_;    // the play-along screen's export button
+    std::unique_ptr<PracticeLog> practiceLog_; // none while the run keeps no settings
     std::unique_ptr<platform::Engine> engine_; // declared last: the app's objects go before
                                                // the audio they drive
 };

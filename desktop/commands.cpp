@@ -24,6 +24,9 @@ void DefineCommandLine(CLI::App& app, SharedOptions& shared, int& exitCode) {
         "--no-usage-events", [&shared] { shared.usageEvents = false; },
         "Keep no usage events (by default they go to a file under ~/.local/state/tamboro and "
         "never leave this machine)");
+    app.add_option("--practice-log", shared.practiceLogPath,
+                   "Practice log file (default under ~/.local/state/tamboro; the app window "
+                   "records there, script only into a file named here)");
     app.require_subcommand(0, 1);
     // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
     app.fallthrough();
@@ -37,6 +40,7 @@ void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode)
     RegisterExportCommand(app, shared, exitCode);
     RegisterAudioCheckCommand(app, shared, exitCode);
     RegisterScriptCommand(app, shared, exitCode);
+    RegisterPracticeLogCommand(app, shared, exitCode);
 }
 
 } // namespace tamboro::desktop

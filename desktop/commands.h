@@ -7,10 +7,11 @@ namespace tamboro::desktop {
 
 /// Options shared by the app and every sub-command.
 struct SharedOptions {
-    std::string prefsPath;     // empty: the default preference file
-    std::string cataloguePath; // empty: the shipped catalogue
-    std::string soundfontPath; // empty: the default SoundFont
-    bool usageEvents = true;   // false: --no-usage-events
+    std::string prefsPath;       // empty: the default preference file
+    std::string cataloguePath;   // empty: the shipped catalogue
+    std::string soundfontPath;   // empty: the default SoundFont
+    bool usageEvents = true;     // false: --no-usage-events
+    std::string practiceLogPath; // empty: the default practice log (the app window only)
 };
 
 /// The whole command line of `tamboro`: its description, version, shared options and every
@@ -38,6 +39,9 @@ void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& 
 void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
 /// `snapshot face|bar`: beat faces drawn to a PNG file (snapshot_command.cpp).
+/// `tamboro practice-log`: the practice log's minutes and highest tempos as text.
+void RegisterPracticeLogCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
 /// `snapshot controls`: the sheets of the canvas controls.

@@ -3,6 +3,7 @@
 #include "app/audio/swing_feel.h"
 #include "app/model/bar.h"
 #include "app/model/tempo_range.h"
+#include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
 
 #include <chrono>
@@ -375,6 +376,40 @@ std::optional<SoundPlayer::TrainerStatus> SoundPlayer::Trainer() const {
                          trainer->StepsByMinutes() ? 0 : trainer->BarsToNextStep(bar)};
 }
 
+void SoundPlayer::BeginSession() {
+    sessionRunning = true;
+    sessionStartTime = GetEngine().RealTime();
+    sessionStartedAt =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    sessionStartTempo = static_cast<std::int32_t>(std::lround(currentBpm));
+}
+
+void SoundPlayer::EndSession() {
+    if (!sessionRunning) {
+        return;
+    }
+    sessionRunning = false;
+    const double seconds = GetEngine().RealTime() - sessionStartTime;
+    const SettingsManager* hub = Hub();
+    if (practiceLog == nullptr || seconds <= PracticeLog::kMinSessionSeconds || hub == nullptr ||
+        hub->CurrentVariationData() == nullptr) {
+        return;
+    }
+    PracticeSession session;
+    session.variation = hub->CurrentVariationData()->SKU;
+    session.picks = hub->CurrentPickerValues();
+    session.tempoStart = sessionStartTempo;
+    session.tempoEnd = static_cast<std::int32_t>(std::lround(currentBpm));
+    session.seconds = static_cast<std::int32_t>(std::lround(seconds));
+    session.date = PracticeLog::LocalDate(sessionStartedAt);
+    session.startedAt = sessionStartedAt;
+    practiceLog->Append(session);
+}
+
+void SoundPlayer::OnDestroy() {
+    EndSession();
+}
+
 void SoundPlayer::StartPractice() {
     const SettingsManager* hub = Hub();
     practice = hub != nullptr ? hub->Practice() : PracticeSettings{};
@@ -388,9 +423,11 @@ void SoundPlayer::StartPractice() {
         UpdateTempo(currentBpm);
     }
     ApplyGates();
+    BeginSession();
 }
 
 void SoundPlayer::StopPractice() {
+    EndSession();
     const std::int32_t latency = practice.latencyOffsetMs;
     practice = PracticeSettings{};
     // The latency offset moves what every screen shows, not only play-along.

@@ -14,6 +14,7 @@
 
 namespace tamboro {
 
+class PracticeLog;
 class SettingsManager;
 
 /// Turns the current bar into notes of the drum sequencer and runs the metronome click
@@ -31,6 +32,8 @@ public:
     platform::TempoClock* tempoClock = nullptr;
     /// The settings hub; when not set (or gone), SettingsManager::Instance() is asked.
     platform::Ref<SettingsManager> settings;
+    /// Where play-along sessions of more than ten seconds are recorded; none: not recorded.
+    PracticeLog* practiceLog = nullptr;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);
@@ -86,6 +89,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SetupPlayback();
@@ -110,6 +114,8 @@ private:
     bool ClickSounds() const { return isPlaying && (!isClickMuted || countInBars > 0); }
     void SwingClicks(double swing);
     void AdvanceTrainer();
+    void BeginSession();
+    void EndSession();
     SettingsManager* Hub() const;
     PickerSettings StoredPickers() const;
     platform::Routine StopPreload();
@@ -136,6 +142,11 @@ private:
     static constexpr std::int64_t kNoBar = -1000000;
     std::int64_t trainerStagedBar = kNoBar;
     std::int32_t trainerStagedTempo = 0;
+    // The play-along session under way, for the practice log.
+    bool sessionRunning = false;
+    double sessionStartTime = 0.0;
+    double sessionStartedAt = 0.0;
+    std::int32_t sessionStartTempo = 0;
 };
 
 } // namespace tamboro

@@ -3,6 +3,7 @@
 namespace tamboro {
 
 class BarExporter;
+class PracticeLog;
 struct SettingsData;
 
 namespace platform {
@@ -11,11 +12,14 @@ class AudioSystem;
 
 /// What the window builders need from the program that runs them: the loaded catalogue,
 /// the audio system whose sequencers the sound player drives and what writes the bar's
-/// files for the export button (none: the button is left out). All outlive the engine.
+/// files for the export button (none: the button is left out) and the practice log. All outlive the
+/// engine.
 struct AppContext {
     const SettingsData* catalogue = nullptr;
     platform::AudioSystem* audio = nullptr;
     BarExporter* exporter = nullptr;
+    /// Where play-along sessions are recorded (none: they are not).
+    PracticeLog* practiceLog = nullptr;
 };
 
 } // namespace tamboro

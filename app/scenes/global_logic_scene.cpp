@@ -35,6 +35,7 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context,
     soundPlayer.eighthSequencer = FindSequencer(context.audio, "eighth");
     soundPlayer.sixteenthSequencer = FindSequencer(context.audio, "sixteenth");
     soundPlayer.tempoClock = context.audio != nullptr ? &context.audio->Clock() : nullptr;
+    soundPlayer.practiceLog = context.practiceLog;
 
     platform::SceneObject& settingsObject = root.CreateChild("SettingsManager");
     auto& server = settingsObject.AddComponent<ServerController>();

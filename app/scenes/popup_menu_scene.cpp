@@ -4,6 +4,7 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/scenes/pack_chooser_templates.h"
+#include "app/scenes/practice_section_building.h"
 #include "app/scenes/preview_scene.h"
 #include "app/screens/help_popup_controller.h"
 #include "app/screens/main_scene_activator.h"
@@ -252,6 +253,7 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
     panel.swingBeatController = BuildToggle(*popup.content, "SwingBeat", colours);
     panel.stickingController = BuildToggle(*popup.content, "ShowSticking", colours);
     panel.stickingHandController = BuildToggle(*popup.content, "LeftHanded", colours);
+    BuildPracticeSection(*popup.content, *popup.panel, colours);
     return popup.state->SelfRef<PopupState>();
 }
 

@@ -4,6 +4,7 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/glyph_shapes.h"
 #include "app/scenes/play_along_layout.h"
+#include "app/scenes/practice_strip_building.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/screens/vertical_bar_controller.h"
 #include "app/shell/game_window.h"
@@ -316,6 +317,7 @@ void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,
     BuildTopBar(canvasObject, activator, colours);
     BuildSlotRow(canvasObject, activator, colours);
     BuildPlayButton(canvasObject, activator);
+    BuildPracticeStrip(canvasObject, colours);
     if (exporter != nullptr) {
         activator.exporter = exporter;
         BuildExportButton(canvasObject, activator, colours);

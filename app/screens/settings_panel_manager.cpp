@@ -14,15 +14,28 @@ void Setup(const platform::Ref<ToggleButtonController>& toggle, std::string capt
 
 } // namespace
 
+void SettingsPanelManager::ScrollToTop() {
+    if (platform::ScrollView* scroll = scrollRect.Get()) {
+        scroll->StopMovement();
+        scroll->SetVerticalNormalizedPosition(1.0f);
+    }
+}
+
+void SettingsPanelManager::LateUpdate() {
+    if (scrollToTopPending) {
+        scrollToTopPending = false;
+        ScrollToTop();
+    }
+}
+
 void SettingsPanelManager::OnEnable() {
     SettingsManager* settings = SettingsManager::Instance();
     if (settings == nullptr) {
         return;
     }
-    if (platform::ScrollView* scroll = scrollRect.Get()) {
-        scroll->StopMovement();
-        scroll->SetVerticalNormalizedPosition(1.0f);
-    }
+    ScrollToTop();
+    // The rows are laid out again once shown; the first frame then starts them at the top.
+    scrollToTopPending = true;
     if (SliderButtonController* selector = metroSliderController.Get()) {
         selector->Setup(settings->GetMetroStyle(), [this](int style) { UpdateMetroStyle(style); });
     }

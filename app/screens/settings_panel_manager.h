@@ -36,9 +36,12 @@ public:
 
 protected:
     void OnEnable() override;
+    void LateUpdate() override;
 
 private:
+    bool scrollToTopPending = false;
     void SetupToggles(SettingsManager& settings);
+    void ScrollToTop();
     static void ShowRowOf(const platform::Ref<ToggleButtonController>& toggle, bool shown);
 };
 

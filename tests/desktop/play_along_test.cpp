@@ -390,7 +390,9 @@ TEST_F(PlayAlong, TheSettingsPanelOpensAtItsTopWithTheStoredSettings) {
     EXPECT_EQ(drums.label->Colour(), colours.white);
 
     panel.scrollRect->SetVerticalNormalizedPosition(0.0f);
-    app.Tap(PopupControl("Backdrop"));
+    // The close button: the backdrop's middle lies under the panel, so a tap there would
+    // leave the popup open and the next tap on the settings button would close it.
+    app.Tap(PopupControl("Close"));
     app.RunSeconds(0.5);
     app.Tap(ScreenControl("SettingsButton"));
     app.RunSeconds(0.5);

@@ -2,6 +2,7 @@
 // shows against what is heard.
 #include "tests/desktop/command_runner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
 
     // Runs `script` with the practice record `practice` stored; returns the output folder.
     std::filesystem::path Run(const std::string& name, const std::string& practice,
-                              const std::string& script) {
+                              const std::string& script, const std::string& more = "") {
         const std::filesystem::path prefs = folder.Path() / (name + ".json");
         std::string escaped;
         for (const char c : practice) {
@@ -38,7 +39,7 @@ protected:
         WriteFile(folder.Path() / (name + ".script"), script);
         const CommandResult result =
             RunTamboro("script " + (folder.Path() / (name + ".script")).string() + " --out " +
-                       (folder.Path() / name).string() + " --prefs " + prefs.string());
+                       (folder.Path() / name).string() + " --prefs " + prefs.string() + more);
         EXPECT_EQ(result.status, 0) << result.Describe();
         return folder.Path() / name;
     }
@@ -99,6 +100,31 @@ TEST_F(PracticeScriptTest, TheFlashesStartWithTheFirstBarAfterTheCountIn) {
     ASSERT_FALSE(flashes.empty());
     const double firstDrumFrame = static_cast<double>(firstDrum) / 48000.0 * 60.0;
     EXPECT_NEAR(static_cast<double>(flashes.front()), firstDrumFrame, 1.5);
+}
+
+// Sessions of more than ten seconds are recorded, each run adding to what the last left;
+// `tamboro practice-log` reads them back from the state folder.
+TEST_F(PracticeScriptTest, APracticeSessionIsLoggedAndSurvivesARestart) {
+    const std::string state = (folder.Path() / "state").string();
+    const std::string log = " --practice-log " + state + "/tamboro/practice.jsonl";
+    const std::string start = "wait 2.5\n" + kTapPlayAlong + "wait 0.5\n" + kTapPlay;
+    Run("first", "{}", start + "wait 12\n" + kTapPlay + "wait 0.5\n", log);
+    Run("short", "{}", start + "wait 5\n" + kTapPlay + "wait 0.5\n", log);
+    Run("second",
+        R"({"trainerEnabled":true,"trainerStartTempo":100,"trainerStep":10,)"
+        R"("trainerEveryBars":1,"trainerTargetTempo":130})",
+        start + "wait 15\n", log); // still playing when the run ends
+
+    const CommandResult printed = RunTamboro("practice-log", "export XDG_STATE_HOME=" + state);
+    ASSERT_EQ(printed.status, 0) << printed.Describe();
+    // 12 s and 15 s: 0.45 minutes today; the trainer reached 130 within 15 s.
+    EXPECT_NE(printed.output.find("Today: 0.5 min"), std::string::npos) << printed.output;
+    EXPECT_NE(printed.output.find("This week: 0.5 min"), std::string::npos) << printed.output;
+    EXPECT_NE(printed.output.find("RFV01 130"), std::string::npos) << printed.output;
+    const std::string lines = ReadFile(folder.Path() / "state" / "tamboro" / "practice.jsonl");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+    EXPECT_NE(lines.find(R"("tempoStart":90,"tempoEnd":90,"seconds":12)"), std::string::npos)
+        << lines;
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+#include "app/profile/practice_log.h"
+
+#include "platform/json_record.h"
+#include "platform/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fmt/format.h>
+#include <fstream>
+#include <map>
+
+namespace tamboro {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> EnvironmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return fs::path(value);
+}
+
+std::tm LocalTime(double epochSeconds) {
+    const auto seconds = static_cast<std::time_t>(std::floor(epochSeconds));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+// Seconds since 1970 of local midnight starting the day of `now`, and of the Monday
+// starting its week.
+std::pair<double, double> DayAndWeekStart(double now) {
+    std::tm day = LocalTime(now);
+    day.tm_hour = 0;
+    day.tm_min = 0;
+    day.tm_sec = 0;
+    day.tm_isdst = -1;
+    std::tm monday = day;
+    monday.tm_mday -= (day.tm_wday + 6) % 7;
+    return {static_cast<double>(std::mktime(&day)), static_cast<double>(std::mktime(&monday))};
+}
+
+void ReadLines(const fs::path& path, std::vector<PracticeSession>& sessions, int& unreadable) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) {
+            continue;
+        }
+        PracticeSession session;
+        const platform::JsonReadResult result = platform::OverwriteJsonRecord(line, session);
+        if (!result.IsClean() || session.variation.empty()) {
+            ++unreadable;
+            continue;
+        }
+        sessions.push_back(std::move(session));
+    }
+}
+
+} // namespace
+
+PracticeLog::PracticeLog(std::filesystem::path path, std::uintmax_t rotateBytes)
+    : path_(std::move(path)), rotateBytes_(rotateBytes) {}
+
+std::optional<fs::path> PracticeLog::DefaultPath() {
+    const fs::path inFolder = fs::path("tamboro") / "practice.jsonl";
+    // A relative XDG_STATE_HOME is invalid by the base-directory rules and is ignored.
+    if (const auto state = EnvironmentFolder("XDG_STATE_HOME"); state && state->is_absolute()) {
+        return *state / inFolder;
+    }
+    if (const auto home = EnvironmentFolder("HOME")) {
+        return *home / ".local" / "state" / inFolder;
+    }
+    return std::nullopt;
+}
+
+bool PracticeLog::Append(const PracticeSession& session) {
+    const std::string line = platform::WriteJsonRecord(session) + "\n";
+    std::error_code error;
+    fs::create_directories(path_.parent_path(), error);
+    const std::uintmax_t size = fs::file_size(path_, error);
+    if (!error && size > 0 && size + line.size() > rotateBytes_) {
+        fs::rename(path_, path_.string() + ".1", error);
+    }
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    out << line;
+    out.flush();
+    if (out) {
+        return true;
+    }
+    if (!failureReported_) {
+        failureReported_ = true;
+        platform::Log::Warning("The practice log \"" + path_.string() +
+                               "\" cannot be written; this session is not recorded");
+    }
+    return false;
+}
+
+std::vector<PracticeSession> PracticeLog::Read() const {
+    std::vector<PracticeSession> sessions;
+    int unreadable = 0;
+    ReadLines(path_.string() + ".1", sessions, unreadable);
+    ReadLines(path_, sessions, unreadable);
+    if (unreadable > 0) {
+        platform::Log::Warning(fmt::format(
+            "The practice log \"{}\" has {} line{} that could not be read; they are left in "
+            "the file and not counted",
+            path_.string(), unreadable, unreadable == 1 ? "" : "s"));
+    }
+    return sessions;
+}
+
+PracticeSummary PracticeLog::Summarise(const std::vector<PracticeSession>& sessions, double now) {
+    const auto [dayStart, weekStart] = DayAndWeekStart(now);
+    PracticeSummary summary;
+    std::map<std::string, std::int32_t> highest;
+    for (const PracticeSession& session : sessions) {
+        const double minutes = session.seconds / 60.0;
+        if (session.startedAt >= dayStart && session.startedAt <= now) {
+            summary.todayMinutes += minutes;
+        }
+        if (session.startedAt >= weekStart && session.startedAt <= now) {
+            summary.weekMinutes += minutes;
+        }
+        std::int32_t& best = highest[session.variation];
+        best = std::max({best, session.tempoStart, session.tempoEnd});
+    }
+    summary.highestTempo.assign(highest.begin(), highest.end());
+    return summary;
+}
+
+std::string PracticeLog::SummaryText(const PracticeSummary& summary) {
+    std::string text = fmt::format("Today: {:.1f} min\nThis week: {:.1f} min\n",
+                                   summary.todayMinutes, summary.weekMinutes);
+    if (summary.highestTempo.empty()) {
+        return text + "No sessions yet\n";
+    }
+    text += "Highest tempo:\n";
+    for (const auto& [variation, tempo] : summary.highestTempo) {
+        text += fmt::format("  {} {}\n", variation, tempo);
+    }
+    return text;
+}
+
+std::string PracticeLog::LocalDate(double epochSeconds) {
+    const std::tm local = LocalTime(epochSeconds);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.tm_year + 1900,
+                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+} // namespace tamboro

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/profile/practice_session.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamboro {
+
+/// What the practice log adds up to: minutes today and this week (from Monday, local
+/// time) and the highest tempo played of each variation, in name order.
+struct PracticeSummary {
+    double todayMinutes = 0.0;
+    double weekMinutes = 0.0;
+    std::vector<std::pair<std::string, std::int32_t>> highestTempo;
+};
+
+/// The practice log: JSON lines under the XDG state folder, one per play-along session of
+/// more than ten seconds. A write that would take the file past the cap first moves it to
+/// "<name>.1" (replacing an older one), so the log never holds more than twice the cap.
+class PracticeLog {
+public:
+    static constexpr std::uintmax_t kDefaultRotateBytes = 1024 * 1024;
+    static constexpr double kMinSessionSeconds = 10.0;
+
+    explicit PracticeLog(std::filesystem::path path,
+                         std::uintmax_t rotateBytes = kDefaultRotateBytes);
+
+    /// $XDG_STATE_HOME/tamboro/practice.jsonl, else ~/.local/state/...; none without a home.
+    static std::optional<std::filesystem::path> DefaultPath();
+
+    const std::filesystem::path& Path() const { return path_; }
+    /// Appends one line; false when it could not be written (logged once per run).
+    bool Append(const PracticeSession& session);
+    /// Every session of the file and of the rotated one before it, oldest first. Lines that
+    /// do not parse are left where they are and skipped, with one warning for them all.
+    std::vector<PracticeSession> Read() const;
+
+    /// Adds up `sessions` as seen at `now` (seconds since 1970, UTC).
+    static PracticeSummary Summarise(const std::vector<PracticeSession>& sessions, double now);
+    /// The summary as the "Practice" popup and `tamboro practice-log` show it.
+    static std::string SummaryText(const PracticeSummary& summary);
+    /// Local time of `epochSeconds` as "YYYY-MM-DDTHH:MM:SS".
+    static std::string LocalDate(double epochSeconds);
+
+private:
+    std::filesystem::path path_;
+    std::uintmax_t rotateBytes_;
+    bool failureReported_ = false;
+};
+
+} // namespace tamboro

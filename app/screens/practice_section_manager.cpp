@@ -1,0 +1,142 @@
+#include "app/screens/practice_section_manager.h"
+
+#include "app/audio/sound_player.h"
+#include "app/model/tempo_range.h"
+#include "app/profile/practice_log.h"
+#include "app/profile/settings_manager.h"
+#include "app/shell/global_logic_activator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+
+namespace tamboro {
+namespace {
+
+std::string Bars(std::int32_t value) {
+    return value == 0 ? std::string("Off") : fmt::format("{} bar{}", value, value == 1 ? "" : "s");
+}
+std::string Percent(std::int32_t value) {
+    return fmt::format("{} %", value);
+}
+std::string OnOff(std::int32_t value) {
+    return value != 0 ? "On" : "Off";
+}
+std::string Number(std::int32_t value) {
+    return fmt::format("{}", value);
+}
+std::string Signed(std::int32_t value) {
+    return fmt::format("{:+}", value);
+}
+std::string Minutes(std::int32_t value) {
+    return value == 0 ? std::string("Off") : fmt::format("{} min", value);
+}
+std::string Milliseconds(std::int32_t value) {
+    return fmt::format("{:+} ms", value);
+}
+std::string GapName(std::int32_t value) {
+    switch (static_cast<GapMode>(value)) {
+    case GapMode::pattern:
+        return "Bars";
+    case GapMode::random:
+        return "Random";
+    case GapMode::off:
+        break;
+    }
+    return "Off";
+}
+std::string AtTarget(std::int32_t value) {
+    return value != 0 ? "Start over" : "Hold";
+}
+
+using P = PracticeSettings;
+
+} // namespace
+
+const std::vector<PracticeSectionManager::Row>& PracticeSectionManager::Rows() {
+    static const std::vector<Row> rows = {
+        {"CountIn", "Count-in", 0, P::kMaxCountInBars, 1, [](const P& p) { return p.countInBars; },
+         [](P& p, std::int32_t v) { p.countInBars = v; }, Bars},
+        {"SwingAmount", "Swing amount", P::kStraightSwing, P::kDottedSwing, 1,
+         [](const P& p) { return p.swingPercent; },
+         [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent},
+        {"GapClick", "Gap click", 0, 2, 1, [](const P& p) { return p.gapMode; },
+         [](P& p, std::int32_t v) { p.gapMode = v; }, GapName},
+        {"GapPlay", "Bars played", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
+         [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number},
+        {"GapMute", "Bars muted", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
+         [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number},
+        {"GapChance", "Chance muted", 10, 90, 10, [](const P& p) { return p.gapChancePercent; },
+         [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent},
+        {"GapDrums", "Gap mutes drums", 0, 1, 1,
+         [](const P& p) { return static_cast<std::int32_t>(p.gapMutesDrums); },
+         [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff},
+        {"Trainer", "Speed trainer", 0, 1, 1,
+         [](const P& p) { return static_cast<std::int32_t>(p.trainerEnabled); },
+         [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff},
+        {"TrainerStart", "Start tempo", MIN_TEMPO, MAX_TEMPO, 1,
+         [](const P& p) { return p.trainerStartTempo; },
+         [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number},
+        {"TrainerStep", "Tempo step", -20, 20, 1, [](const P& p) { return p.trainerStep; },
+         [](P& p, std::int32_t v) { p.trainerStep = v == 0 ? (p.trainerStep > 0 ? -1 : 1) : v; },
+         Signed},
+        {"TrainerBars", "Step every", 1, 16, 1, [](const P& p) { return p.trainerEveryBars; },
+         [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars},
+        {"TrainerMinutes", "Or every", 0, 60, 1, [](const P& p) { return p.trainerEveryMinutes; },
+         [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes},
+        {"TrainerTarget", "Target tempo", MIN_TEMPO, MAX_TEMPO, 1,
+         [](const P& p) { return p.trainerTargetTempo; },
+         [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number},
+        {"TrainerAtTarget", "At the target", 0, 1, 1,
+         [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
+         [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget},
+        {"Latency", "Latency offset", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+         [](const P& p) { return p.latencyOffsetMs; },
+         [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
+    };
+    return rows;
+}
+
+void PracticeSectionManager::Step(std::size_t row, int direction) {
+    SettingsManager* hub = SettingsManager::Instance();
+    if (hub == nullptr || row >= Rows().size()) {
+        return;
+    }
+    const Row& spec = Rows()[row];
+    PracticeSettings practice = hub->Practice();
+    const std::int32_t value =
+        std::clamp(spec.get(practice) + direction * spec.step, spec.low, spec.high);
+    spec.set(practice, value);
+    hub->UpdatePractice(practice);
+    Refresh();
+}
+
+void PracticeSectionManager::Refresh() {
+    const SettingsManager* hub = SettingsManager::Instance();
+    if (hub == nullptr) {
+        return;
+    }
+    const PracticeSettings& practice = hub->Practice();
+    for (std::size_t i = 0; i < values.size() && i < Rows().size(); ++i) {
+        if (platform::Label* label = values[i].Get()) {
+            label->SetText(Rows()[i].text(Rows()[i].get(practice)));
+        }
+    }
+    platform::Label* summary = logSummary.Get();
+    const GlobalLogicActivator* global = GlobalLogicActivator::Instance();
+    const PracticeLog* log = global != nullptr && global->soundPlayer != nullptr
+                                 ? global->soundPlayer->practiceLog
+                                 : nullptr;
+    if (summary == nullptr) {
+        return;
+    }
+    if (log == nullptr) {
+        summary->SetText("This run keeps no practice log.");
+        return;
+    }
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    summary->SetText(PracticeLog::SummaryText(PracticeLog::Summarise(log->Read(), now)));
+}
+
+} // namespace tamboro

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/profile/practice_settings.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamboro {
+
+/// The "Practice" section of the settings popup: one stepper row per practice setting
+/// (caption, − value +) and the practice log's summary. Each step goes straight to the
+/// settings hub, which saves it; each opening shows the stored values and today's log.
+class PracticeSectionManager : public platform::Component {
+public:
+    /// One stepper: which setting it changes and how its value reads.
+    struct Row {
+        std::string_view name;
+        std::string_view caption;
+        std::int32_t low;
+        std::int32_t high;
+        std::int32_t step;
+        std::int32_t (*get)(const PracticeSettings&);
+        void (*set)(PracticeSettings&, std::int32_t);
+        std::string (*text)(std::int32_t);
+    };
+    /// Every row, in the order the section shows them.
+    static const std::vector<Row>& Rows();
+
+    // Authored: the value label of each row, in Rows() order, and the log's summary.
+    std::vector<platform::Ref<platform::Label>> values;
+    platform::Ref<platform::Label> logSummary;
+
+    /// Moves row `row` one step up (`direction` 1) or down (-1), within its range.
+    void Step(std::size_t row, int direction);
+    /// Shows the stored values and the log's summary.
+    void Refresh();
+
+protected:
+    void OnEnable() override { Refresh(); }
+};
+
+} // namespace tamboro

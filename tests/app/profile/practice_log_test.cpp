@@ -1,0 +1,98 @@
+#include "app/profile/practice_log.h"
+#include "platform/log.h"
+#include "tests/support/temporary_folder.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace tamboro {
+namespace {
+
+namespace fs = std::filesystem;
+
+PracticeSession Session(const std::string& variation, std::int32_t start, std::int32_t end,
+                        std::int32_t seconds, double startedAt) {
+    return PracticeSession{
+        variation, {0, 1, 0, 1}, start, end, seconds, PracticeLog::LocalDate(startedAt), startedAt};
+}
+
+// Local noon of a Wednesday, so that the day and the week around it are plain.
+double WednesdayNoon() {
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 11;
+    noon.tm_mday = 23; // Wednesday 23 December 2026
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&noon));
+}
+
+TEST(PracticeLog, SessionsComeBackInOrderAndAddUpByDayAndWeek) {
+    const test_support::TemporaryFolder folder;
+    PracticeLog log(folder.Path() / "state" / "tamboro" / "practice.jsonl");
+    const double now = WednesdayNoon();
+    constexpr double kDay = 24 * 3600.0;
+    ASSERT_TRUE(log.Append(Session("RFV01", 80, 120, 600, now - 3600)));          // today, 10 min
+    ASSERT_TRUE(log.Append(Session("RFV01", 90, 90, 300, now - kDay)));           // Tuesday, 5 min
+    ASSERT_TRUE(log.Append(Session("JZV02", 140, 150, 120, now - 2 * kDay - 1))); // Monday
+    ASSERT_TRUE(log.Append(Session("RFV01", 130, 130, 900, now - 4 * kDay)));     // last week
+
+    const std::vector<PracticeSession> sessions = log.Read();
+    ASSERT_EQ(sessions.size(), 4U);
+    EXPECT_EQ(sessions[2].variation, "JZV02");
+    EXPECT_EQ(sessions[0].picks, (std::vector<std::int32_t>{0, 1, 0, 1}));
+    const PracticeSummary summary = PracticeLog::Summarise(sessions, now);
+    EXPECT_DOUBLE_EQ(summary.todayMinutes, 10.0);
+    EXPECT_DOUBLE_EQ(summary.weekMinutes, 17.0);
+    ASSERT_EQ(summary.highestTempo.size(), 2U);
+    EXPECT_EQ(summary.highestTempo[0], (std::pair<std::string, std::int32_t>{"JZV02", 150}));
+    EXPECT_EQ(summary.highestTempo[1], (std::pair<std::string, std::int32_t>{"RFV01", 130}));
+    EXPECT_EQ(PracticeLog::SummaryText(summary),
+              "Today: 10.0 min\nThis week: 17.0 min\nHighest tempo:\n  JZV02 150\n"
+              "  RFV01 130\n");
+}
+
+// Lines that do not parse stay in the file and are left out, with one warning for all.
+TEST(PracticeLog, UnreadableLinesAreSkippedWithOneWarning) {
+    const test_support::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "practice.jsonl";
+    PracticeLog log(path);
+    ASSERT_TRUE(log.Append(Session("RFV01", 80, 80, 60, 1.0e9)));
+    {
+        std::ofstream out(path, std::ios::app);
+        out << "{not json\n"
+            << R"({"variation":"RFV01","seconds":"long"})"
+            << "\n[]\n";
+    }
+    ASSERT_TRUE(log.Append(Session("RFV01", 85, 85, 60, 1.0e9 + 100)));
+    const platform::LogCapture capture;
+    const std::vector<PracticeSession> sessions = log.Read();
+    EXPECT_EQ(sessions.size(), 2U);
+    ASSERT_EQ(capture.Lines().size(), 1U);
+    EXPECT_NE(capture.Lines()[0].message.find("3 lines"), std::string::npos);
+}
+
+// Past the cap the file moves to ".1" and a new one begins; both are read, and an older
+// ".1" is replaced, so the log never holds more than twice the cap.
+TEST(PracticeLog, RotatesAtTheCap) {
+    const test_support::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "practice.jsonl";
+    constexpr std::uintmax_t kCap = 1000;
+    PracticeLog log(path, kCap);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(log.Append(Session("RFV01", 60 + i, 60 + i, 30, 1.0e9 + i)));
+        EXPECT_LE(fs::file_size(path), kCap);
+    }
+    ASSERT_TRUE(fs::exists(path.string() + ".1"));
+    EXPECT_LE(fs::file_size(path.string() + ".1"), kCap);
+    const std::vector<PracticeSession> sessions = log.Read();
+    ASSERT_FALSE(sessions.empty());
+    EXPECT_LT(sessions.size(), 40U);
+    EXPECT_EQ(sessions.back().tempoStart, 99) << "the newest session is kept";
+}
+
+} // namespace
+} // namespace tamboro
