@@ -7,6 +7,7 @@
 #include "app/model/bar.h"
 #include "app/model/tempo_range.h"
 #include "app/notation/note_controller.h"
+#include "app/profile/practice_settings.h"
 #include "desktop/bar_sheet.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
@@ -37,6 +38,8 @@ struct ExportOptions {
     std::string format;
     int bars = 1;
     std::optional<int> bpm;
+    int swing = 0; // percent of the beat at which the off-beat eighth sounds; 0: straight
+    int countIn = 0;
     bool force = false;
     std::string out;
 };
@@ -118,7 +121,11 @@ int ExportMidi(const ExportJob& job) {
     if (!voices) {
         return Fail(error);
     }
-    const std::vector<DrumStroke> strokes = PlayedStrokes(job.bar, job.options.bars, *voices);
+    PracticeSettings practice;
+    practice.swingPercent = job.options.swing;
+    const double swing = job.options.swing == 0 ? STRAIGHT_SWING : practice.SwingFraction();
+    const std::vector<DrumStroke> strokes =
+        PlayedStrokes(job.bar, job.options.bars, *voices, swing);
     const MidiFileHeading heading{job.Variation().variationName, static_cast<double>(job.bpm),
                                   job.options.bars};
     return WriteBytes(job, DrumMidiFile(strokes, heading),
@@ -174,8 +181,10 @@ int ExportSheet(const ExportJob& job) {
     const BarSnapshot bar = BuildBarSnapshot(stage.Root());
     bar.notation->UpdateNotes(job.pickers);
     stage.Settle();
+    const std::string swing =
+        job.options.swing == 0 ? "" : fmt::format(", swing {}%", job.options.swing);
     const BarSheet sheet(bar.view, job.Variation().variationName,
-                         fmt::format("\u2669 = {}", job.bpm));
+                         fmt::format("\u2669 = {}{}", job.bpm, swing));
     std::string error;
     const bool png = job.options.format == "png";
     const std::optional<std::string> bytes =
@@ -197,6 +206,10 @@ int ExportWav(const ExportJob& job) {
     render.mode = "play";
     render.bpm = job.bpm;
     render.bars = job.options.bars;
+    render.countIn = job.options.countIn;
+    if (job.options.swing != 0) {
+        render.swing = job.options.swing;
+    }
     render.out = job.options.out;
     return RunRender(render, job.shared);
 }
@@ -211,6 +224,12 @@ int RunExport(const ExportOptions& options, const SharedOptions& shared) {
     const std::optional<PickerSettings> pickers = ParsePickers(options.pickers);
     if (!pickers) {
         return Fail("--pickers wants four integers like 0,1,0,1, got \"" + options.pickers + "\"");
+    }
+    if (options.swing != 0 && (options.swing < PracticeSettings::kStraightSwing ||
+                               options.swing > PracticeSettings::kDottedSwing)) {
+        return Fail(fmt::format("--swing wants a percent from {} to {}, got {}",
+                                PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing,
+                                options.swing));
     }
     if (const auto fault = CheckPickers(*content.variation, *pickers)) {
         return Fail(*fault);
@@ -259,6 +278,14 @@ void RegisterExportCommand(CLI::App& app, const SharedOptions& shared, int& exit
     command
         ->add_option("--bpm", options->bpm, "Quarter notes per minute (default: the variation's)")
         ->transform(IntegerIn(MIN_TEMPO, MAX_TEMPO));
+    command->add_flag(fmt::format("--swing{{{}}}", PracticeSettings::kTripletSwing), options->swing,
+                      fmt::format("Swing the eighths of MIDI and WAV as the sound player does: "
+                                  "--swing=PCT puts the off-beat at PCT of the beat, {}..{} "
+                                  "(alone: {}, the triplet); the notation stays straight",
+                                  PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing,
+                                  PracticeSettings::kTripletSwing));
+    command->add_option("--count-in", options->countIn, "Bars of clicks before the drums (WAV)")
+        ->transform(IntegerIn(0, PracticeSettings::kMaxCountInBars));
     command->add_flag("--force", options->force, "Replace a file already at --out");
     command->add_option("--out", options->out, "Output file")->required();
     command->callback([options, &shared, &exitCode] { exitCode = RunExport(*options, shared); });

@@ -142,7 +142,7 @@ FolderBarExporter::FolderBarExporter(fs::path program, fs::path folder, const Sh
     : program_(std::move(program)), folder_(std::move(folder)), shared_(shared) {}
 
 std::string FolderBarExporter::ExportBar(const VariationData& variation,
-                                         const PickerSettings& pickers, int bpm) {
+                                         const PickerSettings& pickers, const Feel& feel) {
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error) {
@@ -165,8 +165,12 @@ std::string FolderBarExporter::ExportBar(const VariationData& variation,
         std::vector<std::string> arguments = shared;
         arguments.insert(arguments.end(),
                          {"export", "--variation", variation.SKU, "--pickers", PickerText(pickers),
-                          "--bpm", std::to_string(bpm), "--format", format.name, "--out",
+                          "--bpm", std::to_string(feel.bpm), "--count-in",
+                          std::to_string(feel.countIn), "--format", format.name, "--out",
                           (folder_ / (*stem + format.extension)).string()});
+        if (feel.swing != 0) {
+            arguments.push_back("--swing=" + std::to_string(feel.swing));
+        }
         const RunResult run = Run(program_, arguments);
         if (!run.ok) {
             return "Export failed: " + run.said;

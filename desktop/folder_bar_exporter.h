@@ -30,7 +30,7 @@ public:
                       const SharedOptions& shared);
 
     std::string ExportBar(const VariationData& variation, const PickerSettings& pickers,
-                          int bpm) override;
+                          const Feel& feel) override;
 
 private:
     std::filesystem::path program_;

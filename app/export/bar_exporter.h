@@ -11,13 +11,20 @@ namespace tamboro {
 /// bar written in every format the export command knows.
 class BarExporter {
 public:
+    /// How the bar is played besides its notes.
+    struct Feel {
+        int bpm = 120;   ///< quarter notes per minute
+        int swing = 0;   ///< the off-beat eighth's place in the beat, percent; 0: straight
+        int countIn = 0; ///< bars of clicks before the drums of the WAV
+    };
+
     virtual ~BarExporter() = default;
 
-    /// Writes the bar of `variation` and `pickers` at `bpm` quarter notes per minute as MIDI,
-    /// MusicXML, PNG, SVG and WAV under one free name of the export folder, and returns the
-    /// line the screen shows: where the files went, or why they did not.
+    /// Writes the bar of `variation` and `pickers`, played with `feel`, as MIDI, MusicXML,
+    /// PNG, SVG and WAV under one free name of the export folder, and returns the line the
+    /// screen shows: where the files went, or why they did not.
     virtual std::string ExportBar(const VariationData& variation, const PickerSettings& pickers,
-                                  int bpm) = 0;
+                                  const Feel& feel) = 0;
 };
 
 } // namespace tamboro

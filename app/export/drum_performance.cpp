@@ -1,6 +1,7 @@
 #include "app/export/drum_performance.h"
 
 #include "app/audio/sound_player.h"
+#include "app/audio/swing_feel.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 namespace tamboro {
 namespace {
 
+constexpr int kStepsPerBeat = static_cast<int>(SLOTS_PER_QUARTER);
 constexpr std::array<BeatType, 3> kVoicesInStep{BeatType::hihat, BeatType::snare, BeatType::kick};
 
 const DrumVoice* VoiceOfKey(std::span<const DrumVoice> voices, int key) {
@@ -19,7 +21,8 @@ const DrumVoice* VoiceOfKey(std::span<const DrumVoice> voices, int key) {
 
 } // namespace
 
-std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices) {
+std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices,
+                                      double swing) {
     std::vector<DrumStroke> strokes;
     std::map<int, std::size_t> strokesOfKey;
     for (int repeat = 0; repeat < bars; ++repeat) {
@@ -36,7 +39,9 @@ std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const 
                 }
                 std::size_t& count = strokesOfKey[key];
                 const int velocity = played->velocities[count++ % played->velocities.size()];
-                strokes.push_back(DrumStroke{repeat * static_cast<int>(SLOTS_PER_BAR) + step,
+                const auto at = static_cast<float>(repeat * static_cast<int>(SLOTS_PER_BAR) + step);
+                strokes.push_back(DrumStroke{SwungStep(at, kStepsPerBeat, swing),
+                                             SwungStep(at + 1.0f, kStepsPerBeat, swing),
                                              played->gmNote, std::clamp(velocity, 1, 127)});
             }
         }

@@ -17,19 +17,25 @@ struct DrumVoice {
     std::vector<int> velocities; ///< MIDI velocities 1..127, cycled stroke by stroke
 };
 
-/// One stroke: where it starts, which drum and how hard.
+/// One stroke: when it sounds, which drum and how hard.
 struct DrumStroke {
-    int step = 0;     ///< sixteenth steps from the start of the first bar
-    int gmNote = 0;   ///< General MIDI drum note
-    int velocity = 0; ///< MIDI velocity 1..127
+    float start = 0.0f; ///< in sixteenth steps from the start of the first bar
+    float end = 0.0f;   ///< where the next sixteenth step starts, so strokes never overlap
+    int gmNote = 0;     ///< General MIDI drum note
+    int velocity = 0;   ///< MIDI velocity 1..127
 
     bool operator==(const DrumStroke&) const = default;
 };
 
+/// Eighths played straight: the off-beat at half the beat.
+inline constexpr double STRAIGHT_SWING = 0.5;
+
 /// The strokes of `bars` repeats of `bar`, in the order the sound player adds them (step by
-/// step; within a step hi-hat, snare, kick). Each key takes the velocities of its voice in
-/// turn, counted over all the bars as the kit counts them. A key without a voice (or a voice
-/// without velocities) is left out.
-std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices);
+/// step; within a step hi-hat, snare, kick), placed as the sound player swings them
+/// (`swing` is the off-beat eighth's place in the beat). Each key takes the velocities of
+/// its voice in turn, counted over all the bars as the kit counts them. A key without a
+/// voice (or a voice without velocities) is left out.
+std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices,
+                                      double swing = STRAIGHT_SWING);
 
 } // namespace tamboro

@@ -92,16 +92,20 @@ std::string ConductorTrack(const MidiFileHeading& heading, std::uint32_t endTick
     return track.Chunk(endTick);
 }
 
+std::uint32_t Ticks(float steps) {
+    return static_cast<std::uint32_t>(std::lround(std::max(steps, 0.0f) * kTicksPerStep));
+}
+
 std::string DrumTrack(std::span<const DrumStroke> strokes, std::uint32_t endTick) {
     TrackEvents track;
     track.AddMeta(0, kTrackName, "Drums");
     for (const DrumStroke& stroke : strokes) {
-        const auto start = static_cast<std::uint32_t>(stroke.step * kTicksPerStep);
+        const auto start = Ticks(stroke.start);
         const auto note = static_cast<char>(stroke.gmNote & 0x7F);
         track.Add(start, 2,
                   {static_cast<char>(kNoteOn | kDrumChannel), note,
                    static_cast<char>(std::clamp(stroke.velocity, 1, 127))});
-        track.Add(start + kTicksPerStep, 1,
+        track.Add(std::max(Ticks(stroke.end), start), 1,
                   {static_cast<char>(kNoteOff | kDrumChannel), note, static_cast<char>(64)});
     }
     return track.Chunk(endTick);

@@ -20,8 +20,8 @@ struct MidiFileHeading {
 };
 
 /// A type-1 file of two tracks: a conductor track (title, tempo, 4/4 time signature) and a
-/// drum track on MIDI channel 10 with one note per stroke, a sixteenth long. Notes off come
-/// before notes on at the same tick, so repeated strokes of one drum stay apart.
+/// drum track on MIDI channel 10 with one note per stroke, from its start to its end. Notes
+/// off come before notes on at the same tick, so repeated strokes of one drum stay apart.
 std::string DrumMidiFile(std::span<const DrumStroke> strokes, const MidiFileHeading& heading);
 
 } // namespace tamboro

@@ -313,6 +313,14 @@ platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& 
         BuildPopup(machine, "Pack", PopupAnimationType::Bottom, colours, colours.white,
                    colours.black, "Packs", {0.0f, REFERENCE_HEIGHT - size.y}, size, size.x);
     PackListController& list = AttachPackList(*popup.content, *popup.scroll);
+    // The rows play previews: closing the chooser stops what plays.
+    for (SceneObject* closer : {popup.close, popup.backdrop}) {
+        closer->GetComponent<platform::Button>()->AddClickListener([] {
+            if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+                popups->DismissSoundPopup();
+            }
+        });
+    }
     list.RefreshPackLabel = [] {
         if (MainSceneActivator* main = MainSceneActivator::Instance()) {
             main->RefreshPackLabel();

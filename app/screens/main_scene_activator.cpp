@@ -70,6 +70,22 @@ void MainSceneActivator::HearItHandler() {
     }
 }
 
+void MainSceneActivator::Update() {
+    if (!GetEngine().GetInput().KeyDown(platform::Key::Space) || !areButtonsEnabled) {
+        return;
+    }
+    const platform::Canvas* canvas = canvasRoot.Get();
+    const TamboroSceneActivator* playAlong = TamboroSceneActivator::Instance();
+    if (canvas == nullptr || !canvas->Object().ActiveInHierarchy() ||
+        (playAlong != nullptr && playAlong->IsOnScreen())) {
+        return;
+    }
+    if (CustomButton* button = HearItButton.Get()) {
+        button->SetButtonSelected();
+    }
+    HearItHandler();
+}
+
 void MainSceneActivator::ResetHandler() {
     SetSpinButtonsEnabled(false, true);
     if (SpinnerSceneActivator* spinners = Spinners()) {

@@ -81,6 +81,11 @@ public:
     void Initialize() override;
     void Show(bool animated) override;
 
+protected:
+    /// The desktop's space key plays hear it while the main screen is up, as a tap on its
+    /// button would.
+    void Update() override;
+
 private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();

@@ -70,9 +70,12 @@ void TamboroSceneActivator::ExportHandler() {
     // The click runs at the player's tempo; the bar at that over the subdivision's divider.
     const int bpm =
         settings->GetMetroSpeed() / SoundPlayer::ValueForRate(settings->GetMetroStyle());
-    const std::string said =
-        exporter->ExportBar(*settings->CurrentVariationData(),
-                            PickerSettings(settings->CurrentPickerValues()), std::max(bpm, 1));
+    BarExporter::Feel feel;
+    feel.bpm = std::max(bpm, 1);
+    feel.swing = settings->IsDrumSwingEnabled() ? settings->Practice().swingPercent : 0;
+    feel.countIn = settings->Practice().countInBars;
+    const std::string said = exporter->ExportBar(
+        *settings->CurrentVariationData(), PickerSettings(settings->CurrentPickerValues()), feel);
     if (platform::Label* note = exportNote.Get()) {
         note->SetText(said);
     }

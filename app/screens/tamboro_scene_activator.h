@@ -60,7 +60,8 @@ public:
     void HomeHandler();
     void SettingsHandler(CustomButton* sender);
     void PlayHandler();
-    /// Writes the bar on screen in every format at the tempo it plays at, and shows where.
+    /// Writes the bar on screen in every format as it plays (tempo, swing, count-in), and
+    /// shows where.
     void ExportHandler();
     /// The desktop's space key: the play button as if tapped.
     void PlayKeyPressed();
@@ -68,6 +69,9 @@ public:
     /// The last sixteenth slot flashed, -1 before the first one after a start.
     int CurrentTick() const { return currentTick; }
     int CurrentMetroTick() const { return currentMetroTick; }
+
+    /// Whether the play-along screen is up and takes input.
+    bool IsOnScreen() const;
 
 protected:
     void OnAwake() override;
@@ -81,7 +85,6 @@ private:
     void SetupCountingLabels();
     void SetupStickingLabels(const VariationData& data, bool isLeftHanded);
     void FlashLine(int slot);
-    bool IsOnScreen() const;
 
     int currentTick = -1;
     int currentMetroTick = -1;

@@ -4,7 +4,6 @@
 #include "app/tutorial/ftue_hint_controller.h"
 #include "app/ui/custom_button.h"
 #include "platform/canvas.h"
-#include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 

@@ -31,7 +31,7 @@ void FTUEHintController::UpdateWithFTUEData(const FTUEData& step, std::function<
         button->onClick = [self] {
             FTUEHintController* card = self.Get();
             if (card != nullptr && card->nextAction) {
-                // The action replaces this card; keep it alive for the call.
+                // A copy: the call shows the next card and may set this card's actions.
                 const std::function<void()> action = card->nextAction;
                 action();
             }

@@ -41,12 +41,14 @@ FrameRenderer::~FrameRenderer() = default;
 
 Painter& FrameRenderer::PainterFor(Surface& surface, Image& image) {
     // A painter draws into the pixels it was made on, so a new or resized image needs a
-    // new one.
-    if (surface.painter == nullptr || surface.image != &image || surface.width != image.Width() ||
-        surface.height != image.Height()) {
+    // new one. The pixel buffer is compared too: a new image may take a freed one's address
+    // with pixels elsewhere.
+    if (surface.painter == nullptr || surface.image != &image || surface.pixels != image.Data() ||
+        surface.width != image.Width() || surface.height != image.Height()) {
         surface.painter.reset();
         surface.painter = std::make_unique<Painter>(image);
         surface.image = &image;
+        surface.pixels = image.Data();
         surface.width = image.Width();
         surface.height = image.Height();
     }

@@ -27,6 +27,7 @@
 #include "platform/render/text_shaper.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -70,6 +71,7 @@ public:
 private:
     struct Surface {
         Image* image = nullptr;
+        const std::uint32_t* pixels = nullptr;
         int width = 0;
         int height = 0;
         std::unique_ptr<Painter> painter;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <unistd.h>
@@ -177,14 +178,36 @@ std::vector<long> Onsets(const std::string& raw) {
     return onsets;
 }
 
-// FluidSynth plays the file: every stroke of the bar sounds on its sixteenth at the file's
-// tempo, give or take FluidSynth's 64-frame blocks.
-TEST_F(ExportCommand, MidiPlaysInFluidSynthOnTheBarsSixteenths) {
+// Where step `step` sounds when the off-beat eighth falls at `swing` of the beat, as the
+// sound player plays it: the first half of each beat stretches to the swing point.
+double SwungStep(double step, double swing) {
+    const double beat = std::floor(step / 4.0);
+    const double within = step / 4.0 - beat;
+    const double moved =
+        within < 0.5 ? within * 2.0 * swing : swing + (within - 0.5) * 2.0 * (1.0 - swing);
+    return (beat + moved) * 4.0;
+}
+
+struct FluidCase {
+    std::string name;
+    std::string swingOption;
+    double swing;
+};
+
+void PrintTo(const FluidCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExportToFluidSynth : public ExportCommand, public ::testing::WithParamInterface<FluidCase> {};
+
+// FluidSynth plays the file: every stroke of the bar sounds on its sixteenth (swung as the
+// sound player swings it) at the file's tempo, give or take FluidSynth's 64-frame blocks.
+TEST_P(ExportToFluidSynth, EveryStrokeSoundsOnItsSixteenth) {
     if (!HasProgram("fluidsynth") || !std::filesystem::exists(kGeneralMidiSoundFont)) {
         GTEST_SKIP() << "needs fluidsynth and " << kGeneralMidiSoundFont;
     }
     const std::filesystem::path midi = Out("bar.mid");
-    ASSERT_EQ(Export("midi", midi, "--bars 2 --bpm 100").status, 0);
+    ASSERT_EQ(Export("midi", midi, "--bars 2 --bpm 100 " + GetParam().swingOption).status, 0);
     const std::filesystem::path raw = Out("bar.raw");
     const CommandResult played = RunProgram(
         "fluidsynth", "-ni -g 1 -r 48000 -T raw -O s16 -F '" + raw.string() + "' '" +
@@ -196,7 +219,8 @@ TEST_F(ExportCommand, MidiPlaysInFluidSynthOnTheBarsSixteenths) {
     std::vector<long> expected;
     for (int bar = 0; bar < 2; ++bar) {
         for (const int step : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14}) {
-            expected.push_back(std::lround((bar * 16 + step) * kFramesPerStep));
+            expected.push_back(
+                std::lround(SwungStep(bar * 16 + step, GetParam().swing) * kFramesPerStep));
         }
     }
     const std::vector<long> found = Onsets(ReadFile(raw));
@@ -205,6 +229,33 @@ TEST_F(ExportCommand, MidiPlaysInFluidSynthOnTheBarsSixteenths) {
         EXPECT_GE(found[i] - expected[i], 0) << "stroke " << i;
         EXPECT_LE(found[i] - expected[i], 3 * 64) << "stroke " << i;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Feels, ExportToFluidSynth,
+                         ::testing::Values(FluidCase{"straight", "", 0.5},
+                                           FluidCase{"triplet", "--swing", 2.0 / 3.0},
+                                           FluidCase{"sixtyPercent", "--swing=60", 0.6}),
+                         [](const ::testing::TestParamInfo<FluidCase>& param) {
+                             return param.param.name;
+                         });
+
+// The practice tools reach the WAV: a bar of count-in clicks comes before the drums.
+TEST_F(ExportCommand, WavCountsInAsRenderDoes) {
+    const CommandResult plain = Export("wav", Out("plain.wav"), "--bpm 120");
+    const CommandResult counted = Export("wav", Out("counted.wav"), "--bpm 120 --count-in 1");
+    ASSERT_EQ(plain.status, 0) << plain.Describe();
+    ASSERT_EQ(counted.status, 0) << counted.Describe();
+    // 44-byte header, 16-bit stereo at 48 kHz: a 4/4 bar at 120 is 2 s, 384000 bytes.
+    const auto difference = static_cast<long>(std::filesystem::file_size(Out("counted.wav"))) -
+                            static_cast<long>(std::filesystem::file_size(Out("plain.wav")));
+    EXPECT_NEAR(difference, 384000, 48000) << "within the tail's trimming";
+}
+
+TEST_F(ExportCommand, SwingOutsideItsRangeIsOneClearLine) {
+    const CommandResult result = Export("midi", Out("x.mid"), "--swing=80");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "tamboro export: --swing wants a percent from 50 to 75, got 80\n");
+    EXPECT_TRUE(FolderNames(Folder()).empty());
 }
 
 // The rhythm LilyPond reads from the score, one duration per note or rest of a voice:

@@ -3,9 +3,9 @@
 // player record, the note events, the log and the shots.
 #include "app/model/bar.h"
 #include "app/model/catalogue_loader.h"
-#include "app/profile/server_controller.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/returning_player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,13 +68,7 @@ protected:
     /// been here before: the first-run tour would stand over the controls pressed here.
     void Run(const std::string& script) {
         WriteFile(folder.Path() / "steps.txt", script);
-        if (!std::filesystem::exists(Prefs())) {
-            Player returning = ServerController::CreateDefaultPlayer();
-            returning.isFtueComplete = true;
-            WriteFile(Prefs(), nlohmann::json{{std::string(ServerController::PlayerDataPrefsName),
-                                               ServerController::PlayerToJson(returning)}}
-                                   .dump());
-        }
+        test_support::WriteReturningPlayer(Prefs());
         const CommandResult result =
             RunTamboro("script " + (folder.Path() / "steps.txt").string() + " --out " +
                        Out().string() + " --prefs " + Prefs().string());

@@ -5,6 +5,7 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/returning_player.h"
 
 #include <cmath>
 #include <filesystem>
@@ -35,6 +36,7 @@ constexpr double kChangePackY = 1800.0 / 1920;
 constexpr double kHeaderX = 0.5;
 constexpr double kRockHeaderY = 464.0 / 1920;  // the first pack row, expanded on opening
 constexpr double kFunkHeaderY = 1220.0 / 1920; // the fifth, with the packs above collapsed
+constexpr double kRockRowY[] = {625.0 / 1920, 781.0 / 1920}; // its rows, on opening
 constexpr double kFunkRowY[] = {1381.0 / 1920, 1537.0 / 1920, 1693.0 / 1920};
 constexpr double kSelectX = 718.0 / 1080;
 constexpr double kHearItX = 840.0 / 1080;
@@ -82,8 +84,11 @@ std::set<std::pair<int, Voice>> Onsets(const Bar& bar) {
 
 class PackChooserScriptTest : public ::testing::Test {
 protected:
+    /// Runs `script` as a returning player (the first-run tour would stand over the
+    /// controls pressed here), keeping the preference file from run to run.
     void Run(const std::string& script, const std::string& out) {
         WriteFile(folder.Path() / (out + ".txt"), script);
+        test_support::WriteReturningPlayer(folder.Path() / "prefs.json");
         const CommandResult result = RunTamboro(
             "script " + (folder.Path() / (out + ".txt")).string() + " --out " +
             (folder.Path() / out).string() + " --prefs " + (folder.Path() / "prefs.json").string());
@@ -195,6 +200,16 @@ TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart)
         << "the next run opens on the same labels, tempo and faces";
     const std::string log = ReadFile(folder.Path() / "second" / "log.txt");
     EXPECT_EQ(log.find("Falling back"), std::string::npos);
+}
+
+TEST_F(PackChooserScriptTest, ClosingTheChooserStopsAPreviewPlayedFromItsRows) {
+    // The preview starts a beat after the tap; closing before then leaves nothing to hear.
+    const std::string open = Wait(kStartUp) + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
+                             Tap(kHearItX, kRockRowY[1]) + Wait(0.4);
+    Run(open + Wait(3.0), "playing");
+    EXPECT_FALSE(Drums("playing").empty()) << "the row's preview plays while the chooser is open";
+    Run(open + Tap(kPackCloseX, kPackCloseY) + Wait(3.0), "closed");
+    EXPECT_TRUE(Drums("closed").empty());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include "app/profile/practice_settings.h"
+#include "app/profile/settings_manager.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "tests/desktop/play_along_app.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -37,6 +40,62 @@ TEST(PlayAlongExport, TheButtonWritesEveryFormatUnderAFreeName) {
                                                "RFV01_1-1-1-1.svg",      "RFV01_1-1-1-1.wav"};
     EXPECT_EQ(test_support::FolderNames(folder), expected);
     app.Shot("exported");
+}
+
+// The files take the player's practice settings: with swing at 60 % and a bar of count-in,
+// the MIDI's first off-beat hi-hat sounds at 60 % of the beat and the WAV is a bar longer.
+TEST(PlayAlongExport, TheFilesPlayWithThePlayersSwingAndCountIn) {
+    test_support::PlayAlongApp app;
+    SettingsManager& settings = *SettingsManager::Instance();
+    app.OpenPlayAlong();
+    app.RunSeconds(0.5);
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    app.Tap(screen.exportButton->Object());
+    PracticeSettings practice = settings.Practice();
+    practice.swingPercent = 60;
+    practice.countInBars = 1;
+    settings.UpdatePractice(practice);
+    if (!settings.IsDrumSwingEnabled()) {
+        settings.UpdateDrumSwing();
+    }
+    app.Tap(screen.exportButton->Object());
+    const std::filesystem::path folder = app.Folder().Path() / "Music" / "Tamboro";
+    ASSERT_TRUE(std::filesystem::exists(folder / "RFV01_1-1-1-1-2.wav"))
+        << screen.exportNote->Text();
+
+    // RFV01's first beats: hi-hat eighths, so the second stroke is the off-beat; at 90 bpm
+    // and 480 ticks a quarter it starts at tick 288 swung, 240 straight.
+    const auto SecondHihatTick = [](const std::string& midi) {
+        const std::size_t track = midi.rfind("MTrk") + 8;
+        std::uint32_t tick = 0;
+        int hits = 0;
+        for (std::size_t i = track; i + 2 < midi.size();) {
+            std::uint32_t delta = 0;
+            std::uint8_t byte = 0;
+            do {
+                byte = static_cast<std::uint8_t>(midi[i++]);
+                delta = (delta << 7U) | (byte & 0x7Fu);
+            } while ((byte & 0x80u) != 0);
+            tick += delta;
+            const auto status = static_cast<std::uint8_t>(midi[i]);
+            if (status == 0xFF) {
+                i += 3 + static_cast<std::uint8_t>(midi[i + 2]);
+                continue;
+            }
+            if (status == 0x99 && midi[i + 1] == 42 && ++hits == 2) {
+                return tick;
+            }
+            i += 3;
+        }
+        return tick;
+    };
+    EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / "RFV01_1-1-1-1.mid")), 240u);
+    EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / "RFV01_1-1-1-1-2.mid")), 288u);
+    // 16-bit stereo at 48 kHz: a bar at 90 is 8/3 s, 512000 bytes.
+    const auto longer =
+        static_cast<long>(std::filesystem::file_size(folder / "RFV01_1-1-1-1-2.wav")) -
+        static_cast<long>(std::filesystem::file_size(folder / "RFV01_1-1-1-1.wav"));
+    EXPECT_NEAR(longer, 512000, 48000);
 }
 
 } // namespace

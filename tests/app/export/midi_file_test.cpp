@@ -120,7 +120,7 @@ TEST(DrumMidiFile, ConductorTrackHoldsTitleTempoAndFourFour) {
 
 TEST(DrumMidiFile, StrokesAreSixteenthNotesOnChannelTen) {
     const std::vector<DrumStroke> strokes = {
-        {0, 42, 118}, {0, 36, 127}, {1, 42, 104}, {15, 38, 99}};
+        {0, 1, 42, 118}, {0, 1, 36, 127}, {1, 2, 42, 104}, {15, 16, 38, 99}};
     const MidiFile file = Read(DrumMidiFile(strokes, {"Groove", 100.0, 1}));
     ASSERT_EQ(file.tracks.size(), 2u);
     const std::vector<MidiEvent> expected = {
@@ -135,6 +135,25 @@ TEST(DrumMidiFile, StrokesAreSixteenthNotesOnChannelTen) {
         {240, 0x89, Bytes({42, 64})},
         {1800, 0x99, Bytes({38, 99})},
         {1920, 0x89, Bytes({38, 64})},
+        {1920, 0xFF, Bytes({0x2F})},
+    };
+    EXPECT_EQ(file.tracks[1], expected);
+}
+
+// Swung strokes keep their place to the tick, and end where the next stroke starts.
+TEST(DrumMidiFile, SwungStrokesLandOnTheirTicks) {
+    const std::vector<DrumStroke> strokes = {{0.0f, 4.0f / 3.0f, 42, 100},
+                                             {4.0f / 3.0f, 8.0f / 3.0f, 42, 90}};
+    const MidiFile file = Read(DrumMidiFile(strokes, {"Swing", 100.0, 1}));
+    ASSERT_EQ(file.tracks.size(), 2u);
+    const std::vector<MidiEvent> expected = {
+        {0, 0xFF,
+         "\x03"
+         "Drums"},
+        {0, 0x99, Bytes({42, 100})},
+        {160, 0x89, Bytes({42, 64})},
+        {160, 0x99, Bytes({42, 90})},
+        {320, 0x89, Bytes({42, 64})},
         {1920, 0xFF, Bytes({0x2F})},
     };
     EXPECT_EQ(file.tracks[1], expected);

@@ -218,6 +218,25 @@ TEST_F(MainScreenTest, ChangePackStopsHearItAndUnpressesItButSettingsAndHelpDoNo
     EXPECT_EQ(main->HearItButton->label->Text(), "HEAR IT");
 }
 
+TEST_F(MainScreenTest, TheSpaceKeyPlaysAndStopsHearItLikeItsButtonButNotOverPlayAlong) {
+    auto space = [this] {
+        engine->GetInput().QueueKey(platform::Key::Space);
+        Tick();
+    };
+    space();
+    EXPECT_TRUE(player->IsPlayRequested());
+    EXPECT_EQ(main->HearItButton->label->Text(), "STOP");
+    space();
+    EXPECT_FALSE(player->IsPlayRequested());
+    EXPECT_EQ(main->HearItButton->label->Text(), "HEAR IT");
+
+    TapControl("PlayAlongButton");
+    Run(0.5);
+    space(); // the play-along screen's own key now
+    EXPECT_FALSE(main->HearItButton->IsSelected());
+    EXPECT_FALSE(player->IsHearItMode() && player->IsPlayRequested()) << "no hear it";
+}
+
 TEST_F(MainScreenTest, PlayAlongStopsHearItAndPlaysTheExitAnimation) {
     TapControl("HearItButton");
     ASSERT_TRUE(player->IsPlayRequested());

@@ -279,6 +279,25 @@ TEST(TutorialFlowTest, AnEmptyStepListShowsNothingAndNeverMarksTheTourComplete) 
     EXPECT_FALSE(SettingsManager::Instance()->IsFtueComplete());
 }
 
+TEST(TutorialFlowTest, AStepOfAnUnknownTypeIsShownInTheMiddleWithoutMaskOrPointer) {
+    TutorialApp app({}, {1080, 1920}, [] {
+        auto* steps = SettingsManager::Instance()->Object().GetComponent<FTUEManager>();
+        ASSERT_NE(steps, nullptr);
+        steps->ftueSteps = {{.FTUEString = "?",
+                             .currentCount = 1,
+                             .totalCount = 1,
+                             .stepType = static_cast<FTUEStepType>(9)}};
+    });
+    ASSERT_NE(app.Hint(), nullptr);
+    EXPECT_EQ(app.Hint()->mainLabel->Text(), "?");
+    EXPECT_TRUE(app.ShownMasks().empty());
+    EXPECT_TRUE(app.ShownPointers().empty());
+    const glm::vec2 centre = app.Bounds(app.Hint()->Object()).Centre();
+    EXPECT_NEAR(centre.x, 540.0f, 0.5f);
+    EXPECT_NEAR(centre.y, 960.0f, 0.5f);
+    EXPECT_EQ(app.Hint()->dismissButtonLabel->Text(), "FINISH") << "a one-step tour";
+}
+
 TEST(TutorialFlowTest, TheLocksStepPopsEveryLockIconAtTheSameMoment) {
     TutorialApp app;
     app.NextStep();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -106,6 +107,22 @@ INSTANTIATE_TEST_SUITE_P(TwoSizes, FrameRendererAtSize,
                              return std::to_string(param.param.width) + "x" +
                                     std::to_string(param.param.height);
                          });
+
+// A frame drawn into a new image that took a freed image's place (same object, same size,
+// new pixels) lands in the new pixels.
+TEST_F(FrameRendererTest, ANewImageInAFreedImagesPlaceIsDrawnInto) {
+    Box({0, 0}, {540, 540}, kRed);
+    std::optional<Image> target;
+    target.emplace(*Image::Create(108, 192).image);
+    engine.Tick(1.0 / 60.0);
+    renderer.RenderFrame(engine, *target);
+    Image next = *Image::Create(108, 192).image; // made while the first lives: other pixels
+    target.reset();
+    target.emplace(std::move(next));
+    renderer.RenderFrame(engine, *target);
+    EXPECT_TRUE(Near(target->Pixel(10, 10), kRed));
+    EXPECT_TRUE(Near(target->Pixel(100, 180), kCream));
+}
 
 TEST_F(FrameRendererTest, CanvasesDrawOverTheCamerasInSortingOrder) {
     SceneObject& eye = engine.CreateObject("Camera");
