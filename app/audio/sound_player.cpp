@@ -223,6 +223,7 @@ void SoundPlayer::Tamboro() {
 }
 
 void SoundPlayer::StopPlaying() {
+    calibrating = false;
     isPlaying = false;
     StopPractice();
     PlaySequencers(false);
@@ -483,6 +484,40 @@ void SoundPlayer::ApplyGates() {
 
 void SoundPlayer::Update() {
     AdvanceTrainer();
+    if (calibrating && BeatTime() >= kBeatsPerBar * 2.0 + 0.5) {
+        FinishCalibration();
+    }
+}
+
+void SoundPlayer::StartCalibration() {
+    if (isPlaying) {
+        StopPlaying();
+    }
+    if (clock == nullptr || !clock->SetTempo(kCalibrationTempo)) {
+        return;
+    }
+    calibrating = true;
+    isPlaying = true;
+    isHearit = true; // no flashes, no session, no practice tools
+    for (platform::StepSequencer* click : allMetroSequencers) {
+        EnableSequencer(click, false);
+    }
+    EnableSequencer(drumSequencer, false);
+    platform::BarGate twoBars;
+    twoBars.endBar = 2;
+    if (quarterSequencer != nullptr) {
+        quarterSequencer->SetGate(twoBars);
+        quarterSequencer->SetEnabled(true);
+    }
+    clock->Reset();
+}
+
+void SoundPlayer::FinishCalibration() {
+    calibrating = false;
+    isPlaying = false;
+    PlaySequencers(false);
+    ApplyGates();
+    SetupPlayback();
 }
 
 // Stages the trainer's tempo of the next bar while the bar before it plays, so the change

@@ -71,6 +71,13 @@ public:
     };
     std::optional<TrainerStatus> Trainer() const;
 
+    /// Latency calibration: eight quarter clicks at kCalibrationTempo, nothing else, then
+    /// silence. While it runs, CalibrationBeat() is the beat heard now (no offset applied).
+    static constexpr double kCalibrationTempo = 120.0;
+    void StartCalibration();
+    bool IsCalibrating() const { return calibrating; }
+    double CalibrationBeat() const { return BeatTime(); }
+
     // State, readable for the screens' tests.
     bool IsPlayRequested() const { return isPlaying; }
     bool IsHearItMode() const { return isHearit; }
@@ -114,6 +121,7 @@ private:
     bool ClickSounds() const { return isPlaying && (!isClickMuted || countInBars > 0); }
     void SwingClicks(double swing);
     void AdvanceTrainer();
+    void FinishCalibration();
     void BeginSession();
     void EndSession();
     SettingsManager* Hub() const;
@@ -143,6 +151,7 @@ private:
     std::int64_t trainerStagedBar = kNoBar;
     std::int32_t trainerStagedTempo = 0;
     // The play-along session under way, for the practice log.
+    bool calibrating = false;
     bool sessionRunning = false;
     double sessionStartTime = 0.0;
     double sessionStartedAt = 0.0;

@@ -23,6 +23,7 @@ constexpr float BODY_SIZE = 44.0f;
 constexpr float HEADING_SIZE = 56.0f;
 constexpr float NUMBER_SIZE = 40.0f;
 constexpr float LOG_HEIGHT = 360.0f;
+constexpr float CALIBRATE_WIDTH = 360.0f;
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
     SceneObject& row = rows.CreateChild(name);
@@ -82,6 +83,32 @@ void BuildPracticeSection(SceneObject& rows, SceneObject& panel, const TamboroCo
                 .SelfRef<platform::Label>());
         AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);
     }
+
+    SceneObject& calibrate = AddRow(rows, "Calibrate", TOUCH_TARGET);
+    SceneObject& note = calibrate.CreateChild("Note");
+    PlaceTopLeft(note, {0.0f, 0.0f}, {CONTENT_WIDTH - CALIBRATE_WIDTH - GRID, TOUCH_TARGET});
+    manager.calibrateNote =
+        AddText(note, "Latency: tap along to measure", colours.white,
+                {.size = 34.0f, .align = platform::HorizontalAlignment::Left, .wraps = true})
+            .SelfRef<platform::Label>();
+    SceneObject& pill = calibrate.CreateChild("Button");
+    PlaceTopLeft(pill, {CONTENT_WIDTH - CALIBRATE_WIDTH, 0.0f}, {CALIBRATE_WIDTH, TOUCH_TARGET});
+    SceneObject& plate = pill.CreateChild("Pill");
+    PlaceTopLeft(plate, {0.0f, GRID}, {CALIBRATE_WIDTH, TOUCH_TARGET - 2 * GRID});
+    AddBox(plate, colours.yellow, platform::SpriteImage::kPill);
+    SceneObject& caption = pill.CreateChild("Caption");
+    caption.AddComponent<platform::RectTransform>().Stretch();
+    manager.calibrateCaption = AddText(caption, "CALIBRATE", colours.black,
+                                       {.size = 44.0f, .weight = platform::FontWeight::Bold})
+                                   .SelfRef<platform::Label>();
+    pill.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
+    auto& button = pill.AddComponent<platform::Button>();
+    button.colours.fadeDuration = 0.0f;
+    button.onClick = [ref] {
+        if (PracticeSectionManager* section = ref.Get()) {
+            section->CalibratePressed();
+        }
+    };
 
     SceneObject& log = AddRow(rows, "PracticeLog", LOG_HEIGHT);
     manager.logSummary =

@@ -111,6 +111,63 @@ void PracticeSectionManager::Step(std::size_t row, int direction) {
     Refresh();
 }
 
+namespace {
+
+SoundPlayer* RunningSoundPlayer() {
+    GlobalLogicActivator* global = GlobalLogicActivator::Instance();
+    return global != nullptr ? global->soundPlayer : nullptr;
+}
+
+void SetText(const platform::Ref<platform::Label>& label, std::string text) {
+    if (platform::Label* shown = label.Get()) {
+        shown->SetText(std::move(text));
+    }
+}
+
+} // namespace
+
+void PracticeSectionManager::CalibratePressed() {
+    SoundPlayer* player = RunningSoundPlayer();
+    if (player == nullptr) {
+        return;
+    }
+    if (calibrating && player->IsCalibrating()) {
+        calibration.Tap(player->CalibrationBeat(), SoundPlayer::kCalibrationTempo);
+        SetText(calibrateNote,
+                fmt::format("{} tap{}", calibration.Taps(), calibration.Taps() == 1 ? "" : "s"));
+        return;
+    }
+    calibration.Clear();
+    calibrating = true;
+    player->StartCalibration();
+    SetText(calibrateCaption, "TAP");
+    SetText(calibrateNote, "Tap along with the eight clicks");
+}
+
+void PracticeSectionManager::Update() {
+    const SoundPlayer* player = RunningSoundPlayer();
+    if (calibrating && (player == nullptr || !player->IsCalibrating())) {
+        calibrating = false;
+        ProposeOffset();
+    }
+}
+
+void PracticeSectionManager::ProposeOffset() {
+    SetText(calibrateCaption, "CALIBRATE");
+    const std::optional<std::int32_t> proposed = calibration.Proposed();
+    SettingsManager* hub = SettingsManager::Instance();
+    if (!proposed || hub == nullptr) {
+        SetText(calibrateNote, "Too few taps; try again");
+        return;
+    }
+    PracticeSettings practice = hub->Practice();
+    practice.latencyOffsetMs = *proposed;
+    hub->UpdatePractice(practice);
+    Refresh();
+    SetText(calibrateNote, fmt::format("Proposed {:+} ms from {} taps; adjust above", *proposed,
+                                       calibration.Taps()));
+}
+
 void PracticeSectionManager::Refresh() {
     const SettingsManager* hub = SettingsManager::Instance();
     if (hub == nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/latency_calibration.h"
 #include "app/profile/practice_settings.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -34,14 +35,26 @@ public:
     // Authored: the value label of each row, in Rows() order, and the log's summary.
     std::vector<platform::Ref<platform::Label>> values;
     platform::Ref<platform::Label> logSummary;
+    /// The calibration button's caption and the line under it.
+    platform::Ref<platform::Label> calibrateCaption;
+    platform::Ref<platform::Label> calibrateNote;
 
     /// Moves row `row` one step up (`direction` 1) or down (-1), within its range.
     void Step(std::size_t row, int direction);
     /// Shows the stored values and the log's summary.
     void Refresh();
+    /// The calibration button: starts the eight clicks, then takes each tap along them.
+    void CalibratePressed();
 
 protected:
     void OnEnable() override { Refresh(); }
+    void Update() override;
+
+private:
+    void ProposeOffset();
+
+    LatencyCalibration calibration;
+    bool calibrating = false;
 };
 
 } // namespace tamboro

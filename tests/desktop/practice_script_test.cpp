@@ -102,6 +102,38 @@ TEST_F(PracticeScriptTest, TheFlashesStartWithTheFirstBarAfterTheCountIn) {
     EXPECT_NEAR(static_cast<double>(flashes.front()), firstDrumFrame, 1.5);
 }
 
+// The stored latency offset, read back from the preference file.
+int StoredLatency(const std::string& prefs) {
+    const std::string key = "latencyOffsetMs\\\":";
+    const std::size_t at = prefs.find(key);
+    return at == std::string::npos ? -9999 : std::stoi(prefs.substr(at + key.size()));
+}
+
+// Calibration plays eight clicks half a second apart and proposes the median distance of
+// the taps from them: tapping a tenth of a second later proposes 100 ms more.
+TEST_F(PracticeScriptTest, CalibrationProposesTheMedianTapOffset) {
+    const std::string open = "wait 2.5\n" + kTapPlayAlong + "wait 0.5\ntap 0.9111 0.0563\n" +
+                             "wait 0.6\ndrag 0.5 0.9 0.5 0.1 0.2\nwait 1.0\n" +
+                             "drag 0.5 0.9 0.5 0.1 0.2\nwait 1.5\n";
+    const std::string calibrate = "tap 0.7875 0.7500\n";
+    std::string taps;
+    for (int i = 0; i < 8; ++i) {
+        taps += "tap 0.7875 0.7500\nwait 0.4667\n"; // 2 + 28 frames: one tap a click
+    }
+    const auto early = Run("early", "{}", open + calibrate + "wait 0.4\n" + taps + "wait 1\n");
+    const auto later = Run("later", "{}", open + calibrate + "wait 0.5\n" + taps + "wait 1\n");
+    std::vector<std::int64_t> clicks = Column(ReadFile(early / "events.txt"));
+    ASSERT_EQ(clicks.size(), 8U) << "eight clicks and nothing else";
+    for (std::size_t i = 1; i < clicks.size(); ++i) {
+        EXPECT_EQ(clicks[i] - clicks[i - 1], 24000);
+    }
+    const int earlyOffset = StoredLatency(ReadFile(folder.Path() / "early.json"));
+    const int laterOffset = StoredLatency(ReadFile(folder.Path() / "later.json"));
+    EXPECT_GE(earlyOffset, -150);
+    EXPECT_LE(laterOffset, 150);
+    EXPECT_NEAR(laterOffset - earlyOffset, 100, 17);
+}
+
 // Sessions of more than ten seconds are recorded, each run adding to what the last left;
 // `tamboro practice-log` reads them back from the state folder.
 TEST_F(PracticeScriptTest, APracticeSessionIsLoggedAndSurvivesARestart) {

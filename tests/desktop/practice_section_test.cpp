@@ -1,0 +1,105 @@
+// The practice tools' controls in the whole app: the "Practice" rows of the settings popup
+// and the tap-tempo button of the play-along screen.
+#include "app/profile/settings_manager.h"
+#include "app/screens/popup_menu_activator.h"
+#include "app/screens/practice_section_manager.h"
+#include "app/screens/tamboro_scene_activator.h"
+#include "tests/desktop/play_along_app.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+namespace tamboro {
+namespace {
+
+using test_support::PlayAlongApp;
+
+const platform::SceneObject* Find(const platform::SceneObject& root, const std::string& name) {
+    if (root.Name() == name) {
+        return &root;
+    }
+    for (const auto& child : root.Children()) {
+        if (const platform::SceneObject* found = Find(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class PracticeControls : public ::testing::Test {
+protected:
+    PlayAlongApp app;
+
+    SettingsManager& Settings() { return *SettingsManager::Instance(); }
+    const platform::SceneObject& Named(const platform::SceneObject& root, const std::string& name) {
+        const platform::SceneObject* found = Find(root, name);
+        if (found == nullptr) {
+            throw std::runtime_error("no control " + name);
+        }
+        return *found;
+    }
+    PracticeSectionManager& Section() {
+        return *PopupMenuActivator::Instance()
+                    ->SettingsState->Object()
+                    .GetComponentInChildren<PracticeSectionManager>();
+    }
+};
+
+// Each step goes to the stored record at once and shows on its row, held within the range.
+TEST_F(PracticeControls, StepsChangeTheStoredSettingsWithinTheirRanges) {
+    app.OpenPlayAlong();
+    app.Tap(Named(TamboroSceneActivator::Instance()->canvasRoot->Object(), "SettingsButton"));
+    app.RunSeconds(0.5);
+    PracticeSectionManager& section = Section();
+    const auto& rows = PracticeSectionManager::Rows();
+    ASSERT_EQ(section.values.size(), rows.size());
+    const auto row = [&rows](std::string_view name) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].name == name) {
+                return i;
+            }
+        }
+        throw std::runtime_error("no row " + std::string(name));
+    };
+    struct Case {
+        std::string_view row;
+        int steps;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"CountIn", 1, "1 bar"},  {"CountIn", 5, "2 bars"},    {"SwingAmount", -20, "50 %"},
+        {"GapClick", 1, "Bars"},  {"GapChance", 3, "60 %"},    {"TrainerStep", -5, "-1"},
+        {"TrainerStep", 1, "+1"}, {"Latency", -40, "-150 ms"}, {"Trainer", 1, "On"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.steps));
+        for (int i = 0; i < std::abs(c.steps); ++i) {
+            section.Step(row(c.row), c.steps > 0 ? 1 : -1);
+        }
+        EXPECT_EQ(section.values[row(c.row)]->Text(), c.shown);
+    }
+    const PracticeSettings& stored = Settings().Practice();
+    EXPECT_EQ(stored.countInBars, 2);
+    EXPECT_EQ(stored.swingPercent, 50);
+    EXPECT_EQ(stored.Gap(), GapMode::pattern);
+    EXPECT_EQ(stored.gapChancePercent, 60);
+    EXPECT_EQ(stored.latencyOffsetMs, -150);
+    EXPECT_TRUE(stored.trainerEnabled);
+    EXPECT_EQ(stored.trainerStep, 1) << "the step skips 0 on its way through";
+}
+
+// Four taps half a second apart set 120 and turn the spinner to it; the tempo is saved.
+TEST_F(PracticeControls, TapTempoSetsTheTempo) {
+    app.OpenPlayAlong();
+    const platform::SceneObject& tap =
+        Named(TamboroSceneActivator::Instance()->canvasRoot->Object(), "TapTempoButton");
+    for (int i = 0; i < 4; ++i) {
+        app.Tap(tap);
+        app.RunFrames(28); // with the tap's two frames, 30 frames: half a second
+    }
+    EXPECT_EQ(Settings().GetMetroSpeed(), 120);
+}
+
+} // namespace
+} // namespace tamboro
