@@ -5,6 +5,7 @@
 #include "platform/render/mesh_outline.h"
 #include "platform/render/svg_document.h"
 #include "platform/render/text_layout_impl.h"
+#include "platform/render/valid_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,29 +110,6 @@ PangoAlignment ToPango(TextAlign align) {
     return PANGO_ALIGN_CENTER;
 }
 
-// The text as Pango takes it: valid UTF-8 without NUL bytes.
-std::string ValidText(std::string_view utf8) {
-    const char* end = nullptr;
-    if (g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end)) {
-        return std::string(utf8);
-    }
-    const auto offset = static_cast<std::size_t>(end - utf8.data());
-    Log::Error(fmt::format("Painter::DrawText: invalid UTF-8 at byte {} of [{}]; shown as U+FFFD",
-                           offset, utf8.substr(0, std::min<std::size_t>(offset, 40))));
-    std::string valid;
-    while (!utf8.empty()) {
-        g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end);
-        const auto good = static_cast<std::size_t>(end - utf8.data());
-        valid.append(utf8.substr(0, good));
-        if (good == utf8.size()) {
-            break;
-        }
-        valid.append("\xEF\xBF\xBD");
-        utf8.remove_prefix(good + 1);
-    }
-    return valid;
-}
-
 // Adds one closed loop in pixels; a loop that leaves the range cairo can hold is dropped.
 void AddLoop(cairo_t* cr, const Mesh2D& mesh, const std::vector<std::uint32_t>& loop,
              const glm::mat3& transform) {
@@ -185,7 +163,7 @@ struct Painter::Impl {
     LayoutHandle Layout(std::string_view utf8, const TextStyle& style) {
         pango_cairo_update_context(cr.get(), pango.get());
         LayoutHandle layout(pango_layout_new(pango.get()));
-        const std::string text = ValidText(utf8);
+        const std::string text = ValidText(utf8, "Painter::DrawText");
         pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
         const FontDescriptionHandle font(pango_font_description_new());
         pango_font_description_set_family(font.get(), style.family.c_str());

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/render/text_layout_impl.h"
+#include "platform/render/valid_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,28 +21,6 @@ float FromPango(int value) {
 
 int ToPango(double value) {
     return static_cast<int>(std::lround(value * PANGO_SCALE));
-}
-
-std::string ValidUtf8(std::string_view utf8) {
-    const char* end = nullptr;
-    if (g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end)) {
-        return std::string(utf8);
-    }
-    Log::Error(fmt::format("Text [{}]: invalid UTF-8 at byte {}; shown as U+FFFD",
-                           utf8.substr(0, std::min<std::size_t>(40, utf8.size())),
-                           end - utf8.data()));
-    std::string valid;
-    while (!utf8.empty()) {
-        g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), &end);
-        const auto good = static_cast<std::size_t>(end - utf8.data());
-        valid.append(utf8.substr(0, good));
-        if (good == utf8.size()) {
-            break;
-        }
-        valid.append("\xEF\xBF\xBD");
-        utf8.remove_prefix(good + 1);
-    }
-    return valid;
 }
 
 PangoAlignment ToPango(TextBoxAlign align) {
@@ -160,7 +139,7 @@ TextLayout TextShaper::Shape(std::string_view utf8, const TextSetting& setting) 
     auto impl = std::make_shared<TextLayout::Impl>();
     impl->layout.reset(pango_layout_new(context_->pango.get()));
     PangoLayout* layout = impl->layout.get();
-    const std::string text = ValidUtf8(utf8);
+    const std::string text = ValidText(utf8, "Text");
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
 
     const FontDescriptionHandle font(pango_font_description_new());

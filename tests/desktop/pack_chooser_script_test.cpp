@@ -153,9 +153,6 @@ TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart)
     const VariationData& heard = *catalogue.settings->VariationForSku("FKV04");
     const VariationData& chosen = *catalogue.settings->VariationForSku("FKV02");
     ASSERT_EQ(heard.variationName, "Funk Workout") << "the places below follow the catalogue";
-    // A player who has finished the tour: no hint card over the screens compared below.
-    WriteFile(folder.Path() / "prefs.json",
-              R"({"tamboro-player-data": "{\"isFtueComplete\": true}"})");
     // The row's preview plays for 3 s, longer than its bar at 90 bpm (2.67 s).
     Run(Wait(kStartUp) + Shot("main-before") + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
             Tap(kHeaderX, kRockHeaderY) + Wait(0.1) + Tap(kHeaderX, kFunkHeaderY) + Wait(0.1) +
