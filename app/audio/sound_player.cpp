@@ -533,10 +533,7 @@ void SoundPlayer::AdvanceTrainer() {
     const std::int64_t bar =
         static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar)) - countInBars;
     const std::int64_t next = bar + 1;
-    if (next == trainerStagedBar) {
-        return;
-    }
-    if (trainerStagedBar != kNoBar && bar >= trainerStagedBar) {
+    if (next != trainerStagedBar && trainerStagedBar != kNoBar && bar >= trainerStagedBar) {
         currentBpm = static_cast<float>(trainerStagedTempo);
         modifiedBpm = currentBpm / static_cast<float>(currentRateDivider);
     }
@@ -546,7 +543,13 @@ void SoundPlayer::AdvanceTrainer() {
         tempo =
             trainer->TempoAfterSteps(static_cast<std::int64_t>(minutes / trainer->EveryMinutes()));
     }
-    if (tempo != trainerStagedTempo) {
+    if (next == trainerStagedBar && tempo == trainerStagedTempo) {
+        return;
+    }
+    // A minute may pass in the middle of a bar: the next bar line then takes the new tempo,
+    // replacing what was staged for it.
+    const auto playing = static_cast<std::int32_t>(std::lround(currentBpm));
+    if (tempo != playing || next == trainerStagedBar) {
         const double barBeat = kBeatsPerBar * static_cast<double>(next + countInBars);
         clock->SetTempoAtBeat(static_cast<double>(tempo) / currentRateDivider, barBeat);
     }

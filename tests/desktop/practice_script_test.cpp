@@ -3,6 +3,7 @@
 #include "tests/desktop/command_runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -132,6 +133,48 @@ TEST_F(PracticeScriptTest, CalibrationProposesTheMedianTapOffset) {
     EXPECT_GE(earlyOffset, -150);
     EXPECT_LE(laterOffset, 150);
     EXPECT_NEAR(laterOffset - earlyOffset, 100, 17);
+}
+
+// Stepping by minutes: the first bar line after each minute takes the next tempo, and
+// every click keeps one beat of its bar's tempo from the one before.
+TEST_F(PracticeScriptTest, TheTrainerStepsByMinutesOnBarLines) {
+    const auto out = Run("minutes",
+                         R"({"trainerEnabled":true,"trainerStartTempo":100,"trainerStep":20,)"
+                         R"("trainerEveryMinutes":1,"trainerTargetTempo":140})",
+                         "wait 2.5\n" + kTapPlayAlong + "wait 0.5\n" + kTapPlay + "wait 125\n");
+    std::vector<std::int64_t> clicks;
+    std::vector<bool> accents;
+    std::istringstream lines(ReadFile(out / "events.txt"));
+    std::int64_t sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    while (lines >> sample >> key >> velocity) {
+        if (key == 70 || key == 71) {
+            clicks.push_back(sample);
+            accents.push_back(key == 71);
+        }
+    }
+    ASSERT_GT(clicks.size(), 200U);
+    std::vector<double> changesAt; // seconds after the first click
+    double tempo = 100.0;
+    for (std::size_t i = 1; i < clicks.size(); ++i) {
+        const double interval = static_cast<double>(clicks[i] - clicks[i - 1]);
+        if (std::abs(interval - 48000.0 * 60.0 / tempo) <= 1.0) {
+            continue;
+        }
+        EXPECT_TRUE(accents[i - 1]) << "a change lands on a bar line, click " << i - 1;
+        changesAt.push_back(static_cast<double>(clicks[i - 1] - clicks[0]) / 48000.0);
+        tempo += 20.0;
+        EXPECT_NEAR(interval, 48000.0 * 60.0 / tempo, 1.0) << "click " << i;
+    }
+    ASSERT_EQ(changesAt.size(), 2U);
+    // The minutes count from the press of play, a beat at 100 (0.6 s) before the first click.
+    for (std::size_t k = 0; k < changesAt.size(); ++k) {
+        const double minute = 60.0 * static_cast<double>(k + 1) - 0.6;
+        const double bar = 4.0 * 60.0 / (100.0 + 20.0 * static_cast<double>(k));
+        EXPECT_GE(changesAt[k], minute - 0.05) << "change " << k;
+        EXPECT_LE(changesAt[k], minute + bar + 0.05) << "the first bar line after the minute";
+    }
 }
 
 // Sessions of more than ten seconds are recorded, each run adding to what the last left;
