@@ -338,13 +338,20 @@ int SoundPlayer::BpmTickCounter() const {
     return static_cast<int>(std::max(ShownBeat(), 0.0) * divider) % (4 * divider);
 }
 
+// Read at each use: the latency offset moves what every screen shows, and a change made
+// while a bar plays is seen at once.
+std::int32_t SoundPlayer::LatencyOffsetMs() const {
+    const SettingsManager* hub = Hub();
+    return hub != nullptr ? hub->Practice().latencyOffsetMs : 0;
+}
+
 double SoundPlayer::ShownBeat() const {
     const double beat = BeatTime();
     if (beat < 0.0 || clock == nullptr) {
         return beat;
     }
     const double latencyBeats =
-        static_cast<double>(practice.latencyOffsetMs) / 1000.0 * clock->Tempo() / 60.0;
+        static_cast<double>(LatencyOffsetMs()) / 1000.0 * clock->Tempo() / 60.0;
     return beat - latencyBeats - kBeatsPerBar * countInBars;
 }
 
@@ -429,11 +436,7 @@ void SoundPlayer::StartPractice() {
 
 void SoundPlayer::StopPractice() {
     EndSession();
-    const std::int32_t latency = practice.latencyOffsetMs;
     practice = PracticeSettings{};
-    // The latency offset moves what every screen shows, not only play-along.
-    const SettingsManager* hub = Hub();
-    practice.latencyOffsetMs = hub != nullptr ? hub->Practice().latencyOffsetMs : latency;
     countInBars = 0;
     trainer.reset();
     ApplyGates();

@@ -113,6 +113,7 @@ private:
     /// The beat the screen shows: the heard beat moved by the latency offset and counted
     /// from the end of the count-in.
     double ShownBeat() const;
+    std::int32_t LatencyOffsetMs() const;
     void StartPractice();
     void StopPractice();
     platform::BarGate DrumGate() const;
