@@ -65,13 +65,13 @@ void BuildPracticeSection(SceneObject& rows, SceneObject& panel, const TamboroCo
              .weight = platform::FontWeight::SemiBold,
              .align = platform::HorizontalAlignment::Left});
 
-    const auto& specs = PracticeSectionManager::Rows();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        SceneObject& row = AddRow(rows, std::string(specs[i].name), TOUCH_TARGET);
+    const auto& steppers = PracticeSectionManager::Rows();
+    for (std::size_t i = 0; i < steppers.size(); ++i) {
+        SceneObject& row = AddRow(rows, std::string(steppers[i].name), TOUCH_TARGET);
         SceneObject& caption = row.CreateChild("Caption");
         PlaceTopLeft(caption, {0.0f, 0.0f},
                      {CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH, TOUCH_TARGET});
-        AddText(caption, std::string(specs[i].caption), colours.white,
+        AddText(caption, std::string(steppers[i].caption), colours.white,
                 {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left});
         const float minusX = CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH;
         AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);

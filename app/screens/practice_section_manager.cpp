@@ -102,11 +102,11 @@ void PracticeSectionManager::Step(std::size_t row, int direction) {
     if (hub == nullptr || row >= Rows().size()) {
         return;
     }
-    const Row& spec = Rows()[row];
+    const Row& stepper = Rows()[row];
     PracticeSettings practice = hub->Practice();
     const std::int32_t value =
-        std::clamp(spec.get(practice) + direction * spec.step, spec.low, spec.high);
-    spec.set(practice, value);
+        std::clamp(stepper.get(practice) + direction * stepper.step, stepper.low, stepper.high);
+    stepper.set(practice, value);
     hub->UpdatePractice(practice);
     Refresh();
 }
