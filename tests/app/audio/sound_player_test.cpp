@@ -5,6 +5,7 @@
 #include "app/shell/global_logic_activator.h"
 #include "platform/prefs.h"
 #include "platform/sequencer.h"
+#include "tests/support/app_test_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +33,7 @@ constexpr const char* kCatalogue = R"({"packs": [{"sku": "P", "title": "T", "var
    "odd":  [{"hh": "----", "sn": "----", "bd": "x---"}]}]}]})";
 
 const platform::AudioKit& Kit() {
-    static const platform::AudioKit kit = [] {
-        auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             platform::DefaultSoundFontPath(), kRate);
-        if (!loaded) {
-            ADD_FAILURE() << loaded.Error();
-            return platform::AudioKit{};
-        }
-        return loaded.Value();
-    }();
-    return kit;
+    return test_support::ShippedAppKit<kRate>();
 }
 
 class SoundPlayerTest : public ::testing::Test {

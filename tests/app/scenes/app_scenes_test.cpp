@@ -14,6 +14,7 @@
 #include "platform/render/scene_renderer.h"
 #include "platform/sequencer.h"
 #include "platform/ui.h"
+#include "tests/support/app_test_kit.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -29,16 +30,7 @@ constexpr glm::vec4 kYellow{1.0f, 0xC4 / 255.0f, 0x2E / 255.0f, 1.0f};
 constexpr glm::vec4 kLightYellow{1.0f, 0xF3 / 255.0f, 0xCC / 255.0f, 1.0f};
 
 const platform::AudioKit& Kit() {
-    static const platform::AudioKit kit = [] {
-        auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             platform::DefaultSoundFontPath(), 24000);
-        if (!loaded) {
-            ADD_FAILURE() << loaded.Error();
-            return platform::AudioKit{};
-        }
-        return loaded.Value();
-    }();
-    return kit;
+    return test_support::ShippedAppKit<24000>();
 }
 
 std::vector<std::string> WindowLoadLines(const std::string& name) {

@@ -19,6 +19,7 @@
 #include "platform/prefs.h"
 #include "platform/sequencer.h"
 #include "platform/ui.h"
+#include "tests/support/app_test_kit.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -35,29 +36,10 @@ using platform::TouchPhase;
 constexpr double kFrame = 1.0 / 60.0;
 
 const platform::AudioKit& Kit() {
-    static const platform::AudioKit kit = [] {
-        auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             platform::DefaultSoundFontPath(), 24000);
-        if (!loaded) {
-            ADD_FAILURE() << loaded.Error();
-            return platform::AudioKit{};
-        }
-        return loaded.Value();
-    }();
-    return kit;
+    return test_support::ShippedAppKit<24000>();
 }
 
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (const auto& child : object.Children()) {
-        if (SceneObject* found = FindNamed(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using test_support::FindNamed;
 
 bool Near(const glm::vec4& a, const glm::vec4& b) {
     const glm::vec4 d = glm::abs(a - b);

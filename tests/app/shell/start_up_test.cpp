@@ -14,6 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/sequencer.h"
 #include "tests/app/shell/shell_test_support.h"
+#include "tests/support/app_test_kit.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -36,16 +37,7 @@ using testing::RecordingActivator;
 using testing::WindowLoadLines;
 
 const platform::AudioKit& Kit() {
-    static const platform::AudioKit kit = [] {
-        auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             platform::DefaultSoundFontPath(), 24000);
-        if (!loaded) {
-            ADD_FAILURE() << loaded.Error();
-            return platform::AudioKit{};
-        }
-        return loaded.Value();
-    }();
-    return kit;
+    return test_support::ShippedAppKit<24000>();
 }
 
 struct StartUpSetup {

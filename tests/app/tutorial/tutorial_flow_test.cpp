@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/prefs.h"
 #include "platform/sequencer.h"
+#include "tests/support/app_test_kit.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -38,29 +39,10 @@ using platform::TouchPhase;
 constexpr double kFrame = 1.0 / 60.0;
 
 const platform::AudioKit& Kit() {
-    static const platform::AudioKit kit = [] {
-        auto loaded = platform::LoadAudioKit(platform::DefaultKitMapPath(),
-                                             platform::DefaultSoundFontPath(), 24000);
-        if (!loaded) {
-            ADD_FAILURE() << loaded.Error();
-            return platform::AudioKit{};
-        }
-        return loaded.Value();
-    }();
-    return kit;
+    return test_support::ShippedAppKit<24000>();
 }
 
-SceneObject* FindNamed(SceneObject& object, const std::string& name) {
-    if (object.Name() == name) {
-        return &object;
-    }
-    for (const auto& child : object.Children()) {
-        if (SceneObject* found = FindNamed(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using test_support::FindNamed;
 
 /// The app from its first scene, with the preference store's `values`, on a `screen` of
 /// that size. `beforeTour` runs once the settings hub has registered, before the start-up
