@@ -11,6 +11,7 @@
 #include "app/screens/pack_list_controller.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/popup_state.h"
+#include "app/screens/practice_popup_controller.h"
 #include "app/screens/settings_panel_manager.h"
 #include "app/screens/view_it_controller.h"
 #include "app/shell/game_window.h"
@@ -307,6 +308,24 @@ platform::Ref<PopupState> BuildHelp(SceneObject& machine, const TamboroColours& 
     return popup.state->SelfRef<PopupState>();
 }
 
+// The "Practice" popup: the practice log's minutes today and this week and the highest
+// tempo per variation, read each time it opens.
+platform::Ref<PopupState> BuildPractice(SceneObject& machine, const TamboroColours& colours) {
+    const Popup popup =
+        BuildPopup(machine, "Practice", PopupAnimationType::Right, colours, colours.black,
+                   colours.black, "Practice", {0.0f, HELP_TOP},
+                   {REFERENCE_WIDTH + PANEL_CORNER, REFERENCE_HEIGHT - HELP_TOP}, REFERENCE_WIDTH);
+    auto& controller = popup.state->Object().AddComponent<PracticePopupController>();
+    SceneObject& row = AddRow(*popup.content, "Summary", REFERENCE_HEIGHT - HELP_TOP - TITLE_ROW);
+    controller.summary =
+        AddText(row, "", colours.white,
+                {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left, .wraps = true})
+            .SelfRef<platform::Label>();
+    row.GetComponent<platform::Label>()->SetAlignment(platform::HorizontalAlignment::Left,
+                                                      platform::VerticalAlignment::Top);
+    return popup.state->SelfRef<PopupState>();
+}
+
 platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& colours) {
     constexpr glm::vec2 size{REFERENCE_WIDTH, SETTINGS_HEIGHT};
     const Popup popup =
@@ -380,6 +399,7 @@ void BuildPopupMenu(platform::Scene& scene, const TamboroColours& colours,
     activator.SettingsState = BuildSettings(machineObject, colours);
     activator.HelpState = BuildHelp(machineObject, colours, helpPath);
     activator.PackState = BuildPack(machineObject, colours);
+    activator.PracticeState = BuildPractice(machineObject, colours);
     activator.viewItState = BuildView(machineObject, colours, activator);
     activator.rendererController = BuildPreviewRenderer(root).SelfRef<PreviewRendererController>();
 }

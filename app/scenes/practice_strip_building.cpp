@@ -2,6 +2,7 @@
 
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/play_along_layout.h"
+#include "app/screens/popup_menu_activator.h"
 #include "app/screens/practice_status_controller.h"
 #include "app/spinners/bpm_controller.h"
 #include "app/spinners/spinner_scene_activator.h"
@@ -20,6 +21,7 @@ using art::PlaceTopLeft;
 
 /// Under the top bar, clear of the tempo drum's neighbour faces and above the plate.
 constexpr float TAP_WIDTH = 216.0f;
+constexpr float PRACTICE_WIDTH = 336.0f;
 constexpr Band TAP_ROW{PLATE.top - GRID / 2.0f - TOUCH_TARGET, TOUCH_TARGET};
 /// Between the slot labels and the play button.
 constexpr Band STATUS{LABELS.Bottom() + GRID, 192.0f};
@@ -31,21 +33,38 @@ void PassTapToTempoSpinner() {
     }
 }
 
+void OpenPracticePopup() {
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance()) {
+        popups->PracticePressed(nullptr);
+    }
+}
+
+// A black pill with a yellow caption, its touch target the whole row's height.
+platform::Button& AddPillButton(SceneObject& canvas, const std::string& name, const char* text,
+                                float left, float width, const TamboroColours& colours) {
+    SceneObject& object = canvas.CreateChild(name);
+    PlaceTopLeft(object, {left, TAP_ROW.top}, {width, TAP_ROW.height});
+    SceneObject& pill = object.CreateChild("Pill");
+    PlaceTopLeft(pill, {0.0f, GRID}, {width, TOUCH_TARGET - 2.0f * GRID});
+    AddBox(pill, colours.black, platform::SpriteImage::kPill);
+    SceneObject& caption = object.CreateChild("Caption");
+    caption.AddComponent<platform::RectTransform>().Stretch();
+    AddText(caption, text, colours.yellow, {.size = 48.0f, .weight = platform::FontWeight::Bold});
+    object.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
+    auto& button = object.AddComponent<platform::Button>();
+    button.colours.fadeDuration = 0.0f;
+    return button;
+}
+
 } // namespace
 
 void BuildPracticeStrip(SceneObject& canvas, const TamboroColours& colours) {
-    SceneObject& tap = canvas.CreateChild("TapTempoButton");
-    PlaceTopLeft(tap, {SCREEN_MARGIN, TAP_ROW.top}, {TAP_WIDTH, TAP_ROW.height});
-    SceneObject& pill = tap.CreateChild("Pill");
-    PlaceTopLeft(pill, {0.0f, GRID}, {TAP_WIDTH, TOUCH_TARGET - 2.0f * GRID});
-    AddBox(pill, colours.black, platform::SpriteImage::kPill);
-    SceneObject& caption = tap.CreateChild("Caption");
-    caption.AddComponent<platform::RectTransform>().Stretch();
-    AddText(caption, "TAP", colours.yellow, {.size = 48.0f, .weight = platform::FontWeight::Bold});
-    tap.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
-    auto& button = tap.AddComponent<platform::Button>();
-    button.colours.fadeDuration = 0.0f;
-    button.onClick = [] { PassTapToTempoSpinner(); };
+    AddPillButton(canvas, "TapTempoButton", "TAP", SCREEN_MARGIN, TAP_WIDTH, colours).onClick = [] {
+        PassTapToTempoSpinner();
+    };
+    AddPillButton(canvas, "PracticeButton", "PRACTICE",
+                  REFERENCE_WIDTH - SCREEN_MARGIN - PRACTICE_WIDTH, PRACTICE_WIDTH, colours)
+        .onClick = [] { OpenPracticePopup(); };
 
     SceneObject& status = canvas.CreateChild("PracticeStatus");
     PlaceTopLeft(status, {SCREEN_MARGIN, STATUS.top}, {PLATE_WIDTH, STATUS.height});

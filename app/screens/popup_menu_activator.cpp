@@ -39,6 +39,10 @@ void PopupMenuActivator::HelpPressed(CustomButton* button) {
     Open(HelpState, button, "help");
 }
 
+void PopupMenuActivator::PracticePressed(CustomButton* button) {
+    Open(PracticeState, button, "practice");
+}
+
 void PopupMenuActivator::ChangePackPressed(CustomButton* button) {
     // The pack chooser is not authored yet; until it is, the press does nothing.
     if (PopupState* pack = PackState.Get()) {

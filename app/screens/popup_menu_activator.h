@@ -25,6 +25,7 @@ public:
     platform::Ref<PopupState> SettingsState;
     platform::Ref<PopupState> HelpState;
     platform::Ref<PopupState> PackState;
+    platform::Ref<PopupState> PracticeState;
     platform::Ref<PopupState> viewItState;
     /// The view popup's title: the variation it shows, when the popup has no content.
     platform::Ref<platform::Label> viewItTitle;
@@ -39,6 +40,8 @@ public:
     void HideSettings();
     void HelpPressed(CustomButton* button);
     void ChangePackPressed(CustomButton* button);
+    /// Opens the "Practice" popup: the practice log's minutes and best tempos.
+    void PracticePressed(CustomButton* button);
     /// Opens the view popup for `data` of pack `packName`.
     void SetupAndShowViewItController(const std::string& packName, const VariationData& data);
     void HideViewItController();

@@ -4,6 +4,7 @@
 #include "app/model/tempo_range.h"
 #include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
+#include "app/screens/practice_popup_controller.h"
 #include "app/shell/global_logic_activator.h"
 
 #include <algorithm>
@@ -179,21 +180,9 @@ void PracticeSectionManager::Refresh() {
             label->SetText(Rows()[i].text(Rows()[i].get(practice)));
         }
     }
-    platform::Label* summary = logSummary.Get();
-    const GlobalLogicActivator* global = GlobalLogicActivator::Instance();
-    const PracticeLog* log = global != nullptr && global->soundPlayer != nullptr
-                                 ? global->soundPlayer->practiceLog
-                                 : nullptr;
-    if (summary == nullptr) {
-        return;
+    if (platform::Label* summary = logSummary.Get()) {
+        summary->SetText(CurrentPracticeSummary());
     }
-    if (log == nullptr) {
-        summary->SetText("This run keeps no practice log.");
-        return;
-    }
-    const double now =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    summary->SetText(PracticeLog::SummaryText(PracticeLog::Summarise(log->Read(), now)));
 }
 
 } // namespace tamboro

@@ -1,10 +1,17 @@
 // The practice tools' controls in the whole app: the "Practice" rows of the settings popup
 // and the tap-tempo button of the play-along screen.
+#include "app/audio/sound_player.h"
+#include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/popup_menu_activator.h"
+#include "app/screens/popup_state.h"
+#include "app/screens/practice_popup_controller.h"
 #include "app/screens/practice_section_manager.h"
 #include "app/screens/tamboro_scene_activator.h"
+#include "app/shell/global_logic_activator.h"
+#include "app/ui/custom_button.h"
 #include "tests/desktop/play_along_app.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -99,6 +106,30 @@ TEST_F(PracticeControls, TapTempoSetsTheTempo) {
         app.RunFrames(28); // with the tap's two frames, 30 frames: half a second
     }
     EXPECT_EQ(Settings().GetMetroSpeed(), 120);
+}
+
+// The play-along screen's PRACTICE button opens the "Practice" popup, which reads the log
+// each time it opens: a session that just ended is in it.
+TEST_F(PracticeControls, ThePracticePopupShowsTheLogAsItStandsWhenItOpens) {
+    const test_support::TemporaryFolder folder;
+    PracticeLog log(folder.Path() / "practice.jsonl");
+    app.OpenPlayAlong();
+    GlobalLogicActivator::Instance()->soundPlayer->practiceLog = &log;
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    app.Tap(screen.playButton->Object());
+    app.RunSeconds(12.0);
+    app.Tap(screen.playButton->Object()); // a session of more than ten seconds ends
+    app.RunSeconds(0.5);
+
+    app.Tap(Named(screen.canvasRoot->Object(), "PracticeButton"));
+    app.RunSeconds(1.0);
+    PopupState& popup = *PopupMenuActivator::Instance()->PracticeState;
+    ASSERT_TRUE(popup.Object().ActiveSelf()) << "the popup is open";
+    const std::string text =
+        popup.Object().GetComponentInChildren<PracticePopupController>()->summary->Text();
+    EXPECT_NE(text.find("Highest tempo:"), std::string::npos) << text;
+    EXPECT_NE(text.find(Settings().CurrentVariationData()->SKU), std::string::npos) << text;
+    GlobalLogicActivator::Instance()->soundPlayer->practiceLog = nullptr;
 }
 
 } // namespace
