@@ -122,7 +122,7 @@ Popup BuildPopup(SceneObject& machine, const std::string& name, PopupAnimationTy
 
     SceneObject& viewport = panel.CreateChild("Scroll");
     platform::RectTransform& viewportRect = PlaceTopLeft(
-        viewport, {0.0f, GRID + TITLE_ROW}, {size.x, size.y - GRID - TITLE_ROW - GRID});
+        viewport, {0.0f, GRID + TITLE_ROW}, {visibleWidth, size.y - GRID - TITLE_ROW - GRID});
     viewport.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& scroll = viewport.AddComponent<platform::ScrollView>();
     SceneObject& rows = viewport.CreateChild("Rows");
