@@ -192,8 +192,8 @@ int RunPreview(const PreviewOptions& options, const SharedOptions& shared) {
 } // namespace
 
 void RegisterSnapshotCommand(CLI::App& app, const SharedOptions& shared, int& exitCode) {
-    CLI::App* snapshot =
-        app.add_subcommand("snapshot", "Draw faces, bars, spinners or the controls to a PNG file");
+    CLI::App* snapshot = app.add_subcommand(
+        "snapshot", "Draw beat faces, bars, the controls or a variation's preview to a PNG file");
     snapshot->require_subcommand(1);
 
     auto face = std::make_shared<FaceOptions>();
