@@ -37,19 +37,6 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-bool ParseSize(const std::string& text, platform::ScreenSize& size) {
-    int width = 0;
-    int height = 0;
-    char separator = 0;
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3 ||
-        separator != 'x' || width < 16 || height < 16 || width > 8192 || height > 8192) {
-        return false;
-    }
-    size = {width, height};
-    return true;
-}
-
 platform::Engine::Options StageOptions(platform::ScreenSize screen) {
     platform::Engine::Options options;
     options.screen = screen;

@@ -109,6 +109,10 @@ struct MovedAside {
     std::optional<FileFault> fault; ///< when newPath is empty
 };
 
+/// "$XDG_STATE_HOME/tamboro/<fileName>", else "~/.local/state/tamboro/<fileName>" with the
+/// home from $HOME or, without it, from the user database; nothing when no home is known.
+std::optional<std::filesystem::path> UserStateFile(std::string_view fileName);
+
 /// Renames `path` to "<path><suffix>", or to "<path><suffix>-2", "-3" ... when that name is
 /// taken: an existing file is never replaced.
 MovedAside MoveAsideWithoutReplacing(const std::filesystem::path& path, std::string_view suffix);

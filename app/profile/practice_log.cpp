@@ -1,11 +1,11 @@
 #include "app/profile/practice_log.h"
 
+#include "platform/files.h"
 #include "platform/json_record.h"
 #include "platform/log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
 #include <fstream>
@@ -15,14 +15,6 @@ namespace tamboro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> EnvironmentFolder(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        return std::nullopt;
-    }
-    return fs::path(value);
-}
 
 std::tm LocalTime(double epochSeconds) {
     const auto seconds = static_cast<std::time_t>(std::floor(epochSeconds));
@@ -67,15 +59,7 @@ PracticeLog::PracticeLog(std::filesystem::path path, std::uintmax_t rotateBytes)
     : path_(std::move(path)), rotateBytes_(rotateBytes) {}
 
 std::optional<fs::path> PracticeLog::DefaultPath() {
-    const fs::path inFolder = fs::path("tamboro") / "practice.jsonl";
-    // A relative XDG_STATE_HOME is invalid by the base-directory rules and is ignored.
-    if (const auto state = EnvironmentFolder("XDG_STATE_HOME"); state && state->is_absolute()) {
-        return *state / inFolder;
-    }
-    if (const auto home = EnvironmentFolder("HOME")) {
-        return *home / ".local" / "state" / inFolder;
-    }
-    return std::nullopt;
+    return platform::UserStateFile("practice.jsonl");
 }
 
 bool PracticeLog::Append(const PracticeSession& session) {
