@@ -174,6 +174,17 @@ void UseUsageEventFile(const SharedOptions& shared) {
     analytics::UseSink(std::make_shared<analytics::FileEventSink>(*path));
 }
 
+std::size_t AudibleFrames(std::span<const float> audio) {
+    constexpr float kSilence = 1.0e-4f;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < audio.size(); ++i) {
+        if (std::fabs(audio[i]) > kSilence) {
+            last = i / 2 + 1;
+        }
+    }
+    return last;
+}
+
 InfoLinesMuted::InfoLinesMuted()
     : previous_(platform::Log::SetSink([](platform::LogLevel level, std::string_view text) {
           if (level != platform::LogLevel::Info) {

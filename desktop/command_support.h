@@ -7,8 +7,10 @@
 #include "platform/log.h"
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,6 +60,10 @@ std::optional<std::string> WriteStandardOutput(std::string_view text);
 /// with --no-usage-events. The app window and `script` call it; commands that do not run
 /// the app as the player uses it (render, snapshot) never do, so they write nothing.
 void UseUsageEventFile(const SharedOptions& shared);
+
+/// Frames of interleaved stereo `audio` up to and including its last audible sample (above
+/// -80 dBFS); 0 when none is. Renders trim their trailing silence with it.
+std::size_t AudibleFrames(std::span<const float> audio);
 
 /// Keeps the app's informational lines (analytics, start-up) off a command's output while
 /// it lives; warnings and errors still reach stderr.

@@ -35,7 +35,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxTailSeconds = 1.0;
 constexpr double kMaxRenderSeconds = 30.0 * 60.0;
-constexpr float kSilence = 1.0e-4f;
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
@@ -193,16 +192,6 @@ bool NotesRequested(platform::OfflineAudio& audio) {
     return false;
 }
 
-std::size_t AudibleEnd(std::span<const float> interleaved) {
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < interleaved.size(); ++i) {
-        if (std::fabs(interleaved[i]) > kSilence) {
-            last = i / 2 + 1;
-        }
-    }
-    return last;
-}
-
 // The note starts before the tail, one line each; the OS reason when standard output
 // lost any of them.
 std::optional<std::string> PrintEvents(const std::vector<platform::NoteEvent>& events,
@@ -328,7 +317,7 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     RenderFor(audio, engine, std::llround(kMaxTailSeconds * audio.SampleRate()), output);
     audio.SetBlockSink({});
     if (output) {
-        output = file.Write(std::span<const float>(tail).first(2 * AudibleEnd(tail)));
+        output = file.Write(std::span<const float>(tail).first(2 * AudibleFrames(tail)));
     }
     if (!output) {
         return Fail(output.Error());

@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxTailSeconds = 1.0;
-constexpr float kSilence = 1.0e-4f;
 constexpr std::int32_t kTicksPerBar = 16; // sixteenth-of-a-beat ticks in one clock beat
 
 int Fail(const std::string& message) {
@@ -37,16 +36,6 @@ void StepFrame(platform::OfflineAudio& audio, platform::Engine& engine,
                std::int64_t framesPerTick) {
     audio.RenderFrames(framesPerTick);
     engine.Tick(kFrameSeconds);
-}
-
-std::int64_t AudibleEnd(const std::vector<float>& interleaved, std::int64_t from) {
-    std::int64_t last = from;
-    for (std::size_t i = static_cast<std::size_t>(from) * 2; i < interleaved.size(); ++i) {
-        if (std::fabs(interleaved[i]) > kSilence) {
-            last = static_cast<std::int64_t>(i / 2) + 1;
-        }
-    }
-    return last;
 }
 
 template <typename T>
@@ -112,9 +101,11 @@ int RunGrooveRender(const GrooveRenderOptions& options, const SharedOptions& sha
         StepFrame(audio, engine, framesPerTick);
     }
 
-    const std::int64_t keep = AudibleEnd(audio.Audio(), playedFrames);
-    const auto kept =
-        std::span<const float>(audio.Audio()).first(static_cast<std::size_t>(keep) * 2);
+    // Everything played, and of the tail what still sounds.
+    const std::span<const float> all(audio.Audio());
+    const auto played = static_cast<std::size_t>(playedFrames);
+    const std::size_t keep = played + AudibleFrames(all.subspan(played * 2));
+    const std::span<const float> kept = all.first(keep * 2);
     const platform::AudioStatus written =
         platform::WriteWav(options.out, kept, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
     if (!written) {
