@@ -28,11 +28,16 @@ if(TAMBORO_FUZZ)
     target_link_options(tamboro_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tamboro_library(NAME SOURCES ... DEPS ...): one static library of one layer.
+# tamboro_library(NAME SOURCES ... DEPS ... [BACKENDS ...]): one static library of one layer.
+# BACKENDS are the outside libraries it wraps (SDL2, Cairo, FluidSynth ...): linked PRIVATE,
+# so their include paths stop at this library and what links it cannot include them.
 function(tamboro_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;BACKENDS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC tamboro_options ${ARG_DEPS})
+    if(ARG_BACKENDS)
+        target_link_libraries(${name} PRIVATE ${ARG_BACKENDS})
+    endif()
 endfunction()
 
 # tamboro_test(NAME SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable registered

@@ -10,11 +10,15 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr int kMaxSidePx = 16384;
 
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 } // namespace
 
-cairo_status_t SvgDocument::Append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<SvgDocument*>(closure)->bytes_.append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+void SvgDocument::SurfaceRelease::operator()(cairo_surface_t* surface) const {
+    cairo_surface_destroy(surface);
 }
 
 SvgDocumentResult SvgDocument::Create(int widthPx, int heightPx, double widthMm) {
@@ -26,7 +30,7 @@ SvgDocumentResult SvgDocument::Create(int widthPx, int heightPx, double widthMm)
     auto document = std::make_unique<SvgDocument>(Token{});
     const double pointsPerPx = widthMm * kPointsPerMm / widthPx;
     document->surface_.reset(cairo_svg_surface_create_for_stream(
-        &SvgDocument::Append, document.get(), widthPx * pointsPerPx, heightPx * pointsPerPx));
+        &Append, &document->bytes_, widthPx * pointsPerPx, heightPx * pointsPerPx));
     if (const cairo_status_t status = cairo_surface_status(document->surface_.get());
         status != CAIRO_STATUS_SUCCESS) {
         return {nullptr,

@@ -3,11 +3,12 @@
 // An SVG file drawn with the same painter as the images: outlines stay outlines, so the
 // drawing prints sharp at any size.
 
-#include "platform/render/cairo_handles.h"
-
 #include <memory>
 #include <optional>
 #include <string>
+
+// Cairo's surface type, declared as <cairo.h> declares it, so this header stays light.
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace tamboro::platform {
 
@@ -46,11 +47,13 @@ public:
     cairo_surface_t* Surface() const { return surface_.get(); }
 
 private:
-    static cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length);
+    struct SurfaceRelease {
+        void operator()(cairo_surface_t* surface) const;
+    };
 
     std::string bytes_;
     std::string error_;
-    SurfaceHandle surface_;
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> surface_;
 };
 
 } // namespace tamboro::platform
