@@ -4,7 +4,7 @@
 #include "app/model/spinner_type.h"
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
-#include "app/spinners/spinner_face.h"
+#include "app/notation/spinner_face.h"
 #include "platform/engine.h"
 
 namespace tamboro::platform {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/spinners/spinner_face.h"
+#include "app/notation/spinner_face.h"
 #include "app/spinners/swipe_data.h"
 #include "app/spinners/velocity_tracker.h"
 #include "platform/engine.h"

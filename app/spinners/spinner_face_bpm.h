@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/spinners/spinner_face.h"
+#include "app/notation/spinner_face.h"
 #include "platform/engine.h"
 
 namespace tamboro::platform {
