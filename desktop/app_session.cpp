@@ -1,6 +1,7 @@
 #include "desktop/app_session.h"
 
 #include "app/scenes/app_scenes.h"
+#include "app/scenes/global_logic_scene.h"
 #include "desktop/command_support.h"
 #include "desktop/folder_bar_exporter.h"
 #include "platform/prefs.h"
@@ -12,6 +13,9 @@ namespace {
 
 std::unique_ptr<platform::PreferenceStore> OpenPreferences(const SharedOptions& shared,
                                                            PreferenceChoice choice) {
+    if (choice == PreferenceChoice::Private) {
+        return std::make_unique<platform::MemoryPreferenceStore>();
+    }
     if (!shared.prefsPath.empty()) {
         return std::make_unique<platform::FilePreferenceStore>(shared.prefsPath);
     }
@@ -21,11 +25,16 @@ std::unique_ptr<platform::PreferenceStore> OpenPreferences(const SharedOptions& 
     return std::make_unique<platform::MemoryPreferenceStore>();
 }
 
-platform::AudioSettings AudioSettingsFor(const SharedOptions& shared) {
+platform::AudioSettings AudioSettingsFor(const SharedOptions& shared,
+                                         const AppSessionOptions& options) {
     platform::AudioSettings settings;
     if (!shared.soundfontPath.empty()) {
         settings.soundFontPath = shared.soundfontPath;
     }
+    settings.sampleRate = options.sampleRate;
+    settings.blockFrames =
+        options.audio == AudioOutput::Offline ? OFFLINE_BLOCK_FRAMES : options.realtimeBlockFrames;
+    settings.driver = options.driver;
     return settings;
 }
 
@@ -62,7 +71,7 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
                                               const std::string& command) {
     auto session = std::make_unique<AppSession>(Key{});
     session->catalogue_ = std::move(catalogue);
-    const platform::AudioSettings settings = AudioSettingsFor(shared);
+    const platform::AudioSettings settings = AudioSettingsFor(shared, options);
     if (options.audio == AudioOutput::Offline) {
         auto created = platform::OfflineAudio::Create(settings);
         if (!created) {
@@ -71,7 +80,7 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
         }
         session->offline_ = std::move(created.Value());
     } else {
-        auto opened = platform::RealtimeAudio::Open(settings, platform::DeviceFallback::Silent);
+        auto opened = platform::RealtimeAudio::Open(settings, options.deviceFallback);
         if (!opened) {
             std::fprintf(stderr, "%s: %s\n", command.c_str(), opened.Error().c_str());
             return nullptr;
@@ -85,21 +94,39 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
     engineOptions.randomSeed = options.randomSeed;
     engineOptions.preferences = OpenPreferences(shared, options.preferences);
     session->engine_ = std::make_unique<platform::Engine>(std::move(engineOptions));
-    session->exporter_ = MakeExporter(shared, options);
-    // The app window records into the user's practice log; a headless run only into a
-    // log it names.
-    if (!shared.practiceLogPath.empty()) {
-        session->practiceLog_ = std::make_unique<PracticeLog>(shared.practiceLogPath);
-    } else if (options.preferences == PreferenceChoice::UserFile) {
-        if (const auto path = PracticeLog::DefaultPath()) {
-            session->practiceLog_ = std::make_unique<PracticeLog>(*path);
-        }
-    }
-    RegisterAppScenes(*session->engine_,
-                      AppContext{session->catalogue_.settings.get(), &session->Audio(),
-                                 session->exporter_.get(), session->practiceLog_.get()});
-    StartApp(*session->engine_);
+    session->OpenScenes(shared, options);
     return session;
+}
+
+void AppSession::OpenScenes(const SharedOptions& shared, const AppSessionOptions& options) {
+    switch (options.scenes) {
+    case SessionScenes::WholeApp:
+        exporter_ = MakeExporter(shared, options);
+        // The app window records into the user's practice log; a headless run only into a
+        // log it names.
+        if (!shared.practiceLogPath.empty()) {
+            practiceLog_ = std::make_unique<PracticeLog>(shared.practiceLogPath);
+        } else if (options.preferences == PreferenceChoice::UserFile) {
+            if (const auto path = PracticeLog::DefaultPath()) {
+                practiceLog_ = std::make_unique<PracticeLog>(*path);
+            }
+        }
+        RegisterAppScenes(*engine_, AppContext{catalogue_.settings.get(), &Audio(), exporter_.get(),
+                                               practiceLog_.get()});
+        StartApp(*engine_);
+        return;
+    case SessionScenes::GlobalLogic:
+        RegisterGlobalLogicScene(*engine_, AppContext{catalogue_.settings.get(), &Audio()});
+        engine_->LoadSceneNow("GlobalLogic");
+        return;
+    case SessionScenes::Groove: {
+        GrooveSettings groove = options.groove;
+        groove.output = &Audio();
+        RegisterGrooveScene(*engine_, groove);
+        engine_->LoadSceneNow(std::string(kGrooveSceneName));
+        return;
+    }
+    }
 }
 
 platform::AudioSystem& AppSession::Audio() {

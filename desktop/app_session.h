@@ -1,12 +1,14 @@
 #pragma once
 
-// The one way the app starts, shared by the window and the headless runner so that they
-// cannot drift apart: the checked catalogue, the audio output, the engine with its
-// preference store, every scene of the app, and the first scene opened.
+// The one way the app starts, shared by the window, the headless runner, render, the
+// groove render and audio-check so that they cannot drift apart: the checked catalogue,
+// the audio output with its settings, the engine with its preference store, and the
+// scenes it opens.
 
 #include "app/export/bar_exporter.h"
 #include "app/model/catalogue_loader.h"
 #include "app/profile/practice_log.h"
+#include "app/scenes/groove_scene.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
 #include "platform/sequencer.h"
@@ -27,7 +29,19 @@ enum class AudioOutput {
 enum class PreferenceChoice {
     UserFile,           ///< --prefs FILE, else the user's default preference file
     PrivateUnlessNamed, ///< --prefs FILE, else a private in-memory store
+    Private,            ///< a private in-memory store, whatever --prefs says
 };
+
+/// What the session opens on its engine.
+enum class SessionScenes {
+    WholeApp,    ///< every scene of the app, from the first one on, with export and practice log
+    GlobalLogic, ///< only the global-logic window (the sound player), loaded at once
+    Groove,      ///< only the sound bank's groove scene, loaded at once
+};
+
+/// Frames per block of the offline output: about a frame's worth of audio, so a frame
+/// renders in one or two blocks with the same sample-exact starts.
+inline constexpr int OFFLINE_BLOCK_FRAMES = 1024;
 
 struct AppSessionOptions {
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
@@ -35,6 +49,18 @@ struct AppSessionOptions {
     AudioOutput audio = AudioOutput::Offline;
     PreferenceChoice preferences = PreferenceChoice::PrivateUnlessNamed;
     std::uint32_t randomSeed = 5489u;
+    SessionScenes scenes = SessionScenes::WholeApp;
+    /// The groove's tempo and bank (SessionScenes::Groove); its output is the session's.
+    GrooveSettings groove;
+    /// Samples per second of the audio output.
+    int sampleRate = 48000;
+    /// Frames per callback of the real-time output (the offline one renders
+    /// OFFLINE_BLOCK_FRAMES).
+    int realtimeBlockFrames = 256;
+    /// SDL audio driver of the real-time output; empty: SDL's choice.
+    std::string driver;
+    /// What the real-time output does when no device opens.
+    platform::DeviceFallback deviceFallback = platform::DeviceFallback::Silent;
     /// The tamboro program the export button runs; empty: this very program.
     std::filesystem::path exportProgram;
     /// Where the export button writes; empty: DefaultExportFolder().
@@ -50,9 +76,10 @@ CatalogueLoadResult LoadAppCatalogue(const SharedOptions& shared, const std::str
 /// in the right order (engine first, the catalogue last).
 class AppSession {
 public:
-    /// Opens the audio output, makes the engine, registers every scene and opens the first
-    /// one. Nothing, after one line on stderr starting with `command`, when the audio
-    /// output cannot be made. `catalogue` must have loaded.
+    /// Opens the audio output, makes the engine, registers the scenes `options.scenes` asks
+    /// for and opens the first one. Nothing, after one line on stderr starting with
+    /// `command`, when the audio output cannot be made. `catalogue` must have loaded, except
+    /// for the groove, which reads none.
     static std::unique_ptr<AppSession> Start(CatalogueLoadResult catalogue,
                                              const SharedOptions& shared,
                                              const AppSessionOptions& options,
@@ -76,6 +103,8 @@ public:
     const SettingsData& Catalogue() const { return *catalogue_.settings; }
 
 private:
+    void OpenScenes(const SharedOptions& shared, const AppSessionOptions& options);
+
     CatalogueLoadResult catalogue_;
     std::unique_ptr<platform::OfflineAudio> offline_;
     std::unique_ptr<platform::RealtimeAudio> realtime_;

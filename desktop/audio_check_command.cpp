@@ -3,13 +3,12 @@
 // up and whether the beat time the main thread reads moved smoothly and never backwards.
 #include "app/model/catalogue_loader.h"
 #include "app/profile/settings_manager.h"
-#include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "desktop/app_session.h"
 #include "desktop/audio_timing.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
-#include "platform/prefs.h"
 #include "platform/sequencer.h"
 
 #include <chrono>
@@ -55,7 +54,7 @@ struct BeatWatch {
 
 int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared) {
     const InfoLinesMuted muted;
-    const CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
+    CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
     if (!catalogue.Ok()) {
         std::fprintf(stderr, "tamboro audio-check: %s\n", catalogue.faults.front().c_str());
         return 1;
@@ -68,26 +67,23 @@ int RunAudioCheck(const AudioCheckOptions& options, const SharedOptions& shared)
             return 1;
         }
     }
-    platform::AudioSettings settings;
-    settings.blockFrames = options.blockFrames;
-    settings.sampleRate = options.sampleRate;
-    settings.driver = options.driver;
-    if (!shared.soundfontPath.empty()) {
-        settings.soundFontPath = shared.soundfontPath;
-    }
-    auto opened = platform::RealtimeAudio::Open(settings, platform::DeviceFallback::None);
-    if (!opened) {
-        std::fprintf(stderr, "tamboro audio-check: %s\n", opened.Error().c_str());
+    AppSessionOptions sessionOptions;
+    sessionOptions.platform = platform::RuntimePlatform::Headless;
+    sessionOptions.audio = AudioOutput::Realtime;
+    sessionOptions.preferences = PreferenceChoice::Private;
+    sessionOptions.scenes = SessionScenes::GlobalLogic;
+    sessionOptions.sampleRate = options.sampleRate;
+    sessionOptions.realtimeBlockFrames = options.blockFrames;
+    sessionOptions.driver = options.driver;
+    sessionOptions.deviceFallback = platform::DeviceFallback::None;
+    const std::unique_ptr<AppSession> session =
+        AppSession::Start(std::move(catalogue), shared, sessionOptions, "tamboro audio-check");
+    if (session == nullptr) {
         return 1;
     }
-    platform::RealtimeAudio& audio = *opened.Value();
+    platform::RealtimeAudio& audio = *session->Realtime();
     platform::AudioSystem& system = audio.System();
-
-    platform::Engine::Options engineOptions;
-    engineOptions.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-    platform::Engine engine(std::move(engineOptions));
-    RegisterGlobalLogicScene(engine, AppContext{catalogue.settings.get(), &system});
-    engine.LoadSceneNow("GlobalLogic");
+    platform::Engine& engine = session->Engine();
     engine.Tick(kFrameSeconds);
     SettingsManager* hub = SettingsManager::Instance();
     GlobalLogicActivator* logic = GlobalLogicActivator::Instance();

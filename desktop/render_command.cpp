@@ -7,13 +7,12 @@
 #include "app/model/catalogue_loader.h"
 #include "app/model/tempo_range.h"
 #include "app/profile/settings_manager.h"
-#include "app/scenes/global_logic_scene.h"
 #include "app/shell/global_logic_activator.h"
+#include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "desktop/render_groove.h"
 #include "platform/engine.h"
-#include "platform/prefs.h"
 #include "platform/sequencer.h"
 
 #include <algorithm>
@@ -32,14 +31,27 @@
 namespace tamboro::desktop {
 namespace {
 
+constexpr const char* kCommand = "tamboro render";
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxTailSeconds = 1.0;
 constexpr double kMaxRenderSeconds = 30.0 * 60.0;
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tamboro render: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kCommand, message.c_str());
     return 1;
+}
+
+// The sound player alone on the headless engine, rendering offline. A private in-memory
+// store: rendering never touches the user's saved settings.
+AppSessionOptions HeadlessSessionOptions(const RenderOptions& options) {
+    AppSessionOptions session;
+    session.platform = platform::RuntimePlatform::Headless;
+    session.audio = AudioOutput::Offline;
+    session.preferences = PreferenceChoice::Private;
+    session.scenes = SessionScenes::GlobalLogic;
+    session.sampleRate = options.sampleRate;
+    return session;
 }
 
 std::optional<std::string> CheckPickers(const VariationData& variation, const PickerSettings& p) {
@@ -221,7 +233,7 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     if (options.bars < 1) {
         return Fail("--bars must be at least 1");
     }
-    const CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
+    CatalogueLoadResult catalogue = LoadSharedCatalogue(shared);
     if (!catalogue.Ok()) {
         PrintFaults(catalogue);
         return 1;
@@ -246,26 +258,14 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
         return Fail(*fault);
     }
 
-    platform::AudioSettings settings;
-    settings.sampleRate = options.sampleRate;
-    // A frame's worth of audio in one block: fewer blocks, the same sample-exact starts.
-    settings.blockFrames = 1024;
-    if (!shared.soundfontPath.empty()) {
-        settings.soundFontPath = shared.soundfontPath;
+    const std::unique_ptr<AppSession> session =
+        AppSession::Start(std::move(catalogue), shared, HeadlessSessionOptions(options), kCommand);
+    if (session == nullptr) {
+        return 1;
     }
-    auto created = platform::OfflineAudio::Create(settings);
-    if (!created) {
-        return Fail(created.Error());
-    }
-    platform::OfflineAudio& audio = *created.Value();
+    platform::OfflineAudio& audio = *session->Offline();
     audio.KeepAudio(false);
-
-    // A private in-memory store: rendering never touches the user's saved settings.
-    platform::Engine::Options engineOptions;
-    engineOptions.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-    platform::Engine engine(std::move(engineOptions));
-    RegisterGlobalLogicScene(engine, AppContext{catalogue.settings.get(), &audio.System()});
-    engine.LoadSceneNow("GlobalLogic");
+    platform::Engine& engine = session->Engine();
     engine.Tick(kFrameSeconds); // the sound player's first activation
     SettingsManager* hub = SettingsManager::Instance();
     GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance();

@@ -6,9 +6,9 @@
 #include "app/audio/play_sounds.h"
 #include "app/audio/sound_manager.h"
 #include "app/scenes/groove_scene.h"
+#include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "platform/engine.h"
-#include "platform/prefs.h"
 #include "platform/sequencer.h"
 
 #include <algorithm>
@@ -59,27 +59,23 @@ int RunGrooveRender(const GrooveRenderOptions& options, const SharedOptions& sha
     if (options.bars < 1) {
         return Fail("--bars must be at least 1");
     }
-    platform::AudioSettings settings;
-    settings.sampleRate = options.sampleRate;
-    if (!shared.soundfontPath.empty()) {
-        settings.soundFontPath = shared.soundfontPath;
-    }
-    auto created = platform::OfflineAudio::Create(settings);
-    if (!created) {
-        return Fail(created.Error());
-    }
-    platform::OfflineAudio& audio = *created.Value();
-
-    platform::Engine::Options engineOptions;
-    engineOptions.preferences = std::make_unique<platform::MemoryPreferenceStore>();
-    platform::Engine engine(std::move(engineOptions));
-    GrooveSettings groove;
-    groove.output = &audio.System();
+    AppSessionOptions sessionOptions;
+    sessionOptions.platform = platform::RuntimePlatform::Headless;
+    sessionOptions.audio = AudioOutput::Offline;
+    sessionOptions.preferences = PreferenceChoice::Private;
+    sessionOptions.scenes = SessionScenes::Groove;
+    sessionOptions.sampleRate = options.sampleRate;
     if (options.bpm) {
-        groove.bpm = static_cast<float>(*options.bpm);
+        sessionOptions.groove.bpm = static_cast<float>(*options.bpm);
     }
-    RegisterGrooveScene(engine, groove);
-    engine.LoadSceneNow(std::string(kGrooveSceneName));
+    const GrooveSettings& groove = sessionOptions.groove;
+    const std::unique_ptr<AppSession> session =
+        AppSession::Start(CatalogueLoadResult{}, shared, sessionOptions, "tamboro render");
+    if (session == nullptr) {
+        return 1;
+    }
+    platform::OfflineAudio& audio = *session->Offline();
+    platform::Engine& engine = session->Engine();
     auto* player = FindInScene<PlaySounds>(engine);
     auto* bank = FindInScene<SoundManager>(engine);
     if (player == nullptr || bank == nullptr) {
