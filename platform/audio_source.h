@@ -13,7 +13,6 @@ class AudioSystem;
 struct AudioClip {
     int key = -1; ///< -1: no clip
 
-    bool IsSet() const { return key >= 0; }
     bool operator==(const AudioClip&) const = default;
 };
 

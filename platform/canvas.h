@@ -143,9 +143,6 @@ public:
     const CanvasLayout& Layout(ScreenSize pixels);
     /// Resolves the layout for PixelSize().
     const CanvasLayout& Layout() { return Layout(PixelSize()); }
-    /// The last resolved layout, without a new pass: its object pointers may be stale once
-    /// objects have been destroyed since.
-    const CanvasLayout& LastLayout() const { return layout_; }
 
     /// The topmost object under `point` (layout units) that takes input: active, with an
     /// enabled graphic whose raycast target is on, inside every mask above it and below

@@ -220,7 +220,6 @@ private:
     void RunUpdates(bool late);
     void ResumeRoutines(bool endOfFrame);
     bool IsReady(const RoutineRecord& record, bool endOfFrame) const;
-    void Resume(RoutineRecord& record);
     void RunFrameSystems(FramePhase phase);
     void CompleteSceneOperations();
     void RunDeferredDestroys();

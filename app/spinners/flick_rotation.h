@@ -124,7 +124,6 @@ public:
     bool IsTouching() const { return isTouching; }
     float DragAngle() const { return dragAngle; }
     float RotationTime() const { return rotationTime; }
-    glm::vec2 GetScreenSize() const { return screenSize; }
     const glm::quat& FlickDestination() const { return flickDestination; }
     const std::vector<glm::quat>& FlickLocations() const { return flickLocations; }
     const std::vector<platform::Ref<SpinnerFace>>& Panels() const { return panels; }

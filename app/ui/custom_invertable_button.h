@@ -28,7 +28,6 @@ public:
     glm::vec4 secondaryColour{0.0f};
 
     bool IsSelected() const { return isSelected_; }
-    bool IsInverted() const { return isInverted_; }
 
     void InvertColours();
     void ResetButton();

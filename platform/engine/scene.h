@@ -39,7 +39,6 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name_; }
-    bool IsLoaded() const { return loaded_; }
     /// The scene's top-level objects, in creation order.
     std::vector<SceneObject*> RootObjects() const;
     /// Creates an active top-level object in this scene.

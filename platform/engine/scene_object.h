@@ -42,7 +42,6 @@ public:
 
     SceneObject* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
-    Scene* GetScene() const { return scene_; }
     Engine& GetEngine() const { return *engine_; }
     Ref<SceneObject> Self() { return Ref<SceneObject>(this, token_); }
     /// Set once Destroy has been asked for; the object is freed at the end of the frame.

@@ -66,7 +66,6 @@ public:
 
     const FrameRenderStats& LastStats() const { return stats_; }
     AssetLibrary& Assets() { return assets_; }
-    TextShaper& Shaper() { return shaper_; }
 
 private:
     struct Surface {

@@ -75,7 +75,6 @@ public:
     TextLayout Shape(std::string_view utf8, const TextSetting& setting);
     /// Whether the font family is installed.
     bool HasFamily(std::string_view family);
-    std::size_t CachedCount() const { return cache_.size(); }
 
 private:
     struct Key {

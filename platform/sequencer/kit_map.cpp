@@ -73,9 +73,6 @@ public:
     int Int(std::string_view member, int low, int high) const {
         return IntValue(Member(member, Range(low, high)), Place(member), low, high);
     }
-    int IntOr(std::string_view member, int low, int high, int fallback) const {
-        return Has(member) ? Int(member, low, high) : fallback;
-    }
     double Number(std::string_view member, double low, double high) const {
         const std::string expected = fmt::format("a number {}..{}", low, high);
         const Json& value = Member(member, expected);
