@@ -41,4 +41,16 @@ inline glm::vec2 Apply(const glm::mat3& m, glm::vec2 point) {
     return glm::vec2(m * glm::vec3(point, 1.0f));
 }
 
+/// Whether the map's six coefficients are finite (its last row is fixed).
+inline bool Finite(const glm::mat3& m) {
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            if (!std::isfinite(m[column][row])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace tamboro::platform::affine

@@ -1,6 +1,7 @@
 #include "platform/render/painter.h"
 
 #include "platform/log.h"
+#include "platform/render/affine.h"
 #include "platform/render/cairo_handles.h"
 #include "platform/render/mesh_outline.h"
 #include "platform/render/svg_document.h"
@@ -35,16 +36,7 @@ bool Invisible(glm::vec4 colour) {
     return !(colour.a > 0.0f);
 }
 
-bool Finite(const glm::mat3& m) {
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 2; ++row) {
-            if (!std::isfinite(m[column][row])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+using affine::Finite;
 
 // The cairo form of `m`, or nothing when it draws nothing (logged when not finite).
 std::optional<cairo_matrix_t> ToCairoMatrix(const glm::mat3& m, std::string_view what) {

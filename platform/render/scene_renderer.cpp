@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/render/affine.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -19,16 +20,7 @@ bool FacesCamera(const glm::quat& viewRotation) {
     return front.z < -kEdgeOn;
 }
 
-bool Finite(const glm::mat3& m) {
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 2; ++row) {
-            if (!std::isfinite(m[column][row])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+using affine::Finite;
 
 // Camera depth of the farthest corner of a local box, and of the nearest.
 struct DepthRange {
