@@ -10,6 +10,7 @@
 #include "app/spinners/spinner_scene_activator.h"
 #include "app/ui/custom_button.h"
 #include "tests/desktop/play_along_app.h"
+#include "tests/support/app_test_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@
 namespace tamboro {
 namespace {
 
+using test_support::FindNamed;
 using test_support::PlayAlongApp;
 
 constexpr int kClick = 70;
@@ -34,18 +36,6 @@ bool IsClick(int key) {
 }
 bool IsDrum(int key) {
     return key >= 60 && key <= 63;
-}
-
-const platform::SceneObject* Find(const platform::SceneObject& root, const std::string& name) {
-    if (root.Name() == name) {
-        return &root;
-    }
-    for (const auto& child : root.Children()) {
-        if (const platform::SceneObject* found = Find(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 class PlayAlong : public ::testing::Test {
@@ -60,7 +50,7 @@ protected:
 
     const platform::SceneObject& Control(const platform::SceneObject& root,
                                          const std::string& name) {
-        const platform::SceneObject* found = Find(root, name);
+        const platform::SceneObject* found = FindNamed(root, name);
         if (found == nullptr) {
             throw std::runtime_error("no control " + name);
         }

@@ -11,6 +11,7 @@
 #include "app/shell/global_logic_activator.h"
 #include "app/ui/custom_button.h"
 #include "tests/desktop/play_along_app.h"
+#include "tests/support/app_test_kit.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +21,8 @@
 namespace tamboro {
 namespace {
 
+using test_support::FindNamed;
 using test_support::PlayAlongApp;
-
-const platform::SceneObject* Find(const platform::SceneObject& root, const std::string& name) {
-    if (root.Name() == name) {
-        return &root;
-    }
-    for (const auto& child : root.Children()) {
-        if (const platform::SceneObject* found = Find(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 class PracticeControls : public ::testing::Test {
 protected:
@@ -40,7 +30,7 @@ protected:
 
     SettingsManager& Settings() { return *SettingsManager::Instance(); }
     const platform::SceneObject& Named(const platform::SceneObject& root, const std::string& name) {
-        const platform::SceneObject* found = Find(root, name);
+        const platform::SceneObject* found = FindNamed(root, name);
         if (found == nullptr) {
             throw std::runtime_error("no control " + name);
         }

@@ -28,16 +28,21 @@ const platform::AudioKit& ShippedAppKit() {
 }
 
 /// The first object named `name` in `object`'s tree, `object` included; null when none is.
-inline platform::SceneObject* FindNamed(platform::SceneObject& object, const std::string& name) {
+inline const platform::SceneObject* FindNamed(const platform::SceneObject& object,
+                                              const std::string& name) {
     if (object.Name() == name) {
         return &object;
     }
     for (const auto& child : object.Children()) {
-        if (platform::SceneObject* found = FindNamed(*child, name)) {
+        if (const platform::SceneObject* found = FindNamed(*child, name)) {
             return found;
         }
     }
     return nullptr;
+}
+inline platform::SceneObject* FindNamed(platform::SceneObject& object, const std::string& name) {
+    return const_cast<platform::SceneObject*>(
+        FindNamed(static_cast<const platform::SceneObject&>(object), name));
 }
 
 } // namespace tamboro::test_support
