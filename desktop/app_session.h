@@ -9,10 +9,12 @@
 #include "app/profile/practice_log.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/sequencer.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tamboro::desktop {
@@ -50,9 +52,10 @@ CatalogueLoadResult LoadAppCatalogue(const SharedOptions& shared, const std::str
 /// in the right order (engine first, the catalogue last).
 class AppSession {
 public:
-    /// Opens the audio output, makes the engine, registers every scene and opens the first
-    /// one. Nothing, after one line on stderr starting with `command`, when the audio
-    /// output cannot be made. `catalogue` must have loaded.
+    /// Locks the player record of a preference file (another app holding it is refused),
+    /// opens the audio output, makes the engine, registers every scene and opens the first
+    /// one. Nothing, after one line on stderr starting with `command`, when the record is
+    /// open elsewhere or the audio output cannot be made. `catalogue` must have loaded.
     static std::unique_ptr<AppSession> Start(CatalogueLoadResult catalogue,
                                              const SharedOptions& shared,
                                              const AppSessionOptions& options,
@@ -76,6 +79,7 @@ public:
     const SettingsData& Catalogue() const { return *catalogue_.settings; }
 
 private:
+    std::optional<platform::FileLock> recordLock_; // first: released after everything else
     CatalogueLoadResult catalogue_;
     std::unique_ptr<platform::OfflineAudio> offline_;
     std::unique_ptr<platform::RealtimeAudio> realtime_;
