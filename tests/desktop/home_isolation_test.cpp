@@ -79,10 +79,12 @@ TEST(HomeIsolation, AWholeAppRunWritesOnlyIntoItsHomeAndOutputFolders) {
     const fs::path trace = folder.Path() / "trace.txt";
     WriteFile(script, kScript);
 
-    const CommandResult result =
-        RunProgram("strace", "-f -qq -o '" + trace.string() + "' -e trace=" + kTracedCalls + " '" +
-                                 TAMBORO_BINARY + "' script '" + script.string() + "' --out '" +
-                                 out.string() + "'");
+    // LeakSanitizer cannot run under a tracer; the sanitizer builds check leaks elsewhere.
+    const CommandResult result = RunProgram(
+        "strace",
+        "-f -qq -o '" + trace.string() + "' -e trace=" + kTracedCalls + " '" + TAMBORO_BINARY +
+            "' script '" + script.string() + "' --out '" + out.string() + "'",
+        R"(export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")");
     ASSERT_EQ(result.status, 0) << result.Describe();
 
     std::vector<fs::path> allowed = {out, "/dev/null"};
