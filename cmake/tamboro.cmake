@@ -1,7 +1,11 @@
-# Shared build settings: warnings as errors for our code, optional sanitizers.
+# Shared build settings: warnings for our code (errors where TAMBORO_WERROR is on), optional
+# sanitizers.
 add_library(tamboro_options INTERFACE)
 target_compile_options(tamboro_options INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+if(TAMBORO_WERROR)
+    target_compile_options(tamboro_options INTERFACE -Werror)
+endif()
 # GCC 12 reports std::string concatenation as overlapping memcpy at -O2 and above (a known
 # false positive of its -Wrestrict); keep the warning where the compiler gets it right.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -4,6 +4,8 @@
 #include "app/scenes/global_logic_scene.h"
 #include "desktop/command_support.h"
 #include "desktop/folder_bar_exporter.h"
+#include "platform/files.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 #include <cstdio>
@@ -11,16 +13,25 @@
 namespace tamboro::desktop {
 namespace {
 
-std::unique_ptr<platform::PreferenceStore> OpenPreferences(const SharedOptions& shared,
-                                                           PreferenceChoice choice) {
+// The preference file the session keeps the player record in; none for a private store.
+std::optional<std::filesystem::path> RecordFile(const SharedOptions& shared,
+                                                PreferenceChoice choice) {
     if (choice == PreferenceChoice::Private) {
-        return std::make_unique<platform::MemoryPreferenceStore>();
+        return std::nullopt;
     }
     if (!shared.prefsPath.empty()) {
-        return std::make_unique<platform::FilePreferenceStore>(shared.prefsPath);
+        return shared.prefsPath;
     }
     if (choice == PreferenceChoice::UserFile) {
-        return std::make_unique<platform::FilePreferenceStore>(platform::DefaultPreferencePath());
+        return platform::DefaultPreferencePath();
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<platform::PreferenceStore>
+OpenPreferences(const std::optional<std::filesystem::path>& record) {
+    if (record) {
+        return std::make_unique<platform::FilePreferenceStore>(*record);
     }
     return std::make_unique<platform::MemoryPreferenceStore>();
 }
@@ -70,6 +81,23 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
                                               const AppSessionOptions& options,
                                               const std::string& command) {
     auto session = std::make_unique<AppSession>(Key{});
+    // One app at a time on a player record: two would each save over the other's changes.
+    const std::optional<std::filesystem::path> record = RecordFile(shared, options.preferences);
+    if (record) {
+        platform::FileLock::Attempt attempt = platform::FileLock::Acquire(*record);
+        if (attempt.heldElsewhere) {
+            std::fprintf(stderr,
+                         "%s: the player record \"%s\" is already open in another Tamboro; "
+                         "close that one first, or name another record with --prefs FILE\n",
+                         command.c_str(), record->c_str());
+            return nullptr;
+        }
+        if (attempt.fault) {
+            platform::Log::Warning("cannot lock the player record (" + attempt.fault->Describe() +
+                                   "); another window on it would not be noticed");
+        }
+        session->recordLock_ = std::move(attempt.lock);
+    }
     session->catalogue_ = std::move(catalogue);
     const platform::AudioSettings settings = AudioSettingsFor(shared, options);
     if (options.audio == AudioOutput::Offline) {
@@ -92,7 +120,7 @@ std::unique_ptr<AppSession> AppSession::Start(CatalogueLoadResult catalogue,
     engineOptions.platform = options.platform;
     engineOptions.screen = options.screen;
     engineOptions.randomSeed = options.randomSeed;
-    engineOptions.preferences = OpenPreferences(shared, options.preferences);
+    engineOptions.preferences = OpenPreferences(record);
     session->engine_ = std::make_unique<platform::Engine>(std::move(engineOptions));
     session->OpenScenes(shared, options);
     return session;

@@ -11,10 +11,12 @@
 #include "app/scenes/groove_scene.h"
 #include "desktop/commands.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/sequencer.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tamboro::desktop {
@@ -76,10 +78,11 @@ CatalogueLoadResult LoadAppCatalogue(const SharedOptions& shared, const std::str
 /// in the right order (engine first, the catalogue last).
 class AppSession {
 public:
-    /// Opens the audio output, makes the engine, registers the scenes `options.scenes` asks
+    /// Locks the player record of a preference file (another app holding it is refused),
+    /// opens the audio output, makes the engine, registers the scenes `options.scenes` asks
     /// for and opens the first one. Nothing, after one line on stderr starting with
-    /// `command`, when the audio output cannot be made. `catalogue` must have loaded, except
-    /// for the groove, which reads none.
+    /// `command`, when the record is open elsewhere or the audio output cannot be made.
+    /// `catalogue` must have loaded, except for the groove, which reads none.
     static std::unique_ptr<AppSession> Start(CatalogueLoadResult catalogue,
                                              const SharedOptions& shared,
                                              const AppSessionOptions& options,
@@ -105,6 +108,7 @@ public:
 private:
     void OpenScenes(const SharedOptions& shared, const AppSessionOptions& options);
 
+    std::optional<platform::FileLock> recordLock_; // first: released after everything else
     CatalogueLoadResult catalogue_;
     std::unique_ptr<platform::OfflineAudio> offline_;
     std::unique_ptr<platform::RealtimeAudio> realtime_;

@@ -103,7 +103,14 @@ RunResult Run(const fs::path& program, const std::vector<std::string>& arguments
     }
     const std::size_t lastLine = output.rfind('\n');
     std::string said = lastLine == std::string::npos ? output : output.substr(lastLine + 1);
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, said};
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok && said.empty()) {
+        said = WIFEXITED(status)
+                   ? fmt::format("the export program ended with status {}", WEXITSTATUS(status))
+                   : fmt::format("the export program was stopped by signal {}",
+                                 WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    }
+    return {ok, said};
 }
 
 std::string PickerText(const PickerSettings& pickers) {

@@ -113,6 +113,46 @@ struct MovedAside {
 /// home from $HOME or, without it, from the user database; nothing when no home is known.
 std::optional<std::filesystem::path> UserStateFile(std::string_view fileName);
 
+/// An exclusive lock on a record that one program at a time may have open (the player
+/// record of a window): held on the file "<record>.lock" beside it while the object lives,
+/// released when it goes or when its process ends, however it ends. Advisory: it keeps out
+/// only programs that take the same lock.
+/// @code
+///   FileLock::Attempt attempt = FileLock::Acquire(preferencesPath);
+///   if (attempt.heldElsewhere) { /* another window has this record open */ }
+/// @endcode
+class FileLock {
+public:
+    struct Attempt;
+
+    /// Takes the lock of `record`, creating its folder (0700) and the lock file (0600)
+    /// when missing; never waits for a lock held elsewhere.
+    static Attempt Acquire(const std::filesystem::path& record);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    /// "<record>.lock".
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    FileLock(int descriptor, std::filesystem::path path);
+
+    int descriptor_ = -1;
+    std::filesystem::path path_;
+};
+
+/// The outcome of FileLock::Acquire: the lock, or that another holds it, or why it could
+/// not be tried.
+struct FileLock::Attempt {
+    std::optional<FileLock> lock;
+    bool heldElsewhere = false;
+    std::optional<FileFault> fault;
+};
+
 /// Renames `path` to "<path><suffix>", or to "<path><suffix>-2", "-3" ... when that name is
 /// taken: an existing file is never replaced.
 MovedAside MoveAsideWithoutReplacing(const std::filesystem::path& path, std::string_view suffix);

@@ -98,7 +98,10 @@ struct OpenedPreferenceFile; // what a FilePreferenceStore read at open (interna
 /// A failed save logs an error naming the file and the OS reason, leaves the previous file
 /// whole and removes the temporary file; temporary files of saves that were killed are
 /// removed when a store opens. A symbolic link at the path is kept: the file it points to
-/// is replaced, or created when the link points to no file yet.
+/// is replaced, or created when the link points to no file yet. The new file keeps the
+/// old one's permissions and group. A file whose permissions do not let us write it is
+/// never replaced: the first save logs one warning, every save returns false, and the
+/// values live in memory only.
 /// @code
 ///   FilePreferenceStore store(DefaultPreferencePath());
 ///   if (!store.SetString("key", "value")) { /* already logged; the value is kept in memory */ }
@@ -121,6 +124,7 @@ private:
     std::filesystem::path path_;
     PreferenceFileStatus status_;
     std::optional<std::filesystem::path> asidePath_;
+    bool writeProtectionReported_ = false;
 };
 
 /// "$XDG_CONFIG_HOME/tamboro/preferences.json" when that variable holds an absolute path,

@@ -16,6 +16,8 @@ packages=(
     # The tools the export tests open the exported files with: FluidSynth plays the MIDI,
     # musicxml2ly and LilyPond engrave the MusicXML, xmllint reads it.
     lilypond libxml2-utils
+    # strace shows the files a whole-app test run writes, which must all be in its own home.
+    strace
 )
 
 missing=()

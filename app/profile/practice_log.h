@@ -22,6 +22,10 @@ struct PracticeSummary {
 /// The practice log: JSON lines under the XDG state folder, one per play-along session of
 /// more than ten seconds. A write that would take the file past the cap first moves it to
 /// "<name>.1" (replacing an older one), so the log never holds more than twice the cap.
+/// Only whole lines are appended: a line that could not be written in full is taken back,
+/// and one follows a last line that lacks its newline on a line of its own. The file is
+/// created 0600 (its folder 0700) and only a regular file of bounded size is read or
+/// written, so a pipe or a device at the path never blocks or floods the app.
 class PracticeLog {
 public:
     static constexpr std::uintmax_t kDefaultRotateBytes = 1024 * 1024;
@@ -48,6 +52,9 @@ public:
     static std::string LocalDate(double epochSeconds);
 
 private:
+    /// Appends `line` whole, or returns why it could not.
+    std::optional<std::string> AppendLine(const std::string& line) const;
+
     std::filesystem::path path_;
     std::uintmax_t rotateBytes_;
     bool failureReported_ = false;

@@ -311,6 +311,27 @@ mode_t DefaultFileMode() {
     return 0666 & ~mask;
 }
 
+// Gives the file open at `descriptor` the permission bits and group of `existing`.
+std::optional<FileFault> TakeModeAndGroup(int descriptor, const fs::path& path,
+                                          const struct stat& existing) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) {
+        const int error = errno;
+        return OsFault(error, "inspecting " + Quoted(path));
+    }
+    if (info.st_gid != existing.st_gid &&
+        ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        const int error = errno;
+        return OsFault(error, "giving " + Quoted(path) + " the group of the file it replaces");
+    }
+    // After the group: changing it may clear the set-group-ID bit.
+    if (::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+        const int error = errno;
+        return OsFault(error, "setting the permissions of " + Quoted(path));
+    }
+    return std::nullopt;
+}
+
 // WriteFileAtomically, with the choice of creating the folder and the new file's mode
 // (mkostemp makes it 0600).
 std::optional<FileFault> ReplaceAtomically(const fs::path& path, std::string_view content,
@@ -321,8 +342,10 @@ std::optional<FileFault> ReplaceAtomically(const fs::path& path, std::string_vie
         return resolved.fault;
     }
     const fs::path& target = resolved.path;
+    struct stat existingInfo {};
+    const bool replacing = ::stat(target.c_str(), &existingInfo) == 0;
     // Renaming over a device or a pipe would replace it with a plain file.
-    if (struct stat info{}; ::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (replacing && !S_ISREG(existingInfo.st_mode)) {
         return FileFault{"replacing " + Quoted(target), "it is not a regular file"};
     }
     const fs::path folder = FolderOf(target);
@@ -344,7 +367,13 @@ std::optional<FileFault> ReplaceAtomically(const fs::path& path, std::string_vie
     }
     const fs::path temporary(temporaryName);
     TemporaryFileGuard guard(temporary);
-    if (mode && ::fchmod(descriptor.Get(), *mode) != 0) {
+    if (replacing) {
+        // The new file takes the old one's place: its permissions and group too, so that a
+        // file shared with a group stays shared.
+        if (auto fault = TakeModeAndGroup(descriptor.Get(), temporary, existingInfo)) {
+            return fault;
+        }
+    } else if (mode && ::fchmod(descriptor.Get(), *mode) != 0) {
         const int error = errno;
         return OsFault(error, "setting the permissions of " + Quoted(temporary));
     }

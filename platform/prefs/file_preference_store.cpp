@@ -3,10 +3,14 @@
 #include "platform/prefs.h"
 #include "platform/prefs/preference_text.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -55,6 +59,34 @@ OpenedPreferenceFile SetFaultyFileAside(const std::filesystem::path& path, std::
     return {.values = {}, .status = PreferenceFileStatus::SetAside, .asidePath = moved.newPath};
 }
 
+bool InGroup(gid_t group) {
+    if (group == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(count, 0)));
+    const int got = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(got, 0), group) !=
+           groups.begin() + std::max(got, 0);
+}
+
+// True when the permissions of the file at `path` do not let us write it: its owner made
+// it read-only, or it is another user's or group's file. Judged by the permission bits
+// that apply to us, even where the administrator could write anyway.
+bool IsWriteProtected(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    if (info.st_uid == ::geteuid()) {
+        return (info.st_mode & S_IWUSR) == 0;
+    }
+    if (InGroup(info.st_gid)) {
+        return (info.st_mode & S_IWGRP) == 0;
+    }
+    return (info.st_mode & S_IWOTH) == 0;
+}
+
 OpenedPreferenceFile OpenPreferenceFile(const std::filesystem::path& path) {
     if (const std::size_t removed = RemoveStaleTemporaryFiles(path); removed > 0) {
         Log::Info(fmt::format("removed {} temporary file(s) left beside \"{}\" by saves that "
@@ -96,6 +128,17 @@ bool FilePreferenceStore::Save(const PreferenceValues& values) {
         Log::Error(fmt::format("not saving preferences to \"{}\": the file there could not be "
                                "read or moved aside at start, so it is kept as it is",
                                path_.string()));
+        return false;
+    }
+    if (IsWriteProtected(path_)) {
+        if (!writeProtectionReported_) {
+            writeProtectionReported_ = true;
+            // A warning: the owner chose this, and the settings hub reports the failed save.
+            Log::Warning(fmt::format("not saving preferences to \"{}\": its permissions do not "
+                                     "let us write it, so it is kept as it is; changes last "
+                                     "until the app closes",
+                                     path_.string()));
+        }
         return false;
     }
     if (const std::optional<FileFault> fault =

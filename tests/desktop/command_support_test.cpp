@@ -12,6 +12,29 @@
 namespace tamboro::desktop {
 namespace {
 
+// Trimming keeps every frame up to and including the last one with an audible sample in
+// either channel, and nothing after it.
+TEST(CommandSupport, AudibleFramesEndWithTheLastAudibleFrame) {
+    struct Case {
+        const char* name;
+        std::vector<float> stereo; // left, right, left, right ...
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0},
+        {"all silent", {0.0f, 0.0f, 0.0f, 0.0f}, 0},
+        {"below -80 dBFS is silent", {5.0e-5f, -5.0e-5f, 0.0f, 0.0f}, 0},
+        {"a left sample in the first frame", {0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, 1},
+        {"a right sample in the second frame", {0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f}, 2},
+        {"the last frame audible on the left", {0.5f, 0.0f, 0.0f, 0.0f, 0.2f, 0.0f}, 3},
+        {"the last frame audible on the right", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.2f}, 3},
+        {"silence after sound", {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AudibleFrames(c.stereo), c.frames) << c.name;
+    }
+}
+
 TEST(CommandSupport, OnlyPlainDecimalIntegersAreRead) {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
         {"0", 0},

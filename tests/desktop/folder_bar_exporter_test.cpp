@@ -1,6 +1,8 @@
 #include "desktop/folder_bar_exporter.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -57,6 +59,35 @@ TEST(DefaultExportFolder, IsTheMusicFolderElseHomeMusic) {
     EXPECT_EQ(DefaultExportFolder(), std::filesystem::path("/home/player/Music/Tamboro"));
     ::unsetenv("HOME");
     EXPECT_EQ(DefaultExportFolder(), std::nullopt);
+}
+
+// An export program that fails is reported as a failure with its last line, never as
+// "Saved": here a program that says why on stderr and exits 1, and one that says nothing.
+TEST(FolderBarExporter, AFailingExportIsReportedAsFailed) {
+    const test_support::TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        const char* script;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"says why",
+         "#!/bin/sh\necho 'first line' >&2\necho 'tamboro export: disk full' >&2\nexit 1\n",
+         "Export failed: tamboro export: disk full"},
+        {"says nothing", "#!/bin/sh\nexit 1\n",
+         "Export failed: the export program ended with status 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path program = folder.Path() / "failing-export";
+        test_support::WriteFile(program, c.script);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        FolderBarExporter exporter(program, folder.Path() / "Music", SharedOptions{});
+        VariationData variation;
+        variation.SKU = "RFV01";
+        const std::string note = exporter.ExportBar(variation, PickerSettings(0, 0, 0, 0), {});
+        EXPECT_EQ(note, c.note);
+    }
 }
 
 } // namespace

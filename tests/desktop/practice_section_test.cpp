@@ -14,6 +14,8 @@
 #include "tests/support/app_test_kit.h"
 #include "tests/support/temporary_folder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -84,6 +86,44 @@ TEST_F(PracticeControls, StepsChangeTheStoredSettingsWithinTheirRanges) {
     EXPECT_EQ(stored.latencyOffsetMs, -150);
     EXPECT_TRUE(stored.trainerEnabled);
     EXPECT_EQ(stored.trainerStep, 1) << "the step skips 0 on its way through";
+}
+
+// After calibrating, the proposed offset is a starting point: a step of the latency row
+// moves it by 5 ms and stays, while the popup is still open.
+TEST_F(PracticeControls, TheLatencyRowStepsFromTheProposalAfterCalibrating) {
+    app.OpenPlayAlong();
+    app.Tap(Named(TamboroSceneActivator::Instance()->canvasRoot->Object(), "SettingsButton"));
+    app.RunSeconds(0.5);
+    PracticeSectionManager& section = Section();
+    SoundPlayer& player = *GlobalLogicActivator::Instance()->soundPlayer;
+    section.CalibratePressed();
+    ASSERT_TRUE(player.IsCalibrating());
+    // A tap in the first frame after each click, while the eight clicks play.
+    double lastClick = -1.0;
+    while (player.IsCalibrating()) {
+        app.RunFrames(1);
+        const double click = std::floor(player.CalibrationBeat());
+        if (click > lastClick && click < LatencyCalibration::kClicks) {
+            lastClick = click;
+            section.CalibratePressed();
+        }
+    }
+    app.RunFrames(2);
+    const std::int32_t proposed = Settings().Practice().latencyOffsetMs;
+    ASSERT_NE(section.calibrateNote->Text().find("Proposed"), std::string::npos)
+        << section.calibrateNote->Text();
+
+    const auto& rows = PracticeSectionManager::Rows();
+    const auto latency = static_cast<std::size_t>(
+        std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.name == "Latency"; }) -
+        rows.begin());
+    section.Step(latency, 1);
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Settings().Practice().latencyOffsetMs, proposed + 5);
+    section.Step(latency, -1);
+    section.Step(latency, -1);
+    app.RunSeconds(0.5);
+    EXPECT_EQ(Settings().Practice().latencyOffsetMs, proposed - 5);
 }
 
 // Four taps half a second apart set 120 and turn the spinner to it; the tempo is saved.

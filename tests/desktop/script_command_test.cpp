@@ -1,6 +1,8 @@
 // `tamboro script` and the window, through the built program.
 
 #include "app/profile/server_controller.h"
+#include "platform/files.h"
+#include "platform/prefs.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
 #include "tests/support/temporary_folder.h"
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -153,6 +156,31 @@ TEST_F(ScriptCommandTest, UsesThePreferenceFileItIsGiven) {
     ASSERT_EQ((Run(script, "--size 108x192 --prefs " + prefs.string()), last.status), 0);
     EXPECT_EQ(ReadFile(Out() / "log.txt").find("tutorial_begin"), std::string::npos)
         << "the stored player has finished the tutorial";
+}
+
+// One app at a time on a player record: while another holds the record's lock, a run on it
+// says so in one line and exits 1; a run with its settings in memory is not held up.
+TEST_F(ScriptCommandTest, APlayerRecordOpenElsewhereIsRefusedInOneLine) {
+    const std::filesystem::path prefs = folder.Path() / "prefs.json";
+    const std::filesystem::path script = Script("wait 0.5\n");
+    std::optional<platform::FileLock> held = platform::FileLock::Acquire(prefs).lock;
+    ASSERT_TRUE(held.has_value());
+
+    const std::string refused = Run(script, "--size 108x192 --prefs " + prefs.string());
+    EXPECT_EQ(last.status, 1);
+    EXPECT_EQ(refused, "tamboro script: the player record \"" + prefs.string() +
+                           "\" is already open in another Tamboro; close that one first, or "
+                           "name another record with --prefs FILE\n");
+    EXPECT_FALSE(std::filesystem::exists(prefs)) << "nothing was saved over it";
+
+    const std::optional<platform::FileLock> defaultRecord =
+        platform::FileLock::Acquire(platform::DefaultPreferencePath()).lock;
+    ASSERT_TRUE(defaultRecord.has_value());
+    EXPECT_EQ((Run(script, "--size 108x192"), last.status), 0) << last.Describe();
+
+    held.reset();
+    EXPECT_EQ((Run(script, "--size 108x192 --prefs " + prefs.string()), last.status), 0)
+        << last.Describe();
 }
 
 TEST_F(ScriptCommandTest, RefusesAFaultyCatalogue) {

@@ -25,6 +25,11 @@ TEST(LatencyCalibration, TheMedianTapOffsetIsProposed) {
         {"taps before the first or after the last click are ignored",
          {-0.7, 0.02, 1.02, 2.02, 3.02, 8.2},
          10},
+        // Three taps on clicks and one nearer to a click that is not played: too few.
+        {"a tap nearest a ninth click does not count", {0.02, 1.02, 2.02, 7.6}, std::nullopt},
+        {"a tap nearest a click before the first does not count",
+         {-0.6, 0.02, 1.02, 2.02},
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

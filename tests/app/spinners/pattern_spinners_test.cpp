@@ -179,6 +179,21 @@ TEST_F(PatternSpinnerTest, EverySpinStoresItsPickAtOnceAndEndsOnTheFrontPanel) {
     EXPECT_NEAR(glm::angle(Pattern(1).cylinder->WorldRotation()), 0.0f, 1e-4f);
 }
 
+// Every row of the drum can come up, the first and the last included.
+TEST_F(PatternSpinnerTest, SpinsReachEveryRowOfTheDrum) {
+    StartWith({});
+    engine->SeedRandom(11);
+    FlickRotationSpinIt& spinner = Pattern(0);
+    std::set<int> shown;
+    for (int spin = 0; spin < 120; ++spin) {
+        spinner.SpinIt(false);
+        shown.insert(spinner.CurrentValue());
+    }
+    ASSERT_EQ(shown.size(), 16U) << "120 spins over 16 rows";
+    EXPECT_EQ(*shown.begin(), 1);
+    EXPECT_EQ(*shown.rbegin(), 16);
+}
+
 TEST_F(PatternSpinnerTest, ASpinThatDrawsTheSameRowStillTurnsHalfARevolution) {
     StartWith({});
     for (int quarter = 0; quarter < 4; ++quarter) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
@@ -338,6 +339,71 @@ TEST_F(FilePreferenceStoreTest, CorruptOpensInOneSecondEachKeepTheirOwnAsideFile
         return;
     }
     FAIL() << "the opens never fell within one second";
+}
+
+// A file the player made read-only is theirs to keep: no save replaces it; the run goes on
+// with its values in memory, after one warning (the settings hub adds the one error).
+TEST_F(FilePreferenceStoreTest, ReadOnlyFileIsNotReplacedAndTheRunGoesOnInMemory) {
+    WritePrefsFile("{\"a\": \"1\"}\n");
+    fs::permissions(PrefsPath(), fs::perms::owner_read | fs::perms::group_read);
+    LogCapture capture;
+    FilePreferenceStore store(PrefsPath());
+    ASSERT_EQ(store.Status(), PreferenceFileStatus::Loaded);
+
+    EXPECT_FALSE(store.SetString("a", "2"));
+    EXPECT_FALSE(store.SetString("b", "3"));
+
+    EXPECT_EQ(store.GetString("a"), "2");
+    EXPECT_EQ(store.GetString("b"), "3");
+    EXPECT_EQ(ReadFile(PrefsPath()), "{\"a\": \"1\"}\n");
+    EXPECT_EQ(fs::status(PrefsPath()).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_THAT(FolderNames(Folder()), ElementsAre("preferences.json"));
+    ASSERT_EQ(capture.Lines().size(), 1U) << "one line for the run, not one a save";
+    EXPECT_EQ(capture.Lines().front().level, LogLevel::Warning);
+    EXPECT_THAT(capture.Lines().front().message,
+                HasSubstr("not saving preferences to \"" + PrefsPath().string() + "\""));
+}
+
+// A group other than ours to give the file: any group when we may change a file's group
+// freely, else one of ours other than the one new files get.
+std::optional<gid_t> AnotherGroup() {
+    if (::geteuid() == 0) {
+        return ::getegid() == 100 ? 101 : 100;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups) {
+        if (group != ::getegid()) {
+            return group;
+        }
+    }
+    return std::nullopt;
+}
+
+// A file shared with a group stays shared: the saved file keeps the mode and the group of
+// the one it replaces.
+TEST_F(FilePreferenceStoreTest, ReplacedFileKeepsItsModeAndGroup) {
+    WritePrefsFile("{\"a\": \"1\"}\n");
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write;
+    fs::permissions(PrefsPath(), shared);
+    const std::optional<gid_t> group = AnotherGroup();
+    if (group) {
+        ASSERT_EQ(::chown(PrefsPath().c_str(), static_cast<uid_t>(-1), *group), 0);
+    }
+    FilePreferenceStore store(PrefsPath());
+
+    ASSERT_TRUE(store.SetString("a", "2"));
+
+    EXPECT_EQ(ReadFile(PrefsPath()), "{\n  \"a\": \"2\"\n}\n");
+    EXPECT_EQ(fs::status(PrefsPath()).permissions(), shared);
+    struct stat info {};
+    ASSERT_EQ(::stat(PrefsPath().c_str(), &info), 0);
+    if (!group) {
+        GTEST_SKIP() << "the mode is kept; this user has no second group to check the group with";
+    }
+    EXPECT_EQ(info.st_gid, *group);
 }
 
 struct UnreadableKind {

@@ -112,13 +112,11 @@ INSTANTIATE_TEST_SUITE_P(TwoSizes, FrameRendererAtSize,
 // new pixels) lands in the new pixels.
 TEST_F(FrameRendererTest, ANewImageInAFreedImagesPlaceIsDrawnInto) {
     Box({0, 0}, {540, 540}, kRed);
-    std::optional<Image> target;
-    target.emplace(*Image::Create(108, 192).image);
+    std::optional<Image> target(std::in_place, *Image::Create(108, 192).image);
     engine.Tick(1.0 / 60.0);
     renderer.RenderFrame(engine, *target);
     Image next = *Image::Create(108, 192).image; // made while the first lives: other pixels
-    target.reset();
-    target.emplace(std::move(next));
+    target.emplace(std::move(next));             // frees the first, then takes its place
     renderer.RenderFrame(engine, *target);
     EXPECT_TRUE(Near(target->Pixel(10, 10), kRed));
     EXPECT_TRUE(Near(target->Pixel(100, 180), kCream));
