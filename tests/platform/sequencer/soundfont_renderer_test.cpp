@@ -5,6 +5,7 @@
 #include "platform/sequencer/soundfont_renderer.h"
 #include "platform/sequencer/stroke_trim.h"
 #include "tests/platform/sequencer/sequencer_test_kit.h"
+#include "tests/platform/sequencer/sound_font_fixture.h"
 #include "tests/support/temporary_folder.h"
 
 #include <algorithm>
@@ -142,6 +143,95 @@ TEST(SoundFontSamples, AFileThatIsNoSoundFontIsAClearError) {
     ASSERT_FALSE(kitMap);
     EXPECT_NE(kitMap.Error().find("expected a SoundFont 2 file"), std::string::npos)
         << kitMap.Error();
+}
+
+TEST(SoundFontSamples, TheSmallSoundFontNeedsBothHalvesOfItsStereoPair) {
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "small.sf2").string();
+    test_support::WriteFile(path, test_support::SmallSoundFont());
+    const int notes[] = {36};
+    const AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+    ASSERT_TRUE(data) << data.Error();
+    const std::int64_t smpl =
+        static_cast<std::int64_t>(test_support::ChunkData(test_support::SmallSoundFont(), "smpl"));
+    // Both samples with their silence: one range, as they touch.
+    EXPECT_EQ(data.Value().needed, (std::vector<ByteRange>{{smpl, smpl + 2 * (246 + 46)}}));
+}
+
+// One field of the small SoundFont's structure, damaged.
+struct DamagedField {
+    const char* name;
+    const char* chunk;
+    std::size_t recordSize;
+    std::size_t record;
+    std::size_t offset;
+    std::uint16_t value;
+    const char* error; // what the reader expected
+};
+
+void PrintTo(const DamagedField& field, std::ostream* out) {
+    *out << field.name;
+}
+
+class DamagedSoundFontTest : public ::testing::TestWithParam<DamagedField> {};
+
+// Every index the file holds is checked before it is followed: no read past a record list.
+TEST_P(DamagedSoundFontTest, IsAClearErrorNamingTheFile) {
+    const DamagedField field = GetParam();
+    std::string bytes = test_support::SmallSoundFont();
+    test_support::SetRecordWord(bytes, field.chunk, field.recordSize, field.record, field.offset,
+                                field.value);
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "damaged.sf2").string();
+    test_support::WriteFile(path, bytes);
+    const int notes[] = {36};
+    const AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.Error(), path + ": " + field.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedSoundFontTest,
+    ::testing::Values(
+        DamagedField{"StereoPartnerFarPastTheSamples", "shdr", 46, 0, 42, 65535,
+                     "expected the stereo partner of sample 0 to be one of the 2 samples, got "
+                     "65535"},
+        DamagedField{"StereoPartnerJustPastTheSamples", "shdr", 46, 0, 42, 3,
+                     "expected the stereo partner of sample 0 to be one of the 2 samples, got 3"},
+        DamagedField{"StereoPartnerIsTheTerminalRecord", "shdr", 46, 1, 42, 2,
+                     "expected the stereo partner of sample 1 to be one of the 2 samples, got 2"},
+        DamagedField{"PresetBagsPastTheirChunk", "phdr", 38, 1, 24, 500,
+                     "expected zone records inside their chunk, in ascending order"},
+        DamagedField{"PresetBagsDescending", "phdr", 38, 0, 24, 2,
+                     "expected zone records inside their chunk, in ascending order"},
+        DamagedField{"PresetGeneratorsPastTheirChunk", "pbag", 4, 1, 0, 500,
+                     "expected generator records inside their chunk, in ascending order"},
+        DamagedField{"InstrumentGeneratorsDescending", "ibag", 4, 1, 0, 5,
+                     "expected generator records inside their chunk, in ascending order"},
+        DamagedField{"InstrumentBagsPastTheirChunk", "inst", 22, 1, 20, 9,
+                     "expected zone records inside their chunk, in ascending order"},
+        DamagedField{"PresetZoneNamesNoInstrument", "pgen", 4, 1, 2, 1,
+                     "expected preset zones to name existing instruments"},
+        DamagedField{"InstrumentZoneNamesNoSample", "igen", 4, 3, 2, 2,
+                     "expected instrument zones to name existing samples"}),
+    [](const ::testing::TestParamInfo<DamagedField>& tested) {
+        return std::string(tested.param.name);
+    });
+
+// The shipped kit with its first kick sample marked as the left half of a pair whose partner
+// does not exist: the kit still loads (the synthesiser reads the whole file itself).
+TEST(SoundFontRenderer, ABadStereoLinkInTheKitIsNoCrash) {
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "bad-link.sf2").string();
+    std::string bytes = test_support::ReadFile(AcousticKit());
+    ASSERT_FALSE(bytes.empty());
+    test_support::SetRecordWord(bytes, "shdr", 46, 0, 42, 65535); // partner
+    test_support::SetRecordWord(bytes, "shdr", 46, 0, 44, 4);     // left sample
+    test_support::WriteFile(path, bytes);
+    LogCapture log;
+    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    ASSERT_TRUE(bank) << bank.Error();
+    EXPECT_NE(bank.Value().Find(60), nullptr);
 }
 
 TEST(SoundFontRenderer, AcousticKitLayersAreDistinctRecordings) {
