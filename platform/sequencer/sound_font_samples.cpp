@@ -187,13 +187,10 @@ std::set<std::size_t> SamplesFor(std::map<std::string, std::string>& hydra,
             throw Problem{"expected instrument zones to name existing samples"};
         }
         const std::uint16_t type = Word(samples, s * kSampleHeaderSize + 44);
-        if ((type & 0x6) != 0) { // right or left half of a stereo pair
-            const std::size_t partner = Word(samples, s * kSampleHeaderSize + 42);
-            if (partner + 1 >= sampleCount) {
-                throw Problem{fmt::format(
-                    "expected the stereo partner of sample {} to be one of the {} samples, got {}",
-                    s, sampleCount - 1, partner)};
-            }
+        // The right or left half of a stereo pair brings its partner along. A link to no
+        // sample names nothing to load: the synthesiser plays the half on its own.
+        const std::size_t partner = Word(samples, s * kSampleHeaderSize + 42);
+        if ((type & 0x6) != 0 && partner + 1 < sampleCount) {
             withPartners.insert(partner);
         }
     }
