@@ -96,23 +96,27 @@ struct Zone {
 };
 
 /// The zones of record `index` of a header list whose records point at their first bag.
+/// Every index read from the file is checked: a record's bags, and a bag's generators, run
+/// from its own first index up to the next record's, inside their chunk (so a file cannot
+/// make one record read past a chunk, nor make the records overlap and cost more than one
+/// pass over the chunks).
 std::vector<Zone> ZonesOf(const std::string& headers, std::size_t headerSize, std::size_t bagOffset,
                           std::size_t index, const std::string& bags, const std::string& generators,
                           std::uint16_t targetGenerator) {
     const std::size_t firstBag = Word(headers, index * headerSize + bagOffset);
     const std::size_t endBag = Word(headers, (index + 1) * headerSize + bagOffset);
+    if (endBag < firstBag || endBag * kBagSize + kBagSize > bags.size()) {
+        throw Problem{"expected zone records inside their chunk, in ascending order"};
+    }
     std::vector<Zone> zones;
     for (std::size_t bag = firstBag; bag < endBag; ++bag) {
-        if ((bag + 1) * kBagSize + kBagSize > bags.size()) {
-            throw Problem{"expected zone records inside their chunk"};
-        }
         const std::size_t firstGenerator = Word(bags, bag * kBagSize);
         const std::size_t endGenerator = Word(bags, (bag + 1) * kBagSize);
+        if (endGenerator < firstGenerator || endGenerator * kGeneratorSize > generators.size()) {
+            throw Problem{"expected generator records inside their chunk, in ascending order"};
+        }
         Zone zone;
         for (std::size_t g = firstGenerator; g < endGenerator; ++g) {
-            if ((g + 1) * kGeneratorSize > generators.size()) {
-                throw Problem{"expected generator records inside their chunk"};
-            }
             const std::uint16_t kind = Word(generators, g * kGeneratorSize);
             const std::size_t amount = g * kGeneratorSize + 2;
             if (kind == kKeyRange) {
@@ -183,8 +187,11 @@ std::set<std::size_t> SamplesFor(std::map<std::string, std::string>& hydra,
             throw Problem{"expected instrument zones to name existing samples"};
         }
         const std::uint16_t type = Word(samples, s * kSampleHeaderSize + 44);
-        if ((type & 0x6) != 0) { // right or left half of a stereo pair
-            withPartners.insert(Word(samples, s * kSampleHeaderSize + 42));
+        // The right or left half of a stereo pair brings its partner along. A link to no
+        // sample names nothing to load: the synthesiser plays the half on its own.
+        const std::size_t partner = Word(samples, s * kSampleHeaderSize + 42);
+        if ((type & 0x6) != 0 && partner + 1 < sampleCount) {
+            withPartners.insert(partner);
         }
     }
     return withPartners;

@@ -66,17 +66,40 @@ public:
     FluidLogScope(const FluidLogScope&) = delete;
     FluidLogScope& operator=(const FluidLogScope&) = delete;
 
+    /// The synthesiser is handed the file under `internal`: its lines name `file` instead.
+    void NameFile(std::string internal, std::string file) {
+        internalName_ = std::move(internal);
+        fileName_ = std::move(file);
+    }
+
     /// The last line the synthesiser reported, or a fallback.
-    std::string Last() const { return last_.empty() ? "no detail from the synthesiser" : last_; }
+    std::string Last() const {
+        if (last_.empty()) {
+            return "no detail from the synthesiser";
+        }
+        std::string line = last_;
+        for (std::size_t at = 0;
+             !internalName_.empty() && (at = line.find(internalName_, at)) != std::string::npos;
+             at += fileName_.size()) {
+            line.replace(at, internalName_.size(), fileName_);
+        }
+        return line;
+    }
 
 private:
     static void Collect(int /*level*/, const char* message, void* data) {
         static_cast<FluidLogScope*>(data)->last_ = message != nullptr ? message : "";
     }
     std::string last_;
+    std::string internalName_;
+    std::string fileName_;
 };
 
-AudioStatus CheckReadable(const std::string& path) {
+/// What a readable file holds: a SoundFont 2, or another RIFF form the synthesiser's
+/// loaders may know (DLS).
+enum class RiffForm { SoundFont2, Other };
+
+AudioResult<RiffForm> CheckReadable(const std::string& path) {
     // Read through the shared reader first, so that a device, a pipe or a huge file is
     // refused before the synthesiser opens it (it would block on a pipe, or read forever).
     // Only the header: the synthesiser reads the rest, and only the part the kit needs.
@@ -100,7 +123,24 @@ AudioStatus CheckReadable(const std::string& path) {
         return AudioError{fmt::format(
             "{}: expected a SoundFont 2 file (RIFF \"sfbk\" header), found none", path)};
     }
-    return AudioOk();
+    if (bytes.substr(8, 4) != "sfbk") {
+        return RiffForm::Other;
+    }
+    // The synthesiser refuses a SoundFont whose size is not the one its header gives (a file
+    // cut short, most often), and its other loaders then print to stderr: say it ourselves.
+    const auto byte = [&bytes](std::size_t at) {
+        return static_cast<std::uintmax_t>(static_cast<unsigned char>(bytes[at]));
+    };
+    const std::uintmax_t expected =
+        8 + (byte(4) | (byte(5) << 8U) | (byte(6) << 16U) | (byte(7) << 24U));
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size != expected) {
+        return AudioError{fmt::format(
+            "{}: expected a SoundFont 2 file of {} bytes, as its header says, found {}{}", path,
+            expected, size, size < expected ? " (the file is cut short)" : "")};
+    }
+    return RiffForm::SoundFont2;
 }
 
 // Debian's FluidSynth loads sample data in OpenMP parallel loops. For one small SoundFont a
@@ -259,20 +299,30 @@ int CloseKitSamples(void* handle) {
     return closed == 0 ? FLUID_OK : FLUID_FAILED;
 }
 
-/// Loads the SoundFont into `synth`: only the samples of `notes` when the SoundFont's
-/// structure can be read, else all of it (and the synthesiser says what is wrong).
+/// Loads the SoundFont into `synth` and returns its id: only the samples of `notes` when the
+/// SoundFont's structure can be read, else all of it. A SoundFont 2 whose structure is
+/// broken is refused with what is wrong, before the synthesiser's loaders see it (they
+/// would print to stderr); other forms are the synthesiser's to read.
 int LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings, const std::string& path,
-                  std::span<const int> notes, SampleLoading loading,
-                  std::optional<KitSampleSource>& source) {
+                  RiffForm form, std::span<const int> notes, SampleLoading loading,
+                  std::optional<KitSampleSource>& source, FluidLogScope& fluidLog,
+                  std::string& structureFault) {
     if (loading == SampleLoading::KitSamplesOnly) {
-        if (AudioResult<KitSampleData> data = FindKitSampleData(path, notes)) {
+        AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+        if (!data && form == RiffForm::SoundFont2) {
+            structureFault = data.Error();
+            return FLUID_FAILED;
+        }
+        if (data) {
             source.emplace(KitSampleSource{path, std::move(data.Value())});
             fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
             if (loader != nullptr) {
                 fluid_sfloader_set_callbacks(loader, OpenKitSamples, ReadKitSamples, SeekKitSamples,
                                              TellKitSamples, CloseKitSamples);
                 fluid_synth_add_sfloader(synth, loader); // the synthesiser owns it
-                return fluid_synth_sfload(synth, KitSampleName(*source).c_str(), 1);
+                const std::string name = KitSampleName(*source);
+                fluidLog.NameFile(name, path);
+                return fluid_synth_sfload(synth, name.c_str(), 1);
             }
         }
     }
@@ -441,10 +491,11 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         return bank;
     }
 
-    if (AudioStatus readable = CheckReadable(soundFontPath); !readable) {
-        return AudioError{readable.Error()};
+    const AudioResult<RiffForm> form = CheckReadable(soundFontPath);
+    if (!form) {
+        return AudioError{form.Error()};
     }
-    const FluidLogScope fluidLog;
+    FluidLogScope fluidLog;
     KeepOpenMpToOneThread();
     AudioResult<SettingsPtr> settings = MakeSettings(sampleRate);
     if (!settings) {
@@ -462,8 +513,13 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         }
     }
     std::optional<KitSampleSource> source; // read while the synthesiser loads
+    std::string structureFault;
     const int fontId =
-        LoadSoundFont(synth.get(), settings.Value().get(), soundFontPath, notes, loading, source);
+        LoadSoundFont(synth.get(), settings.Value().get(), soundFontPath, form.Value(), notes,
+                      loading, source, fluidLog, structureFault);
+    if (!structureFault.empty()) {
+        return AudioError{structureFault};
+    }
     if (fontId == FLUID_FAILED) {
         return AudioError{
             fmt::format("{}: expected a SoundFont 2 file ({})", soundFontPath, fluidLog.Last())};

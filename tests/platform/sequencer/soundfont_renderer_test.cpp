@@ -5,14 +5,19 @@
 #include "platform/sequencer/soundfont_renderer.h"
 #include "platform/sequencer/stroke_trim.h"
 #include "tests/platform/sequencer/sequencer_test_kit.h"
+#include "tests/platform/sequencer/sound_font_fixture.h"
 #include "tests/support/temporary_folder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tamboro::platform {
 namespace {
@@ -144,6 +149,191 @@ TEST(SoundFontSamples, AFileThatIsNoSoundFontIsAClearError) {
         << kitMap.Error();
 }
 
+TEST(SoundFontSamples, TheSmallSoundFontNeedsBothHalvesOfItsStereoPair) {
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "small.sf2").string();
+    test_support::WriteFile(path, test_support::SmallSoundFont());
+    const int notes[] = {36};
+    const AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+    ASSERT_TRUE(data) << data.Error();
+    const std::int64_t smpl =
+        static_cast<std::int64_t>(test_support::ChunkData(test_support::SmallSoundFont(), "smpl"));
+    // Both samples with their silence: one range, as they touch.
+    EXPECT_EQ(data.Value().needed, (std::vector<ByteRange>{{smpl, smpl + 2 * (246 + 46)}}));
+}
+
+// Both zones play the left half: its partner comes along while the link names a sample.
+TEST(SoundFontSamples, AStereoPartnerIsLoadedWhenItExistsAndNeverFollowedPastTheSamples) {
+    std::string bytes = test_support::SmallSoundFont();
+    test_support::SetRecordWord(bytes, "igen", 4, 3, 2, 0);
+    const auto smpl = static_cast<std::int64_t>(test_support::ChunkData(bytes, "smpl"));
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "linked.sf2").string();
+    const int notes[] = {36};
+    test_support::WriteFile(path, bytes);
+    const AudioResult<KitSampleData> linked = FindKitSampleData(path, notes);
+    ASSERT_TRUE(linked) << linked.Error();
+    EXPECT_EQ(linked.Value().needed, (std::vector<ByteRange>{{smpl, smpl + 2 * (246 + 46)}}));
+    // Far past the list, just past it, and its terminal record.
+    for (const std::uint16_t partner : {65535, 3, 2}) {
+        test_support::SetRecordWord(bytes, "shdr", 46, 0, 42, partner);
+        test_support::WriteFile(path, bytes);
+        const AudioResult<KitSampleData> alone = FindKitSampleData(path, notes);
+        ASSERT_TRUE(alone) << alone.Error();
+        EXPECT_EQ(alone.Value().needed, (std::vector<ByteRange>{{smpl, smpl + 2 * (100 + 46)}}))
+            << "partner " << partner;
+    }
+}
+
+// One field of the small SoundFont's structure, damaged.
+struct DamagedField {
+    const char* name;
+    const char* chunk;
+    std::size_t recordSize;
+    std::size_t record;
+    std::size_t offset;
+    std::uint16_t value;
+    const char* error; // what the reader expected
+};
+
+void PrintTo(const DamagedField& field, std::ostream* out) {
+    *out << field.name;
+}
+
+class DamagedSoundFontTest : public ::testing::TestWithParam<DamagedField> {};
+
+// Every index the file holds is checked before it is followed: no read past a record list.
+// The synthesiser then reads the file itself and says what it makes of it.
+TEST_P(DamagedSoundFontTest, IsAClearErrorNamingTheFile) {
+    const DamagedField field = GetParam();
+    std::string bytes = test_support::SmallSoundFont();
+    test_support::SetRecordWord(bytes, field.chunk, field.recordSize, field.record, field.offset,
+                                field.value);
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "damaged.sf2").string();
+    test_support::WriteFile(path, bytes);
+    const int notes[] = {36};
+    const AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.Error(), path + ": " + field.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedSoundFontTest,
+    ::testing::Values(
+        DamagedField{"PresetBagsPastTheirChunk", "phdr", 38, 1, 24, 500,
+                     "expected zone records inside their chunk, in ascending order"},
+        DamagedField{"PresetBagsDescending", "phdr", 38, 0, 24, 2,
+                     "expected zone records inside their chunk, in ascending order"},
+        DamagedField{"PresetGeneratorsPastTheirChunk", "pbag", 4, 1, 0, 500,
+                     "expected generator records inside their chunk, in ascending order"},
+        DamagedField{"InstrumentGeneratorsDescending", "ibag", 4, 1, 0, 5,
+                     "expected generator records inside their chunk, in ascending order"},
+        DamagedField{"InstrumentBagsPastTheirChunk", "inst", 22, 1, 20, 9,
+                     "expected zone records inside their chunk, in ascending order"},
+        DamagedField{"PresetZoneNamesNoInstrument", "pgen", 4, 1, 2, 1,
+                     "expected preset zones to name existing instruments"},
+        DamagedField{"InstrumentZoneNamesNoSample", "igen", 4, 3, 2, 2,
+                     "expected instrument zones to name existing samples"}),
+    [](const ::testing::TestParamInfo<DamagedField>& tested) {
+        return std::string(tested.param.name);
+    });
+
+// The shipped kit with its first kick sample marked as the left half of a pair whose partner
+// does not exist: the kit still loads (the synthesiser reads the whole file itself).
+TEST(SoundFontRenderer, ABadStereoLinkInTheKitIsNoCrash) {
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "bad-link.sf2").string();
+    std::string bytes = test_support::ReadFile(AcousticKit());
+    ASSERT_FALSE(bytes.empty());
+    test_support::SetRecordWord(bytes, "shdr", 46, 0, 42, 65535); // partner
+    test_support::SetRecordWord(bytes, "shdr", 46, 0, 44, 4);     // left sample
+    test_support::WriteFile(path, bytes);
+    LogCapture log;
+    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    ASSERT_TRUE(bank) << bank.Error();
+    const AudioResult<SoundBank> intact = RenderSoundBank(OneSoundKit(36), AcousticKit(), kRate);
+    ASSERT_TRUE(intact) << intact.Error();
+    EXPECT_EQ(bank.Value().Find(60)->layers[0].variants[0].samples,
+              intact.Value().Find(60)->layers[0].variants[0].samples)
+        << "the kick sounds as in the intact kit";
+}
+
+// What the process writes to its standard error while this lives (the libraries behind the
+// synthesiser write there directly).
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : path_(folder_.Path() / "stderr") {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+    }
+    ~StandardErrorCapture() { Restore(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    std::string Text() {
+        Restore();
+        return test_support::ReadFile(path_);
+    }
+
+private:
+    void Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    test_support::TemporaryFolder folder_;
+    std::filesystem::path path_;
+    int saved_ = -1;
+};
+
+// A SoundFont cut short (or with bytes past its end) is our one line naming it, before the
+// synthesiser's loaders get to print anything.
+TEST(SoundFontRenderer, ASoundFontOfTheWrongSizeIsOneLineOfOurs) {
+    const std::string whole = test_support::ReadFile(GeneralMidi());
+    ASSERT_GT(whole.size(), 100000U);
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "cut.sf2").string();
+    for (const std::size_t size : {std::size_t{100}, whole.size() / 2, whole.size() - 1}) {
+        test_support::WriteFile(path, whole.substr(0, size));
+        StandardErrorCapture standardError;
+        LogCapture log;
+        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+        ASSERT_FALSE(bank);
+        EXPECT_EQ(bank.Error(), fmt::format("{}: expected a SoundFont 2 file of {} bytes, as its "
+                                            "header says, found {} (the file is cut short)",
+                                            path, whole.size(), size));
+        EXPECT_EQ(standardError.Text(), "") << size << " bytes";
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    test_support::WriteFile(path, whole + "extra");
+    const AudioResult<SoundBank> longer = RenderSoundBank(OneSoundKit(36), path, kRate);
+    ASSERT_FALSE(longer);
+    EXPECT_EQ(longer.Error(),
+              fmt::format("{}: expected a SoundFont 2 file of {} bytes, as its header says, "
+                          "found {}",
+                          path, whole.size(), whole.size() + 5));
+}
+
+// The synthesiser reads the kit's samples under a name of our own; its refusal names the file.
+TEST(SoundFontRenderer, TheSynthesisersRefusalNamesTheFile) {
+    std::string bytes = test_support::SmallSoundFont();
+    bytes.replace(bytes.find("INFO"), 4, "JUNK"); // the synthesiser wants its INFO list first
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "no-info.sf2").string();
+    test_support::WriteFile(path, bytes);
+    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    ASSERT_FALSE(bank);
+    EXPECT_EQ(bank.Error(),
+              path + ": expected a SoundFont 2 file (Failed to load SoundFont \"" + path + "\")");
+}
+
 TEST(SoundFontRenderer, AcousticKitLayersAreDistinctRecordings) {
     const SoundBank bank = RenderShippedKit(AcousticKit());
     for (const int key : {60, 61, 62}) {
@@ -235,15 +425,18 @@ TEST(SoundFontRenderer, FileThatIsNoSoundFontIsAClearError) {
 }
 
 TEST(SoundFontRenderer, DamagedSoundFontIsAClearError) {
-    // A valid header over garbage: the synthesiser's own loader refuses it.
-    const std::string path = ::testing::TempDir() + "/tamboro_damaged.sf2";
+    // A valid header of the right size over garbage: refused before the synthesiser's
+    // loaders see it, so none of them prints anything.
+    const test_support::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "damaged.sf2").string();
     std::ofstream(path, std::ios::binary)
-        << std::string("RIFF\x10\0\0\0sfbkLIST", 16) << std::string(64, '\x7f');
+        << std::string("RIFF\x48\0\0\0sfbkLIST", 16) << std::string(64, '\x7f');
+    StandardErrorCapture standardError;
     LogCapture log;
     const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
-    std::filesystem::remove(path);
     ASSERT_FALSE(bank);
-    EXPECT_EQ(bank.Error().rfind(path + ": expected a SoundFont 2 file (", 0), 0U) << bank.Error();
+    EXPECT_EQ(bank.Error(), path + ": expected chunk \"LIST\" inside its list");
+    EXPECT_EQ(standardError.Text(), "");
     EXPECT_TRUE(log.Lines().empty());
 }
 
