@@ -36,7 +36,7 @@ protected:
 
     CommandResult Export(const std::string& format, const std::filesystem::path& out,
                          const std::string& more = "") const {
-        return RunTamboro("export --variation RFV01 --pickers 6,4,6,4 --format " + format +
+        return RunTamboro("export --variation FKV01 --pickers 2,0,2,0 --format " + format +
                           " --out '" + out.string() + "' " + more);
     }
 
@@ -214,7 +214,7 @@ TEST_P(ExportToFluidSynth, EveryStrokeSoundsOnItsSixteenth) {
                           kGeneralMidiSoundFont.string() + "' '" + midi.string() + "' >/dev/null");
     ASSERT_EQ(played.status, 0) << played.Describe();
 
-    // Pickers 6,4,6,4 of RFV01: strokes on steps 0-6 and 8-14 of each bar.
+    // Pickers 2,0,2,0 of FKV01: strokes on steps 0-6 and 8-14 of each bar.
     constexpr double kFramesPerStep = 60.0 / 100.0 / 4.0 * 48000.0;
     std::vector<long> expected;
     for (int bar = 0; bar < 2; ++bar) {
@@ -290,8 +290,8 @@ TEST_F(ExportCommand, MusicXmlImportsIntoLilyPondWithTheSameRhythm) {
     EXPECT_EQ(imported.errors.find("warning"), std::string::npos) << imported.errors;
     EXPECT_EQ(imported.errors.find("error"), std::string::npos) << imported.errors;
     const std::string text = ReadFile(ly);
-    // Pickers 6,4,6,4: hi-hat eighths throughout; below, even[6] has kicks on slots 0, 1
-    // and 3 (16 8 16) and odd[4] snare then kick on slots 0 and 1 (16 8.).
+    // Pickers 2,0,2,0: hi-hat eighths throughout; below, even[2] has kicks on slots 0, 1
+    // and 3 (16 8 16) and odd[0] snare then kick on slots 0 and 1 (16 8.).
     const std::vector<std::string> eighths(8, "8");
     EXPECT_EQ(Durations(text, "PartPOneVoiceOne"), eighths);
     const std::vector<std::string> lower = {"16", "8", "16", "16", "8.",

@@ -2,7 +2,9 @@
 #include "app/model/catalogue_loader.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -176,6 +178,55 @@ TEST_F(ShippedCatalogue, SwungVariationsStrikeOnlyOnTheBeatAndItsLastSixteenth) 
             EXPECT_FALSE(Strikes(beat, 1) || Strikes(beat, 2)) << v.SKU << " " << list << " " << i;
         });
     });
+}
+
+// Beats that must do what their variation's name says, beat by beat.
+struct NamedRuleCase {
+    std::string sku;
+    std::string rule;
+    std::function<bool(const QuarterData&, bool even)> keeps;
+};
+
+void PrintTo(const NamedRuleCase& c, std::ostream* os) {
+    *os << c.sku << " " << c.rule;
+}
+
+bool OnTheEighthGrid(const QuarterData& beat) {
+    return !Strikes(beat, 1) && !Strikes(beat, 3);
+}
+
+std::string HatOnsets(const QuarterData& beat) {
+    std::string onsets;
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        onsets += IsStroke(beat.hihats[slot]) ? 'x' : '-';
+    }
+    return onsets;
+}
+
+TEST_F(ShippedCatalogue, BeatsKeepWhatTheirVariationsNamesSay) {
+    const std::vector<NamedRuleCase> cases = {
+        {"RFV01", "every stroke on an eighth note",
+         [](const QuarterData& beat, bool) { return OnTheEighthGrid(beat); }},
+        {"BVV01", "every stroke on an eighth note",
+         [](const QuarterData& beat, bool) { return OnTheEighthGrid(beat); }},
+        {"BVV01", "a snare pickup on the & before each backbeat",
+         [](const QuarterData& beat, bool even) { return !even || IsStroke(beat.snare[2]); }},
+        {"SRV03", "the hi-hat plays a gallop",
+         [](const QuarterData& beat, bool) {
+             const std::string hat = HatOnsets(beat);
+             return hat == "x-xx" || hat == "xxx-";
+         }},
+        {"LTV04", "every stroke on an eighth note",
+         [](const QuarterData& beat, bool) { return OnTheEighthGrid(beat); }},
+    };
+    for (const NamedRuleCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const VariationData* v = settings().VariationForSku(c.sku);
+        ASSERT_NE(v, nullptr);
+        ForEachBeat(*v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            EXPECT_TRUE(c.keeps(beat, list == "even")) << list << " " << i;
+        });
+    }
 }
 
 TEST_F(ShippedCatalogue, UsesEveryFaceKind) {
