@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -102,6 +103,8 @@ public:
     void SetFitsText(bool fits) { fitsText_ = fits; }
     /// The size of the text on one line, as the renderer sets it (see TextMeasure).
     glm::vec2 PreferredSize() const;
+    /// The height of the text wrapped to `width` (layout units), as the renderer sets it.
+    float WrappedHeight(float width) const;
 
 private:
     std::string text_;
@@ -123,6 +126,8 @@ public:
     virtual ~TextMeasure() = default;
     /// The size of the label's text on one line, in layout units.
     virtual glm::vec2 Measure(const Label& label) const = 0;
+    /// The height of the label's text wrapped to `width`, in layout units.
+    virtual float MeasureWrapped(const Label& label, float width) const = 0;
 };
 
 /// The engine's text measure (Engine::Service).
@@ -168,11 +173,29 @@ public:
     float BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(float width) { borderWidth_ = width; }
 
+    /// A rounded hole that a filled box leaves undrawn. Its edges are offsets (layout
+    /// units, y up) from a point of the box given as a fraction of its size, so a hole
+    /// can keep to a control placed from the screen's middle at every aspect.
+    struct Cutout {
+        glm::vec2 anchor{0.5f, 0.5f};
+        glm::vec2 offsetMin{0.0f};
+        glm::vec2 offsetMax{0.0f};
+        /// kPill for half the hole's shorter side.
+        float cornerRadius = 0.0f;
+
+        bool operator==(const Cutout&) const = default;
+    };
+    /// Holes in a filled box without a sprite: one fill with every hole left out, so a
+    /// veil with several windows has no seams.
+    const std::vector<Cutout>& Cutouts() const { return cutouts_; }
+    void SetCutouts(std::vector<Cutout> cutouts) { cutouts_ = std::move(cutouts); }
+
 private:
     Sprite sprite_;
     bool preserveAspect_ = true;
     float cornerRadius_ = 0.0f;
     float borderWidth_ = 0.0f;
+    std::vector<Cutout> cutouts_;
 };
 
 /// Shows a named texture (a camera's target texture) stretched over its rectangle and

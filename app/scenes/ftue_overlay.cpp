@@ -26,33 +26,35 @@ using platform::SceneObject;
 // The cut-outs: this much room around an element, and the ring drawn on that edge.
 constexpr float HOLE_MARGIN = 12.0f;
 constexpr float RING_WIDTH = 6.0f;
-// Small, so the veil's square corners hardly show outside the ring's round ones.
-constexpr float RING_CORNER = RING_WIDTH;
+// The corner of a spinner column's drawn frame.
+constexpr float COLUMN_CORNER = 12.0f;
 
-// The hint card, in layout units.
+// The hint card, in layout units. Its height follows its text: the parts around the text
+// are fixed, the text takes the lines it needs.
 constexpr float CARD_WIDTH = REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN;
-constexpr float CARD_HEIGHT = 480.0f;
 constexpr float CARD_CORNER = 48.0f;
 constexpr float CARD_PADDING = 48.0f;
 constexpr float COUNTER_TOP = 40.0f;
 constexpr float COUNTER_HEIGHT = 56.0f;
 constexpr float COUNTER_SIZE = 40.0f;
 constexpr float TEXT_TOP = 112.0f;
-constexpr float TEXT_HEIGHT = 168.0f;
 constexpr float TEXT_SIZE = 44.0f;
+constexpr float TEXT_TO_BUTTONS = 16.0f;
 constexpr float CARD_BUTTON_WIDTH = 312.0f;
 constexpr float CARD_BUTTON_VISIBLE = 112.0f;
-constexpr float CARD_BUTTON_TOP = CARD_HEIGHT - 32.0f - TOUCH_TARGET;
+constexpr float CARD_BUTTON_BOTTOM = 32.0f;
+constexpr float CARD_AROUND_TEXT = TEXT_TOP + TEXT_TO_BUTTONS + TOUCH_TARGET + CARD_BUTTON_BOTTOM;
+constexpr float CARD_HEIGHT = CARD_AROUND_TEXT + 3.0f * 1.25f * TEXT_SIZE;
 constexpr float CARD_BUTTON_LABEL = 40.0f;
 constexpr float BUTTON_TRACKING = 0.04f;
-constexpr float OUTLINE = 4.0f;
+constexpr float CARD_BUTTON_OUTLINE = 4.0f;
 
 // A pointer is a square turned by 45° on the card's edge: the half outside is the tail.
-constexpr float POINTER_SIDE = 48.0f;
-/// How far the tail reaches out of the card (half the square's diagonal), and the gap
-/// left between its tip and the ring.
-constexpr float POINTER_REACH = 34.0f;
-constexpr float POINTER_GAP = POINTER_REACH + 8.0f;
+constexpr float POINTER_SIDE = 28.0f;
+// The card's edge stands this far from the ring, inside the gap between two rows of
+// controls, so the card covers the row beside the element whole rather than leaving a
+// sliver of it; the pointer's tip rests on the ring.
+constexpr float CARD_GAP = 10.0f;
 
 /// A rectangle of the main window's layout, by its edges: x from the screen's left edge,
 /// y from the screen's middle, up (how the main window anchors its controls).
@@ -104,16 +106,12 @@ Edges ColumnEdges(int column) {
     return {left, left + COLUMN_WIDTH, middle - SPINNER_BAND.top, middle - SPINNER_BAND.Bottom()};
 }
 
-/// The strip of the screen that the mask of column `column` veils: up to half the gap to
-/// the next column, and out to the screen's edge beside the outer columns. The four strips
-/// tile the screen, so the four masks together veil it once, with four cut-outs.
-std::pair<float, float> ColumnStrip(int column) {
-    const float half = (COLUMN_WIDTH + COLUMN_GAP) * 0.5f;
-    const float left = column == 0 ? 0.0f : ColumnCentreX(column) - half;
-    const float right =
-        column == SPINNER_COLUMNS - 1 ? REFERENCE_WIDTH : ColumnCentreX(column) + half;
-    return {left, right};
-}
+/// One window of a mask: the element it shows and the corner of the element's drawn shape
+/// (kPill for pills and round buttons), so the window and its ring follow that shape.
+struct Hole {
+    Edges element;
+    float cornerRadius = platform::SpriteImage::kPill;
+};
 
 platform::SpriteImage& Veil(SceneObject& object, glm::vec4 colour) {
     auto& image = object.AddComponent<platform::SpriteImage>();
@@ -122,43 +120,33 @@ platform::SpriteImage& Veil(SceneObject& object, glm::vec4 colour) {
     return image;
 }
 
-/// A mask: the strip [stripLeft, stripRight] of the screen, top to bottom, veiled except
-/// for `hole`, which has a ring round it.
-SceneObject& BuildMask(SceneObject& parent, const std::string& name, float stripLeft,
-                       float stripRight, const Edges& element, const TamboroColours& palette) {
+/// A mask: the whole screen veiled in one piece except for its holes, each with a ring
+/// round it.
+SceneObject& BuildMask(SceneObject& parent, const std::string& name, const std::vector<Hole>& holes,
+                       const TamboroColours& palette) {
     SceneObject& mask = parent.CreateChild(name);
-    auto& strip = mask.AddComponent<platform::RectTransform>();
-    strip.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
-    strip.SetOffsets({stripLeft, 0.0f}, {stripRight, 0.0f});
+    mask.AddComponent<platform::RectTransform>().Stretch();
+    std::vector<platform::SpriteImage::Cutout> cutouts;
+    for (const Hole& hole : holes) {
+        // Measured from the screen's left edge and middle, as the main window's controls.
+        const Edges edges = hole.element.Grown(HOLE_MARGIN);
+        const float radius = hole.cornerRadius == platform::SpriteImage::kPill
+                                 ? platform::SpriteImage::kPill
+                                 : hole.cornerRadius + HOLE_MARGIN;
+        cutouts.push_back({.anchor = {0.0f, 0.5f},
+                           .offsetMin = {edges.left, edges.bottom},
+                           .offsetMax = {edges.right, edges.top},
+                           .cornerRadius = radius});
 
-    // Inside the strip: x from its left edge, y from the middle.
-    Edges hole = element.Grown(HOLE_MARGIN);
-    hole.left -= stripLeft;
-    hole.right -= stripLeft;
-    const float width = stripRight - stripLeft;
-    const auto piece = [&](const char* pieceName, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                           glm::vec2 offsetMin, glm::vec2 offsetMax) {
-        SceneObject& object = mask.CreateChild(pieceName);
-        auto& rect = object.AddComponent<platform::RectTransform>();
-        rect.SetAnchors(anchorMin, anchorMax);
-        rect.SetOffsets(offsetMin, offsetMax);
-        Veil(object, palette.black50);
-    };
-    piece("Above", {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, hole.top}, {0.0f, 0.0f});
-    piece("Below", {0.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, hole.bottom});
-    piece("Left", {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, hole.bottom},
-          {std::max(hole.left, 0.0f), hole.top});
-    piece("Right", {0.0f, 0.5f}, {0.0f, 0.5f}, {std::min(hole.right, width), hole.bottom},
-          {width, hole.top});
-
-    SceneObject& ring = mask.CreateChild("Ring");
-    auto& rect = ring.AddComponent<platform::RectTransform>();
-    rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    rect.SetOffsets({hole.left, hole.bottom}, {hole.right, hole.top});
-    platform::SpriteImage& edge = Veil(ring, palette.yellow);
-    edge.SetBorderWidth(RING_WIDTH);
-    edge.SetCornerRadius(RING_CORNER);
-
+        SceneObject& ring = mask.CreateChild("Ring");
+        auto& rect = ring.AddComponent<platform::RectTransform>();
+        rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        rect.SetOffsets({edges.left, edges.bottom}, {edges.right, edges.top});
+        platform::SpriteImage& edge = Veil(ring, palette.yellow);
+        edge.SetBorderWidth(RING_WIDTH);
+        edge.SetCornerRadius(radius);
+    }
+    Veil(mask, palette.black50).SetCutouts(std::move(cutouts));
     mask.SetActive(false);
     return mask;
 }
@@ -167,14 +155,14 @@ SceneObject& BuildMask(SceneObject& parent, const std::string& name, float strip
 FtueCardPlace CardAbove(const Edges& element) {
     return {.anchor = {0.0f, 0.5f},
             .pivot = {0.0f, 0.0f},
-            .position = {SCREEN_MARGIN, element.top + HOLE_MARGIN + POINTER_GAP}};
+            .position = {SCREEN_MARGIN, element.top + HOLE_MARGIN + CARD_GAP}};
 }
 
 /// The card below the element, its pointers on its upper edge.
 FtueCardPlace CardBelow(const Edges& element) {
     return {.anchor = {0.0f, 0.5f},
             .pivot = {0.0f, 1.0f},
-            .position = {SCREEN_MARGIN, element.bottom - HOLE_MARGIN - POINTER_GAP}};
+            .position = {SCREEN_MARGIN, element.bottom - HOLE_MARGIN - CARD_GAP}};
 }
 
 platform::Label& CardText(SceneObject& card, const char* name, glm::vec2 topLeft, glm::vec2 size,
@@ -201,8 +189,8 @@ CardButton BuildCardButton(SceneObject& card, const char* name, float left, bool
                            const TamboroColours& palette) {
     SceneObject& object = card.CreateChild(name);
     object.AddComponent<platform::RectTransform>().Place(
-        {0.0f, 1.0f}, {CARD_BUTTON_WIDTH, TOUCH_TARGET}, {left, -CARD_BUTTON_TOP},
-        glm::vec2{0.0f, 1.0f});
+        {0.0f, 0.0f}, {CARD_BUTTON_WIDTH, TOUCH_TARGET}, {left, CARD_BUTTON_BOTTOM},
+        glm::vec2{0.0f, 0.0f});
     // The whole touch target takes the press.
     auto& hit = object.AddComponent<platform::SpriteImage>();
     hit.SetColour(glm::vec4(0.0f));
@@ -215,7 +203,7 @@ CardButton BuildCardButton(SceneObject& card, const char* name, float left, bool
     fill.SetCornerRadius(platform::SpriteImage::kPill);
     fill.SetRaycastTarget(false);
     if (!filled) {
-        fill.SetBorderWidth(OUTLINE);
+        fill.SetBorderWidth(CARD_BUTTON_OUTLINE);
     }
 
     auto& button = object.AddComponent<platform::Button>();
@@ -299,7 +287,7 @@ FTUEHintController& BuildHintCard(SceneObject& parent, const TamboroColours& pal
     platform::Label& total = counterText("TotalCounter", palette.black50);
     platform::Label& text =
         CardText(face, "Text", {CARD_PADDING, TEXT_TOP},
-                 {CARD_WIDTH - 2.0f * CARD_PADDING, TEXT_HEIGHT}, TEXT_SIZE,
+                 {CARD_WIDTH - 2.0f * CARD_PADDING, CARD_HEIGHT - CARD_AROUND_TEXT}, TEXT_SIZE,
                  platform::FontWeight::Regular, palette.black, platform::HorizontalAlignment::Left);
     text.SetWraps(true);
     text.SetAlignment(platform::HorizontalAlignment::Left, platform::VerticalAlignment::Top);
@@ -312,7 +300,9 @@ FTUEHintController& BuildHintCard(SceneObject& parent, const TamboroColours& pal
     hint.mainLabel = text.SelfRef<platform::Label>();
     hint.currentCounterLabel = current.SelfRef<platform::Label>();
     hint.totalCounterLabel = total.SelfRef<platform::Label>();
+    hint.heightAroundText = CARD_AROUND_TEXT;
     hint.nextButton = next.button.SelfRef<platform::Button>();
+    hint.nextButtonLabel = next.label.SelfRef<platform::Label>();
     hint.dismissButton = dismiss.button.SelfRef<platform::Button>();
     hint.dismissButtonLabel = dismiss.label.SelfRef<platform::Label>();
     return hint;
@@ -326,12 +316,15 @@ void BuildFtueOverlay(SceneObject& content, MainSceneActivator& activator,
     tutorial.AddComponent<platform::RectTransform>().Stretch();
     SceneObject& masks = tutorial.CreateChild("Masks");
     masks.AddComponent<platform::RectTransform>().Stretch();
+    auto& veil = masks.AddComponent<platform::OpacityGroup>();
+    veil.SetAlpha(0.0f);
     SceneObject& layer = tutorial.CreateChild("HintLayer");
     layer.AddComponent<platform::RectTransform>().Stretch();
     layer.SetActive(false);
 
     auto& controller = tutorial.AddComponent<FTUEController>();
     controller.hintParent = layer.Self();
+    controller.masksGroup = veil.SelfRef<platform::OpacityGroup>();
     controller.hintTemplate = {"FTUEHint", [palette](SceneObject& parent) -> FTUEHintController& {
                                    return BuildHintCard(parent, palette);
                                }};
@@ -346,7 +339,7 @@ void BuildFtueOverlay(SceneObject& content, MainSceneActivator& activator,
         const Edges edges = EdgesOf(*button);
         CentrePivot(target);
         controller.cardPlaces[static_cast<std::size_t>(type)] = CardAbove(edges);
-        return BuildMask(masks, name, 0.0f, REFERENCE_WIDTH, edges, palette).Self();
+        return BuildMask(masks, name, {Hole{edges}}, palette).Self();
     };
     controller.spinItMask = single("SpinItMask", targets.spinIt, FTUEStepType::SpinIt);
     controller.spinItButton = targets.spinIt;
@@ -355,30 +348,27 @@ void BuildFtueOverlay(SceneObject& content, MainSceneActivator& activator,
     controller.tamboroMask = single("TamboroMask", targets.playAlong, FTUEStepType::Tamboro);
     controller.tamboroButton = targets.playAlong;
 
-    std::optional<Edges> lockRow;
+    std::vector<Hole> columns;
+    std::vector<Hole> locks;
     for (int c = 0; c < SPINNER_COLUMNS; ++c) {
-        const auto [left, right] = ColumnStrip(c);
-        controller.spinnerMasks.push_back(BuildMask(masks, fmt::format("SpinnerMask{}", c + 1),
-                                                    left, right, ColumnEdges(c), palette)
-                                              .Self());
+        columns.push_back({ColumnEdges(c), COLUMN_CORNER});
         const CustomButton* lock = targets.locks.at(static_cast<std::size_t>(c)).Get();
         if (lock == nullptr) {
             platform::Log::Error(fmt::format("Tutorial: no lock [{}] to mask", c + 1));
             continue;
         }
-        const Edges edges = EdgesOf(*lock);
-        lockRow = edges;
-        controller.padlockMasks.push_back(
-            BuildMask(masks, fmt::format("PadlockMask{}", c + 1), left, right, edges, palette)
-                .Self());
+        locks.push_back({EdgesOf(*lock)});
         if (lock->iconImage) {
             controller.padlockIcons.push_back(lock->iconImage.Get()->Object().Self());
         }
     }
+    controller.spinnerMasks.push_back(BuildMask(masks, "SpinnerMask", columns, palette).Self());
     controller.cardPlaces[static_cast<std::size_t>(FTUEStepType::Spinners)] =
         CardBelow(ColumnEdges(0));
-    if (lockRow) {
-        controller.cardPlaces[static_cast<std::size_t>(FTUEStepType::Locks)] = CardBelow(*lockRow);
+    if (!locks.empty()) {
+        controller.padlockMasks.push_back(BuildMask(masks, "PadlockMask", locks, palette).Self());
+        controller.cardPlaces[static_cast<std::size_t>(FTUEStepType::Locks)] =
+            CardBelow(locks.front().element);
     }
     activator.ftueController = controller.SelfRef<FTUEController>();
 }

@@ -4,6 +4,7 @@
 #include "app/tutorial/ftue_hint_controller.h"
 #include "app/ui/custom_button.h"
 #include "platform/canvas.h"
+#include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 
@@ -75,6 +76,9 @@ void FTUEController::FtueCleanUp() {
     SetActive(hintParent, false);
     for (const platform::Ref<platform::SceneObject>& mask : allMasks) {
         SetActive(mask, false);
+    }
+    if (platform::OpacityGroup* veil = masksGroup.Get()) {
+        veil->SetAlpha(0.0f);
     }
 }
 
@@ -171,6 +175,9 @@ platform::Routine FTUEController::Reveal(platform::Ref<FTUEHintController> hint)
     co_await platform::WaitSeconds{REVEAL_DELAY};
     if (FTUEHintController* card = hint.Get()) {
         card->AnimateHint(true);
+    }
+    if (platform::OpacityGroup* veil = masksGroup.Get(); veil != nullptr && veil->Alpha() < 1.0f) {
+        platform::Tweens::Opacity(veil->Object(), 1.0f, FTUEHintController::FADE_SECONDS).Start();
     }
 }
 

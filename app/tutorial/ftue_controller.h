@@ -9,6 +9,10 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+namespace tamboro::platform {
+class OpacityGroup;
+} // namespace tamboro::platform
+
 namespace tamboro {
 
 class CustomButton;
@@ -56,6 +60,8 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> spinnerMasks;
     std::vector<platform::Ref<platform::SceneObject>> padlockMasks;
     std::vector<platform::Ref<platform::SceneObject>> padlockIcons;
+    /// Above every mask: the veil fades in with the first card rather than before it.
+    platform::Ref<platform::OpacityGroup> masksGroup;
     /// Where the card stands, by step type (index = the type's number).
     std::array<FtueCardPlace, 6> cardPlaces{};
 

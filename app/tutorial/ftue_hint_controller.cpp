@@ -17,6 +17,7 @@ void FTUEHintController::UpdateWithFTUEData(const FTUEData& step, std::function<
     if (platform::Label* label = mainLabel.Get()) {
         label->SetText(data.FTUEString);
     }
+    FitCardToText();
     if (platform::Label* label = currentCounterLabel.Get()) {
         label->SetText(fmt::format("{}", data.currentCount));
     }
@@ -76,6 +77,35 @@ void FTUEHintController::TakeNextButtonsPlace() {
     to->SetPivot(from->Pivot());
     to->SetSizeDelta(from->SizeDelta());
     to->SetAnchoredPosition(from->AnchoredPosition());
+
+    const platform::SceneObject* nextBackground = next->targetGraphic.Get();
+    platform::SceneObject* background = dismiss->targetGraphic.Get();
+    const auto* nextFill =
+        nextBackground != nullptr ? nextBackground->GetComponent<platform::SpriteImage>() : nullptr;
+    auto* fill =
+        background != nullptr ? background->GetComponent<platform::SpriteImage>() : nullptr;
+    if (nextFill != nullptr && fill != nullptr) {
+        fill->SetBorderWidth(nextFill->BorderWidth());
+        fill->SetColour(nextFill->Colour());
+    }
+    const platform::Label* nextLabel = nextButtonLabel.Get();
+    platform::Label* label = dismissButtonLabel.Get();
+    if (nextLabel != nullptr && label != nullptr) {
+        label->SetColour(nextLabel->Colour());
+    }
+}
+
+void FTUEHintController::FitCardToText() {
+    const platform::Label* label = mainLabel.Get();
+    auto* text =
+        label != nullptr ? label->Object().GetComponent<platform::RectTransform>() : nullptr;
+    auto* card = Object().GetComponent<platform::RectTransform>();
+    if (text == nullptr || card == nullptr || !(heightAroundText > 0.0f)) {
+        return;
+    }
+    const float height = label->WrappedHeight(text->SizeDelta().x);
+    text->SetSizeDelta({text->SizeDelta().x, height});
+    card->SetSizeDelta({card->SizeDelta().x, heightAroundText + height});
 }
 
 void FTUEHintController::AnimateHint(bool shouldShow) {

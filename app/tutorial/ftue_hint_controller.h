@@ -31,8 +31,11 @@ public:
     platform::Ref<platform::Label> currentCounterLabel;
     platform::Ref<platform::Label> totalCounterLabel;
     platform::Ref<platform::Button> nextButton;
+    platform::Ref<platform::Label> nextButtonLabel;
     platform::Ref<platform::Button> dismissButton;
     platform::Ref<platform::Label> dismissButtonLabel;
+    /// The card's height less its text's: the card grows with the lines of its text.
+    float heightAroundText = 0.0f;
     /// The card's opacity group; its object is the card.
     platform::Ref<platform::OpacityGroup> hintGroup;
     platform::Ref<FTUEPointerController> pointerController;
@@ -52,8 +55,11 @@ public:
     void AnimateHint(bool shouldShow);
 
 private:
-    /// On the last step Finish stands where Next would, as the card's one way on.
+    /// On the last step Finish stands where Next would, and looks as Next does, as the
+    /// card's one way on.
     void TakeNextButtonsPlace();
+    /// The text's box and the card as tall as the text's lines need.
+    void FitCardToText();
 };
 
 } // namespace tamboro

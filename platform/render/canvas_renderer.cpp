@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <vector>
 
 namespace tamboro::platform {
@@ -87,6 +88,10 @@ glm::vec2 LabelMeasure::Measure(const Label& label) const {
     return shaper_.Shape(label.Text(), SettingFor(label, 0.0f)).Size();
 }
 
+float LabelMeasure::MeasureWrapped(const Label& label, float width) const {
+    return shaper_.Shape(label.Text(), SettingFor(label, std::max(width, 1.0f))).Size().y;
+}
+
 void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
                           const TextureLookup& textures) {
     stats_ = {};
@@ -139,6 +144,45 @@ void CanvasRenderer::DrawNode(const LayoutNode& node, Painter& painter, const gl
     }
 }
 
+namespace {
+
+// A rounded rectangle as a polygon, counter-clockwise from its right edge.
+std::vector<glm::vec2> RoundedOutline(const LayoutRect& box, float radius) {
+    constexpr int SEGMENTS_PER_CORNER = 12;
+    const float shorter = std::min(box.Width(), box.Height());
+    const float r =
+        std::clamp(radius == SpriteImage::kPill ? shorter / 2.0f : radius, 0.0f, shorter / 2.0f);
+    const glm::vec2 centres[] = {{box.max.x - r, box.max.y - r},
+                                 {box.min.x + r, box.max.y - r},
+                                 {box.min.x + r, box.min.y + r},
+                                 {box.max.x - r, box.min.y + r}};
+    std::vector<glm::vec2> outline;
+    outline.reserve(4 * (SEGMENTS_PER_CORNER + 1));
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= SEGMENTS_PER_CORNER; ++step) {
+            const float angle =
+                (static_cast<float>(corner) + static_cast<float>(step) / SEGMENTS_PER_CORNER) *
+                glm::half_pi<float>();
+            outline.push_back(centres[corner] + r * glm::vec2(std::cos(angle), std::sin(angle)));
+        }
+    }
+    return outline;
+}
+
+// The box with every cut-out as a contour of its own, for an even-odd fill.
+Contours ContoursWithHoles(const LayoutRect& rect,
+                           const std::vector<SpriteImage::Cutout>& cutouts) {
+    Contours contours = {{rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}}};
+    for (const SpriteImage::Cutout& cutout : cutouts) {
+        const glm::vec2 from = rect.min + cutout.anchor * rect.Size();
+        contours.push_back(RoundedOutline({from + cutout.offsetMin, from + cutout.offsetMax},
+                                          cutout.cornerRadius));
+    }
+    return contours;
+}
+
+} // namespace
+
 void CanvasRenderer::DrawSprite(const SpriteImage& image, const LayoutNode& node, Painter& painter,
                                 const glm::mat3& transform, glm::vec4 colour) {
     const LayoutRect& rect = node.local;
@@ -151,7 +195,10 @@ void CanvasRenderer::DrawSprite(const SpriteImage& image, const LayoutNode& node
         float radius =
             image.CornerRadius() == SpriteImage::kPill ? shorter / 2.0f : image.CornerRadius();
         const float border = std::clamp(image.BorderWidth(), 0.0f, shorter / 2.0f);
-        if (border > 0.0f) {
+        if (!image.Cutouts().empty() && !(border > 0.0f)) {
+            painter.FillContours(ContoursWithHoles(rect, image.Cutouts()), FillRule::EvenOdd,
+                                 transform, colour);
+        } else if (border > 0.0f) {
             // A ring inside the rectangle: the outline is drawn centred on an inset edge.
             const float half = border / 2.0f;
             const LayoutRect inset{rect.min + half, rect.max - half};

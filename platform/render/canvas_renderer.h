@@ -36,6 +36,7 @@ class LabelMeasure : public TextMeasure {
 public:
     explicit LabelMeasure(TextShaper& shaper) : shaper_(shaper) {}
     glm::vec2 Measure(const Label& label) const override;
+    float MeasureWrapped(const Label& label, float width) const override;
 
 private:
     TextShaper& shaper_;

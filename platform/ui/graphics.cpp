@@ -25,6 +25,16 @@ glm::vec2 Label::PreferredSize() const {
     return {0.55f * fontSize_ * static_cast<float>(text_.size()), 1.2f * fontSize_};
 }
 
+float Label::WrappedHeight(float width) const {
+    if (const auto measure = GetEngine().Service<TextMeasurement>().measure.lock()) {
+        return measure->MeasureWrapped(*this, width);
+    }
+    // Before the renderer has drawn: the one-line estimate, broken into lines of `width`.
+    const float oneLine = 0.55f * fontSize_ * static_cast<float>(text_.size());
+    const float lines = width > 0.0f ? std::max(1.0f, std::ceil(oneLine / width)) : 1.0f;
+    return lines * 1.2f * fontSize_;
+}
+
 void OpacityGroup::SetAlpha(float alpha) {
     alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
 }

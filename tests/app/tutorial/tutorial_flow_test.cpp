@@ -165,10 +165,8 @@ TEST(TutorialFlowTest, NextWalksEveryStepWithItsCounterMasksPointersAndEvent) {
     ASSERT_NE(app.controller, nullptr);
     const ExpectedStep expected[] = {
         {"SpinItMask", "BottomLeft"},
-        {"SpinnerMask1 SpinnerMask2 SpinnerMask3 SpinnerMask4",
-         "TopLeft TopMiddleLeft TopMiddleRight TopRight"},
-        {"PadlockMask1 PadlockMask2 PadlockMask3 PadlockMask4",
-         "TopLeft TopMiddleLeft TopMiddleRight TopRight"},
+        {"SpinnerMask", "TopLeft TopMiddleLeft TopMiddleRight TopRight"},
+        {"PadlockMask", "TopLeft TopMiddleLeft TopMiddleRight TopRight"},
         {"HearItMask", "BottomMiddleLeft"},
         {"TamboroMask", "BottomTamboro"},
     };
@@ -317,6 +315,57 @@ TEST(TutorialFlowTest, TheSpinnersStepTurnsTheSpinnersBackToTheirFirstRows) {
     EXPECT_EQ(hub.CurrentPickerValues(), (std::vector<std::int32_t>{0, 0, 0, 0}));
 }
 
+// The veil is one piece whose windows take the shape of what they show: a pill's window
+// is a pill, a column's a rounded box, each window within its ring.
+TEST(TutorialFlowTest, EachMaskIsOneVeilWithAWindowOfItsElementsShapeInsideEachRing) {
+    TutorialApp app;
+    for (const auto& mask : app.controller->allMasks) {
+        SCOPED_TRACE(mask->Name());
+        const auto* veil = mask->GetComponent<platform::SpriteImage>();
+        ASSERT_NE(veil, nullptr);
+        std::vector<const platform::SpriteImage*> rings;
+        for (const auto& child : mask->Children()) {
+            rings.push_back(child->GetComponent<platform::SpriteImage>());
+        }
+        ASSERT_EQ(veil->Cutouts().size(), rings.size());
+        const bool columns = mask->Name() == "SpinnerMask";
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            const float corner = veil->Cutouts()[i].cornerRadius;
+            EXPECT_EQ(rings[i]->CornerRadius(), corner) << "the ring follows the window";
+            EXPECT_EQ(corner == platform::SpriteImage::kPill, !columns);
+        }
+    }
+}
+
+TEST(TutorialFlowTest, TheVeilFadesInWithTheFirstCardAndCardsFitTheirText) {
+    TutorialApp app({}, {1080, 1920}, [] {});
+    ASSERT_NE(app.controller->masksGroup.Get(), nullptr);
+    EXPECT_FLOAT_EQ(app.controller->masksGroup->Alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(app.Hint()->hintGroup->Alpha(), 1.0f);
+
+    // A card of one short line is shorter than a card of three.
+    const float threeLines = app.Bounds(app.Hint()->Object()).Height();
+    app.Hint()->UpdateWithFTUEData(
+        {.FTUEString = "Go.", .currentCount = 1, .totalCount = 5}, [] {}, [](std::int32_t) {});
+    const float oneLine = app.Bounds(app.Hint()->Object()).Height();
+    EXPECT_LT(oneLine, threeLines - 60.0f);
+    EXPECT_GT(oneLine, app.Hint()->heightAroundText);
+}
+
+TEST(TutorialFlowTest, FinishOnTheLastCardIsFilledAsNextIs) {
+    TutorialApp app;
+    for (int step = 1; step < 5; ++step) {
+        app.NextStep();
+    }
+    const FTUEHintController& hint = *app.Hint();
+    const auto* finish = hint.dismissButton->targetGraphic->GetComponent<platform::SpriteImage>();
+    const auto* next = hint.nextButton->targetGraphic->GetComponent<platform::SpriteImage>();
+    EXPECT_EQ(hint.dismissButtonLabel->Text(), "FINISH");
+    EXPECT_EQ(finish->BorderWidth(), next->BorderWidth());
+    EXPECT_EQ(finish->Colour(), next->Colour());
+    EXPECT_EQ(hint.dismissButtonLabel->Colour(), hint.nextButtonLabel->Colour());
+}
+
 // ---------------------------------------------------------------------------------------
 // Placement at every size
 
@@ -349,8 +398,13 @@ TEST_P(TutorialPlacementTest, CardsMasksAndPointersKeepToTheElementOfTheirStep) 
         const LayoutRect card = app.Bounds(app.Hint()->Object());
         std::vector<LayoutRect> rings;
         for (const auto& mask : app.controller->allMasks) {
-            if (mask->ActiveSelf()) {
-                rings.push_back(app.Bounds(*FindNamed(*mask, "Ring")));
+            if (!mask->ActiveSelf()) {
+                continue;
+            }
+            for (const auto& child : mask->Children()) {
+                if (child->Name() == "Ring") {
+                    rings.push_back(app.Bounds(*child));
+                }
             }
         }
         std::vector<SceneObject*> pointers;

@@ -101,6 +101,23 @@ TEST_P(FrameRendererAtSize, BoxesCoverTheirLayoutRectangleAndRoundTheirCorners) 
     EXPECT_TRUE(Near(At({168, 920}), kCream)) << "inside the ring";
 }
 
+// A box with cut-outs is one fill with holes of the cut-outs' shapes: a pill's rounded
+// ends stay filled at its bounding box's corners, a square hole is open to its corners.
+TEST_P(FrameRendererAtSize, CutoutsLeaveHolesOfTheirShapeInABox) {
+    SpriteImage& veil = Box({48, 1100}, {480, 480}, kRed);
+    veil.SetCutouts({{.anchor = {0, 0},
+                      .offsetMin = {96, 96},
+                      .offsetMax = {384, 240},
+                      .cornerRadius = SpriteImage::kPill},
+                     {.anchor = {0, 0}, .offsetMin = {96, 288}, .offsetMax = {384, 432}}});
+    Render();
+    EXPECT_TRUE(Near(At({60, 1120}), kRed)) << "outside the holes";
+    EXPECT_TRUE(Near(At({288, 1412}), kCream)) << "in the pill";
+    EXPECT_TRUE(Near(At({150, 1346}), kRed)) << "beyond the pill's rounded end";
+    EXPECT_TRUE(Near(At({288, 1220}), kCream)) << "in the square";
+    EXPECT_TRUE(Near(At({150, 1154}), kCream)) << "the square's corner";
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoSizes, FrameRendererAtSize,
                          ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{405, 720}),
                          [](const ::testing::TestParamInfo<ScreenSize>& param) {
