@@ -159,7 +159,8 @@ TEST_F(PlayAlongScriptTest, MainToPlayAlongAndTwoBarsOfEighthsSeenAsTheyAreHeard
     }
     const std::vector<Flash> flashes = Flashes();
     ASSERT_GE(flashes.size(), 32U);
-    const double start = static_cast<double>(clicks.front()->sample) / kRate;
+    // The first two clicks are the lead-in beat before the bar.
+    const double start = static_cast<double>(clicks.front()->sample) / kRate + 60.0 / 45.0;
     const double sixteenth = 60.0 / 45.0 / 4.0;
     for (const Event& event : events) {
         const double at = static_cast<double>(event.sample) / kRate;
@@ -246,11 +247,20 @@ TEST_F(PlayAlongScriptTest, ABurstOfTapsDuringSlidesEndsInACleanScreen) {
     EXPECT_TRUE(
         Near(burst.Pixel(static_cast<int>(kPlay.x) - 100, static_cast<int>(kPlay.y)), kYellow))
         << "the play button shows play";
-    // It played during the burst, and nothing has sounded since the space key stopped it.
+    // It played during the burst, and nothing has sounded since the space key stopped it
+    // but the ending's start: the accented first click of its lead-in, at once.
     const std::vector<Event> events = Events();
     ASSERT_FALSE(events.empty());
     const double endSeconds = static_cast<double>(LogFrame("Shot \"end\"")) * kFrame;
-    EXPECT_LT(static_cast<double>(events.back().sample) / kRate, endSeconds - 2.0);
+    std::vector<Event> late;
+    for (const Event& event : events) {
+        if (static_cast<double>(event.sample) / kRate > endSeconds - 2.0) {
+            late.push_back(event);
+        }
+    }
+    ASSERT_EQ(late.size(), 1U);
+    EXPECT_EQ(late.front().key, 71);
+    EXPECT_GT(static_cast<double>(late.front().sample) / kRate, endSeconds - 1.1);
 }
 
 } // namespace

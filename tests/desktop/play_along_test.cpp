@@ -347,7 +347,9 @@ TEST_F(PlayAlong, PlayStopPlayFlashesTheFirstSlotAndClickAgain) {
     for (int start = 0; start < 2; ++start) {
         app.Tap(PlayButton().Object());
         EXPECT_EQ(Screen().CurrentTick(), -1);
-        EXPECT_EQ(Screen().CurrentMetroTick(), -1);
+        // The lead-in beat's click is counted as the bar's fourth beat.
+        EXPECT_EQ(Screen().CurrentMetroTick(), 3);
+        EXPECT_TRUE(LabelFlashing(12));
         for (int frame = 0; frame < 120 && Screen().CurrentTick() < 0; ++frame) {
             app.RunFrames(1);
         }
@@ -437,10 +439,20 @@ TEST_F(PlayAlong, ShowStickingInThePanelRewritesTheLabelsAtOnce) {
 struct Timing {
     int clicksPerMinute;
     int style;
+    bool swing = false;
 };
 
 void PrintTo(const Timing& timing, std::ostream* out) {
-    *out << timing.clicksPerMinute << " clicks/min, rate " << timing.style;
+    *out << timing.clicksPerMinute << " clicks/min, rate " << timing.style
+         << (timing.swing ? ", swing" : "");
+}
+
+// Where straight sixteenth `step` of a bar sounds, in sixteenths, when the off-beat eighth
+// falls at `swing` of the beat: the sixteenths between move to the middle of their halves.
+double SoundedStep(int step, double swing) {
+    const int beat = step / 4;
+    const double within[] = {0.0, swing / 2.0, swing, swing + (1.0 - swing) / 2.0};
+    return 4.0 * (beat + within[step % 4]);
 }
 
 class FlashTiming : public ::testing::TestWithParam<Timing> {};
@@ -451,6 +463,10 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
     SettingsManager& settings = *SettingsManager::Instance();
     settings.UpdateMetroSpeed(timing.clicksPerMinute);
     settings.UpdateMetroStyle(timing.style);
+    if (settings.IsDrumSwingEnabled() != timing.swing) {
+        settings.UpdateDrumSwing();
+    }
+    const double swing = timing.swing ? 2.0 / 3.0 : 0.5;
     app.OpenPlayAlong();
     TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
     const std::size_t firstEvent = app.Audio().Events().size();
@@ -465,7 +481,7 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
     };
     std::vector<Flash> flashes;
     int last = -1;
-    const int frames = static_cast<int>((9.0 * beatSeconds) * 60.0) + 2;
+    const int frames = static_cast<int>((10.0 * beatSeconds) * 60.0) + 2;
     for (int frame = 0; frame < frames && flashes.size() < 32; ++frame) {
         app.RunFrames(1);
         if (screen.CurrentTick() != last && screen.CurrentTick() >= 0) {
@@ -484,16 +500,25 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
         notes.push_back(&app.Audio().Events()[i]);
     }
     ASSERT_FALSE(notes.empty());
-    const double start = static_cast<double>(notes.front()->sample) / kRate;
+    // The first sound is the lead-in's accented click, one beat before the bar.
+    EXPECT_EQ(notes.front()->key, kAccent);
+    const double start = static_cast<double>(notes.front()->sample) / kRate + beatSeconds;
     int checked = 0;
     for (const platform::NoteEvent* note : notes) {
         const double at = static_cast<double>(note->sample) / kRate;
-        const long step = std::lround((at - start) / sixteenth);
-        if (step >= 32) {
+        if (at < start - 1e-4) {
+            continue; // the lead-in
+        }
+        int step = 0;
+        while (step < 32 && std::abs(start + SoundedStep(step, swing) * sixteenth - at) > 1e-4) {
+            ++step;
+        }
+        if (step == 32) {
+            EXPECT_GT(at, start + 7.9 * beatSeconds) << "key " << note->key << " off the grid";
             break;
         }
         const Flash& flash = flashes.at(static_cast<std::size_t>(step));
-        EXPECT_EQ(flash.slot, static_cast<int>(step % 16));
+        EXPECT_EQ(flash.slot, step % 16);
         EXPECT_GE(flash.time - at, -1e-9) << "key " << note->key << " at step " << step;
         EXPECT_LE(flash.time - at, 1.0 / 60.0 + 1e-9) << "key " << note->key << " at step " << step;
         ++checked;
@@ -504,13 +529,15 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
 std::string TimingName(const ::testing::TestParamInfo<Timing>& info) {
     static constexpr const char* styles[] = {"Quarters", "Eighths", "Sixteenths"};
     return std::to_string(info.param.clicksPerMinute) + "Clicks" +
-           styles[static_cast<std::size_t>(info.param.style)];
+           styles[static_cast<std::size_t>(info.param.style)] + (info.param.swing ? "Swung" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(TempoAndSubdivision, FlashTiming,
                          ::testing::Values(Timing{60, 0}, Timing{60, 1}, Timing{60, 2},
                                            Timing{120, 0}, Timing{120, 1}, Timing{120, 2},
-                                           Timing{200, 0}, Timing{200, 1}, Timing{200, 2}),
+                                           Timing{200, 0}, Timing{200, 1}, Timing{200, 2},
+                                           Timing{120, 0, true}, Timing{120, 1, true},
+                                           Timing{120, 2, true}, Timing{200, 1, true}),
                          TimingName);
 
 } // namespace
