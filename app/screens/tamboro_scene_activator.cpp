@@ -190,10 +190,12 @@ void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool 
 void TamboroSceneActivator::Update() {
     const SettingsManager* settings = SettingsManager::Instance();
     if (settings != nullptr) {
-        // Turned off, the line goes at once, playing or not.
+        // The line follows its setting at once, playing or not; stopped, it stays where
+        // it last stood.
         if (platform::RectTransform* line = metronomeLine.Get();
-            line != nullptr && !settings->IsMetroLineEnabled()) {
-            line->Object().SetActive(false);
+            line != nullptr && notesReady &&
+            line->Object().ActiveSelf() != settings->IsMetroLineEnabled()) {
+            line->Object().SetActive(settings->IsMetroLineEnabled());
         }
         if (settings->IsTamboroPlaying()) {
             UpdateNoteFlash(*settings);
