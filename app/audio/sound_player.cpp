@@ -335,7 +335,12 @@ bool SoundPlayer::IsTamboroPlaying() const {
 // The sixteenth of the bar whose notes sounded last at bar beat `beat`: the notes were
 // placed by SwungStep with the same swing, so a slot counts from its note's own sample.
 long SoundPlayer::SixteenthAt(double beat) const {
-    return SwungStepAt(beat * kStepsPerBeat, kStepsPerBeat, appliedSwing);
+    // Within its bar, as the sequencer places each loop's notes, so that a long session
+    // keeps the precision of the first bar.
+    const double bars = std::floor(beat / kBeatsPerBar);
+    const double inBar = beat - bars * kBeatsPerBar;
+    return static_cast<long>(bars) * kBarSteps +
+           SwungStepAt(inBar * kStepsPerBeat, kStepsPerBeat, appliedSwing);
 }
 
 int SoundPlayer::BpmNoteCounter() const {
