@@ -614,6 +614,29 @@ TEST_F(PlayAlong, TheStatusLineCountsTheLeadInThenTheCountInBars) {
                                               "count-in 1 2 3", "count-in 1 2 3 4", ""}));
 }
 
+// The speed trainer's tempos count clicks, as the tempo drum does: at eighths the status
+// line names the eighth note, and the quarter tempo beside the rate follows the trainer.
+TEST_F(PlayAlong, TheTrainersStatusNamesTheClickingNote) {
+    PracticeSettings practice = Settings().Practice();
+    practice.trainerEnabled = true;
+    practice.trainerStartTempo = 80;
+    practice.trainerStep = 10;
+    practice.trainerEveryBars = 2;
+    practice.trainerTargetTempo = 100;
+    Settings().UpdatePractice(practice);
+    Settings().UpdateMetroStyle(1);
+    app.OpenPlayAlong();
+    const platform::Label& status =
+        *ScreenControl("PracticeStatus").GetComponent<platform::Label>();
+    app.Tap(PlayButton().Object());
+    for (int frame = 0; frame < 60 * 4 && !Settings().IsTamboroPlaying(); ++frame) {
+        app.RunFrames(1);
+    }
+    app.RunFrames(2);
+    EXPECT_EQ(status.Text(), "\u266a 80 \u2192 100 \u00b7 next step in 2 bars");
+    EXPECT_EQ(Screen().quarterTempoLabel->Text(), "\u2669 = 40");
+}
+
 // What is seen matches what is heard.
 struct Timing {
     int clicksPerMinute;
