@@ -20,7 +20,7 @@ namespace tamboro {
 namespace {
 
 // The sound player, for what the settings hub does not forward: the lead-in and the trainer.
-const SoundPlayer* PlayingSoundPlayer() {
+const SoundPlayer* GlobalSoundPlayer() {
     const GlobalLogicActivator* global = GlobalLogicActivator::Instance();
     return global != nullptr ? global->soundPlayer : nullptr;
 }
@@ -103,7 +103,7 @@ void TamboroSceneActivator::UpdateBpmRateLabel(int style) {
 void TamboroSceneActivator::UpdateTempoLabels(const SettingsManager& settings) {
     const int rate = settings.GetMetroStyle();
     int tempo = settings.GetMetroSpeed();
-    if (const SoundPlayer* player = PlayingSoundPlayer()) {
+    if (const SoundPlayer* player = GlobalSoundPlayer()) {
         if (const auto trainer = player->Trainer()) {
             tempo = trainer->tempo;
         }
@@ -213,7 +213,7 @@ void TamboroSceneActivator::Update() {
 // The lead-in beat clicks before the bar: the line and the count labels count it as the
 // bar's fourth beat, as they count every click.
 void TamboroSceneActivator::UpdateLeadIn(const SettingsManager& settings) {
-    const SoundPlayer* player = PlayingSoundPlayer();
+    const SoundPlayer* player = GlobalSoundPlayer();
     const int click = player != nullptr ? player->LeadInTickCounter() : -1;
     if (click < 0) {
         return;
