@@ -274,6 +274,8 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     }
 
     hub->UpdatePractice(practice);
+    // A file starts with its bar (or its --count-in bars); the beat before them stays silent.
+    globalLogic->soundPlayer->leadInBeat = SoundPlayer::LeadIn::silent;
     StartPlayback(options, *variation, *pickers, *hub, *globalLogic);
     const double tempo = globalLogic->soundPlayer->ModifiedBpm();
     if (!(tempo > 0.0) || std::fabs(audio.Clock().Tempo() - tempo) > 1e-9 * tempo) {

@@ -6,6 +6,7 @@
 #include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
@@ -21,6 +22,7 @@ constexpr float kNoteSteps = 2.0f;
 constexpr double kPreloadSeconds = 0.1;
 constexpr double kBeatsPerBar = 4.0;
 constexpr double kStraight = 0.5;
+constexpr int kStepsPerBeat = 4;
 
 void EnableSequencer(platform::StepSequencer* sequencer, bool enabled) {
     if (sequencer != nullptr) {
@@ -136,6 +138,7 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
 }
 
 void SoundPlayer::SwingClicks(double swing) {
+    appliedSwing = swing;
     for (std::size_t i = 0; i < allMetroSequencers.size(); ++i) {
         platform::StepSequencer* click = allMetroSequencers[i];
         if (click == nullptr) {
@@ -180,7 +183,7 @@ void SoundPlayer::PlaySequencers(bool play) {
     RecomputeDivider();
     const auto active = static_cast<std::size_t>(currentRateDivider / 2);
     if (active < allMetroSequencers.size()) {
-        EnableSequencer(allMetroSequencers[active], play && (!isClickMuted || countInBars > 0));
+        EnableSequencer(allMetroSequencers[active], play && ClickNeeded());
     }
 }
 
@@ -329,13 +332,38 @@ bool SoundPlayer::IsTamboroPlaying() const {
     return isPlaying && !isHearit && ShownBeat() >= 0.0;
 }
 
+// The sixteenth of the bar whose notes sounded last at bar beat `beat`: the notes were
+// placed by SwungStep with the same swing, so a slot counts from its note's own sample.
+long SoundPlayer::SixteenthAt(double beat) const {
+    // Within its bar, as the sequencer places each loop's notes, so that a long session
+    // keeps the precision of the first bar.
+    const double bars = std::floor(beat / kBeatsPerBar);
+    const double inBar = beat - bars * kBeatsPerBar;
+    return static_cast<long>(bars) * kBarSteps +
+           SwungStepAt(inBar * kStepsPerBeat, kStepsPerBeat, appliedSwing);
+}
+
 int SoundPlayer::BpmNoteCounter() const {
-    return static_cast<int>(std::max(ShownBeat(), 0.0) * 4.0) % 16;
+    return static_cast<int>(SixteenthAt(std::max(ShownBeat(), 0.0)) % kBarSteps);
 }
 
 int SoundPlayer::BpmTickCounter() const {
-    const int divider = ValueForRate(currentRate);
-    return static_cast<int>(std::max(ShownBeat(), 0.0) * divider) % (4 * divider);
+    const int clicks = DividerForBpm(currentRate);
+    return static_cast<int>(SixteenthAt(std::max(ShownBeat(), 0.0)) / MultiplierForTick()) % clicks;
+}
+
+// The lead-in beat plays the clicks of the bar's first beat; the screen counts them as the
+// beat before the bar's first, its fourth.
+int SoundPlayer::LeadInTickCounter() const {
+    if (!leadIn || !isPlaying || isHearit) {
+        return -1;
+    }
+    const double beat = HeardBeat();
+    if (beat < -1.0 || beat >= 0.0) {
+        return -1;
+    }
+    const long sixteenth = SixteenthAt(beat + kBeatsPerBar);
+    return static_cast<int>(std::clamp(sixteenth, 12L, 15L) / MultiplierForTick());
 }
 
 // Read at each use: the latency offset moves what every screen shows, and a change made
@@ -345,14 +373,22 @@ std::int32_t SoundPlayer::LatencyOffsetMs() const {
     return hub != nullptr ? hub->Practice().latencyOffsetMs : 0;
 }
 
-double SoundPlayer::ShownBeat() const {
+double SoundPlayer::HeardBeat() const {
     const double beat = BeatTime();
-    if (beat < 0.0 || clock == nullptr) {
+    if (clock == nullptr) {
         return beat;
     }
     const double latencyBeats =
         static_cast<double>(LatencyOffsetMs()) / 1000.0 * clock->Tempo() / 60.0;
-    return beat - latencyBeats - kBeatsPerBar * countInBars;
+    return beat - latencyBeats;
+}
+
+double SoundPlayer::ShownBeat() const {
+    const double beat = BeatTime();
+    if (beat < 0.0) {
+        return beat;
+    }
+    return HeardBeat() - kBeatsPerBar * countInBars;
 }
 
 int SoundPlayer::CountInBeat() const {
@@ -422,6 +458,7 @@ void SoundPlayer::StartPractice() {
     const SettingsManager* hub = Hub();
     practice = hub != nullptr ? hub->Practice() : PracticeSettings{};
     countInBars = practice.countInBars;
+    leadIn = leadInBeat == LeadIn::counted;
     ++gapSeed;
     trainer.reset();
     if (practice.trainerEnabled) {
@@ -438,6 +475,7 @@ void SoundPlayer::StopPractice() {
     EndSession();
     practice = PracticeSettings{};
     countInBars = 0;
+    leadIn = false;
     trainer.reset();
     ApplyGates();
 }
@@ -456,7 +494,8 @@ platform::BarGate SoundPlayer::DrumGate() const {
 platform::BarGate SoundPlayer::ClickGate() const {
     platform::BarGate gate;
     gate.gapFromBar = countInBars;
-    if (isClickMuted && countInBars > 0) {
+    gate.leadIn = leadIn;
+    if (isClickMuted) {
         gate.endBar = countInBars; // the count-in is heard with the click off
     }
     switch (practice.Gap()) {

@@ -34,6 +34,11 @@ public:
     platform::Ref<SettingsManager> settings;
     /// Where play-along sessions of more than ten seconds are recorded; none: not recorded.
     PracticeLog* practiceLog = nullptr;
+    /// The beat from the clock's reset to beat 0 at a play-along start: counted, it clicks
+    /// the bar's first beat of clicks (the first accented) and the screen counts it; silent,
+    /// nothing sounds before the bar (files that start with their bar).
+    enum class LeadIn { counted, silent };
+    LeadIn leadInBeat = LeadIn::counted;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);
@@ -54,6 +59,13 @@ public:
     int CurrentRate() const override { return currentRate; }
 
     int MultiplierForTick() const;
+    /// While play-along's lead-in beat sounds (the beat from the clock's reset to beat 0,
+    /// heard through the latency offset), the index of its current click as a click of the
+    /// bar's fourth beat (3 for quarters, 6 or 7 for eighths, 12 to 15 for sixteenths);
+    /// else -1.
+    int LeadInTickCounter() const;
+    /// Whether play-along counts its lead-in beat.
+    bool IsLeadIn() const { return LeadInTickCounter() >= 0; }
 
     // Practice tools, as the play-along screen shows them.
     /// The click of the count-in now, 1..4, or 0 outside the count-in.
@@ -119,7 +131,12 @@ private:
     platform::BarGate DrumGate() const;
     platform::BarGate ClickGate() const;
     void ApplyGates();
-    bool ClickSounds() const { return isPlaying && (!isClickMuted || countInBars > 0); }
+    /// The click sequencer must run: the click is on, or a count-in sounds with it off.
+    bool ClickNeeded() const { return !isClickMuted || countInBars > 0 || leadIn; }
+    bool ClickSounds() const { return isPlaying && ClickNeeded(); }
+    /// The clock's beat moved by the latency offset: the beat the player hears now.
+    double HeardBeat() const;
+    long SixteenthAt(double beat) const;
     void SwingClicks(double swing);
     void AdvanceTrainer();
     void FinishCalibration();
@@ -145,6 +162,10 @@ private:
     // Taken from the settings when play-along starts.
     PracticeSettings practice;
     std::int32_t countInBars = 0;
+    /// Play-along clicks the beat before beat 0 (BarGate::leadIn).
+    bool leadIn = false;
+    /// The swing the drum and click notes were placed with; the counters read the same.
+    double appliedSwing = 0.5;
     std::uint32_t gapSeed = 0;
     std::optional<SpeedTrainer> trainer;
     double trainerStartTime = 0.0;

@@ -18,4 +18,27 @@ float SwungStep(float step, int stepsPerBeat, double swing) {
     return static_cast<float>((beat + moved) * stepsPerBeat);
 }
 
+long SwungStepAt(double position, int stepsPerBeat, double swing) {
+    if (stepsPerBeat <= 1 || !(swing > 0.0 && swing < 1.0)) {
+        return static_cast<long>(std::floor(position));
+    }
+    const double beats = position / stepsPerBeat;
+    const double beat = std::floor(beats);
+    const double within = beats - beat;
+    // The inverse of SwungStep's stretch, then a check against the placed steps themselves.
+    const double straight =
+        within < swing ? within / swing * 0.5 : 0.5 + (within - swing) / (1.0 - swing) * 0.5;
+    auto step = static_cast<long>(std::floor((beat + straight) * stepsPerBeat));
+    const auto placed = [stepsPerBeat, swing](long s) {
+        return static_cast<double>(SwungStep(static_cast<float>(s), stepsPerBeat, swing));
+    };
+    while (placed(step) > position) {
+        --step;
+    }
+    while (placed(step + 1) <= position) {
+        ++step;
+    }
+    return step;
+}
+
 } // namespace tamboro

@@ -9,4 +9,10 @@ namespace tamboro {
 /// their place within the stretched half.
 float SwungStep(float step, int stepsPerBeat, double swing);
 
+/// The straight step whose swung note has sounded last at swung position `position` (in
+/// steps, `stepsPerBeat` to the beat): the largest whole s with SwungStep(s) <= position.
+/// It is decided against SwungStep itself, so a step counts from the very position its note
+/// was placed on.
+long SwungStepAt(double position, int stepsPerBeat, double swing);
+
 } // namespace tamboro

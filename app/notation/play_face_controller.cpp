@@ -4,6 +4,8 @@
 #include "app/notation/beat_rows.h"
 #include "platform/log.h"
 
+#include <fmt/format.h>
+
 namespace tamboro {
 
 void PlayFaceController::UpdateNumber(int number) {
@@ -13,17 +15,32 @@ void PlayFaceController::UpdateNumber(int number) {
 }
 
 void PlayFaceController::FlashNotes(int index) {
-    for (const platform::Ref<NoteGroup>& row : {hihats, snares, kicks}) {
-        if (NoteGroup* group = row.Get()) {
-            group->FlashNote(index);
-        } else {
-            platform::Log::Error("PlayFaceController on '" + Object().Name() +
-                                 "' misses a note row to flash");
-        }
+    if (index < 0 || index >= static_cast<int>(slotLights.size())) {
+        platform::Log::Error(fmt::format("PlayFaceController on '{}': slot [{}] is outside 0..3",
+                                         Object().Name(), index));
+        return;
+    }
+    if (!HasStroke(index)) {
+        return;
+    }
+    if (platform::Animator* light = slotLights[static_cast<std::size_t>(index)].Get()) {
+        light->SetTrigger(FLASH_TRIGGER);
+    } else {
+        platform::Log::Error(fmt::format("PlayFaceController on '{}' misses the light of slot [{}]",
+                                         Object().Name(), index));
     }
 }
 
+bool PlayFaceController::HasStroke(int index) const {
+    return index >= 0 && index < static_cast<int>(struck.size()) &&
+           struck[static_cast<std::size_t>(index)];
+}
+
 void PlayFaceController::UpdateBeat(const QuarterData& data) {
+    for (std::size_t slot = 0; slot < struck.size(); ++slot) {
+        struck[slot] = data.hihats[slot] != NoteLength::zero ||
+                       data.snare[slot] != NoteLength::zero || data.kick[slot] != NoteLength::zero;
+    }
     DrawBeat({hihats, snares, kicks, rests, hihatRests}, data, SnaresExtended(data),
              Object().Name());
 }

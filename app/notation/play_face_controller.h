@@ -4,20 +4,28 @@
 #include "app/model/spinner_type.h"
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
+#include "platform/animator.h"
 #include "platform/engine.h"
+
+#include <array>
+#include <string_view>
 
 namespace tamboro {
 
 /// One quarter of the play-along bar: a beat of the current variation in notation, whose
-/// notes flash in time.
+/// slots light up in time: a highlight behind the slot's notes, the ink staying dark.
 class PlayFaceController : public platform::Component {
 public:
+    static constexpr std::string_view FLASH_TRIGGER = "Flash";
+
     // Authored references.
     platform::Ref<NoteGroup> hihats;
     platform::Ref<NoteGroup> snares;
     platform::Ref<NoteGroup> kicks;
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
+    /// The highlight behind each slot's notes, lit by its "Flash" clip (index = slot).
+    std::array<platform::Ref<platform::Animator>, 4> slotLights;
     SpinnerType spinnerType = SpinnerType::singleVoice;
     /// Set by NoteController: the odd list for quarters two and four.
     bool isOdd = false;
@@ -25,12 +33,17 @@ public:
     /// Shows element `number` (0-based) of the current variation's odd or even list. An
     /// index outside the list, or no current variation, is logged and changes nothing.
     void UpdateNumber(int number);
-    /// Flashes slot `index` (0 to 3) of the hi-hat, snare and kick rows, in that order.
+    /// Lights slot `index` (0 to 3) when the beat strikes there (hi-hat, snare or kick); a
+    /// slot of rests stays dark. An index outside 0..3 is logged and ignored.
     void FlashNotes(int index);
+    /// Whether the beat shown strikes in slot `index`.
+    bool HasStroke(int index) const;
 
 private:
     void UpdateBeat(const QuarterData& data);
     bool SnaresExtended(const QuarterData& data) const;
+
+    std::array<bool, 4> struck{};
 };
 
 } // namespace tamboro

@@ -99,6 +99,39 @@ platform::Ref<RestGroup> AddRestRow(SceneObject& art, const std::string& name,
     return group.SelfRef<RestGroup>();
 }
 
+// A yellow column behind each slot, from above the hi-hat's stems to below the lower
+// voice's beams, clear: its flash lights it at once and lets it fade within SLOT_LIGHT_END,
+// the ink in front staying black (11.4:1 on yellow).
+constexpr float SLOT_LIGHT_HOLD = 0.08f;
+constexpr float SLOT_LIGHT_END = 0.15f;
+constexpr float SLOT_LIGHT_HALF_WIDTH = SLOT_WIDTH * 0.46f;
+constexpr float SLOT_LIGHT_TOP = HIHAT_STEM_END + 0.8f;
+constexpr float SLOT_LIGHT_BOTTOM = LOWER_BEAM_LINE - 0.8f;
+constexpr float SLOT_LIGHT_Z = 0.02f; // behind the staff and the glyphs
+
+void AddSlotLights(PlayFaceController& face, SceneObject& art) {
+    const auto column = std::make_shared<const platform::Mesh2D>(RectMesh(
+        {-SLOT_LIGHT_HALF_WIDTH, SLOT_LIGHT_BOTTOM}, {SLOT_LIGHT_HALF_WIDTH, SLOT_LIGHT_TOP}));
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        SceneObject& light = art.CreateChild("SlotLight" + std::to_string(slot + 1));
+        light.SetLocalPosition({SlotX(slot), 0.0f, SLOT_LIGHT_Z});
+        auto& renderer = light.AddComponent<platform::MeshRenderer>();
+        renderer.SetSharedMesh(column);
+        renderer.SetColour(NOTATION_COLOURS.flash);
+        renderer.SetTweenOpacity(0.0f);
+        auto& animator = light.AddComponent<platform::Animator>();
+        animator.AddClip({std::string(PlayFaceController::FLASH_TRIGGER),
+                          SLOT_LIGHT_END,
+                          false,
+                          {{platform::AnimatedProperty::Opacity,
+                            light.Self(),
+                            {{0.0f, glm::vec4(1.0f)},
+                             {SLOT_LIGHT_HOLD, glm::vec4(1.0f)},
+                             {SLOT_LIGHT_END, glm::vec4(0.0f)}}}}});
+        face.slotLights[static_cast<std::size_t>(slot)] = animator.SelfRef<platform::Animator>();
+    }
+}
+
 // Fills the five rows of a face kind into `face` (either face class).
 template <typename Face>
 void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes) {
@@ -157,6 +190,7 @@ PlayFaceController& BuildPlayFace(SceneObject& parent, SpinnerType kind, const F
     SceneObject& root = parent.CreateChild("PlayFace");
     auto& face = root.AddComponent<PlayFaceController>();
     SceneObject& art = FaceArt(root);
+    AddSlotLights(face, art);
     AddStaff(art, meshes.playStaff);
     AddRows(face, art, kind, meshes);
     return face;

@@ -34,6 +34,9 @@ constexpr float SLOT_ROW_SCALE = SLOT_PIXELS / TamboroSceneActivator::tickSpace;
 /// The counting labels' larger size (16) is drawn at the body size.
 constexpr float LABEL_SCALE = 44.0f / (TamboroSceneActivator::LARGE_COUNT_SIZE * SLOT_ROW_SCALE);
 constexpr float FLASH_SECONDS = 0.15f;
+/// Under the rate label, clear of the tempo drum's faces and above the PRACTICE pill.
+constexpr Band QUARTER_TEMPO{146.0f, 44.0f};
+constexpr float QUARTER_TEMPO_WIDTH = 216.0f;
 
 float WorldX(float pixelX) {
     return (pixelX - REFERENCE_WIDTH * 0.5f) * WORLD_PER_PIXEL;
@@ -95,7 +98,8 @@ platform::Ref<NoteController> BuildNotation(SceneObject& root, const TamboroColo
 }
 
 // The label flash: the label turns yellow on a black chip and grows a little, and is back
-// within FLASH_SECONDS.
+// within FLASH_SECONDS. The chip is there in full from the flash's first frame, the frame
+// of its click.
 platform::AnimationClip LabelFlash(const std::vector<platform::Ref<SceneObject>>& labels,
                                    const platform::Ref<SceneObject>& chip,
                                    const TamboroColours& colours) {
@@ -104,8 +108,7 @@ platform::AnimationClip LabelFlash(const std::vector<platform::Ref<SceneObject>>
     const float peak = FLASH_SECONDS * 0.3f;
     clip.tracks.push_back({platform::AnimatedProperty::Opacity,
                            chip,
-                           {{0.0f, glm::vec4(0.0f)},
-                            {0.02f, glm::vec4(1.0f)},
+                           {{0.0f, glm::vec4(1.0f)},
                             {peak * 2.0f, glm::vec4(1.0f)},
                             {FLASH_SECONDS, glm::vec4(0.0f)}}});
     for (const platform::Ref<SceneObject>& label : labels) {
@@ -219,22 +222,34 @@ void BuildTopBar(SceneObject& canvas, TamboroSceneActivator& activator,
             }
         };
 
-    // "♩ =" before the tempo drum of the spinner window, the rate after it.
+    // The note that clicks ("♪ =") before the tempo drum of the spinner window, the rate
+    // after it, and under the rate the quarter-note tempo when another note clicks.
     const float drumLeft = (REFERENCE_WIDTH - TEMPO_FACE_WIDTH) * 0.5f;
     SceneObject& note = canvas.CreateChild("TempoNote");
     PlaceTopLeft(note, {drumLeft - GRID - 168.0f, TOP_BAR.top}, {168.0f, TOP_BAR.height});
-    AddText(note, "\u2669 =", colours.black,
-            {.size = 56.0f,
-             .weight = platform::FontWeight::SemiBold,
-             .align = platform::HorizontalAlignment::Right});
+    activator.clickNoteLabel = AddText(note, "\u2669 =", colours.black,
+                                       {.size = 56.0f,
+                                        .weight = platform::FontWeight::SemiBold,
+                                        .align = platform::HorizontalAlignment::Right})
+                                   .SelfRef<platform::Label>();
 
+    const float rateLeft = drumLeft + TEMPO_FACE_WIDTH + GRID;
     SceneObject& rate = canvas.CreateChild("RateLabel");
-    PlaceTopLeft(rate, {drumLeft + TEMPO_FACE_WIDTH + GRID, TOP_BAR.top}, {168.0f, TOP_BAR.height});
+    PlaceTopLeft(rate, {rateLeft, TOP_BAR.top}, {168.0f, TOP_BAR.height});
     activator.bpmRateLabel = AddText(rate, "1/4", colours.black,
                                      {.size = 56.0f,
                                       .weight = platform::FontWeight::Bold,
                                       .align = platform::HorizontalAlignment::Left})
                                  .SelfRef<platform::Label>();
+
+    SceneObject& quarter = canvas.CreateChild("QuarterTempo");
+    PlaceTopLeft(quarter, {rateLeft, QUARTER_TEMPO.top},
+                 {QUARTER_TEMPO_WIDTH, QUARTER_TEMPO.height});
+    activator.quarterTempoLabel = AddText(quarter, "", colours.black,
+                                          {.size = 34.0f,
+                                           .weight = platform::FontWeight::Medium,
+                                           .align = platform::HorizontalAlignment::Left})
+                                      .SelfRef<platform::Label>();
 }
 
 void BuildPlayButton(SceneObject& canvas, TamboroSceneActivator& activator) {

@@ -2,6 +2,7 @@
 
 #include "app/audio/sound_player.h"
 #include "app/profile/settings_manager.h"
+#include "app/screens/tempo_text.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/spinners/bpm_controller.h"
 #include "app/spinners/spinner_scene_activator.h"
@@ -11,6 +12,10 @@
 namespace tamboro {
 
 std::string PracticeStatusController::StatusText(const SoundPlayer& player) {
+    // The lead-in beat counts as the fourth beat before the bar (or the count-in).
+    if (player.IsLeadIn()) {
+        return "count-in 4";
+    }
     if (const int beat = player.CountInBeat(); beat > 0) {
         std::string text = "count-in";
         for (int i = 1; i <= beat; ++i) {
@@ -23,11 +28,13 @@ std::string PracticeStatusController::StatusText(const SoundPlayer& player) {
     }
     std::string text;
     if (const auto trainer = player.Trainer()) {
+        // The trainer's tempos count clicks, as the tempo drum does.
+        const std::string_view note = ClickNoteGlyph(player.CurrentRate());
         text = trainer->barsToNextStep > 0
-                   ? fmt::format("\u2669 {} \u2192 {} \u00b7 next step in {} bar{}", trainer->tempo,
-                                 trainer->target, trainer->barsToNextStep,
+                   ? fmt::format("{} {} \u2192 {} \u00b7 next step in {} bar{}", note,
+                                 trainer->tempo, trainer->target, trainer->barsToNextStep,
                                  trainer->barsToNextStep == 1 ? "" : "s")
-                   : fmt::format("\u2669 {} \u00b7 target {}", trainer->tempo, trainer->target);
+                   : fmt::format("{} {} \u00b7 target {}", note, trainer->tempo, trainer->target);
     }
     const std::int64_t bar = player.ShownBar();
     if (player.IsBarInGap(bar)) {

@@ -4,6 +4,7 @@
 #include "app/export/bar_exporter.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/popup_menu_activator.h"
+#include "app/screens/tempo_text.h"
 #include "app/shell/game_window.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/shell/interface_controller.h"
@@ -17,6 +18,12 @@
 
 namespace tamboro {
 namespace {
+
+// The sound player, for what the settings hub does not forward: the lead-in and the trainer.
+const SoundPlayer* GlobalSoundPlayer() {
+    const GlobalLogicActivator* global = GlobalLogicActivator::Instance();
+    return global != nullptr ? global->soundPlayer : nullptr;
+}
 
 // The bar that sounds: the spinners' picks, or the stored ones without the spinner window.
 PickerSettings CurrentPicks(const SettingsManager& settings) {
@@ -85,6 +92,29 @@ void TamboroSceneActivator::UpdateBpmRateLabel(int style) {
     if (platform::Label* label = bpmRateLabel.Get()) {
         label->SetText(fmt::format("1/{}", RateForStyle(style)));
     }
+    if (const SettingsManager* settings = SettingsManager::Instance()) {
+        UpdateTempoLabels(*settings);
+    }
+}
+
+// The tempo the drum shows counts clicks per minute: the label names the note that clicks,
+// and the quarter-note tempo stands beside the rate when that is another note. The speed
+// trainer's tempo is followed while it runs.
+void TamboroSceneActivator::UpdateTempoLabels(const SettingsManager& settings) {
+    const int rate = settings.GetMetroStyle();
+    int tempo = settings.GetMetroSpeed();
+    if (const SoundPlayer* player = GlobalSoundPlayer()) {
+        if (const auto trainer = player->Trainer()) {
+            tempo = trainer->tempo;
+        }
+    }
+    const auto write = [](const platform::Ref<platform::Label>& ref, std::string text) {
+        if (platform::Label* label = ref.Get(); label != nullptr && label->Text() != text) {
+            label->SetText(std::move(text));
+        }
+    };
+    write(clickNoteLabel, std::string(ClickNoteGlyph(rate)) + " =");
+    write(quarterTempoLabel, QuarterTempoText(tempo, rate));
 }
 
 void TamboroSceneActivator::SetupNotes() {
@@ -102,6 +132,12 @@ void TamboroSceneActivator::SetupNotes() {
     if (platform::RectTransform* line = metronomeLine.Get()) {
         line->SetOffsets({0.0f, line->OffsetMin().y}, {1.0f, line->OffsetMax().y});
         line->Object().SetActive(settings->IsMetroLineEnabled());
+    }
+    notesReady = true;
+    // Play pressed while the main screen was still leaving starts now that there is a bar.
+    if (startPending) {
+        startPending = false;
+        StartOrStop();
     }
 }
 
@@ -153,13 +189,36 @@ void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool 
 
 void TamboroSceneActivator::Update() {
     const SettingsManager* settings = SettingsManager::Instance();
-    if (settings != nullptr && settings->IsTamboroPlaying()) {
-        UpdateNoteFlash(*settings);
-        UpdateMetronomeLine(*settings);
+    if (settings != nullptr) {
+        // The line follows its setting at once, playing or not; stopped, it stays where
+        // it last stood.
+        if (platform::RectTransform* line = metronomeLine.Get();
+            line != nullptr && notesReady &&
+            line->Object().ActiveSelf() != settings->IsMetroLineEnabled()) {
+            line->Object().SetActive(settings->IsMetroLineEnabled());
+        }
+        if (settings->IsTamboroPlaying()) {
+            UpdateNoteFlash(*settings);
+            UpdateMetronomeLine(*settings);
+        } else {
+            UpdateLeadIn(*settings);
+        }
+        UpdateTempoLabels(*settings);
     }
     if (GetEngine().GetInput().KeyDown(platform::Key::Space) && IsOnScreen()) {
         PlayKeyPressed();
     }
+}
+
+// The lead-in beat clicks before the bar: the line and the count labels count it as the
+// bar's fourth beat, as they count every click.
+void TamboroSceneActivator::UpdateLeadIn(const SettingsManager& settings) {
+    const SoundPlayer* player = GlobalSoundPlayer();
+    const int click = player != nullptr ? player->LeadInTickCounter() : -1;
+    if (click < 0) {
+        return;
+    }
+    PlaceMetronomeLine(settings, click, player->MultiplierForTick());
 }
 
 void TamboroSceneActivator::UpdateNoteFlash(const SettingsManager& settings) {
@@ -180,6 +239,11 @@ void TamboroSceneActivator::UpdateNoteFlash(const SettingsManager& settings) {
 }
 
 void TamboroSceneActivator::UpdateMetronomeLine(const SettingsManager& settings) {
+    PlaceMetronomeLine(settings, settings.BpmTickCount(), settings.MultiplierForRate());
+}
+
+void TamboroSceneActivator::PlaceMetronomeLine(const SettingsManager& settings, int count,
+                                               int multiplier) {
     platform::RectTransform* line = metronomeLine.Get();
     if (line == nullptr) {
         return;
@@ -189,8 +253,6 @@ void TamboroSceneActivator::UpdateMetronomeLine(const SettingsManager& settings)
         return;
     }
     line->Object().SetActive(true);
-    const int count = settings.BpmTickCount();
-    const int multiplier = settings.MultiplierForRate();
     const float x = static_cast<float>(multiplier) * tickSpace * static_cast<float>(count);
     line->SetOffsets({x, line->OffsetMin().y}, {x + 1.0f, line->OffsetMax().y});
     if (!settings.IsDrumStickingEnabled() && count != currentMetroTick) {
@@ -209,6 +271,16 @@ void TamboroSceneActivator::FlashLine(int slot) {
 }
 
 void TamboroSceneActivator::PlayHandler() {
+    // Until the main screen's exit has drawn the bar there is nothing to flash: the start
+    // waits for it (a second press takes it back).
+    if (!notesReady) {
+        startPending = !startPending;
+        return;
+    }
+    StartOrStop();
+}
+
+void TamboroSceneActivator::StartOrStop() {
     currentTick = -1;
     currentMetroTick = -1;
     if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
@@ -230,6 +302,8 @@ bool TamboroSceneActivator::IsOnScreen() const {
 }
 
 void TamboroSceneActivator::HomeHandler() {
+    notesReady = false;
+    startPending = false;
     if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
         global->StopPlaying();
     }

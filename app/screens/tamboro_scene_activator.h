@@ -44,6 +44,10 @@ public:
     platform::Ref<NoteController> noteController;
     platform::Ref<platform::RectTransform> metronomeLine;
     platform::Ref<platform::Label> bpmRateLabel;
+    /// The note that clicks before the tempo drum ("♪ =").
+    platform::Ref<platform::Label> clickNoteLabel;
+    /// The quarter-note tempo beside the rate when the click is not the quarter ("♩ = 42").
+    platform::Ref<platform::Label> quarterTempoLabel;
     std::vector<platform::Ref<VerticalBarController>> verticalLines;
     /// Writes the files of the export button; none when the program offers no export.
     BarExporter* exporter = nullptr;
@@ -72,6 +76,8 @@ public:
 
     /// Whether the play-along screen is up and takes input.
     bool IsOnScreen() const;
+    /// A start asked for before the bar's notation was drawn, made when it is.
+    bool IsStartPending() const { return startPending; }
 
 protected:
     void OnAwake() override;
@@ -82,12 +88,21 @@ private:
     static int RateForStyle(int style);
     void UpdateNoteFlash(const SettingsManager& settings);
     void UpdateMetronomeLine(const SettingsManager& settings);
+    /// Places the line on click `count` of the bar and, in counting mode, flashes its label
+    /// the first time it stands there.
+    void PlaceMetronomeLine(const SettingsManager& settings, int count, int multiplier);
+    void UpdateLeadIn(const SettingsManager& settings);
+    void UpdateTempoLabels(const SettingsManager& settings);
+    void StartOrStop();
     void SetupCountingLabels();
     void SetupStickingLabels(const VariationData& data, bool isLeftHanded);
     void FlashLine(int slot);
 
     int currentTick = -1;
     int currentMetroTick = -1;
+    /// SetupNotes has drawn the bar of this visit.
+    bool notesReady = false;
+    bool startPending = false;
 };
 
 } // namespace tamboro

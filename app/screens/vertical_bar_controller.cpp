@@ -23,7 +23,21 @@ void VerticalBarController::UpdateStickingLabel(std::string labelText) {
     }
 }
 
+bool VerticalBarController::ShowsText() const {
+    for (const platform::Ref<platform::Label>& ref : {countlabel, stickinglabel}) {
+        if (const platform::Label* label = ref.Get();
+            label != nullptr && label->Object().ActiveSelf() && !label->Text().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void VerticalBarController::FlashLabel() {
+    // A chip under an empty label would read as a stroke on a rest.
+    if (!ShowsText()) {
+        return;
+    }
     if (platform::Animator* flash = animator.Get()) {
         flash->SetTrigger(FLASH_TRIGGER);
     }

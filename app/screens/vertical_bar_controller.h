@@ -22,7 +22,10 @@ public:
 
     void UpdateCountLabel(std::string labelText, float fontSize);
     void UpdateStickingLabel(std::string labelText);
+    /// Fires the animation trigger "Flash" when the label shown has text; an empty label
+    /// does not flash.
     void FlashLabel();
+    bool ShowsText() const;
 };
 
 } // namespace tamboro

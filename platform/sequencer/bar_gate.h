@@ -11,6 +11,11 @@ namespace tamboro::platform {
 struct BarGate {
     static constexpr std::int64_t kNoEnd = -1;
 
+    /// The notes of the loop's first beat also sound once in the beat from -1 to 0 that
+    /// follows a reset, at the same places within the beat: a count-in of one beat. Loops
+    /// and gaps do not apply to it.
+    bool leadIn = false;
+
     std::int64_t firstBar = 0;
     std::int64_t endBar = kNoEnd;
     std::int64_t gapFromBar = 0;

@@ -13,8 +13,34 @@ void NoteScheduler::Add(const ScheduledNote& note) {
     storage_[count_++] = note;
 }
 
+void NoteScheduler::CollectLeadIn(const TimelinePiece& piece, std::int64_t blockStart,
+                                  std::int64_t blockEnd, const SequencerState& sequencer,
+                                  int index) {
+    if (piece.fromBeat >= 0.0 || piece.toBeat <= -1.0) {
+        return;
+    }
+    const double stepsPerBeat = sequencer.stepsPerBeat;
+    for (int i = 0; i < sequencer.notes.Size(); ++i) {
+        const SequencerNote& note = sequencer.notes[i];
+        if (note.startStep >= stepsPerBeat) {
+            continue;
+        }
+        const double beat = -1.0 + note.startStep / stepsPerBeat;
+        if (beat < piece.fromBeat || beat >= piece.toBeat) {
+            continue;
+        }
+        const std::int64_t onset = piece.segment->OnsetOf(beat);
+        if (onset >= blockStart && onset < blockEnd) {
+            Add(ScheduledNote{onset, index, i, note.key, note.velocity});
+        }
+    }
+}
+
 void NoteScheduler::Collect(const TimelinePiece& piece, std::int64_t blockStart,
                             std::int64_t blockEnd, const SequencerState& sequencer, int index) {
+    if (sequencer.gate.leadIn) {
+        CollectLeadIn(piece, blockStart, blockEnd, sequencer, index);
+    }
     const TempoSegment& segment = *piece.segment;
     // Widen the block by a sample each side: every onset in it then comes from a beat in
     // this window, and the exact onset test below decides.

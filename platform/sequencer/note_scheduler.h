@@ -57,6 +57,9 @@ public:
 
 private:
     void Add(const ScheduledNote& note);
+    /// The starts of the lead-in beat (BarGate::leadIn) in the piece.
+    void CollectLeadIn(const TimelinePiece& piece, std::int64_t blockStart, std::int64_t blockEnd,
+                       const SequencerState& sequencer, int index);
 
     std::span<ScheduledNote> storage_;
     std::size_t count_ = 0;

@@ -9,8 +9,12 @@
 #include "platform/render/image.h"
 #include "tests/desktop/play_along_app.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
 
 namespace tamboro {
 namespace {
@@ -65,6 +69,115 @@ TEST_P(PlayAlongLook, MidBarWithAFlashAndEveryPopupOpenAndHalfWay) {
     popups.HideViewItController();
     app.RunSeconds(0.4);
     EXPECT_TRUE(std::filesystem::exists(app.Shot(Name("closed"))));
+}
+
+// Contrast as the web's accessibility guidelines define it, from two opaque pixels.
+double Luminance(const glm::vec4& colour) {
+    const auto channel = [](float value) {
+        const double c = value;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.r) + 0.7152 * channel(colour.g) + 0.0722 * channel(colour.b);
+}
+double Contrast(const glm::vec4& a, const glm::vec4& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool Near(const glm::vec4& a, const glm::vec4& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.05f)));
+}
+const glm::vec4 kYellow{1.0f, 0.7686f, 0.1804f, 1.0f};
+const glm::vec4 kBlack{0.0863f, 0.0863f, 0.0863f, 1.0f};
+
+// The flashed slot of the notation, read from the drawn pixels: the commonest colour of the
+// column (its background) and its darkest pixel (the ink of its notes).
+struct SlotPixels {
+    glm::vec4 background;
+    glm::vec4 ink;
+};
+SlotPixels ReadSlot(const platform::Image& image, int slot) {
+    const double scale = image.Width() / 1080.0;
+    const double centre = (112.5 + 57.0 * slot) * scale;
+    std::map<std::uint32_t, int> counts;
+    glm::vec4 ink(1.0f);
+    for (int y = static_cast<int>(400 * scale); y < static_cast<int>(740 * scale); ++y) {
+        for (int x = static_cast<int>(centre - 20 * scale);
+             x <= static_cast<int>(centre + 20 * scale); ++x) {
+            ++counts[image.RawPixel(x, y)];
+            if (Luminance(image.Pixel(x, y)) < Luminance(ink)) {
+                ink = image.Pixel(x, y);
+            }
+        }
+    }
+    const auto commonest =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (int y = static_cast<int>(400 * scale); y < static_cast<int>(740 * scale); ++y) {
+        for (int x = static_cast<int>(centre - 20 * scale);
+             x <= static_cast<int>(centre + 20 * scale); ++x) {
+            if (image.RawPixel(x, y) == commonest->first) {
+                return {image.Pixel(x, y), ink};
+            }
+        }
+    }
+    return {glm::vec4(0.0f), ink};
+}
+
+platform::Image Read(const std::filesystem::path& shot) {
+    platform::ImageResult read = platform::Image::ReadPng(shot.string());
+    if (!read.image) {
+        throw std::runtime_error(read.error);
+    }
+    return std::move(*read.image);
+}
+
+// The changed states of the play-along screen, each shot and read back: the tempo labels
+// of every rate, the lead-in's first chip in its click's frame, a lit slot whose notes stay
+// dark (at least 4.5:1 against the light), the sticking chips and the line turned off while
+// stopped.
+TEST_P(PlayAlongLook, TheLitSlotTheLeadInAndTheTempoLabels) {
+    test_support::PlayAlongApp app(GetParam());
+    SettingsManager& settings = *SettingsManager::Instance();
+    settings.UpdateMetroStyle(1);
+    settings.UpdateDrumSwing();
+    app.OpenPlayAlong();
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    app.RunFrames(1);
+    const SlotPixels unlit = ReadSlot(Read(app.Shot(Name("tempo_eighths"))), 4);
+    EXPECT_TRUE(Near(unlit.background, glm::vec4(1.0f))) << "white paper";
+
+    screen.PlayKeyPressed();
+    app.RunFrames(1);
+    const platform::Image leadIn = Read(app.Shot(Name("lead_in")));
+    const double scale = GetParam().width / 1080.0;
+    const int chipX = static_cast<int>((112.5 + 57.0 * 12 - 22.0) * scale);
+    const int chipY = static_cast<int>(1020.0 * scale);
+    EXPECT_TRUE(Near(leadIn.Pixel(chipX, chipY), kBlack)) << "the chip of the lead-in's click";
+
+    RunToFlash(app, 4);
+    const platform::Image lit = Read(app.Shot(Name("lit")));
+    const SlotPixels flashed = ReadSlot(lit, 4);
+    EXPECT_TRUE(Near(flashed.background, kYellow)) << "the slot lights up";
+    EXPECT_TRUE(Near(flashed.ink, unlit.ink)) << "the ink stays as it was";
+    EXPECT_GE(Contrast(flashed.ink, flashed.background), 4.5);
+
+    screen.PlayKeyPressed();
+    settings.UpdateMetroStyle(2);
+    app.RunFrames(1);
+    app.Shot(Name("tempo_sixteenths"));
+    settings.UpdateMetroLine();
+    app.RunFrames(1);
+    app.Shot(Name("line_off"));
+    EXPECT_FALSE(screen.metronomeLine->Object().ActiveSelf());
+
+    settings.UpdateMetroLine();
+    settings.UpdateMetroStyle(1);
+    settings.UpdateDrumSticking();
+    screen.PlayKeyPressed();
+    RunToFlash(app, 2);
+    app.Shot(Name("sticking"));
 }
 
 std::string SizeName(const ::testing::TestParamInfo<platform::ScreenSize>& info) {

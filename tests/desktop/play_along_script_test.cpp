@@ -159,7 +159,8 @@ TEST_F(PlayAlongScriptTest, MainToPlayAlongAndTwoBarsOfEighthsSeenAsTheyAreHeard
     }
     const std::vector<Flash> flashes = Flashes();
     ASSERT_GE(flashes.size(), 32U);
-    const double start = static_cast<double>(clicks.front()->sample) / kRate;
+    // The first two clicks are the lead-in beat before the bar.
+    const double start = static_cast<double>(clicks.front()->sample) / kRate + 60.0 / 45.0;
     const double sixteenth = 60.0 / 45.0 / 4.0;
     for (const Event& event : events) {
         const double at = static_cast<double>(event.sample) / kRate;
@@ -188,6 +189,72 @@ TEST_F(PlayAlongScriptTest, MainToPlayAlongAndTwoBarsOfEighthsSeenAsTheyAreHeard
     EXPECT_NEAR(slot, std::round(slot), 0.1);
     EXPECT_EQ(static_cast<long>(std::lround(slot)) % 2, 0) << "eighth clicks fall on even slots";
 }
+
+// The flash-timing table through `tamboro script`, swing on and off at every rate: each
+// sixteenth's flash (flashes.txt) comes 0 to 1 frame after its notes (events.txt), where
+// the swing puts them: the off-beat eighth at two thirds of the beat, the sixteenths
+// between in the middle of their halves.
+struct SwingCase {
+    int style;
+    bool swing;
+};
+
+class ScriptFlashTiming : public PlayAlongScriptTest,
+                          public ::testing::WithParamInterface<SwingCase> {};
+
+TEST_P(ScriptFlashTiming, EverySlotFlashesWithinOneFrameOfItsSwungNotes) {
+    const SwingCase row = GetParam();
+    WriteFile(folder.Path() / "out.json",
+              fmt::format(R"({{"tamboro-player-data": "{{\"isFtueComplete\":true,)"
+                          R"(\"isSwingEnabled\":{},\"metroSpeed\":120,\"metroSpeedStyle\":{}}}"}})",
+                          row.swing ? "true" : "false", row.style));
+    const int divider = row.style == 1 ? 2 : row.style == 2 ? 4 : 1;
+    const double beat = 60.0 / (120.0 / divider);
+    Run(Wait(2.5) + Tap(kPlayAlong) + Wait(0.5) + Tap(kPlay) + Wait(beat * 9.5));
+
+    const std::vector<Event> events = Events();
+    const std::vector<Flash> flashes = Flashes();
+    ASSERT_FALSE(events.empty());
+    ASSERT_GE(flashes.size(), 32U);
+    // The first event is the lead-in's accented click, a beat before the bar.
+    EXPECT_EQ(events.front().key, 71);
+    const double start = static_cast<double>(events.front().sample) / kRate + beat;
+    const double swing = row.swing ? 2.0 / 3.0 : 0.5;
+    const double within[] = {0.0, swing / 2.0, swing, swing + (1.0 - swing) / 2.0};
+    int checked = 0;
+    for (const Event& event : events) {
+        const double at = static_cast<double>(event.sample) / kRate;
+        if (at < start - 1e-4) {
+            continue;
+        }
+        int step = 0;
+        while (step < 32 && std::abs(start + (step / 4 + within[step % 4]) * beat - at) > 1e-4) {
+            ++step;
+        }
+        if (step == 32) {
+            EXPECT_GT(at, start + 7.9 * beat) << "key " << event.key << " off the grid";
+            break;
+        }
+        const Flash& flash = flashes.at(static_cast<std::size_t>(step));
+        EXPECT_EQ(flash.slot, step % 16);
+        const double seen = static_cast<double>(flash.frame - 1) * kFrame;
+        EXPECT_GE(seen - at, -1e-9) << "key " << event.key << " step " << step;
+        EXPECT_LE(seen - at, kFrame + 1e-9) << "key " << event.key << " step " << step;
+        ++checked;
+    }
+    EXPECT_GE(checked, 16);
+}
+
+std::string SwingCaseName(const ::testing::TestParamInfo<SwingCase>& info) {
+    static constexpr const char* rates[] = {"Quarters", "Eighths", "Sixteenths"};
+    return std::string(rates[info.param.style]) + (info.param.swing ? "Swung" : "Straight");
+}
+
+INSTANTIATE_TEST_SUITE_P(SwingAndRate, ScriptFlashTiming,
+                         ::testing::Values(SwingCase{0, false}, SwingCase{1, false},
+                                           SwingCase{2, false}, SwingCase{0, true},
+                                           SwingCase{1, true}, SwingCase{2, true}),
+                         SwingCaseName);
 
 TEST_F(PlayAlongScriptTest, DrumSoundsOffInTheSettingsSilencesTheDrumsInTheAudio) {
     Run(Wait(2.5) + Tap(kPlayAlong) + Wait(0.5) + Tap(kPlay) + Wait(3.0) + Tap(kScreenSettings) +
@@ -246,11 +313,20 @@ TEST_F(PlayAlongScriptTest, ABurstOfTapsDuringSlidesEndsInACleanScreen) {
     EXPECT_TRUE(
         Near(burst.Pixel(static_cast<int>(kPlay.x) - 100, static_cast<int>(kPlay.y)), kYellow))
         << "the play button shows play";
-    // It played during the burst, and nothing has sounded since the space key stopped it.
+    // It played during the burst, and nothing has sounded since the space key stopped it
+    // but the ending's start: the accented first click of its lead-in, at once.
     const std::vector<Event> events = Events();
     ASSERT_FALSE(events.empty());
     const double endSeconds = static_cast<double>(LogFrame("Shot \"end\"")) * kFrame;
-    EXPECT_LT(static_cast<double>(events.back().sample) / kRate, endSeconds - 2.0);
+    std::vector<Event> late;
+    for (const Event& event : events) {
+        if (static_cast<double>(event.sample) / kRate > endSeconds - 2.0) {
+            late.push_back(event);
+        }
+    }
+    ASSERT_EQ(late.size(), 1U);
+    EXPECT_EQ(late.front().key, 71);
+    EXPECT_GT(static_cast<double>(late.front().sample) / kRate, endSeconds - 1.1);
 }
 
 } // namespace

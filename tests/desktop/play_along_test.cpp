@@ -3,6 +3,7 @@
 
 #include "app/audio/sound_player.h"
 #include "app/profile/settings_manager.h"
+#include "app/screens/main_scene_activator.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/settings_panel_manager.h"
 #include "app/screens/tamboro_scene_activator.h"
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tamboro {
@@ -337,7 +339,9 @@ TEST_F(PlayAlong, PlayStopPlayFlashesTheFirstSlotAndClickAgain) {
     for (int start = 0; start < 2; ++start) {
         app.Tap(PlayButton().Object());
         EXPECT_EQ(Screen().CurrentTick(), -1);
-        EXPECT_EQ(Screen().CurrentMetroTick(), -1);
+        // The lead-in beat's click is counted as the bar's fourth beat.
+        EXPECT_EQ(Screen().CurrentMetroTick(), 3);
+        EXPECT_TRUE(LabelFlashing(12));
         for (int frame = 0; frame < 120 && Screen().CurrentTick() < 0; ++frame) {
             app.RunFrames(1);
         }
@@ -423,14 +427,224 @@ TEST_F(PlayAlong, ShowStickingInThePanelRewritesTheLabelsAtOnce) {
     EXPECT_EQ(Label(1, false), "+");
 }
 
+// Play pressed while the main screen is still leaving waits for the bar's notation, then
+// starts; pressed twice there it starts nothing. No flash ever looks for a face not drawn.
+TEST_F(PlayAlong, PlayDuringTheMainScreensExitStartsWhenTheBarIsDrawn) {
+    for (const int presses : {1, 2}) {
+        if (presses == 2) {
+            Screen().HomeHandler();
+            app.RunSeconds(0.5);
+        }
+        platform::LogCapture capture;
+        MainSceneActivator::Instance()->TamboroHandler();
+        app.RunFrames(2);
+        for (int press = 0; press < presses; ++press) {
+            app.PressKey(platform::Key::Space);
+        }
+        EXPECT_EQ(Screen().IsStartPending(), presses == 1) << presses;
+        EXPECT_FALSE(Player().IsPlayRequested()) << presses;
+        EXPECT_EQ(PlayButton().IsSelected(), presses == 1) << presses;
+        app.RunSeconds(0.4);
+        EXPECT_EQ(Player().IsPlayRequested(), presses == 1) << presses;
+        EXPECT_FALSE(Screen().IsStartPending());
+        app.RunSeconds(2.0);
+        EXPECT_EQ(Screen().CurrentTick() >= 0, presses == 1) << presses;
+        EXPECT_FALSE(capture.Contains(platform::LogLevel::Error, "no face for tick")) << presses;
+        if (Player().IsPlayRequested()) {
+            app.Tap(PlayButton().Object());
+        }
+    }
+}
+
+TEST_F(PlayAlong, TurningTheLineOffWhileStoppedHidesItAtOnce) {
+    app.OpenPlayAlong();
+    app.Tap(PlayButton().Object());
+    app.RunSeconds(2.0);
+    app.Tap(PlayButton().Object());
+    app.RunFrames(1);
+    ASSERT_TRUE(Screen().metronomeLine->Object().ActiveSelf());
+    Settings().UpdateMetroLine();
+    app.RunFrames(1);
+    EXPECT_FALSE(Screen().metronomeLine->Object().ActiveSelf());
+    Settings().UpdateMetroLine();
+    app.RunFrames(1);
+    EXPECT_TRUE(Screen().metronomeLine->Object().ActiveSelf()) << "back where it stood";
+}
+
+// Eighth-note hi-hats leave every odd slot without a stroke: its sticking label is empty
+// and its chip must never blink.
+TEST_F(PlayAlong, OnlyStickingLabelsWithTextFlash) {
+    Settings().UpdateDrumSticking();
+    app.OpenPlayAlong();
+    std::set<int> empty;
+    for (int slot = 0; slot < 16; ++slot) {
+        if (Label(slot, true).empty()) {
+            empty.insert(slot);
+        }
+    }
+    ASSERT_TRUE(empty.contains(1) && empty.contains(3)) << "eighth-note hi-hats";
+    app.Tap(PlayButton().Object());
+    std::set<int> flashed;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        app.RunFrames(1);
+        for (int slot = 0; slot < 16; ++slot) {
+            if (LabelFlashing(slot)) {
+                flashed.insert(slot);
+                ASSERT_FALSE(empty.contains(slot)) << "slot " << slot << " frame " << frame;
+            }
+        }
+    }
+    EXPECT_EQ(flashed.size(), 16U - empty.size());
+}
+
+// The tempo drum counts clicks per minute: the label names the note that clicks and, when
+// that is not the quarter, the quarter-note tempo.
+TEST_F(PlayAlong, TheTempoLabelNamesTheClickingNoteAndTheQuarterTempo) {
+    Settings().UpdateMetroSpeed(85);
+    app.OpenPlayAlong();
+    for (const auto& [style, note, quarter] :
+         {std::tuple{0, "\u2669 =", ""}, std::tuple{1, "\u266a =", "\u2669 = 42.5"},
+          std::tuple{2, "\u266c =", "\u2669 = 21.25"}}) {
+        Settings().UpdateMetroStyle(style);
+        app.RunFrames(1);
+        EXPECT_EQ(Screen().clickNoteLabel->Text(), note) << "style " << style;
+        EXPECT_EQ(Screen().quarterTempoLabel->Text(), quarter) << "style " << style;
+    }
+    Settings().UpdateMetroSpeed(84);
+    app.RunFrames(1);
+    EXPECT_EQ(Screen().quarterTempoLabel->Text(), "\u2669 = 21");
+}
+
+// The beat from the start to the bar is a count-in: the clicks of the rate sound in it, the
+// first accented; the line and the count labels count it as the bar's fourth beat, each
+// chip in its click's frame; the status line says so. Nothing of the bar flashes yet.
+class LeadIn : public PlayAlong, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LeadIn, TheBeatBeforeTheBarClicksAndIsCounted) {
+    const int style = GetParam();
+    const int clicks = style == 1 ? 2 : style == 2 ? 4 : 1;
+    const int multiplier = 4 / clicks;
+    Settings().UpdateMetroStyle(style);
+    app.OpenPlayAlong();
+    const platform::Label& status =
+        *ScreenControl("PracticeStatus").GetComponent<platform::Label>();
+    const std::size_t firstEvent = app.Audio().Events().size();
+    Screen().PlayKeyPressed();
+    struct Count {
+        double time;
+        int slot;
+    };
+    std::vector<Count> counted;
+    int last = -1;
+    while (!Settings().IsTamboroPlaying()) {
+        app.RunFrames(1);
+        ASSERT_LT(app.Engine().FrameCount(), 60 * 60) << "the bar never starts";
+        if (Settings().IsTamboroPlaying()) {
+            break;
+        }
+        EXPECT_EQ(Screen().CurrentTick(), -1);
+        EXPECT_EQ(status.Text(), "count-in 4");
+        if (Screen().CurrentMetroTick() != last) {
+            last = Screen().CurrentMetroTick();
+            const int slot = last * multiplier;
+            counted.push_back({static_cast<double>(app.Engine().FrameCount() - 1) / 60.0, slot});
+            EXPECT_TRUE(LabelFlashing(slot)) << "slot " << slot;
+            EXPECT_FLOAT_EQ(LineX(), TamboroSceneActivator::tickSpace * static_cast<float>(slot));
+        }
+    }
+    app.RunFrames(3); // the bar's first notes
+    std::vector<const platform::NoteEvent*> leadIn;
+    for (std::size_t i = firstEvent; i < app.Audio().Events().size(); ++i) {
+        const platform::NoteEvent& event = app.Audio().Events()[i];
+        if (IsDrum(event.key)) {
+            break;
+        }
+        leadIn.push_back(&event);
+    }
+    ASSERT_EQ(leadIn.size(), static_cast<std::size_t>(clicks));
+    ASSERT_EQ(counted.size(), static_cast<std::size_t>(clicks));
+    for (int i = 0; i < clicks; ++i) {
+        const platform::NoteEvent& click = *leadIn[static_cast<std::size_t>(i)];
+        EXPECT_EQ(click.key, i == 0 ? kAccent : kClick) << "click " << i;
+        const double at = static_cast<double>(click.sample) / kRate;
+        const Count& count = counted[static_cast<std::size_t>(i)];
+        EXPECT_EQ(count.slot, 12 + i * multiplier);
+        EXPECT_GE(count.time - at, -1e-9) << "click " << i;
+        EXPECT_LE(count.time - at, 1.0 / 60.0 + 1e-9) << "click " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRate, LeadIn, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& rate) {
+                             return std::string(rate.param == 0   ? "Quarters"
+                                                : rate.param == 1 ? "Eighths"
+                                                                  : "Sixteenths");
+                         });
+
+// With count-in bars the lead-in beat comes first, then the bars count as before.
+TEST_F(PlayAlong, TheStatusLineCountsTheLeadInThenTheCountInBars) {
+    PracticeSettings practice = Settings().Practice();
+    practice.countInBars = 1;
+    Settings().UpdatePractice(practice);
+    app.OpenPlayAlong();
+    const platform::Label& status =
+        *ScreenControl("PracticeStatus").GetComponent<platform::Label>();
+    app.Tap(PlayButton().Object());
+    std::vector<std::string> said;
+    for (int frame = 0; frame < 60 * 6 && !Settings().IsTamboroPlaying(); ++frame) {
+        // (The frame of the tap may be drawn before the line is written.)
+        if (!status.Text().empty() && (said.empty() || said.back() != status.Text())) {
+            said.push_back(status.Text());
+        }
+        app.RunFrames(1);
+    }
+    app.RunFrames(1);
+    said.push_back(status.Text());
+    EXPECT_EQ(said, (std::vector<std::string>{"count-in 4", "count-in 1", "count-in 1 2",
+                                              "count-in 1 2 3", "count-in 1 2 3 4", ""}));
+}
+
+// The speed trainer's tempos count clicks, as the tempo drum does: at eighths the status
+// line names the eighth note, and the quarter tempo beside the rate follows the trainer.
+TEST_F(PlayAlong, TheTrainersStatusNamesTheClickingNote) {
+    PracticeSettings practice = Settings().Practice();
+    practice.trainerEnabled = true;
+    practice.trainerStartTempo = 80;
+    practice.trainerStep = 10;
+    practice.trainerEveryBars = 2;
+    practice.trainerTargetTempo = 100;
+    Settings().UpdatePractice(practice);
+    Settings().UpdateMetroStyle(1);
+    app.OpenPlayAlong();
+    const platform::Label& status =
+        *ScreenControl("PracticeStatus").GetComponent<platform::Label>();
+    app.Tap(PlayButton().Object());
+    for (int frame = 0; frame < 60 * 4 && !Settings().IsTamboroPlaying(); ++frame) {
+        app.RunFrames(1);
+    }
+    app.RunFrames(2);
+    EXPECT_EQ(status.Text(), "\u266a 80 \u2192 100 \u00b7 next step in 2 bars");
+    EXPECT_EQ(Screen().quarterTempoLabel->Text(), "\u2669 = 40");
+}
+
 // What is seen matches what is heard.
 struct Timing {
     int clicksPerMinute;
     int style;
+    bool swing = false;
 };
 
 void PrintTo(const Timing& timing, std::ostream* out) {
-    *out << timing.clicksPerMinute << " clicks/min, rate " << timing.style;
+    *out << timing.clicksPerMinute << " clicks/min, rate " << timing.style
+         << (timing.swing ? ", swing" : "");
+}
+
+// Where straight sixteenth `step` of a bar sounds, in sixteenths, when the off-beat eighth
+// falls at `swing` of the beat: the sixteenths between move to the middle of their halves.
+double SoundedStep(int step, double swing) {
+    const int beat = step / 4;
+    const double within[] = {0.0, swing / 2.0, swing, swing + (1.0 - swing) / 2.0};
+    return 4.0 * (beat + within[step % 4]);
 }
 
 class FlashTiming : public ::testing::TestWithParam<Timing> {};
@@ -441,6 +655,10 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
     SettingsManager& settings = *SettingsManager::Instance();
     settings.UpdateMetroSpeed(timing.clicksPerMinute);
     settings.UpdateMetroStyle(timing.style);
+    if (settings.IsDrumSwingEnabled() != timing.swing) {
+        settings.UpdateDrumSwing();
+    }
+    const double swing = timing.swing ? 2.0 / 3.0 : 0.5;
     app.OpenPlayAlong();
     TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
     const std::size_t firstEvent = app.Audio().Events().size();
@@ -454,18 +672,36 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
         int slot;
     };
     std::vector<Flash> flashes;
+    // The line's moves and the count chips of the clicks, as slots.
+    std::vector<Flash> lineMoves;
     int last = -1;
-    const int frames = static_cast<int>((9.0 * beatSeconds) * 60.0) + 2;
+    int lastClick = -1;
+    const int multiplier = 4 / divider;
+    const int frames = static_cast<int>((10.0 * beatSeconds) * 60.0) + 2;
     for (int frame = 0; frame < frames && flashes.size() < 32; ++frame) {
         app.RunFrames(1);
+        // The frame was computed when the audio had run this far.
+        const double seen = static_cast<double>(app.Engine().FrameCount() - 1) / 60.0;
         if (screen.CurrentTick() != last && screen.CurrentTick() >= 0) {
-            // The frame was computed when the audio had run this far.
-            flashes.push_back(
-                {static_cast<double>(app.Engine().FrameCount() - 1) / 60.0, screen.CurrentTick()});
+            flashes.push_back({seen, screen.CurrentTick()});
         }
         last = screen.CurrentTick();
+        const int click = screen.CurrentMetroTick();
+        if (click >= 0 && click != lastClick) {
+            const int slot = click * multiplier;
+            EXPECT_FLOAT_EQ(screen.metronomeLine->OffsetMin().x,
+                            TamboroSceneActivator::tickSpace * static_cast<float>(slot));
+            EXPECT_TRUE(
+                screen.verticalLines.at(static_cast<std::size_t>(slot))->animator->IsPlaying())
+                << "the chip of slot " << slot;
+            lineMoves.push_back({seen, slot});
+            lastClick = click;
+        }
     }
     ASSERT_EQ(flashes.size(), 32U);
+    // The lead-in's clicks come first, one per click of a beat.
+    ASSERT_GE(lineMoves.size(), static_cast<std::size_t>(divider));
+    lineMoves.erase(lineMoves.begin(), lineMoves.begin() + divider);
     for (std::size_t i = 0; i < flashes.size(); ++i) {
         EXPECT_EQ(flashes[i].slot, static_cast<int>(i % 16)) << "flash " << i;
     }
@@ -474,19 +710,37 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
         notes.push_back(&app.Audio().Events()[i]);
     }
     ASSERT_FALSE(notes.empty());
-    const double start = static_cast<double>(notes.front()->sample) / kRate;
+    // The first sound is the lead-in's accented click, one beat before the bar.
+    EXPECT_EQ(notes.front()->key, kAccent);
+    const double start = static_cast<double>(notes.front()->sample) / kRate + beatSeconds;
     int checked = 0;
     for (const platform::NoteEvent* note : notes) {
         const double at = static_cast<double>(note->sample) / kRate;
-        const long step = std::lround((at - start) / sixteenth);
-        if (step >= 32) {
+        if (at < start - 1e-4) {
+            continue; // the lead-in
+        }
+        int step = 0;
+        while (step < 32 && std::abs(start + SoundedStep(step, swing) * sixteenth - at) > 1e-4) {
+            ++step;
+        }
+        if (step == 32) {
+            EXPECT_GT(at, start + 7.9 * beatSeconds) << "key " << note->key << " off the grid";
             break;
         }
         const Flash& flash = flashes.at(static_cast<std::size_t>(step));
-        EXPECT_EQ(flash.slot, static_cast<int>(step % 16));
+        EXPECT_EQ(flash.slot, step % 16);
         EXPECT_GE(flash.time - at, -1e-9) << "key " << note->key << " at step " << step;
         EXPECT_LE(flash.time - at, 1.0 / 60.0 + 1e-9) << "key " << note->key << " at step " << step;
         ++checked;
+        if (IsClick(note->key)) {
+            // The line and the chip move with the click, as the notes flash with theirs.
+            ASSERT_EQ(step % multiplier, 0) << "a click between clicks";
+            const auto click = static_cast<std::size_t>(step / multiplier);
+            ASSERT_LT(click, lineMoves.size());
+            EXPECT_EQ(lineMoves[click].slot, step % 16);
+            EXPECT_GE(lineMoves[click].time - at, -1e-9) << "click at step " << step;
+            EXPECT_LE(lineMoves[click].time - at, 1.0 / 60.0 + 1e-9) << "click at step " << step;
+        }
     }
     EXPECT_GE(checked, 8);
 }
@@ -494,13 +748,15 @@ TEST_P(FlashTiming, EverySlotFlashesWithinOneFrameOfItsNotes) {
 std::string TimingName(const ::testing::TestParamInfo<Timing>& info) {
     static constexpr const char* styles[] = {"Quarters", "Eighths", "Sixteenths"};
     return std::to_string(info.param.clicksPerMinute) + "Clicks" +
-           styles[static_cast<std::size_t>(info.param.style)];
+           styles[static_cast<std::size_t>(info.param.style)] + (info.param.swing ? "Swung" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(TempoAndSubdivision, FlashTiming,
                          ::testing::Values(Timing{60, 0}, Timing{60, 1}, Timing{60, 2},
                                            Timing{120, 0}, Timing{120, 1}, Timing{120, 2},
-                                           Timing{200, 0}, Timing{200, 1}, Timing{200, 2}),
+                                           Timing{200, 0}, Timing{200, 1}, Timing{200, 2},
+                                           Timing{120, 0, true}, Timing{120, 1, true},
+                                           Timing{120, 2, true}, Timing{200, 1, true}),
                          TimingName);
 
 } // namespace

@@ -95,8 +95,9 @@ TEST_F(PracticeScriptTest, TheFlashesStartWithTheFirstBarAfterTheCountIn) {
             firstDrum = sample;
         }
     }
-    ASSERT_GE(clicks.size(), 9U);
-    EXPECT_EQ(firstDrum, clicks[8]);
+    // The lead-in beat's click, two bars of count-in clicks, then the drums with the bar.
+    ASSERT_GE(clicks.size(), 10U);
+    EXPECT_EQ(firstDrum, clicks[9]);
     const std::vector<std::int64_t> flashes = Column(ReadFile(out / "flashes.txt"));
     ASSERT_FALSE(flashes.empty());
     const double firstDrumFrame = static_cast<double>(firstDrum) / 48000.0 * 60.0;

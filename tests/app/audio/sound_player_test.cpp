@@ -1,4 +1,5 @@
 #include "app/audio/sound_player.h"
+#include "app/audio/swing_feel.h"
 #include "app/model/catalogue_loader.h"
 #include "app/profile/settings_manager.h"
 #include "app/scenes/global_logic_scene.h"
@@ -385,6 +386,58 @@ TEST_F(SoundPlayerTest, CountersNameTheSixteenthAndClickThatHaveStarted) {
         EXPECT_GT(checked, 300);
         logic->StopPlaying();
     }
+}
+
+// With swing the counters follow the notes where they sound: the off-beat eighth at two
+// thirds of the beat, the sixteenths between in the middle of their halves; a quarter
+// click still counts from its beat.
+TEST_F(SoundPlayerTest, SwungCountersNameTheSixteenthAndClickWhereTheySound) {
+    hub->UpdateDrumSwing();
+    ASSERT_TRUE(hub->IsDrumSwingEnabled());
+    const double swing = 2.0 / 3.0;
+    const double within[] = {0.0, swing / 2.0, swing, swing + (1.0 - swing) / 2.0, 1.0};
+    const auto sounds = [&within](int sixteenth) { return sixteenth / 4 + within[sixteenth % 4]; };
+    for (const int rate : {0, 1, 2}) {
+        SCOPED_TRACE(rate);
+        hub->UpdateMetroSpeed(97);
+        hub->UpdateMetroStyle(rate);
+        logic->PlayTamboro();
+        const int perClick = player->MultiplierForTick();
+        int checked = 0;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            Run(kFrame);
+            const double beat = audio->Clock().BeatTime();
+            if (!hub->IsTamboroPlaying()) {
+                continue;
+            }
+            const double inBar = std::fmod(beat, 4.0);
+            const int sixteenth = hub->BpmNoteCount();
+            EXPECT_LE(sounds(sixteenth), inBar + 1e-9) << "beat " << beat;
+            EXPECT_GT(sixteenth % 4 == 3 ? sixteenth / 4 + 1.0 : sounds(sixteenth + 1), inBar)
+                << "beat " << beat;
+            const int click = hub->BpmTickCount();
+            EXPECT_LE(sounds(click * perClick), inBar + 1e-9) << "beat " << beat;
+            ++checked;
+        }
+        EXPECT_GT(checked, 300);
+        logic->StopPlaying();
+    }
+}
+
+// SwungStepAt counts a step from the very position SwungStep placed it on, at every swing.
+TEST(SwungStepAt, CountsEachStepFromItsPlacedPosition) {
+    for (const double swing : {0.5, 0.6, 2.0 / 3.0, 0.75}) {
+        for (const int stepsPerBeat : {2, 4}) {
+            for (int step = 0; step < 64; ++step) {
+                const double placed = SwungStep(static_cast<float>(step), stepsPerBeat, swing);
+                EXPECT_EQ(SwungStepAt(placed, stepsPerBeat, swing), step)
+                    << swing << " " << stepsPerBeat << " step " << step;
+                EXPECT_EQ(SwungStepAt(std::nextafter(placed, -1.0), stepsPerBeat, swing), step - 1)
+                    << swing << " " << stepsPerBeat << " just before step " << step;
+            }
+        }
+    }
+    EXPECT_EQ(SwungStepAt(6.99, 1, 0.75), 6) << "one step per beat does not swing";
 }
 
 TEST_F(SoundPlayerTest, ShowingTheGlobalLogicWindowTurnsItsButtonsOn) {

@@ -200,15 +200,32 @@ TEST_F(PlayFaceTest, IndexZeroShowsElementZeroOfItsList) {
     EXPECT_EQ(OnsetsShown(*face.snares), 1);
 }
 
-TEST_F(PlayFaceTest, FlashNotesFlashesOneSlotOfTheThreeVoicesAndNoRest) {
-    face.UpdateNumber(0);
-    face.FlashNotes(2);
-    for (const platform::Ref<NoteGroup>& row : {face.hihats, face.snares, face.kicks}) {
-        for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(row->notes[slot]->animator->LastTrigger(), slot == 2 ? "Flash" : "")
+// The slot lights up behind its notes; the glyphs themselves are not flashed, so their ink
+// stays dark. A slot of rests stays dark too.
+TEST_F(PlayFaceTest, FlashNotesLightsASlotWithAStrokeAndLeavesTheInkAlone) {
+    face.isOdd = true;
+    face.UpdateNumber(4); // odd beat 5: hi-hat on slots 0 and 2, a snare on slot 0
+    for (int slot = 0; slot < 4; ++slot) {
+        face.FlashNotes(slot);
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(face.slotLights[static_cast<std::size_t>(slot)]->LastTrigger(),
+                  slot % 2 == 0 ? "Flash" : "")
+            << "slot " << slot;
+        for (const platform::Ref<NoteGroup>& row : {face.hihats, face.snares, face.kicks}) {
+            EXPECT_EQ(row->notes[static_cast<std::size_t>(slot)]->animator->LastTrigger(), "")
                 << row->Object().Name() << " slot " << slot;
         }
     }
+}
+
+TEST_F(PlayFaceTest, ASlotOutsideTheBeatIsLogged) {
+    face.UpdateNumber(0);
+    platform::LogCapture capture;
+    face.FlashNotes(4);
+    face.FlashNotes(-1);
+    EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "slot [4] is outside 0..3"));
+    EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "slot [-1] is outside 0..3"));
 }
 
 } // namespace

@@ -129,6 +129,11 @@ PlayFaceController& MakePlayFace(platform::SceneObject& parent, SpinnerType kind
     platform::SceneObject& root = parent.CreateChild("PlayFace");
     auto& face = root.AddComponent<PlayFaceController>();
     AddRows(face, root, kind);
+    for (std::size_t slot = 0; slot < face.slotLights.size(); ++slot) {
+        auto& light = root.CreateChild("SlotLight").AddComponent<platform::Animator>();
+        light.AddClip({"Flash", 0.15f, false, {}});
+        face.slotLights[slot] = light.SelfRef<platform::Animator>();
+    }
     return face;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -31,16 +32,22 @@ protected:
     PlayFaceController& Face(int quarter) {
         return *notation->playFaceControllers[static_cast<std::size_t>(quarter)];
     }
-    // Which glyphs of the bar got the flash trigger, as "quarter:row:slot".
+    // Which slots of the bar were lit, as "quarter:slot", and whether any glyph was
+    // flashed itself (its ink must stay dark).
     std::vector<std::string> Flashed() {
         std::vector<std::string> flashed;
         for (int quarter = 0; quarter < 4; ++quarter) {
             PlayFaceController& face = Face(quarter);
-            for (const platform::Ref<NoteGroup>& row : {face.hihats, face.snares, face.kicks}) {
-                for (int slot = 0; slot < 4; ++slot) {
-                    if (row->notes[slot]->animator->LastTrigger() == "Flash") {
-                        flashed.push_back(std::to_string(quarter) + ":" + row->Object().Name() +
-                                          ":" + std::to_string(slot));
+            for (int slot = 0; slot < 4; ++slot) {
+                if (face.slotLights[static_cast<std::size_t>(slot)]->LastTrigger() == "Flash") {
+                    flashed.push_back(std::to_string(quarter) + ":" + std::to_string(slot));
+                }
+                for (const platform::Ref<NoteGroup>& row : {face.hihats, face.snares, face.kicks}) {
+                    if (!row->notes[static_cast<std::size_t>(slot)]
+                             ->animator->LastTrigger()
+                             .empty()) {
+                        flashed.push_back("ink " + std::to_string(quarter) + ":" +
+                                          row->Object().Name() + ":" + std::to_string(slot));
                     }
                 }
             }
@@ -79,17 +86,18 @@ TEST_F(NoteControllerTest, RebuildingThrowsTheOldFacesAway) {
     EXPECT_EQ(OnsetsShown(*Face(0).hihats), 2);
 }
 
-TEST_F(NoteControllerTest, EachTickFlashesItsSlotOfItsFaceInEveryVoice) {
-    // Tick t is slot t % 4 of face t / 4: tick 5 is slot 1 of the second face, tick 6
-    // slot 2 of the second, tick 9 slot 1 of the third.
+TEST_F(NoteControllerTest, EachTickLightsItsSlotOfItsFaceWhenTheBeatStrikesThere) {
+    // Tick t is slot t % 4 of face t / 4. Beat k of a list has hi-hats on the bits of k + 1
+    // and odd beats a snare on slot 0, so the picks strike slots {0, 1}, {0}, {1, 2} and
+    // {0, 1} of the four quarters.
+    const std::vector<int> struck = {0, 1, 4, 9, 10, 12, 13};
     for (int tick = 0; tick < 16; ++tick) {
-        notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
+        notation->UpdateNotes(PickerSettings(2, 0, 5, 1));
         notation->FlashNoteAtTick(tick);
-        const std::string at = std::to_string(tick / 4);
-        const std::string slot = std::to_string(tick % 4);
-        EXPECT_EQ(Flashed(),
-                  (std::vector<std::string>{at + ":Hihats:" + slot, at + ":Snares:" + slot,
-                                            at + ":Kicks:" + slot}))
+        const bool strikes = std::find(struck.begin(), struck.end(), tick) != struck.end();
+        EXPECT_EQ(Flashed(), strikes ? std::vector<std::string>{std::to_string(tick / 4) + ":" +
+                                                                std::to_string(tick % 4)}
+                                     : std::vector<std::string>{})
             << "tick " << tick;
     }
 }

@@ -166,6 +166,36 @@ TEST_P(OnsetTimingTest, GatedBarsAreSilentAndTheOthersExact) {
     EXPECT_EQ(EventSamples(audio.Events()), expected);
 }
 
+// The lead-in plays the notes of the first beat once in the beat from -1, then the loops
+// play as the gate says; a note past the first beat is not part of it.
+TEST_P(OnsetTimingTest, TheLeadInPlaysTheFirstBeatOnceBeforeBeatZero) {
+    OfflineAudio audio(SyntheticKit(Rate()), Block());
+    StepSequencer& drums = *audio.Sequencer("drums");
+    LoadPattern(drums);
+    BarGate gate;
+    gate.leadIn = true;
+    gate.endBar = 1;
+    drums.SetGate(gate);
+    audio.Clock().SetTempo(Tempo());
+    audio.Clock().Reset();
+    audio.RenderFrames(ExpectedOnset(8.0, Tempo(), Rate()));
+    // Steps 0 and 3 of the pattern lie in its first beat.
+    std::vector<std::int64_t> expected = {ExpectedOnset(-1.0, Tempo(), Rate()),
+                                          ExpectedOnset(-0.25, Tempo(), Rate())};
+    for (const PatternNote& note : kPattern) {
+        expected.push_back(ExpectedOnset(note.step / 4.0, Tempo(), Rate()));
+    }
+    EXPECT_EQ(EventSamples(audio.Events()), expected);
+
+    // Without the lead-in the beat before 0 stays silent.
+    gate.leadIn = false;
+    drums.SetGate(gate);
+    audio.Clock().Reset();
+    const std::size_t before = audio.Events().size();
+    audio.RenderFrames(ExpectedOnset(-0.01, Tempo(), Rate()));
+    EXPECT_EQ(audio.Events().size(), before);
+}
+
 std::string TimingCaseName(const ::testing::TestParamInfo<OnsetTimingTest::ParamType>& info) {
     const auto [rate, block, tempo] = info.param;
     return std::to_string(rate) + "Hz_" + std::to_string(block) + "frames_" +
