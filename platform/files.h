@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,22 @@ std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
 /// Removes the temporary files that saves to `path` left behind when their process was
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);
+
+/// "<name>.tmp-<this process's id>-XXXXXX" with six random letters and digits: the name
+/// under which our writers keep a file until it is complete.
+std::string TemporaryFileName(std::string_view name);
+
+/// Removes the temporary files (TemporaryFileName) that writes into `folder` left behind
+/// when their process was killed: regular files of this user whose process no longer runs,
+/// of a name ending in one of `extensions` (".wav", say). Returns how many.
+std::size_t RemoveStaleTemporaryFilesIn(const std::filesystem::path& folder,
+                                        std::span<const std::string_view> extensions);
+
+/// Renames `from` to `to` unless something (a symbolic link included) is at `to` already;
+/// a file that appears there meanwhile is kept too. The fault says "it already exists"
+/// then.
+std::optional<FileFault> RenameWithoutReplacing(const std::filesystem::path& from,
+                                                const std::filesystem::path& to);
 
 /// Where the app's authored data (catalogue, kit map) was looked for, and where it was found.
 struct AssetsFolder {
