@@ -126,8 +126,19 @@ struct MovedAside {
     std::optional<FileFault> fault; ///< when newPath is empty
 };
 
-/// "$XDG_STATE_HOME/tamboro/<fileName>", else "~/.local/state/tamboro/<fileName>" with the
+/// The kinds of the user's folders the app uses.
+enum class UserFolder {
+    Config, ///< $XDG_CONFIG_HOME, else ~/.config
+    State,  ///< $XDG_STATE_HOME, else ~/.local/state
+    Music,  ///< $XDG_MUSIC_DIR, else ~/Music
+};
+
+/// The user's folder of that kind: the variable's value when it is an absolute path (a
+/// relative one is ignored, as the base-directory rules say), else the folder under the
 /// home from $HOME or, without it, from the user database; nothing when no home is known.
+std::optional<std::filesystem::path> UserFolderPath(UserFolder kind);
+
+/// "<the state folder>/tamboro/<fileName>" (UserFolderPath(UserFolder::State)).
 std::optional<std::filesystem::path> UserStateFile(std::string_view fileName);
 
 /// Renames `path` to "<path><suffix>", or to "<path><suffix>-2", "-3" ... when that name is
