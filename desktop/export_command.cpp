@@ -59,6 +59,9 @@ struct ExportJob {
     }
 };
 
+// The endings of the files an export writes, whatever --out is called.
+constexpr std::string_view EXPORT_ENDINGS[] = {".mid", ".musicxml", ".png", ".svg", ".wav"};
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tamboro export: %s\n", message.c_str());
     return 1;
@@ -211,6 +214,7 @@ int ExportWav(const ExportJob& job) {
         render.swing = job.options.swing;
     }
     render.out = job.options.out;
+    render.existing = job.Existing();
     return RunRender(render, job.shared);
 }
 
@@ -243,6 +247,12 @@ int RunExport(const ExportOptions& options, const SharedOptions& shared) {
         std::filesystem::exists(std::filesystem::symlink_status(options.out, ignored))) {
         return Fail("\"" + options.out + "\" already exists; --force replaces it");
     }
+    // Exports killed half-way (a WAV's temporary file holds up to minutes of audio) leave
+    // their temporary files: the next export into the folder removes them.
+    const std::filesystem::path out(options.out);
+    platform::RemoveStaleTemporaryFilesIn(out.has_parent_path() ? out.parent_path() : ".",
+                                          EXPORT_ENDINGS);
+    platform::RemoveStaleTemporaryFiles(out);
     const int bpm =
         options.bpm.value_or(static_cast<int>(std::trunc(content.variation->hearItBpm)));
     const ExportJob job{options, shared, content, *bar, *pickers, bpm};

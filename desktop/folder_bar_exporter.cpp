@@ -1,5 +1,7 @@
 #include "desktop/folder_bar_exporter.h"
 
+#include "platform/files.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -113,6 +115,21 @@ RunResult Run(const fs::path& program, const std::vector<std::string>& arguments
     return {ok, said};
 }
 
+// What the command said, as the app shows it: without the command's name, and without its
+// hints at command-line options, which the app has no way to give.
+std::string InAppReason(std::string said) {
+    constexpr std::string_view kProgram = "tamboro ";
+    constexpr std::string_view kForceHint = "; --force replaces it";
+    if (const std::size_t colon = said.find(": ");
+        said.starts_with(kProgram) && colon != std::string::npos) {
+        said.erase(0, colon + 2);
+    }
+    if (said.ends_with(kForceHint)) {
+        said.erase(said.size() - kForceHint.size());
+    }
+    return said;
+}
+
 std::string PickerText(const PickerSettings& pickers) {
     const auto quarters = pickers.QuarterArray();
     return fmt::format("{},{},{},{}", quarters[0], quarters[1], quarters[2], quarters[3]);
@@ -121,13 +138,11 @@ std::string PickerText(const PickerSettings& pickers) {
 } // namespace
 
 std::optional<fs::path> DefaultExportFolder() {
-    if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && *music != '\0') {
-        return fs::path(music) / "Tamboro";
+    const std::optional<fs::path> music = platform::UserFolderPath(platform::UserFolder::Music);
+    if (!music) {
+        return std::nullopt;
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return fs::path(home) / "Music" / "Tamboro";
-    }
-    return std::nullopt;
+    return *music / "Tamboro";
 }
 
 std::string ExportStem(const std::string& sku, const PickerSettings& pickers) {
@@ -180,7 +195,7 @@ std::string FolderBarExporter::ExportBar(const VariationData& variation,
         }
         const RunResult run = Run(program_, arguments);
         if (!run.ok) {
-            return "Export failed: " + run.said;
+            return "Export failed: " + InAppReason(run.said);
         }
     }
     return fmt::format("Saved {}.mid, .musicxml, .png, .svg and .wav in {}", *stem,

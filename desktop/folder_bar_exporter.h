@@ -13,8 +13,8 @@
 
 namespace tamboro::desktop {
 
-/// "$XDG_MUSIC_DIR/Tamboro" when that variable is set, else "~/Music/Tamboro"; nothing when
-/// neither it nor $HOME is set.
+/// "Tamboro" in the user's music folder: "$XDG_MUSIC_DIR/Tamboro" when that variable holds
+/// an absolute path, else "~/Music/Tamboro"; nothing when no home is known.
 std::optional<std::filesystem::path> DefaultExportFolder();
 
 /// The name of a bar's files without the extension: the variation's SKU made safe for a

@@ -293,8 +293,8 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
     }
     const bool notesRequested = NotesRequested(audio);
 
-    auto wav =
-        platform::WavStream::Open(options.out, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
+    auto wav = platform::WavStream::Open(options.out, 2, audio.SampleRate(),
+                                         platform::WavFormat::Pcm16, options.existing);
     if (!wav) {
         return Fail(wav.Error());
     }

@@ -3,6 +3,7 @@
 // `tamboro render` as a function, for the commands that write what it renders (export).
 
 #include "desktop/commands.h"
+#include "platform/files.h"
 
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct RenderOptions {
     int sampleRate = 48000;
     bool events = false;
     std::string out;
+    /// What becomes of a file at `out`: render replaces it, export without --force keeps
+    /// it, even one that appears while the bar renders.
+    platform::ExistingFile existing = platform::ExistingFile::Replace;
     // Practice tools (play mode).
     int countIn = 0;
     std::optional<int> swing;     ///< percent; turns "Swing Beat" on

@@ -92,7 +92,7 @@ private:
         const std::string_view text = arguments_[index];
         const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (fault != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-            return fmt::format("a number for {}, got '{}'", what, text);
+            return fmt::format("a number for {}, got '{}'", what, ShownInput(text));
         }
         return std::nullopt;
     }
@@ -104,7 +104,7 @@ private:
         if (seconds < 0.0 || (positive && seconds <= 0.0) || seconds > kMaxStepSeconds) {
             return fmt::format("SECONDS {} {} and at most {}, got {}",
                                positive ? "above" : "at least", 0, kMaxStepSeconds,
-                               arguments_[index]);
+                               ShownInput(arguments_[index]));
         }
         return std::nullopt;
     }
@@ -117,7 +117,7 @@ private:
         }
         if (fraction < 0.0 || fraction > 1.0) {
             return fmt::format("{} between 0 and 1 (a fraction of the screen {}), got {}", what, of,
-                               arguments_[index]);
+                               ShownInput(arguments_[index]));
         }
         value = static_cast<float>(fraction);
         return std::nullopt;
@@ -142,7 +142,7 @@ private:
             for (const std::string_view key : kScriptKeys) {
                 known += (known.empty() ? "" : ", ") + std::string(key);
             }
-            return fmt::format("a key name ({}), got '{}'", known, text);
+            return fmt::format("a key name ({}), got '{}'", known, ShownInput(text));
         }
         name = std::string(text);
         return std::nullopt;
@@ -150,14 +150,14 @@ private:
 
     std::optional<std::string> ShotName(std::string& name) const {
         const std::string_view text = arguments_[0];
-        const bool valid = text.front() != '.' && std::all_of(text.begin(), text.end(), [](char c) {
-                               return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
-                                      c == '-' || c == '_' || c == '.';
-                           });
-        if (!valid) {
+        if (text.size() > kMaxShotNameLength) {
+            return fmt::format("a shot NAME of at most {} characters, got {}", kMaxShotNameLength,
+                               text.size());
+        }
+        if (!IsShotName(text)) {
             return fmt::format("a shot NAME of letters, digits, '-', '_' and '.' (not starting "
                                "with '.'), got '{}'",
-                               text);
+                               ShownInput(text));
         }
         name = std::string(text);
         return std::nullopt;
@@ -210,6 +210,38 @@ std::optional<std::string> CheckFinger(const ScriptStep& step, bool& down) {
 
 } // namespace
 
+std::string ShownInput(std::string_view text, std::size_t most) {
+    std::size_t cut = std::min(text.size(), most);
+    // Never in the middle of a UTF-8 character.
+    while (cut < text.size() && cut > 0 &&
+           (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    std::string shown;
+    for (const char c : text.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20U || byte == 0x7FU) {
+            shown += fmt::format("\\x{:02x}", byte);
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else {
+            shown.push_back(c);
+        }
+    }
+    if (cut < text.size()) {
+        shown += fmt::format("... ({} bytes)", text.size());
+    }
+    return shown;
+}
+
+bool IsShotName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxShotNameLength && name.front() != '.' &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' ||
+                      c == '.';
+           });
+}
+
 ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) {
     ScriptParseResult result;
     bool fingerDown = false;
@@ -229,8 +261,9 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
         }
         auto fail = [&](const std::string& expected, std::string_view got = {}) {
             result.steps.clear();
-            result.error = fmt::format("{}:{}: expected {}{}", fileName, lineNumber, expected,
-                                       got.empty() ? "" : fmt::format(", got '{}'", got));
+            result.error = fmt::format(
+                "{}:{}: expected {}{}", ShownInput(fileName, std::string_view::npos), lineNumber,
+                expected, got.empty() ? "" : fmt::format(", got '{}'", ShownInput(got)));
             return result;
         };
         const StepForm* form = FindForm(words.front());
@@ -257,7 +290,8 @@ ScriptParseResult LoadScript(const std::filesystem::path& path) {
         platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
     if (content.kind != platform::FileContent::Kind::Read) {
         ScriptParseResult result;
-        result.error = fmt::format("{}: cannot be read as a script file", path.string());
+        result.error = fmt::format("{}: cannot be read as a script file",
+                                   ShownInput(path.string(), std::string_view::npos));
         if (content.fault) {
             result.error += fmt::format(" ({})", content.fault->reason);
         }

@@ -40,6 +40,20 @@ struct ScriptParseResult {
 /// Longest wait or drag a step may ask for, in seconds.
 inline constexpr double kMaxStepSeconds = 3600.0;
 
+/// The most bytes of one word of input an error line shows.
+inline constexpr std::size_t kMostShownInputBytes = 40;
+
+/// Text of a script as an error line shows it: control bytes and backslashes escaped
+/// ("\x1b", "\\"), and cut after `most` bytes, saying how long it is.
+std::string ShownInput(std::string_view text, std::size_t most = kMostShownInputBytes);
+
+/// Longest shot NAME: NAME.png and the temporary name it is written under fit in a folder.
+inline constexpr std::size_t kMaxShotNameLength = 200;
+
+/// Whether `name` may name a shot: letters, digits, '-', '_' and '.', not starting with
+/// '.', at most kMaxShotNameLength characters.
+bool IsShotName(std::string_view name);
+
 /// The keys a script can press.
 inline constexpr std::string_view kScriptKeys[] = {"back", "space", "enter"};
 

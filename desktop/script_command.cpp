@@ -52,7 +52,7 @@ int RunScriptCommand(const ScriptOptions& options, const SharedOptions& shared) 
         std::fprintf(stderr,
                      "tamboro script: expected --size WxH in pixels (each 1 to %d), got "
                      "\"%s\"\n",
-                     platform::Image::kMaxSide, options.size.c_str());
+                     platform::Image::kMaxSide, ShownInput(options.size).c_str());
         return kUsageError;
     }
     const ScriptParseResult script = LoadScript(options.file);

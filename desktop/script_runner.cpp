@@ -3,16 +3,19 @@
 #include "app/screens/tamboro_scene_activator.h"
 #include "desktop/app_session.h"
 #include "desktop/touch_feeder.h"
+#include "platform/files/run_folder.h"
 #include "platform/log.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
+#include "platform/sequencer/wav_stream.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fmt/format.h>
-#include <fstream>
 #include <optional>
-#include <system_error>
+#include <unistd.h>
 
 namespace tamboro::desktop {
 namespace {
@@ -25,14 +28,98 @@ std::uint64_t FramesFor(double seconds) {
     return static_cast<std::uint64_t>(std::llround(seconds * kScriptFramesPerSecond));
 }
 
-// Writes every log line to out/log.txt with the frame it was written in (0 before the
-// first frame); warnings and errors go to stderr as well.
+// The names of what a run writes besides its shots, and the endings of every file it
+// writes (for the temporary files a killed run left behind).
+constexpr const char* kLogName = "log.txt";
+constexpr const char* kAudioName = "audio.wav";
+constexpr const char* kEventsName = "events.txt";
+constexpr const char* kFlashesName = "flashes.txt";
+constexpr std::string_view kRunEndings[] = {".png", ".txt", ".wav"};
+// A previous run's log is read for the shots it wrote; a longer one is left unread.
+constexpr std::size_t kMaxPreviousLogBytes = std::size_t{64} << 20U;
+
+std::string SystemError() {
+    return std::strerror(errno);
+}
+
+// False with errno set when a write failed.
+bool WriteAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            errno = written == 0 ? EIO : errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A text file of the run, written as the run goes: buffered, every write checked, the
+// first failure kept for Close().
+class TextOutput {
+public:
+    TextOutput(platform::RunFolder& folder, const std::string& name) : path_(folder.Path() / name) {
+        const platform::RunFolder::NewFile created = folder.Create(name);
+        if (created.fault) {
+            error_ = created.fault->Describe();
+            return;
+        }
+        file_ = ::fdopen(created.descriptor, "w");
+        if (file_ == nullptr) {
+            error_ = fmt::format("opening {}: {}", path_.string(), SystemError());
+            ::close(created.descriptor);
+        }
+    }
+    ~TextOutput() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    TextOutput(const TextOutput&) = delete;
+    TextOutput& operator=(const TextOutput&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    void Write(std::string_view text) {
+        if (file_ != nullptr && error_.empty() &&
+            std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+            error_ = fmt::format("writing {}: {}", path_.string(), SystemError());
+        }
+    }
+    // Flushes the file to the disk and closes it; the first failure, else nothing.
+    std::optional<std::string> Close() {
+        if (file_ == nullptr) {
+            return error_.empty() ? std::nullopt : std::optional<std::string>(error_);
+        }
+        FILE* file = std::exchange(file_, nullptr);
+        const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+        const int flushError = errno;
+        const bool closed = std::fclose(file) == 0;
+        if (error_.empty() && (!flushed || !closed)) {
+            error_ = fmt::format("writing {}: {}", path_.string(),
+                                 std::strerror(flushed ? errno : flushError));
+        }
+        return error_.empty() ? std::nullopt : std::optional<std::string>(error_);
+    }
+
+private:
+    std::filesystem::path path_;
+    FILE* file_ = nullptr;
+    std::string error_;
+};
+
+// Writes every log line to the run's log.txt with the frame it was written in (0 before
+// the first frame); warnings and errors go to stderr as well.
 class FrameLog {
 public:
-    explicit FrameLog(const std::filesystem::path& path) : file_(path) {
+    explicit FrameLog(platform::RunFolder& folder) : file_(folder, kLogName) {
         previous_ = platform::Log::SetSink([this](platform::LogLevel level, std::string_view text) {
             const std::uint64_t frame = engine_ != nullptr ? engine_->FrameCount() : 0;
-            file_ << fmt::format("frame {} [{}] {}\n", frame, platform::LogLevelName(level), text);
+            file_.Write(
+                fmt::format("frame {} [{}] {}\n", frame, platform::LogLevelName(level), text));
             if (level != platform::LogLevel::Info) {
                 std::fprintf(stderr, "[%s] %.*s\n", platform::LogLevelName(level).data(),
                              static_cast<int>(text.size()), text.data());
@@ -43,18 +130,36 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    bool IsOpen() const { return file_.is_open(); }
+    bool IsOpen() const { return file_.IsOpen(); }
     void Follow(const platform::Engine& engine) { engine_ = &engine; }
-    bool Close() {
-        file_.close();
-        return !file_.fail();
-    }
+    // Later lines go nowhere.
+    std::optional<std::string> Close() { return file_.Close(); }
 
 private:
-    std::ofstream file_;
+    TextOutput file_;
     const platform::Engine* engine_ = nullptr;
     platform::LogSink previous_;
 };
+
+// The shots a previous run's log says it wrote, as file names.
+std::vector<std::string> ShotsOfLog(std::string_view log) {
+    constexpr std::string_view kShot = "] Shot \"";
+    constexpr std::string_view kWritten = "\" written to ";
+    std::vector<std::string> shots;
+    for (std::size_t at = log.find(kShot); at != std::string_view::npos;
+         at = log.find(kShot, at + 1)) {
+        const std::size_t start = at + kShot.size();
+        const std::size_t end = log.find('"', start);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const std::string_view name = log.substr(start, end - start);
+        if (IsShotName(name) && log.substr(end).starts_with(kWritten)) {
+            shots.push_back(std::string(name) + ".png");
+        }
+    }
+    return shots;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kCommand, message.c_str());
@@ -63,8 +168,10 @@ int Fail(const std::string& message) {
 
 class ScriptRun {
 public:
-    ScriptRun(AppSession& session, const ScriptRunOptions& options, platform::Image& image)
-        : engine_(session.Engine()), audio_(*session.Offline()), options_(options), image_(image) {}
+    ScriptRun(AppSession& session, const ScriptRunOptions& options, platform::Image& image,
+              platform::RunFolder& folder)
+        : engine_(session.Engine()), audio_(*session.Offline()), options_(options), image_(image),
+          folder_(folder), events_(folder, kEventsName), flashes_(folder, kFlashesName) {}
 
     // Runs the steps; the status of a failed shot, else nothing.
     std::optional<int> Run(const std::vector<ScriptStep>& steps) {
@@ -82,11 +189,23 @@ public:
     }
 
     int Shots() const { return shots_; }
-    struct Flash {
-        std::uint64_t frame;
-        int slot;
-    };
-    const std::vector<Flash>& Flashes() const { return flashes_; }
+    const std::vector<std::string>& ShotFiles() const { return shotFiles_; }
+
+    // Writes the note starts of the frames run so far, and forgets them.
+    void WriteEvents() {
+        for (const platform::NoteEvent& event : audio_.Events()) {
+            events_.Write(fmt::format("{} {} {:.3f}\n", event.sample, event.key, event.velocity));
+        }
+        audio_.ClearEvents();
+    }
+
+    // Completes events.txt and flashes.txt; the first failure, else nothing.
+    std::optional<std::string> CloseOutputs() {
+        WriteEvents();
+        std::optional<std::string> events = events_.Close();
+        std::optional<std::string> flashes = flashes_.Close();
+        return events ? events : flashes;
+    }
 
 private:
     std::optional<int> RunStep(const ScriptStep& step) {
@@ -163,6 +282,7 @@ private:
             engine_.Tick(kFrameSeconds);
             NoteFlashes();
             audio_.AdvanceSeconds(kFrameSeconds);
+            WriteEvents();
         }
     }
 
@@ -171,17 +291,32 @@ private:
         const TamboroSceneActivator* screen = TamboroSceneActivator::Instance();
         const int tick = screen != nullptr ? screen->CurrentTick() : -1;
         if (tick != lastTick_ && tick >= 0) {
-            flashes_.push_back({engine_.FrameCount(), tick});
+            flashes_.Write(fmt::format("{} {}\n", engine_.FrameCount(), tick));
         }
         lastTick_ = tick;
     }
 
     std::optional<int> Shot(const std::string& name) {
         renderer_.RenderFrame(engine_, image_);
-        const std::filesystem::path path = options_.out / (name + ".png");
-        if (const platform::ImageIoStatus written = image_.WritePng(path.string()); !written.Ok()) {
-            return Fail(written.error);
+        const std::string file = name + ".png";
+        const std::filesystem::path path = options_.out / file;
+        std::string error;
+        const std::optional<std::string> encoded = image_.EncodePng(0, error);
+        if (!encoded) {
+            return Fail(fmt::format("cannot write PNG [{}]: {}", path.string(), error));
         }
+        const platform::RunFolder::NewFile created = folder_.Create(file);
+        if (created.fault) {
+            return Fail(
+                fmt::format("cannot write PNG [{}]: {}", path.string(), created.fault->Describe()));
+        }
+        const bool written = WriteAll(created.descriptor, *encoded);
+        const std::string reason = SystemError();
+        if (::close(created.descriptor) != 0 || !written) {
+            return Fail(fmt::format("cannot write PNG [{}]: {}", path.string(),
+                                    written ? SystemError() : reason));
+        }
+        shotFiles_.push_back(file);
         ++shots_;
         platform::Log::Info(fmt::format("Shot \"{}\" written to {}", name, path.string()));
         return std::nullopt;
@@ -191,60 +326,82 @@ private:
     platform::OfflineAudio& audio_;
     const ScriptRunOptions& options_;
     platform::Image& image_;
+    platform::RunFolder& folder_;
+    TextOutput events_;
+    TextOutput flashes_;
     TouchFeeder feeder_;
     platform::FrameRenderer renderer_;
     glm::vec2 lastPosition_{0.0f};
     int shots_ = 0;
+    std::vector<std::string> shotFiles_;
     int lastTick_ = -1;
-    std::vector<Flash> flashes_;
 };
 
-std::optional<int> WriteEvents(const std::filesystem::path& path,
-                               const std::vector<platform::NoteEvent>& events) {
-    std::ofstream file(path);
-    for (const platform::NoteEvent& event : events) {
-        file << fmt::format("{} {} {:.3f}\n", event.sample, event.key, event.velocity);
+// Streams everything the app plays into the run's audio.wav.
+class AudioOutputFile {
+public:
+    AudioOutputFile(platform::RunFolder& folder, platform::OfflineAudio& audio) : audio_(audio) {
+        const std::string path = (folder.Path() / kAudioName).string();
+        const platform::RunFolder::NewFile created = folder.Create(kAudioName);
+        if (created.fault) {
+            status_ = platform::AudioError{created.fault->Describe()};
+            return;
+        }
+        auto opened = platform::WavStream::OnDescriptor(
+            created.descriptor, path, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
+        if (!opened) {
+            status_ = platform::AudioError{opened.Error()};
+            return;
+        }
+        wav_ = std::move(opened.Value());
+        // Written as it is rendered, never held: the run's memory stays flat in its length.
+        audio_.KeepAudio(false);
+        audio_.SetBlockSink([this](std::span<const float> block) {
+            if (status_) {
+                status_ = wav_->Write(block);
+            }
+        });
     }
-    file.close();
-    if (file.fail()) {
-        return Fail("cannot write " + path.string());
-    }
-    return std::nullopt;
-}
+    ~AudioOutputFile() { audio_.SetBlockSink({}); }
+    AudioOutputFile(const AudioOutputFile&) = delete;
+    AudioOutputFile& operator=(const AudioOutputFile&) = delete;
 
-std::optional<int> WriteFlashes(const std::filesystem::path& path,
-                                const std::vector<ScriptRun::Flash>& flashes) {
-    std::ofstream file(path);
-    for (const ScriptRun::Flash& flash : flashes) {
-        file << fmt::format("{} {}\n", flash.frame, flash.slot);
+    // Completes the file; the first failure, else nothing.
+    std::optional<std::string> Close() {
+        audio_.SetBlockSink({});
+        if (status_ && wav_ != nullptr) {
+            status_ = wav_->Commit();
+        }
+        return status_ ? std::nullopt : std::optional<std::string>(status_.Error());
     }
-    file.close();
-    if (file.fail()) {
-        return Fail("cannot write " + path.string());
-    }
-    return std::nullopt;
-}
+
+private:
+    platform::OfflineAudio& audio_;
+    std::unique_ptr<platform::WavStream> wav_;
+    platform::AudioStatus status_ = platform::AudioOk();
+};
 
 } // namespace
 
 ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunOptions& options,
                           const SharedOptions& shared) {
     ScriptRunReport report;
-    std::error_code error;
-    std::filesystem::create_directories(options.out, error);
-    if (error) {
-        report.status = Fail(
-            fmt::format("cannot make the folder {} ({})", options.out.string(), error.message()));
+    // Every output is written under a temporary name and named only once the run is over:
+    // a run that fails leaves the previous run's files as they were.
+    platform::RunFolder::Opened opened = platform::RunFolder::Open(options.out, kRunEndings);
+    if (!opened.folder) {
+        report.status = Fail(opened.fault->Describe());
         return report;
     }
+    platform::RunFolder& folder = *opened.folder;
     platform::ImageResult made = platform::Image::Create(options.size.width, options.size.height);
     if (!made.image) {
         report.status = Fail(made.error);
         return report;
     }
-    FrameLog log(options.out / "log.txt");
+    FrameLog log(folder);
     if (!log.IsOpen()) {
-        report.status = Fail("cannot write " + (options.out / "log.txt").string());
+        report.status = Fail(log.Close().value_or("cannot write " + std::string(kLogName)));
         return report;
     }
 
@@ -264,8 +421,9 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         return report;
     }
     log.Follow(session->Engine());
+    AudioOutputFile audio(folder, *session->Offline());
 
-    ScriptRun run(*session, options, *made.image);
+    ScriptRun run(*session, options, *made.image, folder);
     const std::optional<int> failed = run.Run(steps);
     report.frames = session->Engine().FrameCount();
     report.shots = run.Shots();
@@ -273,24 +431,17 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         report.status = *failed;
         return report;
     }
-
-    platform::OfflineAudio& audio = *session->Offline();
-    if (const platform::AudioStatus written =
-            audio.WriteWav((options.out / "audio.wav").string(), platform::WavFormat::Pcm16);
-        !written) {
-        report.status = Fail(written.Error());
-        return report;
+    for (std::optional<std::string> fault : {audio.Close(), run.CloseOutputs(), log.Close()}) {
+        if (fault) {
+            report.status = Fail(*fault);
+            return report;
+        }
     }
-    if (const auto failedEvents = WriteEvents(options.out / "events.txt", audio.Events())) {
-        report.status = *failedEvents;
-        return report;
-    }
-    if (const auto failedFlashes = WriteFlashes(options.out / "flashes.txt", run.Flashes())) {
-        report.status = *failedFlashes;
-        return report;
-    }
-    if (!log.Close()) {
-        report.status = Fail("cannot write " + (options.out / "log.txt").string());
+    // The previous run's shots go with it; its other files are replaced.
+    const std::vector<std::string> previousShots =
+        ShotsOfLog(folder.ReadOwnFile(kLogName, kMaxPreviousLogBytes).value_or(""));
+    if (const std::optional<platform::FileFault> fault = folder.Commit(previousShots)) {
+        report.status = Fail(fault->Describe());
     }
     return report;
 }

@@ -30,7 +30,10 @@ struct ScriptRunReport {
 /// out/events.txt ("sample key velocity" per note start) and out/flashes.txt ("frame slot"
 /// each time the play-along screen flashes the notes of a sixteenth slot; frame f is
 /// computed when the audio has run (f − 1) / 60 s). The run stops early when the
-/// app quits. Status 0; 1 when the app cannot start or an output cannot be written (one
+/// app quits. Every file gets its name only when the whole run is written, and the
+/// previous run's shots are removed then, so the folder holds one run; a run that fails
+/// leaves the previous one as it was. The folder must be the user's own, and no link in it
+/// is followed. Status 0; 1 when the app cannot start or an output cannot be written (one
 /// line on stderr).
 ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunOptions& options,
                           const SharedOptions& shared);

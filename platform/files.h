@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,22 @@ std::optional<FileFault> WriteOutputFile(const std::filesystem::path& path,
 /// killed: those of WriteFileAtomically whose process no longer runs. Returns how many.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
+/// "<name>.tmp-<this process's id>-XXXXXX" with six random letters and digits: the name
+/// under which our writers keep a file until it is complete.
+std::string TemporaryFileName(std::string_view name);
+
+/// Removes the temporary files (TemporaryFileName) that writes into `folder` left behind
+/// when their process was killed: regular files of this user whose process no longer runs,
+/// of a name ending in one of `extensions` (".wav", say). Returns how many.
+std::size_t RemoveStaleTemporaryFilesIn(const std::filesystem::path& folder,
+                                        std::span<const std::string_view> extensions);
+
+/// Renames `from` to `to` unless something (a symbolic link included) is at `to` already;
+/// a file that appears there meanwhile is kept too. The fault says "it already exists"
+/// then.
+std::optional<FileFault> RenameWithoutReplacing(const std::filesystem::path& from,
+                                                const std::filesystem::path& to);
+
 /// Where the app's authored data (catalogue, kit map) was looked for, and where it was found.
 struct AssetsFolder {
     std::optional<std::filesystem::path> found;
@@ -109,8 +126,19 @@ struct MovedAside {
     std::optional<FileFault> fault; ///< when newPath is empty
 };
 
-/// "$XDG_STATE_HOME/tamboro/<fileName>", else "~/.local/state/tamboro/<fileName>" with the
+/// The kinds of the user's folders the app uses.
+enum class UserFolder {
+    Config, ///< $XDG_CONFIG_HOME, else ~/.config
+    State,  ///< $XDG_STATE_HOME, else ~/.local/state
+    Music,  ///< $XDG_MUSIC_DIR, else ~/Music
+};
+
+/// The user's folder of that kind: the variable's value when it is an absolute path (a
+/// relative one is ignored, as the base-directory rules say), else the folder under the
 /// home from $HOME or, without it, from the user database; nothing when no home is known.
+std::optional<std::filesystem::path> UserFolderPath(UserFolder kind);
+
+/// "<the state folder>/tamboro/<fileName>" (UserFolderPath(UserFolder::State)).
 std::optional<std::filesystem::path> UserStateFile(std::string_view fileName);
 
 /// An exclusive lock on a record that one program at a time may have open (the player

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -438,6 +439,52 @@ std::optional<FileFault> WriteOutputFile(const fs::path& path, std::string_view 
         return AlreadyThere(path);
     }
     return ReplaceAtomically(path, content, MissingFolder::Refuse, DefaultFileMode(), existing);
+}
+
+std::string TemporaryFileName(std::string_view name) {
+    constexpr std::string_view kCharacters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> pick(0, kCharacters.size() - 1);
+    std::string suffix(6, '\0');
+    for (char& c : suffix) {
+        c = kCharacters[pick(random)];
+    }
+    return fmt::format("{}.tmp-{}-{}", name, ::getpid(), suffix);
+}
+
+std::size_t RemoveStaleTemporaryFilesIn(const fs::path& folder,
+                                        std::span<const std::string_view> extensions) {
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    std::size_t removed = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const std::size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos) {
+            continue;
+        }
+        const std::string_view base = std::string_view(name).substr(0, mark);
+        const TemporaryName parsed = ParseTemporaryName(name, base);
+        const bool ours = std::ranges::any_of(
+            extensions, [base](std::string_view extension) { return base.ends_with(extension); });
+        struct stat info {};
+        if (!ours || !parsed.matches || !parsed.owner || IsRunning(*parsed.owner) ||
+            ::lstat(entries->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid()) {
+            continue;
+        }
+        removed += ::unlink(entries->path().c_str()) == 0 ? 1 : 0;
+    }
+    return removed;
+}
+
+std::optional<FileFault> RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (RenameNoReplace(from, to)) {
+        return std::nullopt;
+    }
+    const int error = errno;
+    return AlreadyThereOr(error, from, to);
 }
 
 std::size_t RemoveStaleTemporaryFiles(const fs::path& path) {

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fmt/format.h>
-#include <random>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,17 +63,12 @@ std::string SystemError() {
     return std::strerror(errno);
 }
 
-std::string TemporaryName(const std::string& path, std::mt19937_64& random) {
-    return fmt::format("{}.tmp-{}-{:016x}", path, getpid(), random());
-}
-
 /// Creates the temporary file beside `path` with the permissions a new file would get.
 int CreateTemporary(const std::string& path, std::string& temporaryPath) {
-    std::mt19937_64 random(std::random_device{}());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        temporaryPath = TemporaryName(path, random);
+        temporaryPath = TemporaryFileName(path);
         const int descriptor =
-            open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) {
             return descriptor;
         }
@@ -112,14 +106,21 @@ void SyncFolderOf(const std::string& path) {
 } // namespace
 
 AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path, int channels,
-                                                        int sampleRate, WavFormat format) {
+                                                        int sampleRate, WavFormat format,
+                                                        ExistingFile existing) {
     if (channels < 1 || sampleRate < 1) {
         return AudioError{
             fmt::format("{}: expected at least one channel at a positive rate", path)};
     }
-    // A link is followed, so the file it names gets the render and the link stays.
     std::error_code ignored;
-    const std::string target = FollowLinks(path);
+    if (existing == ExistingFile::Keep &&
+        std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+        return AudioError{
+            fmt::format("{}: expected a new WAV file, found one already there", path)};
+    }
+    // When replacing, a link is followed, so the file it names gets the render and the link
+    // stays.
+    const std::string target = existing == ExistingFile::Keep ? path : FollowLinks(path);
     const std::filesystem::file_status status = std::filesystem::status(target, ignored);
     if (std::filesystem::is_directory(status)) {
         return AudioError{fmt::format("{}: expected a writable WAV file, found a folder", path)};
@@ -137,26 +138,49 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
         return AudioError{
             fmt::format("{}: expected a writable WAV file ({})", path, SystemError())};
     }
+    const Naming naming = existing == ExistingFile::Keep ? Naming::NoReplace : Naming::Replace;
+    // Owned from here on: a failure below removes the temporary file.
+    return Start(std::make_unique<WavStream>(Opened{}, target, std::move(temporaryPath), naming,
+                                             channels, format, std::move(handles)),
+                 sampleRate);
+}
+
+AudioResult<std::unique_ptr<WavStream>> WavStream::OnDescriptor(int descriptor,
+                                                                const std::string& path,
+                                                                int channels, int sampleRate,
+                                                                WavFormat format) {
+    auto handles = std::make_unique<Handles>();
+    handles->descriptor = descriptor;
+    auto stream = std::make_unique<WavStream>(Opened{}, path, std::string(), Naming::Caller,
+                                              channels, format, std::move(handles));
+    if (channels < 1 || sampleRate < 1) {
+        return AudioError{
+            fmt::format("{}: expected at least one channel at a positive rate", path)};
+    }
+    return Start(std::move(stream), sampleRate);
+}
+
+AudioResult<std::unique_ptr<WavStream>> WavStream::Start(std::unique_ptr<WavStream> stream,
+                                                         int sampleRate) {
     SF_INFO info{};
     info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    handles->bytesPerFrame = channels * (format == WavFormat::Pcm16 ? 2 : 4);
-    handles->file = sf_open_fd(handles->descriptor, SFM_WRITE, &info, SF_FALSE);
-    // Owned from here on: a failure below removes the temporary file.
-    auto stream = std::make_unique<WavStream>(Opened{}, target, std::move(temporaryPath), channels,
-                                              format, std::move(handles));
-    if (stream->handles_->file == nullptr) {
-        return AudioError{
-            fmt::format("{}: expected a writable WAV file ({})", path, sf_strerror(nullptr))};
+    info.channels = stream->channels_;
+    const bool pcm = stream->format_ == WavFormat::Pcm16;
+    info.format = SF_FORMAT_WAV | (pcm ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
+    Handles& handles = *stream->handles_;
+    handles.bytesPerFrame = stream->channels_ * (pcm ? 2 : 4);
+    handles.file = sf_open_fd(handles.descriptor, SFM_WRITE, &info, SF_FALSE);
+    if (handles.file == nullptr) {
+        return AudioError{fmt::format("{}: expected a writable WAV file ({})", stream->path_,
+                                      sf_strerror(nullptr))};
     }
     return stream;
 }
 
-WavStream::WavStream(Opened /*key*/, std::string path, std::string temporaryPath, int channels,
-                     WavFormat format, std::unique_ptr<Handles> handles)
-    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), channels_(channels),
-      format_(format), handles_(std::move(handles)) {
+WavStream::WavStream(Opened /*key*/, std::string path, std::string temporaryPath, Naming naming,
+                     int channels, WavFormat format, std::unique_ptr<Handles> handles)
+    : path_(std::move(path)), temporaryPath_(std::move(temporaryPath)), naming_(naming),
+      channels_(channels), format_(format), handles_(std::move(handles)) {
     (format_ == WavFormat::Pcm16 ? pendingPcm_.reserve(kPendingSamples)
                                  : pendingFloat_.reserve(kPendingSamples));
 }
@@ -175,7 +199,9 @@ void WavStream::Discard() {
     if (handles_->descriptor >= 0) {
         close(handles_->descriptor);
         handles_->descriptor = -1;
-        unlink(temporaryPath_.c_str());
+        if (naming_ != Naming::Caller) {
+            unlink(temporaryPath_.c_str());
+        }
     }
 }
 
@@ -270,17 +296,39 @@ AudioStatus WavStream::Commit() {
     const int descriptor = handles_->descriptor;
     handles_->descriptor = -1;
     if (close(descriptor) != 0) {
-        unlink(temporaryPath_.c_str());
+        if (naming_ != Naming::Caller) {
+            unlink(temporaryPath_.c_str());
+        }
         return Failed(fmt::format("{}: expected to close the WAV file ({})", path_, SystemError()));
     }
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        const std::string reason = SystemError();
-        unlink(temporaryPath_.c_str());
-        return Failed(
-            fmt::format("{}: expected to rename {} to it ({})", path_, temporaryPath_, reason));
+    if (AudioStatus named = GiveName(); !named) {
+        return named;
+    }
+    committed_ = true;
+    return AudioOk();
+}
+
+AudioStatus WavStream::GiveName() {
+    switch (naming_) {
+    case Naming::Caller:
+        return AudioOk();
+    case Naming::Replace:
+        if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+            const std::string reason = SystemError();
+            unlink(temporaryPath_.c_str());
+            return Failed(
+                fmt::format("{}: expected to rename {} to it ({})", path_, temporaryPath_, reason));
+        }
+        break;
+    case Naming::NoReplace:
+        // A file that appeared at the path during the render is kept.
+        if (const std::optional<FileFault> fault = RenameWithoutReplacing(temporaryPath_, path_)) {
+            unlink(temporaryPath_.c_str());
+            return Failed(fmt::format("{}: expected a new WAV file ({})", path_, fault->reason));
+        }
+        break;
     }
     SyncFolderOf(path_);
-    committed_ = true;
     return AudioOk();
 }
 

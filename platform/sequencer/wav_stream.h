@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files.h"
 #include "platform/sequencer/audio_result.h"
 #include "platform/sequencer/wav_writer.h"
 
@@ -12,12 +13,14 @@
 namespace tamboro::platform {
 
 /// A WAV file written block by block that appears under its name only when complete.
-/// The samples go to a temporary file beside the target ("out.wav.tmp-<pid>-<random>");
+/// The samples go to a temporary file beside the target ("out.wav.tmp-<pid>-XXXXXX");
 /// Commit() completes the header, flushes the file to the disk and renames it. Every write
 /// is checked, and dropping the stream without a successful Commit() removes the
 /// temporary file, so a render cut short (a full disk, an error, an exception) never
-/// leaves a WAV that looks valid. A symbolic link is followed (its target gets the file);
-/// a folder, a device or a pipe at the path is refused.
+/// leaves a WAV that looks valid. With ExistingFile::Replace a symbolic link is followed
+/// (its target gets the file); with ExistingFile::Keep nothing already at the path, nor
+/// anything that appears there during the render, is replaced. A folder, a device or a
+/// pipe at the path is refused.
 /// @code
 ///   auto wav = WavStream::Open("bar.wav", 2, 48000, WavFormat::Pcm16);
 ///   if (!wav) { return wav.Error(); }
@@ -26,17 +29,31 @@ namespace tamboro::platform {
 /// @endcode
 class WavStream {
 public:
-    static AudioResult<std::unique_ptr<WavStream>> Open(const std::string& path, int channels,
-                                                        int sampleRate, WavFormat format);
+    static AudioResult<std::unique_ptr<WavStream>>
+    Open(const std::string& path, int channels, int sampleRate, WavFormat format,
+         ExistingFile existing = ExistingFile::Replace);
+    /// A stream into a file the caller has opened (`descriptor`, which the stream takes)
+    /// and names itself: Commit() completes and closes the file, renames nothing, and a
+    /// stream dropped uncommitted leaves the file to the caller. `path` names it in errors.
+    static AudioResult<std::unique_ptr<WavStream>> OnDescriptor(int descriptor,
+                                                                const std::string& path,
+                                                                int channels, int sampleRate,
+                                                                WavFormat format);
     ~WavStream();
+    /// How Commit() gives the file its name.
+    enum class Naming {
+        Replace,   ///< renamed over what is at the path
+        NoReplace, ///< renamed only when nothing is at the path
+        Caller,    ///< not renamed: the caller names the file
+    };
     /// Only Open() can name this: it makes a stream for a temporary file it has opened.
     class Opened {
         friend class WavStream;
         Opened() = default;
     };
     struct Handles; ///< the open temporary file (defined in the .cpp)
-    WavStream(Opened, std::string path, std::string temporaryPath, int channels, WavFormat format,
-              std::unique_ptr<Handles> handles);
+    WavStream(Opened, std::string path, std::string temporaryPath, Naming naming, int channels,
+              WavFormat format, std::unique_ptr<Handles> handles);
 
     WavStream(const WavStream&) = delete;
     WavStream& operator=(const WavStream&) = delete;
@@ -52,12 +69,16 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    static AudioResult<std::unique_ptr<WavStream>> Start(std::unique_ptr<WavStream> stream,
+                                                         int sampleRate);
     AudioStatus Failed(std::string message);
     AudioStatus FlushPending();
+    AudioStatus GiveName();
     void Discard();
 
     std::string path_;
-    std::string temporaryPath_;
+    std::string temporaryPath_; ///< empty when the caller names the file
+    Naming naming_;
     int channels_;
     WavFormat format_;
     std::unique_ptr<Handles> handles_;

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -103,6 +104,62 @@ TEST_F(ExportCommand, AFileIsNeverReplacedWithoutForce) {
     ASSERT_EQ(forced.status, 0) << forced.Describe();
     EXPECT_EQ(ReadFile(out).substr(0, 4), "MThd");
     EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"taken.mid"});
+}
+
+// A file that appears under --out while the WAV renders is kept: the render is named with
+// a rename that never replaces.
+TEST_F(ExportCommand, AWavNeverReplacesAFileThatAppearsDuringItsRender) {
+    const std::filesystem::path out = Out("bar.wav");
+    const std::filesystem::path errors = Out("errors.txt");
+    FILE* running = popen(("'" + std::string(TAMBORO_BINARY) +
+                           "' export --variation RFV01 --format wav --bars 64 --bpm 40 --out '" +
+                           out.string() + "' 2>'" + errors.string() + "'")
+                              .c_str(),
+                          "r");
+    ASSERT_NE(running, nullptr);
+    // Once the render has begun (its temporary file is there), the name is taken.
+    const auto rendering = [&] {
+        const std::vector<std::string> names = FolderNames(Folder());
+        return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+            return name.starts_with("bar.wav.tmp-");
+        });
+    };
+    for (int wait = 0; wait < 3000 && !rendering(); ++wait) {
+        ::usleep(10000);
+    }
+    EXPECT_TRUE(rendering());
+    WriteFile(out, "theirs");
+    const int status = pclose(running);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(errors), "tamboro render: " + out.string() +
+                                    ": expected a new WAV file (it already exists)\n");
+    EXPECT_EQ(ReadFile(out), "theirs");
+    EXPECT_EQ(FolderNames(Folder()), (std::vector<std::string>{"bar.wav", "errors.txt"}));
+}
+
+// The temporary files of exports killed half-way are removed by the next export into the
+// folder: those of our export formats whose process is gone, nothing else.
+TEST_F(ExportCommand, TheNextExportRemovesTheTemporaryFilesOfKilledOnes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0); // its id now names no process
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(::getppid());
+    for (const std::string& name :
+         {"a.wav.tmp-" + gone + "-Ab3De9", "b.mid.tmp-" + gone + "-Ab3De9",
+          "c.svg.tmp-" + running + "-Ab3De9", "notes.txt.tmp-" + gone + "-Ab3De9",
+          "d.wav.tmp-" + gone + "-not-ours"}) {
+        WriteFile(Out(name), "left behind");
+    }
+    const CommandResult result = Export("midi", Out("bar.mid"));
+    ASSERT_EQ(result.status, 0) << result.Describe();
+    EXPECT_EQ(FolderNames(Folder()),
+              (std::vector<std::string>{"bar.mid", "c.svg.tmp-" + running + "-Ab3De9",
+                                        "d.wav.tmp-" + gone + "-not-ours",
+                                        "notes.txt.tmp-" + gone + "-Ab3De9"}));
 }
 
 TEST_F(ExportCommand, BadInputIsOneClearLineAndNoFile) {

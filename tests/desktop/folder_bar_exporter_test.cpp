@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 namespace tamboro::desktop {
 namespace {
@@ -55,10 +57,32 @@ TEST(DefaultExportFolder, IsTheMusicFolderElseHomeMusic) {
     EXPECT_EQ(DefaultExportFolder(), std::filesystem::path("/data/songs/Tamboro"));
     ::setenv("XDG_MUSIC_DIR", "", 1);
     EXPECT_EQ(DefaultExportFolder(), std::filesystem::path("/home/player/Music/Tamboro"));
+    ::setenv("XDG_MUSIC_DIR", "songs", 1);
+    EXPECT_EQ(DefaultExportFolder(), std::filesystem::path("/home/player/Music/Tamboro"))
+        << "a relative music folder is ignored, as the base-directory rules say";
     ::unsetenv("XDG_MUSIC_DIR");
     EXPECT_EQ(DefaultExportFolder(), std::filesystem::path("/home/player/Music/Tamboro"));
     ::unsetenv("HOME");
-    EXPECT_EQ(DefaultExportFolder(), std::nullopt);
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(DefaultExportFolder(), std::filesystem::path(user->pw_dir) / "Music" / "Tamboro")
+        << "without HOME, the home of the user database";
+}
+
+// The button's message is for someone in the app: a failure shows the command's reason
+// without its name and without a hint at an option of the command line.
+TEST(FolderBarExporter, AFailureSaysWhyWithoutCommandLineHints) {
+    const test_support::TemporaryFolder folder;
+    const std::filesystem::path program = folder.Path() / "tamboro";
+    const std::filesystem::path taken = folder.Path() / "Tamboro" / "RFV01_1-1-1-1.mid";
+    test_support::WriteFile(program, "#!/bin/sh\necho 'tamboro export: \"" + taken.string() +
+                                         "\" already exists; --force replaces it' >&2\nexit 1\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    FolderBarExporter exporter(program, folder.Path() / "Tamboro", SharedOptions{});
+    VariationData variation;
+    variation.SKU = "RFV01";
+    EXPECT_EQ(exporter.ExportBar(variation, PickerSettings(0, 0, 0, 0), BarExporter::Feel{}),
+              "Export failed: \"" + taken.string() + "\" already exists");
 }
 
 // An export program that fails is reported as a failure with its last line, never as

@@ -104,6 +104,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "s.txt:2: expected 'release' before another press (the finger is down)"}),
     [](const ::testing::TestParamInfo<BadScript>& param) { return std::string(param.param.name); });
 
+// A shot's file and the temporary name it is written under must fit in a folder (255
+// bytes a name): the parser refuses a longer NAME with its line, before anything runs.
+TEST(ScriptParseTest, AShotNameIsAtMost200Characters) {
+    const std::string longest(kMaxShotNameLength, 'a');
+    EXPECT_TRUE(ParseScript("shot " + longest, "s.txt").Ok());
+    const ScriptParseResult tooLong = ParseScript("wait 1\nshot " + longest + "b", "s.txt");
+    EXPECT_EQ(tooLong.error, "s.txt:2: expected a shot NAME of at most 200 characters, got 201");
+    EXPECT_TRUE(tooLong.steps.empty());
+}
+
+// What an error line shows of the script: never a control byte that the terminal would act
+// on, never a whole huge word.
+TEST(ScriptParseTest, ErrorLinesEscapeControlBytesAndCutLongWords) {
+    EXPECT_EQ(ParseScript("key \x1b[31mred\a", "s.txt").error,
+              "s.txt:1: expected a key name (back, space, enter), got '\\x1b[31mred\\x07'");
+    EXPECT_EQ(ParseScript("wait 1\\n", "s.txt").error,
+              "s.txt:1: expected a number for SECONDS, got '1\\\\n'");
+    const ScriptParseResult huge = ParseScript("tap " + std::string(8 << 20, '7') + " 0", "s.txt");
+    EXPECT_EQ(huge.error, "s.txt:1: expected a number for X, got '" + std::string(40, '7') +
+                              "... (8388608 bytes)'");
+    // A cut never splits a character: "é" is two bytes, the 40th and 41st.
+    EXPECT_EQ(ParseScript(std::string(39, 'x') + "\xc3\xa9x", "s.txt").error,
+              "s.txt:1: expected a step (wait, tap, press, move, release, drag, key, shot), got '" +
+                  std::string(39, 'x') + "... (42 bytes)'");
+    EXPECT_EQ(ParseScript("jump", "a\x1b]0;title\x07.txt").error,
+              "a\\x1b]0;title\\x07.txt:1: expected a step (wait, tap, press, move, release, drag, "
+              "key, shot), got 'jump'");
+}
+
 TEST(ScriptParseTest, AScriptThatCannotBeReadIsNamed) {
     EXPECT_EQ(LoadScript("/nonexistent/start.txt").error,
               "/nonexistent/start.txt: cannot be read as a script file");
