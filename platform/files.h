@@ -4,6 +4,7 @@
 // writes goes through here, so devices, pipes and huge files are refused in one place.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -140,6 +141,15 @@ std::optional<std::filesystem::path> UserFolderPath(UserFolder kind);
 
 /// "<the state folder>/tamboro/<fileName>" (UserFolderPath(UserFolder::State)).
 std::optional<std::filesystem::path> UserStateFile(std::string_view fileName);
+
+/// Appends `line` (ending in a newline) to the JSON-lines log at `path`, whole or not at
+/// all: a write cut short (a full disk) is cut back off, and a file whose last line lacks
+/// its newline gets one first, so no line swallows another. A write that would take the
+/// file past `rotateBytes` first renames it to "<path>.1" (replacing an older one). A new
+/// file is created 0600, a new folder 0700. Only a regular file is written: a pipe, a
+/// device or a folder at the path is refused without waiting.
+std::optional<FileFault> AppendLineToLog(const std::filesystem::path& path, std::string_view line,
+                                         std::uintmax_t rotateBytes);
 
 /// An exclusive lock on a record that one program at a time may have open (the player
 /// record of a window): held on the file "<record>.lock" beside it while the object lives,

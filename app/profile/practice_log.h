@@ -52,9 +52,6 @@ public:
     static std::string LocalDate(double epochSeconds);
 
 private:
-    /// Appends `line` whole, or returns why it could not.
-    std::optional<std::string> AppendLine(const std::string& line) const;
-
     std::filesystem::path path_;
     std::uintmax_t rotateBytes_;
     bool failureReported_ = false;
