@@ -8,6 +8,7 @@
 #include "desktop/audio_timing.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
+#include "desktop/option_checks.h"
 #include "platform/engine.h"
 #include "platform/sequencer.h"
 

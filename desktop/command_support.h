@@ -2,13 +2,11 @@
 
 #include "app/model/catalogue_loader.h"
 #include "app/model/picker_settings.h"
-#include "desktop/commands.h"
+#include "desktop/shared_options.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
-#include <CLI/CLI.hpp>
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,16 +34,6 @@ std::optional<PickerSettings> ParsePickers(const std::string& text);
 
 /// A pixel size written WIDTHxHEIGHT, like "405x720", each side 16 to 8192; false otherwise.
 bool ParseSize(const std::string& text, platform::ScreenSize& size);
-
-/// An option check for whole decimal integers in [low, high]. Use it with `transform`: it
-/// hands the option the number in plain decimal, since the option's own reading would take
-/// "0x10" as 16 and "010" as 8.
-CLI::Validator IntegerIn(int low = std::numeric_limits<int>::min(),
-                         int high = std::numeric_limits<int>::max());
-
-/// An option check for finite decimal numbers in [low, high] ("nan" and "inf" are refused,
-/// as is "0x1p3").
-CLI::Validator NumberIn(double low, double high);
 
 /// Flushes stdout; the OS reason when anything written to it was lost (a full disk, a closed
 /// pipe), so that a command does not report success for output nobody got. A loss is

@@ -1,5 +1,6 @@
 #include "desktop/commands.h"
 
+#include <CLI/CLI.hpp>
 #include <string>
 
 namespace tamboro::desktop {

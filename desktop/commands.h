@@ -1,18 +1,14 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
-#include <string>
+#include "desktop/shared_options.h"
+
+// The command-line library stays out of this header: only the files that build options
+// include it.
+namespace CLI {
+class App;
+}
 
 namespace tamboro::desktop {
-
-/// Options shared by the app and every sub-command.
-struct SharedOptions {
-    std::string prefsPath;       // empty: the default preference file
-    std::string cataloguePath;   // empty: the shipped catalogue
-    std::string soundfontPath;   // empty: the default SoundFont
-    bool usageEvents = true;     // false: --no-usage-events
-    std::string practiceLogPath; // empty: the default practice log (the app window only)
-};
 
 /// The whole command line of `tamboro`: its description, version, shared options and every
 /// sub-command. The program parses it, and the manual page is written from it, so --help

@@ -12,6 +12,7 @@
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "desktop/notation_stage.h"
+#include "desktop/option_checks.h"
 #include "desktop/render_command.h"
 #include "platform/files.h"
 #include "platform/render/image.h"

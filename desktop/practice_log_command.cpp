@@ -3,6 +3,7 @@
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 
+#include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
+#include "desktop/option_checks.h"
 #include "desktop/render_groove.h"
 #include "platform/engine.h"
 #include "platform/sequencer.h"

@@ -5,6 +5,7 @@
 #include "desktop/script_runner.h"
 #include "platform/render/image.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
 #include "desktop/notation_stage.h"
+#include "desktop/option_checks.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render/frame_renderer.h"

@@ -15,6 +15,7 @@
 #include "platform/render/image.h"
 #include "platform/ui.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
 #include <string>

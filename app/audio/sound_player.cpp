@@ -5,6 +5,7 @@
 #include "app/model/tempo_range.h"
 #include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
+#include "platform/sequencer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "app/model/variation_data.h"
 #include "app/profile/settings_links.h"
 #include "platform/engine.h"
-#include "platform/sequencer.h"
+#include "platform/sequencer_fwd.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // play-along faces ("playface.<kind>").
 
 #include "app/model/spinner_type.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/scenes/app_context.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 namespace tamboro {
 

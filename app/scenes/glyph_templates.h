@@ -3,7 +3,7 @@
 // The note and rest glyph templates of one voice: every piece of a glyph is authored here,
 // hidden until the glyph is given a code.
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 #include "platform/widgets.h"
 
 #include <glm/vec3.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/start_up_calls.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 #include <filesystem>
 

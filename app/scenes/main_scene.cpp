@@ -45,9 +45,6 @@ constexpr float PILL_PADDING = 40.0f; // from a pill's rounded end to its icon
 constexpr float HAIRLINE = 3.0f;
 constexpr float MASK_RING = (COLUMN_WIDTH - RANGE_FACE_WIDTH) * 0.5f;
 constexpr float MASK_CORNER = GRID;
-constexpr float ACTION_GAP = GRID;
-/// The secondary actions stand two by two under spin it.
-constexpr float SECONDARY_WIDTH = (REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN - ACTION_GAP) / 2.0f;
 constexpr float TITLE_LEFT = SCREEN_MARGIN + TOUCH_TARGET + GRID;
 constexpr float TITLE_WIDTH = REFERENCE_WIDTH - 2.0f * TITLE_LEFT;
 
@@ -398,9 +395,7 @@ void BuildActions(MainWindow& window) {
     const glm::vec2 pill{SECONDARY_WIDTH, ACTION_ROW.height};
     const auto secondary = [&](const char* name, int slot, const Band& row, ButtonLook look) {
         SceneObject& object = content.CreateChild(name);
-        Place(object,
-              {SCREEN_MARGIN + static_cast<float>(slot) * (SECONDARY_WIDTH + ACTION_GAP), row.top},
-              pill);
+        Place(object, {SecondaryLeftX(slot), row.top}, pill);
         return BuildButton(object, pill, look);
     };
     ButtonLook hearLook = BlackPill("icons/play.svg", "HEAR IT");

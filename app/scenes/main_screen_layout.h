@@ -45,6 +45,15 @@ constexpr float ColumnCentreX(int column) {
            static_cast<float>(column) * (COLUMN_WIDTH + COLUMN_GAP);
 }
 
+// The secondary actions stand two by two under spin it (the action and pack rows).
+inline constexpr float ACTION_GAP = GRID;
+inline constexpr float SECONDARY_WIDTH =
+    (REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN - ACTION_GAP) / 2.0f;
+/// x of the left edge of secondary slot `slot` (0 left, 1 right).
+constexpr float SecondaryLeftX(int slot) {
+    return SCREEN_MARGIN + static_cast<float>(slot) * (SECONDARY_WIDTH + ACTION_GAP);
+}
+
 /// The front panel of a pattern drum fills its column's width.
 inline constexpr float PATTERN_PANEL_HEIGHT =
     COLUMN_WIDTH * art::layout::PLATE_SIZE.y / art::layout::PLATE_SIZE.x;

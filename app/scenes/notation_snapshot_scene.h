@@ -3,7 +3,7 @@
 // The stage of the notation snapshots: a settings hub, so faces find the current
 // variation, and a camera that frames one spinner panel or the play-along bar.
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 // The number faces of the tempo and range drums.
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

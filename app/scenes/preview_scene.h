@@ -3,7 +3,7 @@
 // The preview stage: a camera far from everything else that looks only at a row of four
 // spinner panels and draws them into its own texture, for the view popup.
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #include "desktop/audio_timing.h"
 #include "desktop/command_support.h"
+#include "desktop/option_checks.h"
 
 #include <CLI/CLI.hpp>
 #include <array>

@@ -6,6 +6,7 @@
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
 #include "tests/desktop/returning_player.h"
+#include "tests/support/layout_fractions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,16 +35,19 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Where the main screen shows its controls, as fractions of the screen from its top-left
 // corner (the reference layout is 1080 × 1920).
-constexpr double kColumnX[] = {162.0 / 1080, 414.0 / 1080, 666.0 / 1080, 918.0 / 1080};
-constexpr double kLockY = 264.0 / 1920;
-constexpr double kDrumY = 756.0 / 1920;
-constexpr double kRangeY = 1248.0 / 1920;
-constexpr double kMinDrumY = 624.0 / 1920;
-constexpr double kSpinItY = 1440.0 / 1920;
-constexpr double kLeftPillX = 288.0 / 1080;
-constexpr double kRightPillX = 792.0 / 1080;
-constexpr double kActionY = 1632.0 / 1920;
-constexpr double kPlayAlongY = 1800.0 / 1920;
+constexpr double kColumnX[] = {test_support::FractionX(layout::ColumnCentreX(0)),
+                               test_support::FractionX(layout::ColumnCentreX(1)),
+                               test_support::FractionX(layout::ColumnCentreX(2)),
+                               test_support::FractionX(layout::ColumnCentreX(3))};
+constexpr double kLockY = test_support::FractionY(layout::LOCK_ROW.Centre());
+constexpr double kDrumY = test_support::FractionY(layout::SPINNER_BAND.Centre());
+constexpr double kRangeY = test_support::FractionY(layout::RANGE_ROW.Centre());
+constexpr double kMinDrumY = test_support::FractionY(layout::RANGE_MIN_DRUM.Centre());
+constexpr double kSpinItY = test_support::FractionY(layout::SPIN_IT_ROW.Centre());
+constexpr double kLeftPillX = test_support::FractionX(test_support::SecondaryCentreX(0));
+constexpr double kRightPillX = test_support::FractionX(test_support::SecondaryCentreX(1));
+constexpr double kActionY = test_support::FractionY(layout::ACTION_ROW.Centre());
+constexpr double kPlayAlongY = test_support::FractionY(layout::PACK_ROW.Centre());
 /// Pixels of one spinner column and of the spinner band, at 1080 × 1920.
 constexpr int kColumnLeft[] = {48, 300, 552, 804};
 constexpr int kColumnWidth = 228;

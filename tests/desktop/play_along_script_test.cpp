@@ -1,8 +1,10 @@
 // The play-along screen end to end through `tamboro script`: the whole app headless, driven
 // by taps at the places the main screen, the play-along screen and the settings popup show
 // their controls, checked through the log, the note events, the flashes and the shots.
+#include "app/scenes/play_along_layout.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/support/layout_fractions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,12 +33,13 @@ struct Place {
     double x;
     double y;
 };
-constexpr Place kMainSettings{960, 108};
-constexpr Place kMainHelp{120, 108};
-constexpr Place kPlayAlong{288, 1800};
-constexpr Place kHome{96, 108};
-constexpr Place kScreenSettings{984, 108};
-constexpr Place kPlay{540, 1488};
+constexpr double kTopBarY = layout::TOP_BAR.Centre();
+constexpr Place kMainSettings{960, kTopBarY};
+constexpr Place kMainHelp{120, kTopBarY};
+constexpr Place kPlayAlong{test_support::SecondaryCentreX(0), layout::PACK_ROW.Centre()};
+constexpr Place kHome{96, kTopBarY};
+constexpr Place kScreenSettings{984, kTopBarY};
+constexpr Place kPlay{layout::REFERENCE_WIDTH * 0.5f, layout::play::PLAY_ROW.Centre()};
 constexpr Place kBackdrop{540, 100};
 constexpr Place kEighths{540, 552};     // the selector's middle position
 constexpr Place kDrumSounds{540, 1224}; // its toggle row
@@ -46,7 +49,8 @@ constexpr double kFirstSlotX = 112.5;
 constexpr double kSlotPixels = 57.0;
 
 std::string Tap(Place at) {
-    return fmt::format("tap {:.4f} {:.4f}\n", at.x / 1080.0, at.y / 1920.0);
+    return fmt::format("tap {:.4f} {:.4f}\n", at.x / layout::REFERENCE_WIDTH,
+                       at.y / layout::REFERENCE_HEIGHT);
 }
 std::string Wait(double seconds) {
     return fmt::format("wait {}\n", seconds);

@@ -1,6 +1,8 @@
 // The practice tools through the whole app headless (`tamboro script`): what the screen
 // shows against what is heard.
+#include "app/scenes/play_along_layout.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/support/layout_fractions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +22,12 @@ using test_support::RunTamboro;
 using test_support::TemporaryFolder;
 using test_support::WriteFile;
 
-// Places at 1080 × 1920, as fractions of the screen.
-const std::string kTapPlayAlong = "tap 0.2667 0.9375\n";
-const std::string kTapPlay = "tap 0.5000 0.7750\n";
+std::string Tap(double x, double y) {
+    return fmt::format("tap {:.4f} {:.4f}\n", x, y);
+}
+const std::string kTapPlayAlong = Tap(test_support::FractionX(test_support::SecondaryCentreX(0)),
+                                      test_support::FractionY(layout::PACK_ROW.Centre()));
+const std::string kTapPlay = Tap(0.5, test_support::FractionY(layout::play::PLAY_ROW.Centre()));
 
 class PracticeScriptTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // the places the hint cards show their buttons, checked through the usage file, the saved
 // player record and the log.
 #include "tests/desktop/command_runner.h"
+#include "tests/support/layout_fractions.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -29,10 +30,10 @@ constexpr double kDismissX = 252.0 / 1080;
 /// The middle of a card's buttons, step by step (1 to 5).
 constexpr double kButtonY[] = {1186.0 / 1920, 1606.0 / 1920, 766.0 / 1920, 1402.0 / 1920,
                                1570.0 / 1920};
-constexpr double kLeftPillX = 288.0 / 1080;
-constexpr double kRightPillX = 792.0 / 1080;
-constexpr double kActionY = 1632.0 / 1920;
-constexpr double kPlayAlongY = 1800.0 / 1920;
+constexpr double kLeftPillX = test_support::FractionX(test_support::SecondaryCentreX(0));
+constexpr double kRightPillX = test_support::FractionX(test_support::SecondaryCentreX(1));
+constexpr double kActionY = test_support::FractionY(layout::ACTION_ROW.Centre());
+constexpr double kPlayAlongY = test_support::FractionY(layout::PACK_ROW.Centre());
 /// Start-up to the first card, faded in, with time to spare.
 constexpr double kFirstCard = 3.0;
 /// From one step's button to the next card, faded in.

@@ -196,6 +196,7 @@ const std::vector<PlayingWay>& PlayingWays() {
              p.gapMode = static_cast<std::int32_t>(GapMode::random);
              p.gapChancePercent = 50;
              p.gapMutesDrums = true;
+             p.countInBars = 1; // its clicks sound whatever bars the gap draws
          },
          PlayAlong, NoChange},
         {"SpeedTrainerStartingOver",
