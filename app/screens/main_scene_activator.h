@@ -74,6 +74,9 @@ public:
     }
     /// Writes the current pack and variation into the label.
     void RefreshPackLabel();
+    /// Closes every open range panel without applying its band, and shows its spinner: a
+    /// band chosen among one variation's beats means nothing for another's.
+    void CloseRangePanels();
     /// Shows the next tutorial step (the start-up sequence's way in); as NextHandler.
     void StartFtueSequence();
 
@@ -89,8 +92,6 @@ protected:
 private:
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
-    /// Closes every open range panel without applying its band, and shows its spinner.
-    void CloseRangePanels();
     /// Whether hear-it plays or has been asked to (the button shows STOP).
     bool IsHearItOn(const SettingsManager& hub) const;
     void SetMask(int spinner, bool isActive);
