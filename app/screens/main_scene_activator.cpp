@@ -71,13 +71,27 @@ void MainSceneActivator::HearItHandler() {
 }
 
 void MainSceneActivator::Update() {
-    if (!GetEngine().GetInput().KeyDown(platform::Key::Space) || !areButtonsEnabled) {
+    if (!GetEngine().GetInput().KeyDown(platform::Key::Space)) {
         return;
     }
     const platform::Canvas* canvas = canvasRoot.Get();
     const TamboroSceneActivator* playAlong = TamboroSceneActivator::Instance();
     if (canvas == nullptr || !canvas->Object().ActiveInHierarchy() ||
         (playAlong != nullptr && playAlong->IsOnScreen())) {
+        return;
+    }
+    // Space acts on what is in front: over a popup it only stops what plays, and the
+    // hear-it button under the popup keeps showing what is true.
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance();
+        popups != nullptr && popups->IsPopupInFront()) {
+        popups->StopPreviews();
+        const SettingsManager* hub = SettingsManager::Instance();
+        if (hub != nullptr && IsHearItOn(*hub)) {
+            StopHearIt();
+        }
+        return;
+    }
+    if (!areButtonsEnabled) {
         return;
     }
     if (CustomButton* button = HearItButton.Get()) {
