@@ -199,6 +199,18 @@ TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart)
     EXPECT_EQ(log.find("Falling back"), std::string::npos);
 }
 
+TEST_F(PackChooserScriptTest, TheFirstViewPopupOfARunDrawsItsPictureAsLaterOnesDo) {
+    // The first opening is sized from the popup's laid-out place, as every later one is.
+    const std::string openView =
+        Tap(kChangePackX, kChangePackY) + Wait(0.6) + Tap(kViewItX, kRockRowY[0]) + Wait(0.8);
+    Run(Wait(kStartUp) + openView + Shot("first") + Tap(kViewCloseX, kViewCloseY) + Wait(0.8) +
+            openView + Shot("second"),
+        "views");
+    const platform::Image first = Picture("views", "first");
+    EXPECT_GT(DarkPixels(first, kPictureTop, kPictureBottom), 2000);
+    EXPECT_EQ(Differing(first, Picture("views", "second"), kPictureTop, kPictureBottom), 0);
+}
+
 TEST_F(PackChooserScriptTest, ClosingTheChooserStopsAPreviewPlayedFromItsRows) {
     // The preview starts a beat after the tap; closing before then leaves nothing to hear.
     const std::string open = Wait(kStartUp) + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
