@@ -179,7 +179,8 @@ void MainSceneActivator::SetSpinButtonsEnabled(bool enabled, bool resetOnly) {
         const SettingsManager* hub = SettingsManager::Instance();
         platform::Label* label = SpinItLabel.Get();
         if (hub != nullptr && label != nullptr) {
-            const TamboroColour colour = enabled ? TamboroColour::Black : TamboroColour::Yellow;
+            // Black80 on the faded pill keeps the label readable while the spinners turn.
+            const TamboroColour colour = enabled ? TamboroColour::Black : TamboroColour::Black80;
             label->SetColour(hub->ColourForEnum(static_cast<int>(colour)));
         }
     }

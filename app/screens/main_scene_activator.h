@@ -65,7 +65,7 @@ public:
     /// The confirm control of an open range panel: closes it and gives the spinner the band.
     void ConfirmButtonHandler(int spinner);
 
-    /// Unless `resetOnly`, spin it takes `enabled`, its label black when enabled and yellow
+    /// Unless `resetOnly`, spin it takes `enabled`, its label black when enabled and black80
     /// when not; reset always takes `enabled`.
     void SetSpinButtonsEnabled(bool enabled, bool resetOnly) override;
     /// The four lock buttons, handed to the pattern spinners when they are set up.

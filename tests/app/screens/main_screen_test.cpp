@@ -155,18 +155,18 @@ TEST_F(MainScreenTest, ResetDisablesOnlyResetUntilItsSequenceEnds) {
     EXPECT_EQ(AnalyticsController::Instance()->Events().size(), 1U);
 }
 
-TEST_F(MainScreenTest, SpinItsLabelIsYellowWhileDisabledAndBlackWhenEnabled) {
+TEST_F(MainScreenTest, SpinItsLabelIsBlack80WhileDisabledAndBlackWhenEnabled) {
     const SettingsManager& hub = *SettingsManager::Instance();
     const glm::vec4 black = hub.ColourForEnum(static_cast<int>(TamboroColour::Black));
-    const glm::vec4 yellow = hub.ColourForEnum(static_cast<int>(TamboroColour::Yellow));
+    const glm::vec4 busy = hub.ColourForEnum(static_cast<int>(TamboroColour::Black80));
     EXPECT_TRUE(Near(main->SpinItLabel->Colour(), black));
 
     TapControl("SpinItButton");
     EXPECT_FALSE(Interactable(main->SpinItButton));
     EXPECT_FALSE(Interactable(main->ResetButton));
-    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), yellow));
+    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), busy));
     Run(0.5);
-    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), yellow)) << "still spinning";
+    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), busy)) << "still spinning";
     TapControl("SpinItButton");
     EXPECT_LE(Pattern(0).RotationTime(), 0.0f) << "a disabled spin it starts no spin";
     Run(0.5);
