@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/model/picker_settings.h"
 #include "app/shell/scene_activation_behaviour.h"
 #include "app/spinners/spin_buttons.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tamboro::platform {
@@ -86,10 +88,18 @@ public:
 
 protected:
     /// The desktop's space key plays hear it while the main screen is up, as a tap on its
-    /// button would.
+    /// button would; while hear it plays, the sounding quarter's front face is lit.
     void Update() override;
 
 private:
+    void HandleSpaceKey();
+    /// The quarter (0..3) whose notes sound now during hear it: from its first note to the
+    /// end of the quarter; −1 before that note, between bars and when hear it is off.
+    int SoundingQuarter();
+    /// The slot (0..15) of each quarter's first stroke for the bar that plays, 16 for a
+    /// quarter without one; kept while the variation and the picks stay the same.
+    const std::array<int, 4>& FirstStrokeSlots();
+
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
     /// Whether hear-it plays or has been asked to (the button shows STOP).
@@ -101,6 +111,11 @@ private:
     /// The hint card's Dismiss or Finish (`step` is the step's number, unused): the tour
     /// ends for good.
     void DismissHandler(std::int32_t step);
+
+    std::string strokesSku_;
+    PickerSettings strokesPickers_;
+    std::array<int, 4> firstStrokes_{16, 16, 16, 16};
+    int litQuarter_ = -1;
 };
 
 } // namespace tamboro

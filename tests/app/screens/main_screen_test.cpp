@@ -347,13 +347,16 @@ TEST_F(MainScreenTest, ALockButtonLocksItsSpinnerUntilReset) {
     EXPECT_EQ(Pattern(2).CurrentValue(), 2);
 }
 
-TEST_F(MainScreenTest, ThePackLabelNamesTheCurrentPackAndVariation) {
+TEST_F(MainScreenTest, ThePackLabelNamesTheCurrentPackAndVariationAndTheBarsTempo) {
     EXPECT_EQ(Control("PackName").GetComponent<platform::Label>()->Text(), "ROCK FOUNDATIONS");
     EXPECT_EQ(Control("VariationName").GetComponent<platform::Label>()->Text(), "Eighth-Note Rock");
+    EXPECT_EQ(Control("Tempo").GetComponent<platform::Label>()->Text(), "\u2669 = 92");
     SettingsManager::Instance()->UpdateCurrentVariation("FKV02");
     main->RefreshPackLabel();
     EXPECT_EQ(Control("PackName").GetComponent<platform::Label>()->Text(), "FUNK");
     EXPECT_EQ(Control("VariationName").GetComponent<platform::Label>()->Text(), "Sixteenth Funk");
+    EXPECT_EQ(Control("Tempo").GetComponent<platform::Label>()->Text(), "\u2669 = 84")
+        << "hear it plays Sixteenth Funk at 84";
 }
 
 } // namespace
