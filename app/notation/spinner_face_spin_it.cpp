@@ -36,4 +36,14 @@ bool SpinnerFaceSpinIt::SnaresExtended(const QuarterData& data) const {
     return SnaresExtendedFor(spinnerType, data);
 }
 
+void SpinnerFaceSpinIt::SetLit(bool lit) {
+    if (lit == lit_) {
+        return;
+    }
+    lit_ = lit;
+    if (platform::MeshRenderer* plate = background.Get()) {
+        plate->SetColour(lit ? litColour : paperColour);
+    }
+}
+
 } // namespace tamboro

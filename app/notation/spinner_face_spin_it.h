@@ -7,6 +7,8 @@
 #include "app/notation/spinner_face.h"
 #include "platform/engine.h"
 
+#include <glm/vec4.hpp>
+
 namespace tamboro::platform {
 class MeshRenderer;
 class TextMesh;
@@ -32,6 +34,9 @@ public:
     platform::Ref<RestGroup> hihatRests;
     SpinnerType spinnerType = SpinnerType::singleVoice;
     platform::Ref<platform::MeshRenderer> background;
+    /// The plate's paper, and its colour while the face is lit (its quarter sounds).
+    glm::vec4 paperColour{1.0f};
+    glm::vec4 litColour{1.0f};
 
     /// The spinner's label of the row: draws the beat numbered `value`.
     void ShowValue(int value) override { UpdateNumber(value); }
@@ -44,9 +49,15 @@ public:
     /// Shows `data` for a preview: the number "1", no backing plate.
     void UpdatePreviewPanel(const QuarterData& data);
 
+    /// Lights the plate (the ink stays dark on it) or puts it back to paper.
+    void SetLit(bool lit);
+    bool IsLit() const { return lit_; }
+
 private:
     void UpdateBeat(const QuarterData& data);
     bool SnaresExtended(const QuarterData& data) const;
+
+    bool lit_ = false;
 };
 
 } // namespace tamboro

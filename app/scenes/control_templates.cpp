@@ -21,6 +21,9 @@ constexpr float PILL_ICON_GAP = 12.0f;
 constexpr float SWITCH_WIDTH = 168.0f;
 constexpr float SWITCH_HEIGHT = 96.0f;
 constexpr float KNOB = 72.0f;
+/// Opacity of a disabled button, which fades as a whole: enough to read as off, little
+/// enough that its text keeps 4.5:1 on its faded pill (yellow on black 5.7:1).
+constexpr float DISABLED_OPACITY = 0.75f;
 
 SceneObject& Child(SceneObject& parent, const std::string& name) {
     SceneObject& object = parent.CreateChild(name);
@@ -36,7 +39,7 @@ platform::Button& AddPlatformButton(SceneObject& object, SpriteImage& graphic) {
                       .highlighted = glm::vec4(1.0f),
                       .pressed = glm::vec4(1.0f),
                       .selected = glm::vec4(1.0f),
-                      .disabled = {1.0f, 1.0f, 1.0f, 0.4f},
+                      .disabled = {1.0f, 1.0f, 1.0f, DISABLED_OPACITY},
                       .colourMultiplier = 1.0f,
                       .fadeDuration = 0.1f};
     button.targetGraphic = graphic.Object().Self();

@@ -106,7 +106,7 @@ float PushButtons(SceneObject& canvas, const TamboroColours& palette, float y,
             sheet.pressed.push_back(RectOf(button).SelfRef<RectTransform>());
         }
         if (i == 2) {
-            sheet.states.push_back([&button, busy = palette.yellow] {
+            sheet.states.push_back([&button, busy = palette.black80] {
                 button.SetInteractability(false);
                 // As the main screen shows spin it while the spinners turn.
                 button.label->SetColour(busy);
@@ -233,6 +233,17 @@ float Subdivision(SceneObject& canvas, const TamboroColours& palette, float y,
            row.y, {row.width, row.height});
     sheet.states.push_back([&labels] { labels.UpdatedSlider(1.0f); });
     StateCaption(canvas, palette, "1/8 chosen", MARGIN, row.y + row.height, row.width);
+    // Beside it, a black pill disabled, as reset is while its sequence runs.
+    constexpr float kPill = 304.0f;
+    const float x = MARGIN + WIDTH - kPill;
+    CustomButton& reset = At(BuildPillButton(canvas, "Reset disabled",
+                                             {.caption = "RESET",
+                                              .icon = {"icons/reset.svg"},
+                                              .scheme = ButtonScheme::Black,
+                                              .type = BUTTON_SMALL}),
+                             x, row.y, {kPill, row.height});
+    sheet.states.push_back([&reset] { reset.SetInteractability(false); });
+    StateCaption(canvas, palette, "disabled", x, row.y + row.height, kPill);
     return row.Bottom();
 }
 

@@ -172,6 +172,9 @@ SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
                          .outlineWidth = PLATE_OUTLINE});
     background.SetColour(NOTATION_COLOURS.plateFill);
     face.background = background.SelfRef<platform::MeshRenderer>();
+    face.paperColour = NOTATION_COLOURS.plateFill;
+    // Yellow paper under black ink keeps about 12:1, the number in black80 about 7:1.
+    face.litColour = NOTATION_COLOURS.flash;
 
     AddStaff(art, meshes.panelStaff);
     AddRows(face, art, kind, meshes);

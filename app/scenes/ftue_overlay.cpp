@@ -284,7 +284,7 @@ FTUEHintController& BuildHintCard(SceneObject& parent, const TamboroColours& pal
         return label;
     };
     platform::Label& current = counterText("CurrentCounter", palette.black);
-    platform::Label& total = counterText("TotalCounter", palette.black50);
+    platform::Label& total = counterText("TotalCounter", palette.black80);
     platform::Label& text =
         CardText(face, "Text", {CARD_PADDING, TEXT_TOP},
                  {CARD_WIDTH - 2.0f * CARD_PADDING, CARD_HEIGHT - CARD_AROUND_TEXT}, TEXT_SIZE,

@@ -29,6 +29,8 @@ using C = TamboroColour;
 // Type, in layout units (reference pixels).
 constexpr float TITLE_SIZE = 46.0f;
 constexpr float CAPTION_LINE = 44.0f;
+/// One line of the variation name at TITLE_SIZE.
+constexpr float TITLE_LINE = 56.0f;
 constexpr float CAPTION_SIZE = 34.0f;
 constexpr float CAPTION_TRACKING = 0.08f;
 constexpr float ACTION_LABEL_SIZE = 56.0f;
@@ -282,8 +284,15 @@ void BuildTopBar(MainWindow& window) {
                                      platform::FontWeight::SemiBold, window.palette.black);
     name.SetWraps(true);
     name.SetAlignment(platform::HorizontalAlignment::Centre, platform::VerticalAlignment::Top);
+    // The bar's tempo, a caption line under the name's first line, above the lock row's
+    // drawn circles.
+    platform::Label& tempo =
+        AddLabel(label, "Tempo", {TITLE_LEFT, titleTop + TITLE_LINE}, {TITLE_WIDTH, CAPTION_LINE},
+                 CAPTION_SIZE, platform::FontWeight::Medium, window.palette.black80);
+    tempo.SetTabularFigures(true);
     labels.packName = pack.SelfRef<platform::Label>();
     labels.variationName = name.SelfRef<platform::Label>();
+    labels.tempo = tempo.SelfRef<platform::Label>();
     window.activator.packLabelController = labels.SelfRef<PackLabelController>();
 }
 

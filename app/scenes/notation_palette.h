@@ -12,7 +12,7 @@ struct NotationColours {
     glm::vec4 flash{1.0f, 0.7686f, 0.1804f, 1.0f};           // yellow: behind a lit slot's notes
     glm::vec4 plateFill{1.0f, 1.0f, 1.0f, 1.0f};             // white paper: a panel's plate
     glm::vec4 plateOutline{0.0863f, 0.0863f, 0.0863f, 0.1f}; // black10: its hairline
-    glm::vec4 number{0.0863f, 0.0863f, 0.0863f, 0.5f};       // black50: a panel's row number
+    glm::vec4 number{0.0863f, 0.0863f, 0.0863f, 0.8f};       // black80: a panel's row number
     glm::vec4 background{1.0f, 0.9529f, 0.8f, 1.0f};         // lightYellow, behind snapshots
 };
 

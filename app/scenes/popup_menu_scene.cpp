@@ -326,12 +326,14 @@ platform::Ref<PopupState> BuildPractice(SceneObject& machine, const TamboroColou
     return popup.state->SelfRef<PopupState>();
 }
 
-platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& colours) {
+platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& colours,
+                                    PopupMenuActivator& activator) {
     constexpr glm::vec2 size{REFERENCE_WIDTH, SETTINGS_HEIGHT};
     const Popup popup =
         BuildPopup(machine, "Pack", PopupAnimationType::Bottom, colours, colours.white,
                    colours.black, "Packs", {0.0f, REFERENCE_HEIGHT - size.y}, size, size.x);
     PackListController& list = AttachPackList(*popup.content, *popup.scroll);
+    activator.packList = list.SelfRef<PackListController>();
     // The rows play previews: closing the chooser stops what plays.
     for (SceneObject* closer : {popup.close, popup.backdrop}) {
         closer->GetComponent<platform::Button>()->AddClickListener([] {
@@ -398,7 +400,7 @@ void BuildPopupMenu(platform::Scene& scene, const TamboroColours& colours,
     machineObject.AddComponent<platform::StateMachine>();
     activator.SettingsState = BuildSettings(machineObject, colours);
     activator.HelpState = BuildHelp(machineObject, colours, helpPath);
-    activator.PackState = BuildPack(machineObject, colours);
+    activator.PackState = BuildPack(machineObject, colours, activator);
     activator.PracticeState = BuildPractice(machineObject, colours);
     activator.viewItState = BuildView(machineObject, colours, activator);
     activator.rendererController = BuildPreviewRenderer(root).SelfRef<PreviewRendererController>();

@@ -1,5 +1,7 @@
 #include "app/screens/main_scene_activator.h"
 
+#include "app/audio/sound_player.h"
+#include "app/model/bar.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/pack_label_controller.h"
 #include "app/screens/popup_menu_activator.h"
@@ -71,13 +73,79 @@ void MainSceneActivator::HearItHandler() {
 }
 
 void MainSceneActivator::Update() {
-    if (!GetEngine().GetInput().KeyDown(platform::Key::Space) || !areButtonsEnabled) {
+    HandleSpaceKey();
+    const int quarter = SoundingQuarter();
+    if (quarter != litQuarter_) {
+        litQuarter_ = quarter;
+        if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
+            spinners->LightQuarter(quarter);
+        }
+    }
+}
+
+int MainSceneActivator::SoundingQuarter() {
+    // Only the main screen's own hear it lights a face: a preview from the chooser plays
+    // other beats than the spinners show.
+    const CustomButton* hearIt = HearItButton.Get();
+    const GlobalLogicActivator* logic = GlobalLogicActivator::Instance();
+    const SoundPlayer* player = logic != nullptr ? logic->soundPlayer : nullptr;
+    if (hearIt == nullptr || !hearIt->IsSelected() || player == nullptr ||
+        !player->IsHearItMode() || !player->IsPlaying()) {
+        return -1;
+    }
+    const int slot = player->BpmNoteCounter();
+    const int quarter = slot / 4;
+    return slot >= FirstStrokeSlots()[static_cast<std::size_t>(quarter)] ? quarter : -1;
+}
+
+const std::array<int, 4>& MainSceneActivator::FirstStrokeSlots() {
+    const SettingsManager* hub = SettingsManager::Instance();
+    const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
+    const VariationData* variation = hub != nullptr ? hub->CurrentVariationData() : nullptr;
+    if (variation == nullptr || spinners == nullptr) {
+        firstStrokes_ = {16, 16, 16, 16};
+        return firstStrokes_;
+    }
+    const PickerSettings& pickers = spinners->CurrentSelection();
+    if (variation->SKU == strokesSku_ && pickers == strokesPickers_) {
+        return firstStrokes_;
+    }
+    strokesSku_ = variation->SKU;
+    strokesPickers_ = pickers;
+    firstStrokes_ = {16, 16, 16, 16};
+    if (const std::optional<Bar> bar = BuildBar(*variation, pickers)) {
+        for (int slot = static_cast<int>(SLOTS_PER_BAR) - 1; slot >= 0; --slot) {
+            const auto at = static_cast<std::size_t>(slot);
+            if (IsStroke(bar->hihats[at]) || IsStroke(bar->snare[at]) || IsStroke(bar->kick[at])) {
+                firstStrokes_[at / 4] = slot;
+            }
+        }
+    }
+    return firstStrokes_;
+}
+
+void MainSceneActivator::HandleSpaceKey() {
+    if (!GetEngine().GetInput().KeyDown(platform::Key::Space)) {
         return;
     }
     const platform::Canvas* canvas = canvasRoot.Get();
     const TamboroSceneActivator* playAlong = TamboroSceneActivator::Instance();
     if (canvas == nullptr || !canvas->Object().ActiveInHierarchy() ||
         (playAlong != nullptr && playAlong->IsOnScreen())) {
+        return;
+    }
+    // Space acts on what is in front: over a popup it only stops what plays, and the
+    // hear-it button under the popup keeps showing what is true.
+    if (PopupMenuActivator* popups = PopupMenuActivator::Instance();
+        popups != nullptr && popups->IsPopupInFront()) {
+        popups->StopPreviews();
+        const SettingsManager* hub = SettingsManager::Instance();
+        if (hub != nullptr && IsHearItOn(*hub)) {
+            StopHearIt();
+        }
+        return;
+    }
+    if (!areButtonsEnabled) {
         return;
     }
     if (CustomButton* button = HearItButton.Get()) {
@@ -165,7 +233,8 @@ void MainSceneActivator::SetSpinButtonsEnabled(bool enabled, bool resetOnly) {
         const SettingsManager* hub = SettingsManager::Instance();
         platform::Label* label = SpinItLabel.Get();
         if (hub != nullptr && label != nullptr) {
-            const TamboroColour colour = enabled ? TamboroColour::Black : TamboroColour::Yellow;
+            // Black80 on the faded pill keeps the label readable while the spinners turn.
+            const TamboroColour colour = enabled ? TamboroColour::Black : TamboroColour::Black80;
             label->SetColour(hub->ColourForEnum(static_cast<int>(colour)));
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/model/picker_settings.h"
 #include "app/shell/scene_activation_behaviour.h"
 #include "app/spinners/spin_buttons.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tamboro::platform {
@@ -65,7 +67,7 @@ public:
     /// The confirm control of an open range panel: closes it and gives the spinner the band.
     void ConfirmButtonHandler(int spinner);
 
-    /// Unless `resetOnly`, spin it takes `enabled`, its label black when enabled and yellow
+    /// Unless `resetOnly`, spin it takes `enabled`, its label black when enabled and black80
     /// when not; reset always takes `enabled`.
     void SetSpinButtonsEnabled(bool enabled, bool resetOnly) override;
     /// The four lock buttons, handed to the pattern spinners when they are set up.
@@ -74,6 +76,9 @@ public:
     }
     /// Writes the current pack and variation into the label.
     void RefreshPackLabel();
+    /// Closes every open range panel without applying its band, and shows its spinner: a
+    /// band chosen among one variation's beats means nothing for another's.
+    void CloseRangePanels();
     /// Shows the next tutorial step (the start-up sequence's way in); as NextHandler.
     void StartFtueSequence();
 
@@ -83,14 +88,20 @@ public:
 
 protected:
     /// The desktop's space key plays hear it while the main screen is up, as a tap on its
-    /// button would.
+    /// button would; while hear it plays, the sounding quarter's front face is lit.
     void Update() override;
 
 private:
+    void HandleSpaceKey();
+    /// The quarter (0..3) whose notes sound now during hear it: from its first note to the
+    /// end of the quarter; −1 before that note, between bars and when hear it is off.
+    int SoundingQuarter();
+    /// The slot (0..15) of each quarter's first stroke for the bar that plays, 16 for a
+    /// quarter without one; kept while the variation and the picks stay the same.
+    const std::array<int, 4>& FirstStrokeSlots();
+
     /// Stops hear-it playback and un-presses the hear-it button.
     void StopHearIt();
-    /// Closes every open range panel without applying its band, and shows its spinner.
-    void CloseRangePanels();
     /// Whether hear-it plays or has been asked to (the button shows STOP).
     bool IsHearItOn(const SettingsManager& hub) const;
     void SetMask(int spinner, bool isActive);
@@ -100,6 +111,11 @@ private:
     /// The hint card's Dismiss or Finish (`step` is the step's number, unused): the tour
     /// ends for good.
     void DismissHandler(std::int32_t step);
+
+    std::string strokesSku_;
+    PickerSettings strokesPickers_;
+    std::array<int, 4> firstStrokes_{16, 16, 16, 16};
+    int litQuarter_ = -1;
 };
 
 } // namespace tamboro

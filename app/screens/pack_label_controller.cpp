@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace tamboro {
@@ -29,6 +31,13 @@ void PackLabelController::UpdateLabels() {
     }
     if (platform::Label* pack = packName.Get()) {
         pack->SetText(Capitals(hub->CurrentPackName()));
+    }
+    if (platform::Label* shown = tempo.Get()) {
+        // Hear it plays the bar at the variation's own tempo, in quarter notes.
+        shown->SetText(
+            variation != nullptr
+                ? fmt::format("\u2669 = {}", static_cast<int>(std::lround(variation->hearItBpm)))
+                : std::string());
     }
 }
 

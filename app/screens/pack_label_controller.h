@@ -14,9 +14,11 @@ public:
     // Authored references.
     platform::Ref<platform::Label> packName;
     platform::Ref<platform::Label> variationName;
+    /// The tempo hear it plays the bar at, under the name.
+    platform::Ref<platform::Label> tempo;
 
-    /// Writes the current variation's name and its pack's title (in capitals, as the
-    /// caption above the name is set); the pack title is empty for a variation in no pack.
+    /// Writes the current variation's name, its pack's title (in capitals, as the caption
+    /// above the name is set; empty for a variation in no pack) and its tempo.
     void UpdateLabels();
 
 protected:

@@ -78,6 +78,10 @@ void PackListController::DeselectHandler(VariationController& selected) {
 }
 
 void PackListController::ViewItHandler(VariationController& /*selected*/) {
+    StopPreviews();
+}
+
+void PackListController::StopPreviews() {
     for (const platform::Ref<PackObjectController>& held : activePacks) {
         if (PackObjectController* pack = held.Get()) {
             for (const platform::Ref<VariationController>& row : pack->activeVariations) {

@@ -34,6 +34,8 @@ public:
     void SetupPacks();
     void ClearPacks();
     void RefreshPacks();
+    /// Stops a preview played from any row and un-presses that row's hear-it button.
+    void StopPreviews();
 
 protected:
     void OnEnable() override { SetupPacks(); }

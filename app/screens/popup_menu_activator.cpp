@@ -1,6 +1,7 @@
 #include "app/screens/popup_menu_activator.h"
 
 #include "app/notation/preview_renderer_controller.h"
+#include "app/screens/pack_list_controller.h"
 #include "app/screens/view_it_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "platform/log.h"
@@ -93,6 +94,26 @@ void PopupMenuActivator::HideRenderers() {
 void PopupMenuActivator::HideViewItController() {
     if (PopupState* view = viewItState.Get()) {
         view->DismissPopup();
+    }
+}
+
+bool PopupMenuActivator::IsPopupInFront() const {
+    for (const platform::Ref<PopupState>* state :
+         {&SettingsState, &HelpState, &PackState, &PracticeState, &viewItState}) {
+        const PopupState* popup = state->Get();
+        if (popup != nullptr && (popup->IsCurrent() || popup->IsClosing())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PopupMenuActivator::StopPreviews() {
+    if (PackListController* list = packList.Get()) {
+        list->StopPreviews();
+    }
+    if (ViewItController* view = viewItController.Get()) {
+        view->CloseHandler();
     }
 }
 

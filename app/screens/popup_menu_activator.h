@@ -9,6 +9,7 @@
 namespace tamboro {
 
 class CustomButton;
+class PackListController;
 class PreviewRendererController;
 class ViewItController;
 
@@ -32,6 +33,8 @@ public:
     /// The view popup's content and the renderer of its picture.
     platform::Ref<ViewItController> viewItController;
     platform::Ref<PreviewRendererController> rendererController;
+    /// The pack chooser's list, whose rows play previews.
+    platform::Ref<PackListController> packList;
 
     void Show(bool animated) override;
 
@@ -52,6 +55,11 @@ public:
     void HideRenderers();
     /// The close control of a popup that plays sound: stops what plays.
     void DismissSoundPopup();
+    /// Whether a popup stands in front of the screens (opening, open or closing).
+    bool IsPopupInFront() const;
+    /// Stops a preview played from the chooser's rows or the view popup, and un-presses
+    /// the hear-it button that started it. Nothing else changes.
+    void StopPreviews();
 
 private:
     static void Open(const platform::Ref<PopupState>& state, CustomButton* button,

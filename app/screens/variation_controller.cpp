@@ -1,6 +1,7 @@
 #include "app/screens/variation_controller.h"
 
 #include "app/profile/settings_manager.h"
+#include "app/screens/main_scene_activator.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/spinners/spinner_scene_activator.h"
 #include "app/ui/custom_button.h"
@@ -99,6 +100,10 @@ void VariationController::SelectVariation() {
     SettingsManager* hub = SettingsManager::Instance();
     if (hub != nullptr && data != nullptr &&
         (hub->CurrentVariationData() == nullptr || hub->CurrentVariationData()->SKU != data->SKU)) {
+        // Open range panels offer the old variation's beats: they close unapplied.
+        if (MainSceneActivator* main = MainSceneActivator::Instance()) {
+            main->CloseRangePanels();
+        }
         hub->UpdateCurrentVariation(data->SKU);
         if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
             spinners->RefreshSpinners();

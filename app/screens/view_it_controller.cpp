@@ -2,6 +2,7 @@
 
 #include "app/shell/global_logic_activator.h"
 #include "app/ui/custom_button.h"
+#include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 
@@ -22,8 +23,39 @@ void ViewItController::SetupViewIt(const std::string& packName, const VariationD
             fmt::format("ViewItController [{}]: no preview renderer", Object().Name()));
         return;
     }
-    if (platform::RawImage* image = rawImage.Get()) {
-        image->SetTexture(UpdateViewItRenderer(data));
+    DrawPicture();
+}
+
+void ViewItController::DrawPicture() {
+    platform::RawImage* image = rawImage.Get();
+    if (image == nullptr || variation == nullptr || !UpdateViewItRenderer) {
+        return;
+    }
+    image->SetTexture(UpdateViewItRenderer(*variation));
+    drawnFor_ = PictureSize().value_or(glm::vec2(0.0f));
+}
+
+std::optional<glm::vec2> ViewItController::PictureSize() const {
+    const platform::RawImage* image = rawImage.Get();
+    if (image == nullptr || !image->Object().ActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    auto* rect = image->Object().GetComponent<platform::RectTransform>();
+    platform::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    canvas->Layout();
+    return rect->Size();
+}
+
+void ViewItController::LateUpdate() {
+    if (variation == nullptr) {
+        return;
+    }
+    const std::optional<glm::vec2> size = PictureSize();
+    if (size && *size != drawnFor_) {
+        DrawPicture();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/engine.h"
 
 #include <functional>
+#include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 namespace tamboro::platform {
@@ -34,6 +36,19 @@ public:
     void HearItHandler();
     /// Bound to the popup's close button (which closes the popup itself).
     void CloseHandler();
+
+protected:
+    /// Once the popup is on screen and laid out, draws the picture again if its place
+    /// differs from the size it was drawn for (on the first opening it was not laid out yet).
+    void LateUpdate() override;
+
+private:
+    /// The picture's laid-out size, in layout units; nothing while it is not on screen.
+    std::optional<glm::vec2> PictureSize() const;
+    void DrawPicture();
+
+    /// The picture's size when it was last drawn.
+    glm::vec2 drawnFor_{0.0f};
 };
 
 } // namespace tamboro

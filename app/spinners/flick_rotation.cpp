@@ -1,6 +1,7 @@
 #include "app/spinners/flick_rotation.h"
 
 #include "platform/analytics.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/pointer.h"
@@ -143,6 +144,7 @@ void FlickRotation::AddPanels(const platform::Template<SpinnerFace>& faceTemplat
             Object().Name(), faceTemplate.name, height));
     }
     const float radius = (height * 0.5f) / std::tan(step * kPi / 180.0f * 0.5f);
+    radius_ = radius;
     first.Object().SetLocalPosition({0.0f, 0.0f, -radius});
     first.Object().SetLocalRotation(kNoRotation);
     panels[0] = first.SelfRef<SpinnerFace>();
@@ -277,6 +279,9 @@ void FlickRotation::BeginTouch(const platform::Touch& touch) {
     // control's, not the drum's.
     const bool onCanvas = platform::PointerEventsOf(GetEngine()).IsOverCanvas(touch.fingerId);
     if (!isTouching && !onCanvas && HitsThisSpinner(touch.position)) {
+        const platform::ScreenSize screen = GetEngine().Screen();
+        screenSize = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        radiusPixels_ = ProjectedRadiusPixels();
         fingerUpPosition = touch.position;
         fingerDownPosition = touch.position;
         currentTouch = touch;
@@ -378,8 +383,10 @@ void FlickRotation::transformedHandler(const SwipeData& swipe) {
         return;
     }
     isDragged = true;
-    // A drag over the full screen height turns the drum by 100°.
-    const float angle = delta / screenSize.y * 100.0f;
+    // The finger takes the drum over from a spin or reset turn still running, so that turn
+    // cannot carry the drum away from the finger or land it on another panel afterwards.
+    rotationTime = 0.0f;
+    const float angle = DragDegrees(delta);
     if (platform::SceneObject* drum = cylinder.Get()) {
         drum->RotateLocal(kAxisX, angle);
     }
@@ -417,8 +424,7 @@ void FlickRotation::flickedHandler(const SwipeData& swipe) {
         StepBack(rows);
     }
     UpdatePanels();
-    flickDestination = FrontTurn();
-    flickTime = 0.0f;
+    SnapTo(FrontTurn());
 }
 
 void FlickRotation::transformedEndedHandler() {
@@ -472,7 +478,9 @@ bool FlickRotation::SwipeSpeedCheckMet() const {
         // No time passed: any movement is infinitely fast, none is no flick.
         return distance > 0.0f;
     }
-    return distance / elapsed > minSwipeSpeed;
+    // In pixels of the reference screen, so the same flick passes at every window size.
+    const float scale = screenSize.y > 0.0f ? REFERENCE_SCREEN_HEIGHT / screenSize.y : 1.0f;
+    return distance * scale / elapsed > minSwipeSpeed;
 }
 
 float FlickRotation::VerticalMovementDistance() const {
@@ -528,7 +536,7 @@ void FlickRotation::AnimateCylinder() {
         drum->RotateLocal(kAxisX, rotationAngle * frameTime * 2.0f);
         rotationTime -= frameTime;
         if (rotationTime <= 0.0f) {
-            drum->SetWorldRotation(kNoRotation);
+            drum->SetWorldRotation(FrontTurn());
         }
     }
 }
@@ -553,6 +561,9 @@ void FlickRotation::StepBack(int steps) {
 }
 
 void FlickRotation::SnapTo(const glm::quat& destination) {
+    // A snap aims at the front panel's turn; a spin or reset turn still running would
+    // resume after it and end elsewhere, so the snap replaces it.
+    rotationTime = 0.0f;
     flickDestination = destination;
     flickTime = 0.0f;
     isFlicked = true;
@@ -567,6 +578,27 @@ glm::quat FlickRotation::FrontTurn() const {
 
 float FlickRotation::SlopPixels() const {
     return screenSize.y * TOUCH_SLOP;
+}
+
+float FlickRotation::ProjectedRadiusPixels() const {
+    const platform::SceneObject* drum = cylinder.Get();
+    const platform::Camera* camera = platform::FindMainCamera(GetEngine());
+    if (drum == nullptr || camera == nullptr || !(radius_ > 0.0f) ||
+        !(camera->OrthographicSize() > 0.0f)) {
+        return 0.0f;
+    }
+    const glm::vec4 worldRadius = drum->WorldMatrix() * glm::vec4(0.0f, radius_, 0.0f, 0.0f);
+    const float pixelsPerUnit = screenSize.y / (2.0f * camera->OrthographicSize());
+    return glm::length(glm::vec3(worldRadius)) * pixelsPerUnit;
+}
+
+float FlickRotation::DragDegrees(float pixels) const {
+    if (radiusPixels_ > 0.0f && std::isfinite(radiusPixels_)) {
+        // Arc length over radius: the face at the front moves as far as the finger.
+        return glm::degrees(pixels / radiusPixels_);
+    }
+    // No camera to measure the drum by: a drag over the screen height turns it by 100°.
+    return pixels / screenSize.y * 100.0f;
 }
 
 int FlickRotation::ClampRow(int row) const {

@@ -42,9 +42,13 @@ public:
     /// Movement from the press shorter than this part of the screen height is a tap: it
     /// neither turns the drum nor flicks.
     static constexpr float TOUCH_SLOP = 0.01f;
+    /// The screen height that `minSwipeSpeed` is given for; on other screens the speed
+    /// scales with the height, so a flick is the same share of the screen at every size.
+    static constexpr float REFERENCE_SCREEN_HEIGHT = 1920.0f;
 
     // Authored settings.
-    /// Minimum release speed of a flick, pixels per second.
+    /// Minimum release speed of a flick, pixels per second on a screen
+    /// REFERENCE_SCREEN_HEIGHT pixels tall.
     float minSwipeSpeed = 500.0f;
     /// The object that carries the panels; turned about its own X axis.
     platform::Ref<platform::SceneObject> cylinder;
@@ -162,7 +166,8 @@ protected:
     float HorizontalMovementDistance() const;
 
     // Run-time state.
-    /// Width and height in pixels of the main camera's drawing area, taken at build time.
+    /// Width and height in pixels of the main camera's drawing area, taken at build time
+    /// and again at each press (the window may have been resized since).
     glm::vec2 screenSize{0.0f};
     bool isFlicked = false;
     bool isDragged = false;
@@ -205,6 +210,12 @@ private:
     int RowsForSpeed() const;
     /// TOUCH_SLOP in pixels.
     float SlopPixels() const;
+    /// The drum's radius in screen pixels as the main camera shows it; 0 when there is no
+    /// drum or no main camera.
+    float ProjectedRadiusPixels() const;
+    /// Degrees the drum turns for a finger movement of `pixels`: the movement over the
+    /// projected radius, so the front face keeps pace with the finger at every window size.
+    float DragDegrees(float pixels) const;
     int ClampRow(int row) const;
     bool ValidateBuild(const platform::Template<SpinnerFace>& faceTemplate) const;
     SpinnerFace& BuildFace(const platform::Template<SpinnerFace>& faceTemplate, int index,
@@ -221,6 +232,10 @@ private:
     glm::vec2 dragPosition_{0.0f};
     /// The release speed of the current stroke, in real time.
     VelocityTracker velocity_;
+    /// The drum's radius in the cylinder's units, set by AddPanels.
+    float radius_ = 0.0f;
+    /// ProjectedRadiusPixels() taken at the press of the held touch.
+    float radiusPixels_ = 0.0f;
 };
 
 } // namespace tamboro

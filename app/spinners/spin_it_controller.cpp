@@ -1,5 +1,6 @@
 #include "app/spinners/spin_it_controller.h"
 
+#include "app/notation/spinner_face_spin_it.h"
 #include "app/profile/settings_manager.h"
 #include "app/services/analytics_controller.h"
 #include "app/shell/global_logic_activator.h"
@@ -196,6 +197,22 @@ int SpinItController::QuarterOf(const FlickRotation& spinner) const {
         }
     }
     return -1;
+}
+
+void SpinItController::LightQuarter(int quarter) {
+    for (std::size_t index = 0; index < spinners.size(); ++index) {
+        const FlickRotationSpinIt* spinner = spinners[index].Get();
+        if (spinner == nullptr) {
+            continue;
+        }
+        const std::vector<platform::Ref<SpinnerFace>>& panels = spinner->Panels();
+        for (std::size_t entry = 0; entry < panels.size(); ++entry) {
+            if (auto* face = dynamic_cast<SpinnerFaceSpinIt*>(panels[entry].Get())) {
+                face->SetLit(static_cast<int>(index) == quarter &&
+                             static_cast<int>(entry) == spinner->FlickIndex());
+            }
+        }
+    }
 }
 
 } // namespace tamboro

@@ -66,6 +66,9 @@ public:
     /// The four spinners, quarter order (empty entries before the controller has awoken).
     const std::array<platform::Ref<FlickRotationSpinIt>, 4>& Spinners() const { return spinners; }
 
+    /// Lights the front face of spinner `quarter` (0..3) and no other face; −1 lights none.
+    void LightQuarter(int quarter);
+
 protected:
     void Awake() override;
 

@@ -84,6 +84,12 @@ void SpinnerSceneActivator::EnableSpinners(bool isEnabled) {
     }
 }
 
+void SpinnerSceneActivator::LightQuarter(int quarter) {
+    if (SpinItController* spin = Spin()) {
+        spin->LightQuarter(quarter);
+    }
+}
+
 void SpinnerSceneActivator::RefreshSpinners() {
     StartRoutine(RefreshSpinnersHandler());
 }

@@ -47,6 +47,8 @@ public:
     const PickerSettings& CurrentSelection() const;
     /// Sets `isEnabled` of the four pattern spinners.
     void EnableSpinners(bool isEnabled);
+    /// Lights the front face of pattern spinner `quarter` (0..3); −1 lights none.
+    void LightQuarter(int quarter);
     /// After a change of variation: rebuilds the pattern spinners from the new variation
     /// over the next frames, then resets them.
     void RefreshSpinners();

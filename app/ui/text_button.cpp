@@ -19,7 +19,8 @@ void TextButton::Awake() {
 }
 
 void TextButton::OnPointerDown(const platform::PointerEventData&) {
-    Colour(isNormalColours ? colours.lightYellow : colours.black);
+    // On a yellow panel only dark ink keeps 4.5:1; a pressed caption softens to black80.
+    Colour(isNormalColours ? colours.black80 : colours.black);
 }
 
 void TextButton::OnPointerUp(const platform::PointerEventData&) {

@@ -9,12 +9,16 @@
 #include "tests/support/layout_fractions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,12 +74,12 @@ class MainScreenScriptTest : public ::testing::Test {
 protected:
     /// Runs `script` with a preference file of its own; the run must succeed. The player has
     /// been here before: the first-run tour would stand over the controls pressed here.
-    void Run(const std::string& script) {
+    void Run(const std::string& script, const std::string& size = "1080x1920") {
         WriteFile(folder.Path() / "steps.txt", script);
         test_support::WriteReturningPlayer(Prefs());
         const CommandResult result =
             RunTamboro("script " + (folder.Path() / "steps.txt").string() + " --out " +
-                       Out().string() + " --prefs " + Prefs().string());
+                       Out().string() + " --prefs " + Prefs().string() + " --size " + size);
         ASSERT_EQ(result.status, 0) << result.Describe();
     }
     std::filesystem::path Out() const { return folder.Path() / "out"; }
@@ -245,6 +249,102 @@ TEST_F(MainScreenScriptTest, AConfirmedBandIsTheSpinnersRowsAndItsPickIsSaved) {
     EXPECT_EQ(ColumnChanges(open, confirmed, 0), 0);
     // The band 3..8 moved the spinner from beat 1 to beat 3; a flick then went on to 4.
     EXPECT_EQ(SavedPickers(), (std::vector<int>{0, 3, 0, 0}));
+}
+
+TEST_F(MainScreenScriptTest, HearItLightsTheSoundingQuartersFaceWithinAFrameOfItsFirstNote) {
+    // The first run finds when each quarter's first note starts; the second shoots every
+    // frame of the bar at 405 x 720, and the log names each shot's frame.
+    const std::string start = Wait(kStartUp) + Tap(kLeftPillX, kActionY);
+    Run(start + Wait(3.5));
+    std::istringstream events(ReadFile(Out() / "events.txt"));
+    std::vector<long long> onsets;
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    while (events >> sample >> key >> velocity) {
+        if (VoiceOfKey(key) && (onsets.empty() || onsets.back() != sample)) {
+            onsets.push_back(sample);
+        }
+    }
+    ASSERT_GE(onsets.size(), 4U) << "hear it played its bar";
+    // Eighth-Note Rock at its first beats: every quarter begins with a stroke on its beat.
+    const double bpm = 92.0;
+    const double samplesPerQuarter = 60.0 / bpm * kSampleRate;
+    std::array<long long, 4> firstNote{};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const double expected = static_cast<double>(onsets.front()) + quarter * samplesPerQuarter;
+        const auto nearest = std::min_element(onsets.begin(), onsets.end(), [&](auto a, auto b) {
+            return std::abs(static_cast<double>(a) - expected) <
+                   std::abs(static_cast<double>(b) - expected);
+        });
+        EXPECT_LE(std::abs(static_cast<double>(*nearest) - expected), 2.0)
+            << "a note starts on beat " << quarter + 1;
+        firstNote[static_cast<std::size_t>(quarter)] = *nearest;
+    }
+
+    std::string shots = start;
+    for (int frame = 0; frame < 200; ++frame) {
+        shots += Wait(kFrame) + fmt::format("shot f{}\n", frame);
+    }
+    Run(shots + Tap(kLeftPillX, kActionY) + Wait(2 * kFrame) + "shot stopped\n", "405x720");
+    // The frame number of each shot, from the log.
+    std::map<int, std::string> shotOfFrame;
+    std::istringstream log(ReadFile(Out() / "log.txt"));
+    for (std::string line; std::getline(log, line);) {
+        int frame = 0;
+        char name[32] = {};
+        if (std::sscanf(line.c_str(), "frame %d [info] Shot \"%31[^\"]\"", &frame, name) == 2) {
+            shotOfFrame[frame] = name;
+        }
+    }
+    const auto lit = [this, &shotOfFrame](int frame, int quarter) -> std::optional<bool> {
+        const auto found = shotOfFrame.find(frame);
+        if (found == shotOfFrame.end()) {
+            return std::nullopt;
+        }
+        const platform::Image shot = Shot(found->second);
+        // The middle of the front face's plate, inside the frame that marks it.
+        const float scale = 405.0f / 1080.0f;
+        int yellow = 0;
+        int all = 0;
+        for (int y = static_cast<int>(600 * scale); y < static_cast<int>(900 * scale); ++y) {
+            for (int x = static_cast<int>((kColumnLeft[quarter] + 20) * scale);
+                 x < static_cast<int>((kColumnLeft[quarter] + kColumnWidth - 20) * scale); ++x) {
+                const glm::vec4 c = shot.Pixel(x, y);
+                yellow += c.r > 0.9f && c.g > 0.65f && c.g < 0.85f && c.b < 0.35f ? 1 : 0;
+                ++all;
+            }
+        }
+        return yellow * 2 > all;
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE(fmt::format("quarter {}", quarter + 1));
+        // Frame f is drawn when (f − 1) / 60 s of audio have played: the note's own frame is
+        // the first one drawn at or after it.
+        const double seconds =
+            static_cast<double>(firstNote[static_cast<std::size_t>(quarter)]) / kSampleRate;
+        const int noteFrame = static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)) + 1;
+        const std::optional<bool> before = lit(noteFrame - 1, quarter);
+        const std::optional<bool> at = lit(noteFrame, quarter);
+        const std::optional<bool> after = lit(noteFrame + 1, quarter);
+        ASSERT_TRUE(before && at && after)
+            << "frames " << noteFrame - 1 << " to " << noteFrame + 1 << " were shot";
+        EXPECT_FALSE(*before) << "not lit before its note";
+        EXPECT_TRUE(*at || *after) << "lit 0 to 1 frame after its note";
+        EXPECT_TRUE(*after);
+        for (int other = 0; other < 4; ++other) {
+            if (other != quarter) {
+                EXPECT_FALSE(*lit(noteFrame + 1, other)) << "only the sounding quarter is lit";
+            }
+        }
+    }
+    // Stopping hear it puts the light out.
+    const auto stopped = std::find_if(shotOfFrame.begin(), shotOfFrame.end(),
+                                      [](const auto& shot) { return shot.second == "stopped"; });
+    ASSERT_NE(stopped, shotOfFrame.end());
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        EXPECT_FALSE(*lit(stopped->first, quarter)) << "quarter " << quarter + 1;
+    }
 }
 
 } // namespace

@@ -199,6 +199,18 @@ TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart)
     EXPECT_EQ(log.find("Falling back"), std::string::npos);
 }
 
+TEST_F(PackChooserScriptTest, TheFirstViewPopupOfARunDrawsItsPictureAsLaterOnesDo) {
+    // The first opening is sized from the popup's laid-out place, as every later one is.
+    const std::string openView =
+        Tap(kChangePackX, kChangePackY) + Wait(0.6) + Tap(kViewItX, kRockRowY[0]) + Wait(0.8);
+    Run(Wait(kStartUp) + openView + Shot("first") + Tap(kViewCloseX, kViewCloseY) + Wait(0.8) +
+            openView + Shot("second"),
+        "views");
+    const platform::Image first = Picture("views", "first");
+    EXPECT_GT(DarkPixels(first, kPictureTop, kPictureBottom), 2000);
+    EXPECT_EQ(Differing(first, Picture("views", "second"), kPictureTop, kPictureBottom), 0);
+}
+
 TEST_F(PackChooserScriptTest, ClosingTheChooserStopsAPreviewPlayedFromItsRows) {
     // The preview starts a beat after the tap; closing before then leaves nothing to hear.
     const std::string open = Wait(kStartUp) + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
@@ -207,6 +219,46 @@ TEST_F(PackChooserScriptTest, ClosingTheChooserStopsAPreviewPlayedFromItsRows) {
     EXPECT_FALSE(Drums("playing").empty()) << "the row's preview plays while the chooser is open";
     Run(open + Tap(kPackCloseX, kPackCloseY) + Wait(3.0), "closed");
     EXPECT_TRUE(Drums("closed").empty());
+}
+
+TEST_F(PackChooserScriptTest, ChoosingAnotherVariationClosesAnOpenRangePanelUnapplied) {
+    // Funk Workout has sixteen beats a list, Sixteenth Funk eight. The first spinner's range
+    // panel is turned to 15..16 and left open while Sixteenth Funk is chosen.
+    WriteFile(folder.Path() / "prefs.json",
+              nlohmann::json{{"tamboro-player-data",
+                              R"({"isFtueComplete": true, "currentVariationSKU": "FKV04"})"}}
+                  .dump());
+    constexpr double kColumnX = 162.0 / 1080;
+    constexpr double kRangeY = 1248.0 / 1920;
+    constexpr double kMinDrumY = 624.0 / 1920;
+    const std::string flickDown = fmt::format("drag {0:.4f} {1:.4f} {0:.4f} {2:.4f} 0.05\n",
+                                              kColumnX, kMinDrumY - 0.05, kMinDrumY);
+    Run(Wait(kStartUp) + Tap(kColumnX, kRangeY) + Wait(0.3) + flickDown + Wait(0.3) + flickDown +
+            Wait(1.2) + Shot("open") + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
+            Tap(kSelectX, kFunkRowY[2]) + Wait(0.3) + Tap(kPackCloseX, kPackCloseY) + Wait(0.8) +
+            Shot("after") + "key space\n" + Wait(3.0),
+        "range");
+    const std::string log = ReadFile(folder.Path() / "range" / "log.txt");
+    ASSERT_NE(log.find("NUDGE value=15"), std::string::npos) << "the panel was turned to 15";
+    EXPECT_EQ(log.find("NO BAR"), std::string::npos) << "hear it plays the new variation's bar";
+    EXPECT_EQ(Record().at("currentVariationSKU"), "FKV02");
+    EXPECT_EQ(Record().at("currentPickerSettings"), (std::vector<int>{0, 0, 0, 0}));
+    // The open panel is a black plate over the first column; closed, the column shows paper.
+    const auto blackShare = [](const platform::Image& image) {
+        constexpr int kLeft = 48;
+        constexpr int kRight = 276;
+        int dark = 0;
+        for (int y = kBandTop; y < kBandBottom; ++y) {
+            for (int x = kLeft; x < kRight; ++x) {
+                const glm::vec4 c = image.Pixel(x, y);
+                dark += (c.r + c.g + c.b) / 3.0f < 0.3f ? 1 : 0;
+            }
+        }
+        return static_cast<double>(dark) / ((kBandBottom - kBandTop) * (kRight - kLeft));
+    };
+    EXPECT_GT(blackShare(Picture("range", "open")), 0.4);
+    EXPECT_LT(blackShare(Picture("range", "after")), 0.25);
+    EXPECT_FALSE(Drums("range").empty());
 }
 
 } // namespace

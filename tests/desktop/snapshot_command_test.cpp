@@ -1,10 +1,15 @@
+#include "desktop/controls_stage.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +71,93 @@ TEST_F(SnapshotCommand, TheControlsSheetShowsPressedControlsAtEitherSize) {
         // The first row: spin it at rest (yellow) and held down (black).
         EXPECT_GT(at(64, 288).g, 0.6f) << size;
         EXPECT_LT(at(404, 288).g, 0.2f) << size;
+    }
+}
+
+// WCAG relative luminance of a drawn (opaque) pixel.
+float Luminance(const glm::vec4& c) {
+    const auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(float a, float b) {
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
+
+// The contrast of a label's text against what is behind it, read from the drawn pixels of
+// the middle of its box: the commonest colour there is the ground, the pixel that differs
+// most from it is the core of a stroke.
+float DrawnContrast(const tamboro::platform::Image& image, glm::ivec2 min, glm::ivec2 max) {
+    std::map<std::uint32_t, int> counts;
+    for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+            ++counts[image.RawPixel(x, y)];
+        }
+    }
+    if (counts.empty()) {
+        return 0.0f;
+    }
+    const auto ground = std::max_element(counts.begin(), counts.end(),
+                                         [](auto a, auto b) { return a.second < b.second; });
+    glm::ivec2 at{-1};
+    for (int y = min.y; y < max.y && at.x < 0; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+            if (image.RawPixel(x, y) == ground->first) {
+                at = {x, y};
+                break;
+            }
+        }
+    }
+    const float groundLuminance = Luminance(image.Pixel(at.x, at.y));
+    float best = 1.0f;
+    for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+            best = std::max(best, Contrast(groundLuminance, Luminance(image.Pixel(x, y))));
+        }
+    }
+    return best;
+}
+
+TEST_F(SnapshotCommand, EveryTextOfTheControlsSheetHasAContrastOfAtLeastFourAndAHalf) {
+    for (const tamboro::platform::ScreenSize size :
+         {tamboro::platform::ScreenSize{1080, 1920}, tamboro::platform::ScreenSize{405, 720}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::string error;
+        const auto stage = tamboro::desktop::ControlsStage::Create("controls", size, error);
+        ASSERT_NE(stage, nullptr) << error;
+        const tamboro::platform::ImageResult drawn = stage->Draw();
+        ASSERT_TRUE(drawn.image) << drawn.error;
+        const tamboro::platform::Image& image = *drawn.image;
+        tamboro::platform::Canvas& canvas = *stage->Sheet().canvas;
+        const float scale = canvas.Layout().scaleFactor;
+        int checked = 0;
+        for (const tamboro::platform::Label* label :
+             canvas.Object().GetComponentsInChildren<tamboro::platform::Label>()) {
+            if (label->Text().empty() || !label->Object().ActiveInHierarchy()) {
+                continue;
+            }
+            const auto* rect = label->Object().GetComponent<tamboro::platform::RectTransform>();
+            const tamboro::platform::LayoutRect box = rect->CanvasBounds();
+            // The middle of the box, in image rows from the top: clear of rounded corners.
+            const glm::vec2 inset = (box.max - box.min) * 0.15f;
+            const glm::vec2 low = (box.min + inset) * scale;
+            const glm::vec2 high = (box.max - inset) * scale;
+            const glm::ivec2 min{
+                std::clamp(static_cast<int>(low.x), 0, image.Width()),
+                std::clamp(static_cast<int>(size.height - high.y), 0, image.Height())};
+            const glm::ivec2 max{
+                std::clamp(static_cast<int>(high.x), 0, image.Width()),
+                std::clamp(static_cast<int>(size.height - low.y), 0, image.Height())};
+            if (max.x <= min.x || max.y <= min.y) {
+                continue; // scrolled out of its viewport
+            }
+            ++checked;
+            EXPECT_GE(DrawnContrast(image, min, max), 4.5f)
+                << "\"" << label->Text() << "\" (" << label->Object().Parent()->Name() << ")";
+        }
+        EXPECT_GT(checked, 20);
     }
 }
 

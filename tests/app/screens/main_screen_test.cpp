@@ -6,8 +6,11 @@
 #include "app/profile/settings_manager.h"
 #include "app/scenes/app_scenes.h"
 #include "app/screens/main_scene_activator.h"
+#include "app/screens/pack_list_controller.h"
+#include "app/screens/pack_object_controller.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/popup_state.h"
+#include "app/screens/variation_controller.h"
 #include "app/services/analytics_controller.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/spinners/spinner_scene_activator.h"
@@ -152,18 +155,18 @@ TEST_F(MainScreenTest, ResetDisablesOnlyResetUntilItsSequenceEnds) {
     EXPECT_EQ(AnalyticsController::Instance()->Events().size(), 1U);
 }
 
-TEST_F(MainScreenTest, SpinItsLabelIsYellowWhileDisabledAndBlackWhenEnabled) {
+TEST_F(MainScreenTest, SpinItsLabelIsBlack80WhileDisabledAndBlackWhenEnabled) {
     const SettingsManager& hub = *SettingsManager::Instance();
     const glm::vec4 black = hub.ColourForEnum(static_cast<int>(TamboroColour::Black));
-    const glm::vec4 yellow = hub.ColourForEnum(static_cast<int>(TamboroColour::Yellow));
+    const glm::vec4 busy = hub.ColourForEnum(static_cast<int>(TamboroColour::Black80));
     EXPECT_TRUE(Near(main->SpinItLabel->Colour(), black));
 
     TapControl("SpinItButton");
     EXPECT_FALSE(Interactable(main->SpinItButton));
     EXPECT_FALSE(Interactable(main->ResetButton));
-    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), yellow));
+    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), busy));
     Run(0.5);
-    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), yellow)) << "still spinning";
+    EXPECT_TRUE(Near(main->SpinItLabel->Colour(), busy)) << "still spinning";
     TapControl("SpinItButton");
     EXPECT_LE(Pattern(0).RotationTime(), 0.0f) << "a disabled spin it starts no spin";
     Run(0.5);
@@ -217,6 +220,54 @@ TEST_F(MainScreenTest, TheSpaceKeyPlaysAndStopsHearItLikeItsButtonButNotOverPlay
     space(); // the play-along screen's own key now
     EXPECT_FALSE(main->HearItButton->IsSelected());
     EXPECT_FALSE(player->IsHearItMode() && player->IsPlayRequested()) << "no hear it";
+}
+
+TEST_F(MainScreenTest, SpaceOverAPopupOnlyStopsWhatPlaysAndStartsNothing) {
+    auto space = [this] {
+        engine->GetInput().QueueKey(platform::Key::Space);
+        Tick();
+    };
+    PopupMenuActivator& popups = *PopupMenuActivator::Instance();
+    TapControl("ChangePackButton");
+    Run(0.6);
+    space();
+    EXPECT_FALSE(player->IsPlayRequested()) << "hear it does not start under the chooser";
+    EXPECT_EQ(main->HearItButton->label->Text(), "HEAR IT");
+
+    // A row's preview: space stops it, un-presses the row's button and leaves hear it be.
+    ASSERT_FALSE(popups.packList->activePacks.empty());
+    CustomButton* rowHearIt = nullptr;
+    for (const auto& pack : popups.packList->activePacks) {
+        if (!pack->activeVariations.empty()) {
+            rowHearIt = pack->activeVariations.front()->hearItButton.Get();
+            break;
+        }
+    }
+    ASSERT_NE(rowHearIt, nullptr) << "the chooser opens on the current pack's rows";
+    TapControl(rowHearIt->Object());
+    Run(0.2);
+    ASSERT_TRUE(player->IsPlayRequested()) << "the row's preview plays";
+    ASSERT_TRUE(rowHearIt->IsSelected());
+    space();
+    EXPECT_FALSE(player->IsPlayRequested());
+    EXPECT_FALSE(rowHearIt->IsSelected());
+    EXPECT_FALSE(main->HearItButton->IsSelected());
+    EXPECT_EQ(main->HearItButton->label->Text(), "HEAR IT");
+
+    popups.PackState->DismissPopup();
+    Run(1.0);
+    space();
+    EXPECT_TRUE(player->IsPlayRequested()) << "with the chooser gone space plays hear it again";
+    EXPECT_EQ(main->HearItButton->label->Text(), "STOP");
+
+    // Over help, space stops hear it and the button says so; it does not start it again.
+    TapControl("HelpButton");
+    Run(0.5);
+    space();
+    EXPECT_FALSE(player->IsPlayRequested());
+    EXPECT_EQ(main->HearItButton->label->Text(), "HEAR IT");
+    space();
+    EXPECT_FALSE(player->IsPlayRequested());
 }
 
 TEST_F(MainScreenTest, PlayAlongStopsHearItAndPlaysTheExitAnimation) {
@@ -296,13 +347,16 @@ TEST_F(MainScreenTest, ALockButtonLocksItsSpinnerUntilReset) {
     EXPECT_EQ(Pattern(2).CurrentValue(), 2);
 }
 
-TEST_F(MainScreenTest, ThePackLabelNamesTheCurrentPackAndVariation) {
+TEST_F(MainScreenTest, ThePackLabelNamesTheCurrentPackAndVariationAndTheBarsTempo) {
     EXPECT_EQ(Control("PackName").GetComponent<platform::Label>()->Text(), "ROCK FOUNDATIONS");
     EXPECT_EQ(Control("VariationName").GetComponent<platform::Label>()->Text(), "Eighth-Note Rock");
+    EXPECT_EQ(Control("Tempo").GetComponent<platform::Label>()->Text(), "\u2669 = 92");
     SettingsManager::Instance()->UpdateCurrentVariation("FKV02");
     main->RefreshPackLabel();
     EXPECT_EQ(Control("PackName").GetComponent<platform::Label>()->Text(), "FUNK");
     EXPECT_EQ(Control("VariationName").GetComponent<platform::Label>()->Text(), "Sixteenth Funk");
+    EXPECT_EQ(Control("Tempo").GetComponent<platform::Label>()->Text(), "\u2669 = 84")
+        << "hear it plays Sixteenth Funk at 84";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "spinner_test_support.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -39,15 +41,12 @@ void PrintTo(const DragCase& c, std::ostream* out) {
 class DragSnapTest : public SpinnerFixture, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(DragSnapTest, ASlowDragSnapsToTheNearestRow) {
-    // Eight panels: a drag of 1.5 steps (1296 px) is exactly 67.5°, so the
-    // half-step rule is tested on an exact value.
     constexpr int kPanels = 8;
-    ASSERT_EQ(DragPixels(1.5f, kPanels) / kScreenHeight * 100.0f, 67.5f);
     TestSpinner& spinner = MakeSpinner({.panelCount = kPanels, .minRow = 1, .maxRow = 16});
     const DragCase c = GetParam();
 
     SlowDrag(spinner, DragPixels(c.steps, kPanels));
-    EXPECT_FLOAT_EQ(spinner.DragAngle(), c.steps * 45.0f);
+    EXPECT_NEAR(spinner.DragAngle(), c.steps * 45.0f, 0.01f);
     Settle();
 
     const int row = Wrap(c.rowSteps, 16);
@@ -59,22 +58,89 @@ TEST_P(DragSnapTest, ASlowDragSnapsToTheNearestRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpAndDown, DragSnapTest,
-                         ::testing::Values(DragCase{1.6f, 2}, DragCase{1.5f, 1}, DragCase{0.4f, 0},
-                                           DragCase{-1.6f, -2}, DragCase{-1.5f, -1},
-                                           DragCase{-0.4f, 0}));
+                         ::testing::Values(DragCase{1.6f, 2}, DragCase{1.52f, 2},
+                                           DragCase{1.48f, 1}, DragCase{0.4f, 0},
+                                           DragCase{-1.6f, -2}, DragCase{-1.52f, -2},
+                                           DragCase{-1.48f, -1}, DragCase{-0.4f, 0}));
 
-TEST_F(GestureTest, DraggingTurnsTheDrumAHundredDegreesPerScreenHeight) {
+TEST_F(GestureTest, DraggingMovesTheFrontFaceAsFarAsTheFinger) {
+    // Ten faces one unit high: the drum's radius is 0.5 / tan 18° units, 391 px on the
+    // 1080-pixel-wide screen; a finger movement of one radius turns it by one radian.
     TestSpinner& spinner = MakeSpinner();
+    const float radiusPixels = RadiusPixels(10);
     const glm::vec2 start = CentreOf(spinner);
     Touch(1, TouchPhase::Began, start);
-    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 480.0f));
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, radiusPixels * 0.5f));
     EXPECT_TRUE(spinner.IsDragged());
-    EXPECT_FLOAT_EQ(spinner.DragAngle(), 25.0f);
-    EXPECT_TRUE(
-        SameTurn(spinner.Turn(), glm::angleAxis(glm::radians(25.0f), glm::vec3(1.0f, 0.0f, 0.0f))));
-    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 240.0f));
-    EXPECT_FLOAT_EQ(spinner.DragAngle(), 12.5f);
+    EXPECT_NEAR(spinner.DragAngle(), glm::degrees(0.5f), 0.01f);
+    EXPECT_TRUE(SameTurn(spinner.Turn(), glm::angleAxis(0.5f, glm::vec3(1.0f, 0.0f, 0.0f))));
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, radiusPixels * 0.25f));
+    EXPECT_NEAR(spinner.DragAngle(), glm::degrees(0.25f), 0.01f);
+    // The front face's centre, r sin θ above the axis, keeps within 1.5 % of the finger.
+    const float faceY = radiusPixels * std::sin(glm::radians(spinner.DragAngle()));
+    EXPECT_NEAR(faceY, radiusPixels * 0.25f, radiusPixels * 0.25f * 0.015f);
 }
+
+// The same gesture, given in fractions of the screen, moves the same rows at every size: the
+// drum is measured in its projected size, flick speed and slop in screen heights.
+struct ScaledGesture {
+    const char* name;
+    float dy;     // fraction of the screen height, positive up
+    int frames;   // frames the movement takes
+    bool pause;   // the finger rests before it lifts
+    int rowSteps; // rows moved
+};
+
+void PrintTo(const ScaledGesture& g, std::ostream* out) {
+    *out << g.name;
+}
+
+class ScreenSizeTest : public SpinnerFixture,
+                       public ::testing::WithParamInterface<ScaledGesture> {};
+
+TEST_P(ScreenSizeTest, AGestureInScreenFractionsMovesTheSameRowsAtEverySize) {
+    const ScaledGesture g = GetParam();
+    for (const glm::ivec2 size :
+         {glm::ivec2(1080, 1920), glm::ivec2(405, 720), glm::ivec2(547, 972)}) {
+        SCOPED_TRACE(fmt::format("{} x {}", size.x, size.y));
+        UseScreen(size.x, size.y);
+        reports.clear();
+        TestSpinner& spinner = MakeSpinner({.name = fmt::format("s{}", size.x), .panelCount = 7});
+        const glm::vec2 start = CentreOf(spinner);
+        Touch(1, TouchPhase::Began, start);
+        for (int frame = 1; frame <= g.frames; ++frame) {
+            const float done = static_cast<float>(frame) / static_cast<float>(g.frames);
+            Touch(1, TouchPhase::Moved, start + FractionOf(0.0f, g.dy * done));
+        }
+        const glm::vec2 end = start + FractionOf(0.0f, g.dy);
+        if (g.pause) {
+            Touch(1, TouchPhase::Stationary, end);
+        }
+        Touch(1, TouchPhase::Ended, end);
+        Settle();
+        EXPECT_EQ(spinner.CurrentRow(), Wrap(g.rowSteps, 16));
+        ASSERT_EQ(reports.size(), 1U);
+        EXPECT_EQ(reports[0].value, 1 + Wrap(g.rowSteps, 16));
+        spinner.Object().SetActive(false);
+    }
+}
+
+// One row of a seven-face drum one unit high: 0.90 rad of a 1.04-unit radius, 0.94 units,
+// that is 12.4 % of the screen height.
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, ScreenSizeTest,
+    ::testing::Values(ScaledGesture{"slow drag a fifth up", 0.2f, 20, true, 2},
+                      ScaledGesture{"slow drag an eighth down", -0.125f, 20, true, -1},
+                      ScaledGesture{"slow drag a twentieth up", 0.05f, 20, true, 0},
+                      ScaledGesture{"flick a tenth up", 0.1f, 2, false, 1},
+                      ScaledGesture{"flick a tenth down", -0.1f, 2, false, -1},
+                      ScaledGesture{"slow short flick", 0.04f, 30, false, 0},
+                      ScaledGesture{"jitter under the slop", 0.008f, 1, false, 0}),
+    [](const ::testing::TestParamInfo<ScaledGesture>& param) {
+        std::string name = param.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 // ---------------------------------------------------------------------------------------
 // Flicks
@@ -219,9 +285,21 @@ int FrontEntry(const TestSpinner& spinner) {
 TEST_F(GestureTest, WhateverTheGestureTheDrumRestsOnTheFaceOfTheReportedValue) {
     struct Gesture {
         const char* name;
-        std::function<void(const TestSpinner&)> run;
+        std::function<void(TestSpinner&)> run;
     };
-    const auto at = [](const TestSpinner& s, float dy) {
+    // Starts the reset's free turn (the drum at its home turn showing another row) and
+    // runs a few of its frames, so the gesture that follows arrives mid-turn.
+    const auto midReset = [this](TestSpinner& s) {
+        if (s.FlickIndex() != 0) {
+            s.ResetSpinnerHandler();
+            Settle();
+        }
+        s.SetStartValue(s.minRow + 5);
+        s.ResetSpinnerHandler();
+        ASSERT_GT(s.RotationTime(), 0.0f);
+        Tick(8);
+    };
+    const auto at = [this](const TestSpinner& s, float dy) {
         return CentreOf(s) + glm::vec2(0.0f, dy);
     };
     const std::vector<Gesture> gestures = {
@@ -263,6 +341,35 @@ TEST_F(GestureTest, WhateverTheGestureTheDrumRestsOnTheFaceOfTheReportedValue) {
              Touch(1, TouchPhase::Moved, at(s, -500.0f));
              Touch(1, TouchPhase::Stationary, at(s, -500.0f));
              Touch(1, TouchPhase::Ended, at(s, -500.0f));
+         }},
+        {"flick up during a reset turn",
+         [this, midReset](TestSpinner& s) {
+             midReset(s);
+             FastSwipe(s, 300.0f);
+         }},
+        {"flick down during a reset turn",
+         [this, midReset](TestSpinner& s) {
+             midReset(s);
+             FastSwipe(s, -300.0f);
+         }},
+        {"drag one row during a reset turn",
+         [this, midReset](TestSpinner& s) {
+             midReset(s);
+             SlowDrag(s, DragPixels(1.2f, 8));
+         }},
+        {"tap during a reset turn",
+         [this, midReset](TestSpinner& s) {
+             midReset(s);
+             Tap(s);
+         }},
+        {"press during a reset turn, drag after it ended",
+         [this, midReset, at](TestSpinner& s) {
+             midReset(s);
+             Touch(1, TouchPhase::Began, at(s, 0.0f));
+             Tick(40);
+             Touch(1, TouchPhase::Moved, at(s, DragPixels(-1.2f, 8)));
+             Touch(1, TouchPhase::Stationary, at(s, DragPixels(-1.2f, 8)));
+             Touch(1, TouchPhase::Ended, at(s, DragPixels(-1.2f, 8)));
          }},
     };
     for (const bool paginated : {true, false}) {
@@ -321,7 +428,8 @@ TEST_F(GestureTest, APauseBeforeReleaseTurnsAFlickIntoASnap) {
     };
     for (const Case c : {Case{false, 1}, Case{true, 0}}) {
         TestSpinner& spinner = MakeSpinner({.name = c.pause ? "paused" : "quick"});
-        const glm::vec2 end = CentreOf(spinner) + glm::vec2(0.0f, 300.0f);
+        // 100 px is a turn of 15°, less than half a step.
+        const glm::vec2 end = CentreOf(spinner) + glm::vec2(0.0f, 100.0f);
         Touch(1, TouchPhase::Began, CentreOf(spinner));
         Touch(1, TouchPhase::Moved, end);
         if (c.pause) {
@@ -385,9 +493,9 @@ TEST_F(GestureTest, TheFirstSampleBeyondTheSlopTurnsTheDrumByTheWholeMovement) {
     EXPECT_FALSE(spinner.IsDragged());
     Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 48.0f));
     EXPECT_TRUE(spinner.IsDragged());
-    EXPECT_FLOAT_EQ(spinner.DragAngle(), 2.5f) << "48 px of 1920 is 2.5 degrees";
+    EXPECT_NEAR(spinner.DragAngle(), glm::degrees(48.0f / RadiusPixels(10)), 1e-3f);
     Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 40.0f));
-    EXPECT_FLOAT_EQ(spinner.DragAngle(), 40.0f / 1920.0f * 100.0f)
+    EXPECT_NEAR(spinner.DragAngle(), glm::degrees(40.0f / RadiusPixels(10)), 1e-3f)
         << "once beyond the slop every sample turns the drum, back into it too";
 }
 
@@ -402,8 +510,8 @@ TEST_F(GestureTest, APauseKeepsTheStrokeStartTime) {
     for (int frame = 0; frame < 60; ++frame) {
         Touch(1, TouchPhase::Stationary, start + glm::vec2(0.0f, 30.0f));
     }
-    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 130.0f));
-    Touch(1, TouchPhase::Ended, start + glm::vec2(0.0f, 230.0f));
+    Touch(1, TouchPhase::Moved, start + glm::vec2(0.0f, 60.0f));
+    Touch(1, TouchPhase::Ended, start + glm::vec2(0.0f, 90.0f));
     Settle();
     EXPECT_EQ(spinner.CurrentRow(), 0);
     EXPECT_EQ(reports, (std::vector<Report>{{"spinner", 1}}));

@@ -208,6 +208,81 @@ TEST_F(PatternSpinnerTest, ASpinThatDrawsTheSameRowStillTurnsHalfARevolution) {
     EXPECT_EQ(hub->CurrentPickerValues(), (std::vector<std::int32_t>{0, 0, 0, 0}));
 }
 
+// The text of the face that the camera sees square on (its world turn is none).
+std::string FaceInView(const FlickRotation& spinner) {
+    for (const platform::Ref<SpinnerFace>& panel : spinner.Panels()) {
+        if (panel && glm::angle(panel->Object().WorldRotation()) < 1e-3f) {
+            const auto* label = panel->Object().GetComponentInChildren<platform::TextMesh>();
+            return label != nullptr ? label->Text() : std::string();
+        }
+    }
+    return {};
+}
+
+struct MidTurnCase {
+    const char* name;
+    bool reset;   // during the reset sequence, else during spin it
+    double after; // seconds after the button press
+    int gesture;  // 0 flick up, 1 flick down, 2 drag one row, 3 tap
+};
+
+void PrintTo(const MidTurnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MidTurnTest : public SpinnerScreenFixture,
+                    public ::testing::WithParamInterface<MidTurnCase> {};
+
+TEST_P(MidTurnTest, ATouchDuringASpinOrResetTurnLeavesShownSavedAndPlayedAlike) {
+    // Spinner four turns from 0.3 to 0.8 s after spin it, and from 0 to 0.5 s of a reset.
+    const MidTurnCase c = GetParam();
+    StartWith({5, 5, 5, 6});
+    engine->SeedRandom(11);
+    if (c.reset) {
+        spinners->ResetSpinners();
+    } else {
+        spinners->SpinIt();
+    }
+    Run(c.after);
+    FlickRotationSpinIt& four = Pattern(3);
+    ASSERT_GT(four.RotationTime(), 0.0f) << "the gesture arrives mid-turn";
+    switch (c.gesture) {
+    case 0:
+        Flick(four, 200.0f);
+        break;
+    case 1:
+        Flick(four, -200.0f);
+        break;
+    case 2:
+        Drag(four, 1.2f);
+        break;
+    default:
+        Tap(four);
+        break;
+    }
+    Settle();
+    const std::string shown = FaceInView(four);
+    EXPECT_EQ(shown, std::to_string(four.CurrentValue())) << "the face in view is the value";
+    EXPECT_EQ(shown, FrontText(four));
+    EXPECT_EQ(hub->CurrentPickerValues()[3] + 1, four.CurrentValue()) << "saved";
+    ASSERT_FALSE(logic->loads.empty());
+    EXPECT_EQ(logic->loads.back().pickers, spinners->CurrentSelection()) << "played";
+    EXPECT_EQ(spinners->CurrentSelection().quarterFour + 1, four.CurrentValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, MidTurnTest,
+                         ::testing::Values(MidTurnCase{"FlickUpMidSpin", false, 0.45, 0},
+                                           MidTurnCase{"FlickDownMidSpin", false, 0.45, 1},
+                                           MidTurnCase{"DragMidSpin", false, 0.4, 2},
+                                           MidTurnCase{"TapMidSpin", false, 0.6, 3},
+                                           MidTurnCase{"FlickUpMidReset", true, 0.15, 0},
+                                           MidTurnCase{"FlickDownMidReset", true, 0.15, 1},
+                                           MidTurnCase{"DragMidReset", true, 0.1, 2},
+                                           MidTurnCase{"TapMidReset", true, 0.2, 3}),
+                         [](const ::testing::TestParamInfo<MidTurnCase>& param) {
+                             return param.param.name;
+                         });
+
 // ---------------------------------------------------------------------------------------
 // Reset
 

@@ -143,6 +143,15 @@ glm::vec2 SpinnerScreenFixture::CentreOf(const FlickRotation& spinner) const {
             (offset.y / height + 0.5f) * static_cast<float>(screen.height)};
 }
 
+float SpinnerScreenFixture::RadiusPixels(const FlickRotation& spinner) const {
+    // Panel 0 stands at the front, one radius from the axis.
+    const float radius = -spinner.Panels().at(0)->Object().LocalPosition().z;
+    const glm::vec4 world = spinner.cylinder->WorldMatrix() * glm::vec4(0.0f, radius, 0.0f, 0.0f);
+    const float pixelsPerUnit = static_cast<float>(engine->Screen().height) /
+                                (2.0f * spinners->RootCamera()->OrthographicSize());
+    return glm::length(glm::vec3(world)) * pixelsPerUnit;
+}
+
 void SpinnerScreenFixture::Tick(int frames) {
     for (int i = 0; i < frames; ++i) {
         engine->Tick(kFrame);
@@ -197,9 +206,9 @@ void SpinnerScreenFixture::Flick(const FlickRotation& spinner, float pixels) {
 }
 
 void SpinnerScreenFixture::Drag(const FlickRotation& spinner, float rows) {
-    // 100° of turn per screen height; one row is one panel step.
-    const float degrees = rows * 360.0f / static_cast<float>(spinner.panelCount);
-    const float pixels = degrees / 100.0f * static_cast<float>(engine->Screen().height);
+    // The finger travels the arc of `rows` panel steps on the drum as the camera shows it.
+    const float step = glm::radians(360.0f / static_cast<float>(spinner.panelCount));
+    const float pixels = rows * step * RadiusPixels(spinner);
     const glm::vec2 start = CentreOf(spinner);
     const glm::vec2 end = start + glm::vec2(0.0f, pixels);
     Touch(1, platform::TouchPhase::Began, start);

@@ -90,6 +90,8 @@ protected:
 
     /// The pixel that shows the centre of a spinner's hit area.
     glm::vec2 CentreOf(const FlickRotation& spinner) const;
+    /// The drum's radius in screen pixels, as the window's camera shows it.
+    float RadiusPixels(const FlickRotation& spinner) const;
     void Tick(int frames = 1);
     /// Runs frames for `seconds`.
     void Run(double seconds);

@@ -8,11 +8,6 @@
 
 namespace tamboro::testing {
 
-namespace {
-constexpr float kViewHeight = 2.0f * kOrthographicSize;
-constexpr float kViewWidth = kViewHeight * 1080.0f / 1920.0f;
-} // namespace
-
 platform::Template<RecordingFace> RecordingFaceTemplate(float height) {
     return {"face.recording", [height](platform::SceneObject& parent) -> RecordingFace& {
                 platform::SceneObject& root = parent.CreateChild("face");
@@ -34,9 +29,15 @@ int TestSpinner::ShownAt(int entry) const {
 SpinnerFixture::SpinnerFixture() {
     platform::SceneObject& object = engine.CreateObject("camera");
     object.SetLocalPosition({0.0f, 0.0f, -10.0f});
-    auto& camera = object.AddComponent<platform::Camera>();
-    camera.SetOrthographicSize(kOrthographicSize);
-    camera.SetMain(true);
+    camera = &object.AddComponent<platform::Camera>();
+    camera->SetOrthographicSize(kOrthographicSize);
+    camera->SetMain(true);
+}
+
+void SpinnerFixture::UseScreen(int width, int height) {
+    engine.SetScreen({width, height});
+    screen = {static_cast<float>(width), static_cast<float>(height)};
+    camera->SetOrthographicSize(kViewWidth / screen.x * screen.y * 0.5f);
 }
 
 TestSpinner& SpinnerFixture::MakeSpinner(const SpinnerSetup& setup) {
@@ -61,11 +62,16 @@ TestSpinner& SpinnerFixture::MakeSpinner(const SpinnerSetup& setup) {
     return spinner;
 }
 
-glm::vec2 SpinnerFixture::PixelOf(float x, float y) {
-    return {(x / kViewWidth + 0.5f) * 1080.0f, (y / kViewHeight + 0.5f) * 1920.0f};
+glm::vec2 SpinnerFixture::PixelOf(float x, float y) const {
+    const float viewHeight = kViewWidth / screen.x * screen.y;
+    return {(x / kViewWidth + 0.5f) * screen.x, (y / viewHeight + 0.5f) * screen.y};
 }
 
-glm::vec2 SpinnerFixture::CentreOf(const TestSpinner& spinner) {
+glm::vec2 SpinnerFixture::FractionOf(float x, float y) const {
+    return {x * screen.x, y * screen.y};
+}
+
+glm::vec2 SpinnerFixture::CentreOf(const TestSpinner& spinner) const {
     const glm::vec3 position = spinner.Object().WorldPosition();
     return PixelOf(position.x, position.y);
 }

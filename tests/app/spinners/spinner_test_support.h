@@ -1,13 +1,16 @@
 #pragma once
 
 #include "app/spinners/flick_rotation.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,9 +22,22 @@ inline constexpr float kScreenHeight = 1920.0f;
 inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr int kNotShown = std::numeric_limits<int>::min();
 
-/// Pixels of vertical drag that turn the drum by `steps` panels of a `panelCount` drum.
-inline float DragPixels(float steps, int panelCount) {
-    return steps * (360.0f / static_cast<float>(panelCount)) / 100.0f * kScreenHeight;
+/// The width of the world the camera shows across, at every screen size.
+inline constexpr float kViewWidth = 4.2473845f;
+
+/// The on-screen radius in pixels of a drum of `panelCount` faces `panelHeight` units high,
+/// on a screen `screenWidth` pixels wide.
+inline float RadiusPixels(int panelCount, float panelHeight = 1.0f, float screenWidth = 1080.0f) {
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(panelCount);
+    return panelHeight * 0.5f / std::tan(step * 0.5f) * screenWidth / kViewWidth;
+}
+
+/// Pixels of vertical drag that turn a drum of `panelCount` faces by `steps` panels: the arc
+/// the front face travels.
+inline float DragPixels(float steps, int panelCount, float panelHeight = 1.0f,
+                        float screenWidth = 1080.0f) {
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(panelCount);
+    return steps * step * RadiusPixels(panelCount, panelHeight, screenWidth);
 }
 
 /// A face that remembers what it was asked to show.
@@ -82,10 +98,15 @@ protected:
 
     TestSpinner& MakeSpinner(const SpinnerSetup& setup = {});
 
+    /// Makes the screen `width` × `height` pixels; the camera keeps showing kViewWidth
+    /// across, as the app's cameras do.
+    void UseScreen(int width, int height);
     /// The pixel that shows world point (x, y).
-    static glm::vec2 PixelOf(float x, float y);
+    glm::vec2 PixelOf(float x, float y) const;
     /// The pixel at the centre of a spinner's hit area.
-    static glm::vec2 CentreOf(const TestSpinner& spinner);
+    glm::vec2 CentreOf(const TestSpinner& spinner) const;
+    /// The pixel at fraction (x, y) of the screen, from its bottom-left corner.
+    glm::vec2 FractionOf(float x, float y) const;
 
     void Queue(int finger, platform::TouchPhase phase, glm::vec2 position);
     void Tick(int frames = 1);
@@ -108,6 +129,8 @@ protected:
 
     platform::LogCapture log;
     platform::Engine engine;
+    platform::Camera* camera = nullptr;
+    glm::vec2 screen{1080.0f, kScreenHeight};
     std::vector<TestSpinner*> spinners;
     std::vector<Report> reports;
 };

@@ -223,7 +223,7 @@ TEST_F(CustomSliderTest, WiredToTheSliderATapLightsTheStepUnderTheFinger) {
         << "the slider's change comes back and lights its step";
 }
 
-TEST(TextButtonTest, TheCaptionSwapsBetweenBlackAndLightYellowWhilePressed) {
+TEST(TextButtonTest, TheCaptionSoftensWhilePressedAndComesBackOnRelease) {
     for (const bool normal : {true, false}) {
         testing::ControlStage stage;
         const TamboroColours& palette = stage.colours->tamboroColours;
@@ -238,7 +238,7 @@ TEST(TextButtonTest, TheCaptionSwapsBetweenBlackAndLightYellowWhilePressed) {
             button->label = AddLabel(object, "caption").SelfRef<Label>();
         }
         const glm::vec4 resting = normal ? palette.black : palette.lightYellow;
-        const glm::vec4 pressed = normal ? palette.lightYellow : palette.black;
+        const glm::vec4 pressed = normal ? palette.black80 : palette.black;
         EXPECT_EQ(button->label->Colour(), resting) << normal;
         stage.Press(kCentre);
         EXPECT_EQ(button->label->Colour(), pressed) << normal;
