@@ -12,6 +12,7 @@ struct SharedOptions {
     std::string soundfontPath;   // empty: the default SoundFont
     bool usageEvents = true;     // false: --no-usage-events
     std::string practiceLogPath; // empty: the default practice log (the app window only)
+    std::string frameStatsPath;  // empty: no frame stats (the app window only)
 };
 
 /// The whole command line of `tamboro`: its description, version, shared options and every
