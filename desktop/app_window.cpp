@@ -475,7 +475,11 @@ int AppWindow::Run(AppSession& session) {
         touches_.QueueFrame(engine.GetInput());
         drew = false;
         engine.Tick(dt);
-        session.Audio().Flush();
+        if (platform::RealtimeAudio* realtime = session.Realtime()) {
+            realtime->Flush(); // takes the output back first when it was let go in silence
+        } else {
+            session.Audio().Flush();
+        }
         const double ticked = seconds();
         if (!drew) {
             ++framesAtRest;
