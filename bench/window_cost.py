@@ -65,19 +65,27 @@ def cpu_ticks(pid):
 
 
 def context_switches(pid):
-    total = 0
+    """Context switches of each thread of `pid`, by thread id."""
+    counts = {}
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
-        return 0
+        return counts
     for task in tasks:
         try:
+            total = 0
             for line in Path(f"/proc/{pid}/task/{task}/status").read_text().splitlines():
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                     total += int(line.split()[1])
+            counts[task] = total
         except OSError:
             pass
-    return total
+    return counts
+
+
+def switches_since(start, end):
+    # Threads that started meanwhile count whole; those that ended meanwhile are lost.
+    return sum(count - start.get(task, 0) for task, count in end.items())
 
 
 def rss_mb(pid):
@@ -101,7 +109,7 @@ class Sample:
         return {
             "cpu": 100.0 * (self.cpu - start.cpu) / CLOCK_TICKS / seconds,
             "server": 100.0 * (self.server_cpu - start.server_cpu) / CLOCK_TICKS / seconds,
-            "wakeups": (self.switches - start.switches) / seconds,
+            "wakeups": switches_since(start.switches, self.switches) / seconds,
             "rss": rss_mb(self.pid),
             "start": start.time,
             "end": self.time,

@@ -38,9 +38,10 @@ constexpr double kFallbackRefresh = 60.0;
 constexpr double kFastestRefresh = 240.0;
 constexpr int kMouseFinger = 0;
 // A picture unchanged for this many frames, with no sound and no input, is at rest: the
-// loop then ticks the app only every kRestTick seconds (or at once for an event).
+// loop then ticks the app only every kRestTick seconds (or at once for an event), which
+// is how soon something that starts by itself (a timer of the app's) is seen.
 constexpr int kFramesToRest = 30;
-constexpr double kRestTick = 0.1;
+constexpr double kRestTick = 0.25;
 
 void NoWindow(const std::string& what) {
     std::fprintf(stderr,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace tamboro::desktop {
@@ -186,11 +187,36 @@ private:
     std::string why_;
 };
 
+// Whether the machine has a graphics card's render node at all: without one, OpenGL can
+// only be a software rasteriser, and loading it to find that out costs tens of megabytes.
+bool HasRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<WindowPresenter> OpenSurface(SDL_Window* window, std::string why) {
+    // SDL would back the window's framebuffer with an accelerated renderer (OpenGL, the
+    // very rasteriser we leave out) unless told not to.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<SurfacePresenter>(window, std::move(why));
+}
+
 } // namespace
 
 std::unique_ptr<WindowPresenter> WindowPresenter::Open(SDL_Window* window) {
     // A renderer asked for by name (SDL_RENDER_DRIVER) is used as it is.
     const bool driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!driverNamed && !HasRenderNode()) {
+        return OpenSurface(window, "no graphics card render node");
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, 0);
@@ -211,10 +237,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(SDL_Window* window) {
         why = gl.empty() ? std::string("SDL renderer ") + info.name : "software GL: " + gl;
         SDL_DestroyRenderer(renderer);
     }
-    if (SDL_GetWindowSurface(window) == nullptr) {
-        return nullptr;
-    }
-    return std::make_unique<SurfacePresenter>(window, why);
+    return OpenSurface(window, why);
 }
 
 PictureRect ChangedRect(const platform::Image& a, const platform::Image& b) {
