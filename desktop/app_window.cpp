@@ -1,13 +1,17 @@
 #include "desktop/app_window.h"
 
 #include "desktop/app_session.h"
+#include "desktop/app_window_frame_stats.h"
+#include "desktop/app_window_presenter.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
+#include "platform/sequencer/audio_engine.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,9 +34,14 @@ constexpr int kMinimumHeight = 320;
 // A stall (a window drag, a debugger) is not played as one long frame.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFallbackRefresh = 60.0;
+// Displays that report more are still drawn at most this often.
+constexpr double kFastestRefresh = 240.0;
 constexpr int kMouseFinger = 0;
-// The bars beside a letterboxed picture: the app's ink black.
-constexpr SDL_Color kBars{0x16, 0x16, 0x16, SDL_ALPHA_OPAQUE};
+// A picture unchanged for this many frames, with no sound and no input, is at rest: the
+// loop then ticks the app only every kRestTick seconds (or at once for an event), which
+// is how soon something that starts by itself (a timer of the app's) is seen.
+constexpr int kFramesToRest = 30;
+constexpr double kRestTick = 0.25;
 
 void NoWindow(const std::string& what) {
     std::fprintf(stderr,
@@ -83,12 +92,12 @@ private:
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-};
+
+// The event that WakeAppWindow posts; registered once.
+Uint32 WakeEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
 
 /// The 9:16 picture inside the window's drawable pixels, centred, with bars on the sides
 /// or at the top and bottom.
@@ -119,7 +128,8 @@ Viewport Letterbox(int drawableWidth, int drawableHeight) {
 
 class AppWindow {
 public:
-    AppWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
+        : window_(window), presenter_(std::move(presenter)) {}
 
     /// The window at 90 % of the display's height, or nothing (reported) without a display.
     static std::unique_ptr<AppWindow> Open() {
@@ -141,51 +151,61 @@ public:
         }
         SDL_SetWindowMinimumSize(window, kMinimumHeight * kAspectWidth / kAspectHeight,
                                  kMinimumHeight);
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (renderer == nullptr) {
-            renderer = SDL_CreateRenderer(window, -1, 0);
-        }
-        if (renderer == nullptr) {
+        std::unique_ptr<WindowPresenter> presenter = WindowPresenter::Open(window);
+        if (presenter == nullptr) {
             SDL_DestroyWindow(window);
             NoWindow(WithSdlError("cannot draw into the window"));
             return nullptr;
         }
-        return std::make_unique<AppWindow>(window, renderer);
+        platform::Log::Info("Window renderer: " + presenter->Description());
+        return std::make_unique<AppWindow>(window, std::move(presenter));
     }
+    ~AppWindow() {
+        presenter_.reset(); // before the window it draws into
+        window_.reset();
+    }
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
 
     /// The picture's size in pixels for the window as it is now.
-    Viewport CurrentViewport() {
+    Viewport CurrentViewport() const {
         int width = 0;
         int height = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+        presenter_->DrawableSize(width, height);
         return Letterbox(std::max(width, 1), std::max(height, 1));
     }
+
+    void RecordFramesTo(std::unique_ptr<FrameStatsFile> file) { frameStats_ = std::move(file); }
 
     int Run(AppSession& session);
 
 private:
-    void HandleEvent(const SDL_Event& event, platform::Engine& engine);
+    /// Handles one event; true when it is one the app reacts to (not only the window's).
+    bool HandleEvent(const SDL_Event& event, platform::Engine& engine);
     void HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine);
     glm::vec2 FromWindowPoint(int x, int y) const;
     glm::vec2 FromWindowFraction(float x, float y) const;
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
-    void Present(bool upload);
-    void PresentIfChanged();
+    /// Waits for events until `until` (steady seconds) or the first event; handles every
+    /// event waiting. True when one of them was input.
+    bool WaitForEvents(double until, platform::Engine& engine);
+    void ShowChanges();
     bool Paused(const platform::Engine& engine) const {
         return !focused_ && !engine.RunInBackground();
     }
     double RefreshSeconds() const;
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    std::unique_ptr<WindowPresenter> presenter_;
     std::optional<platform::Image> image_; // the frame being drawn
     std::optional<platform::Image> shown_; // the frame on screen
+    bool showWhole_ = true;                // the window needs the whole picture again
     Viewport viewport_;
     platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
+    std::unique_ptr<FrameStatsFile> frameStats_;
     bool focused_ = true;
     bool closed_ = false;
 };
@@ -204,7 +224,7 @@ glm::vec2 AppWindow::FromWindowPoint(int x, int y) const {
 glm::vec2 AppWindow::FromWindowFraction(float x, float y) const {
     int pixelsWide = 1;
     int pixelsHigh = 1;
-    SDL_GetRendererOutputSize(renderer_.get(), &pixelsWide, &pixelsHigh);
+    presenter_->DrawableSize(pixelsWide, pixelsHigh);
     const float px = x * static_cast<float>(pixelsWide) - static_cast<float>(viewport_.x);
     const float py = y * static_cast<float>(pixelsHigh) - static_cast<float>(viewport_.y);
     return {px, static_cast<float>(viewport_.height) - py};
@@ -228,8 +248,10 @@ int AppWindow::FingerFor(SDL_FingerID id, bool press) {
 
 void AppWindow::Resize(platform::Engine& engine) {
     const Viewport view = CurrentViewport();
+    showWhole_ = true;
     if (image_ && view.width == viewport_.width && view.height == viewport_.height) {
         viewport_ = view; // the bars may have moved
+        presenter_->Place({view.x, view.y, view.width, view.height});
         return;
     }
     viewport_ = view;
@@ -240,27 +262,9 @@ void AppWindow::Resize(platform::Engine& engine) {
         return;
     }
     image_ = std::move(made.image);
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, view.width, view.height));
-    if (texture_ == nullptr) {
-        platform::Log::Error(std::string("Window picture texture: ") + SDL_GetError());
-    } else {
-        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-    }
+    shown_.reset();
+    presenter_->Place({view.x, view.y, view.width, view.height});
     engine.SetScreen({view.width, view.height});
-}
-
-void AppWindow::Present(bool upload) {
-    SDL_SetRenderDrawColor(renderer_.get(), kBars.r, kBars.g, kBars.b, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_.get());
-    if (texture_ != nullptr && image_) {
-        if (upload) {
-            SDL_UpdateTexture(texture_.get(), nullptr, image_->Data(), image_->Stride());
-        }
-        const SDL_Rect target{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-    }
-    SDL_RenderPresent(renderer_.get());
 }
 
 // Escape (and a phone's back key) is the back key.
@@ -282,20 +286,31 @@ void PressKey(SDL_Keycode key, platform::Input& input) {
     }
 }
 
-// A frame in which nothing on screen changed is not shown again: the window keeps its
-// last picture, which saves the upload and the copy to the screen.
-void AppWindow::PresentIfChanged() {
+// Sends the part of the picture that differs from what the window shows (or all of it
+// after an expose or a resize).
+void AppWindow::ShowChanges() {
     if (!image_) {
         return;
     }
-    const std::size_t bytes =
-        static_cast<std::size_t>(image_->Stride()) * static_cast<std::size_t>(image_->Height());
-    if (shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height() &&
-        std::memcmp(shown_->Data(), image_->Data(), bytes) == 0) {
+    const bool comparable =
+        shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height();
+    const PictureRect changed = comparable ? ChangedRect(*image_, *shown_)
+                                           : PictureRect{0, 0, image_->Width(), image_->Height()};
+    if (changed.Empty() && !showWhole_) {
         return;
     }
-    Present(true);
-    shown_ = image_;
+    presenter_->Present(*image_, changed, showWhole_);
+    showWhole_ = false;
+    if (!comparable) {
+        shown_ = image_;
+        return;
+    }
+    const auto rowWords = static_cast<std::size_t>(image_->Width());
+    for (int y = changed.y; y < changed.y + changed.height; ++y) {
+        const std::size_t offset = static_cast<std::size_t>(y) * rowWords + changed.x;
+        std::memcpy(shown_->Data() + offset, image_->Data() + offset,
+                    static_cast<std::size_t>(changed.width) * sizeof(std::uint32_t));
+    }
 }
 
 void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine) {
@@ -310,10 +325,15 @@ void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Resize(engine);
-        Present(false);
+        if (shown_) {
+            presenter_->Present(*shown_, {}, true);
+            showWhole_ = false;
+        }
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        Present(false);
+        if (shown_) {
+            presenter_->Present(*shown_, {}, true);
+        }
         break;
     case SDL_WINDOWEVENT_CLOSE:
         closed_ = true;
@@ -323,14 +343,15 @@ void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine
     }
 }
 
-void AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
+bool AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
     switch (event.type) {
     case SDL_QUIT:
         closed_ = true;
         break;
     case SDL_WINDOWEVENT:
         HandleWindowEvent(event.window, engine);
-        break;
+        return event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+               event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_TRUE); // so the release outside the window still arrives
@@ -369,58 +390,120 @@ void AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
     default:
         break;
     }
+    return true;
+}
+
+bool AppWindow::WaitForEvents(double until, platform::Engine& engine) {
+    const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / counterRate;
+    SDL_Event event;
+    bool input = false;
+    const double wait = until - now;
+    // SDL waits on the display's connection (and wakes for posted events); the timeout
+    // is whole milliseconds, rounded up so the loop does not spin just short of `until`.
+    const int timeout = wait > 0.0 ? static_cast<int>(std::ceil(wait * 1000.0)) : 0;
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+        input = HandleEvent(event, engine);
+        while (!closed_ && SDL_PollEvent(&event) != 0) {
+            input = HandleEvent(event, engine) || input;
+        }
+    }
+    return input;
 }
 
 double AppWindow::RefreshSeconds() const {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_.get());
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-        return 1.0 / mode.refresh_rate;
+        return 1.0 / std::min(kFastestRefresh, static_cast<double>(mode.refresh_rate));
     }
     return 1.0 / kFallbackRefresh;
 }
 
+// The loop draws a frame only when the picture changed, at most once per display refresh,
+// and sleeps in between: until the next refresh while anything moves or sounds, and while
+// the picture is at rest, until an event arrives or the app's next slow tick.
 int AppWindow::Run(AppSession& session) {
     platform::Engine& engine = session.Engine();
     Resize(engine);
-    engine.SetRenderer([this](platform::Engine& e) {
-        if (image_) {
-            frames_.RenderFrame(e, *image_);
-        }
-    });
     const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
     auto seconds = [counterRate] {
         return static_cast<double>(SDL_GetPerformanceCounter()) / counterRate;
     };
+    bool drew = false;
+    double buildSeconds = 0.0;
+    engine.SetRenderer([this, &drew, &buildSeconds, &seconds](platform::Engine& e) {
+        if (image_) {
+            const double start = seconds();
+            drew = frames_.RenderFrameIfChanged(e, *image_);
+            buildSeconds = seconds() - start;
+        }
+    });
+    const platform::AudioEngine& audio = session.Audio().Engine();
     double lastFrame = seconds();
+    int framesAtRest = 0;
+    bool inputWaiting = true;
     while (!closed_ && !engine.QuitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            HandleEvent(event, engine);
-        }
-        if (closed_) {
-            break;
-        }
         if (Paused(engine)) {
             // Nothing ticks; the window keeps its last picture until the app is in front.
+            SDL_Event event;
             if (SDL_WaitEvent(&event) != 0) {
-                HandleEvent(event, engine);
+                inputWaiting = HandleEvent(event, engine) || inputWaiting;
             }
             lastFrame = seconds();
             continue;
         }
+        const double refresh = RefreshSeconds();
+        const bool sounding = audio.Sounding();
+        const bool atRest = framesAtRest >= kFramesToRest && !sounding && !inputWaiting;
+        const double due = lastFrame + (atRest ? kRestTick : refresh);
+        if (seconds() < due) {
+            inputWaiting = WaitForEvents(due, engine) || inputWaiting;
+            continue;
+        }
+        if (closed_) {
+            break;
+        }
         const double frameStart = seconds();
         const double dt = std::clamp(frameStart - lastFrame, 0.0, kLongestFrame);
-        lastFrame = frameStart;
+        // Frames follow the refresh grid, so a frame that started late does not push
+        // every later one back.
+        lastFrame = frameStart - lastFrame < 2.0 * refresh
+                        ? std::max(lastFrame + refresh, frameStart - refresh)
+                        : frameStart;
+        const bool causedByInput = inputWaiting;
+        inputWaiting = false;
         touches_.QueueFrame(engine.GetInput());
+        drew = false;
         engine.Tick(dt);
-        session.Audio().Flush();
-        PresentIfChanged();
-        // Present waits for the display's refresh where vsync works; elsewhere (a virtual
-        // display) the loop sleeps off the rest of the refresh itself.
-        const double rest = RefreshSeconds() - (seconds() - frameStart);
-        if (rest > 0.002) {
-            SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        if (platform::RealtimeAudio* realtime = session.Realtime()) {
+            realtime->Flush(); // takes the output back first when it was let go in silence
+        } else {
+            session.Audio().Flush();
+        }
+        const double ticked = seconds();
+        if (!drew) {
+            ++framesAtRest;
+            continue;
+        }
+        framesAtRest = 0;
+        ShowChanges();
+        const double presented = seconds();
+        if (frameStats_) {
+            const double tickSeconds = ticked - frameStart - buildSeconds;
+            frameStats_->Write({.time = static_cast<double>(
+                                            std::chrono::duration_cast<std::chrono::microseconds>(
+                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                .count()) /
+                                            1e6 -
+                                        (presented - frameStart),
+                                .cause = causedByInput ? FrameCause::Input
+                                         : sounding    ? FrameCause::Beat
+                                                       : FrameCause::Animation,
+                                .tickMilliseconds = tickSeconds * 1e3,
+                                .buildMilliseconds = buildSeconds * 1e3,
+                                .presentMilliseconds = (presented - ticked) * 1e3,
+                                .late = presented - frameStart > refresh});
         }
     }
     return 0;
@@ -452,6 +535,16 @@ int RunAppWindow(const SharedOptions& shared) {
     if (window == nullptr) {
         return 1;
     }
+    if (!shared.frameStatsPath.empty()) {
+        std::string error;
+        std::unique_ptr<FrameStatsFile> stats = FrameStatsFile::Open(shared.frameStatsPath, error);
+        if (stats == nullptr) {
+            std::fprintf(stderr, "%s: cannot write the frame stats to %s (%s)\n", kCommand,
+                         shared.frameStatsPath.c_str(), error.c_str());
+            return 1;
+        }
+        window->RecordFramesTo(std::move(stats));
+    }
     const Viewport view = window->CurrentViewport();
     AppSessionOptions options;
     options.platform = platform::RuntimePlatform::Desktop;
@@ -465,6 +558,12 @@ int RunAppWindow(const SharedOptions& shared) {
         return 1;
     }
     return window->Run(*session);
+}
+
+void WakeAppWindow() {
+    SDL_Event event{};
+    event.type = WakeEventType();
+    SDL_PushEvent(&event);
 }
 
 } // namespace tamboro::desktop

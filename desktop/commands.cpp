@@ -28,6 +28,10 @@ void DefineCommandLine(CLI::App& app, SharedOptions& shared, int& exitCode) {
     app.add_option("--practice-log", shared.practiceLogPath,
                    "Practice log file (default under ~/.local/state/tamboro; the app window "
                    "records there, script only into a file named here)");
+    app.add_option("--frame-stats", shared.frameStatsPath,
+                   "Write one line per frame the app window draws to this file: its time, "
+                   "cause (input, beat, animation), tick, build and present milliseconds and "
+                   "whether it was late");
     app.require_subcommand(0, 1);
     // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
     app.fallthrough();

@@ -11,6 +11,7 @@ struct SharedOptions {
     std::string soundfontPath;   // empty: the default SoundFont
     bool usageEvents = true;     // false: --no-usage-events
     std::string practiceLogPath; // empty: the default practice log (the app window only)
+    std::string frameStatsPath;  // empty: no frame stats (the app window only)
 };
 
 } // namespace tamboro::desktop

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/render/affine.h"
+#include "platform/render/signature_hash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,54 @@ void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
     for (std::size_t i = 0; i < clipEnds.size(); ++i) {
         painter.PopClip();
     }
+}
+
+std::uint64_t
+CanvasRenderer::Signature(Canvas& canvas, ScreenSize pixels,
+                          const std::function<std::uint64_t(const std::string&)>& textureVersion) {
+    SignatureHash hash;
+    const CanvasLayout& layout = canvas.Layout(pixels);
+    hash.Add(pixels.width);
+    hash.Add(pixels.height);
+    hash.Add(layout.canvasRect);
+    hash.Add(layout.scaleFactor);
+    for (const LayoutNode& node : layout.nodes) {
+        hash.Add(node.subtreeEnd);
+        hash.Add(node.mask != nullptr && node.mask->Enabled());
+        hash.Add(node.local);
+        const Graphic* graphic = node.graphic;
+        if (graphic == nullptr || !graphic->Enabled()) {
+            hash.Add(false);
+            continue;
+        }
+        hash.Add(true);
+        hash.Add(graphic);
+        hash.Add(node.toCanvas);
+        hash.Add(node.alpha);
+        hash.Add(node.clip.has_value());
+        hash.Add(node.clip.value_or(LayoutRect{}));
+        hash.Add(graphic->DrawnColour());
+        if (const auto* image = dynamic_cast<const SpriteImage*>(graphic)) {
+            hash.Add(image->GetSprite().asset);
+            hash.Add(image->PreserveAspect());
+            hash.Add(image->CornerRadius());
+            hash.Add(image->BorderWidth());
+        } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
+            hash.Add(label->Text());
+            hash.Add(label->FontFamily());
+            hash.Add(label->FontSize());
+            hash.Add(label->Weight());
+            hash.Add(label->LetterSpacing());
+            hash.Add(label->TabularFigures());
+            hash.Add(label->HorizontalAlign());
+            hash.Add(label->VerticalAlign());
+            hash.Add(label->Wraps());
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
+            hash.Add(raw->Texture());
+            hash.Add(textureVersion ? textureVersion(raw->Texture()) : 0);
+        }
+    }
+    return hash.Value();
 }
 
 void CanvasRenderer::DrawNode(const LayoutNode& node, Painter& painter, const glm::mat3& toPixels,

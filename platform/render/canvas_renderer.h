@@ -11,6 +11,7 @@
 #include "platform/render/text_shaper.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,12 @@ public:
 
     /// Lays `canvas` out for `pixels` and draws it through `painter`.
     void Draw(Canvas& canvas, Painter& painter, ScreenSize pixels, const TextureLookup& textures);
+
+    /// Lays `canvas` out for `pixels` and hashes everything its drawing is made from, the
+    /// named textures by `textureVersion` (a number that changes whenever a texture is
+    /// redrawn): two calls that return the same value draw the same pixels.
+    std::uint64_t Signature(Canvas& canvas, ScreenSize pixels,
+                            const std::function<std::uint64_t(const std::string&)>& textureVersion);
 
     const CanvasRenderStats& LastStats() const { return stats_; }
 

@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/pointer.h"
+#include "platform/render/signature_hash.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -75,11 +76,55 @@ void FrameRenderer::DrawCanvases(Engine& engine, Painter& painter, ScreenSize pi
     }
 }
 
-void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
-    stats_ = {};
-    engine.Service<TextMeasurement>().measure = measure_;
-    const std::vector<Camera*> cameras = CamerasByDepth(engine);
+std::uint64_t FrameRenderer::CanvasesSignature(Engine& engine, ScreenSize pixels,
+                                               const Camera* target) {
+    const auto version = [this](const std::string& name) -> std::uint64_t {
+        const auto found = textureStates_.find(name);
+        return found != textureStates_.end() ? found->second.version : 0;
+    };
+    SignatureHash hash;
+    for (Canvas* canvas : PointerEventsOf(engine).Canvases()) {
+        const bool ours = target == nullptr ? canvas->Target() == CanvasTarget::Screen
+                                            : canvas->TargetCamera() == target;
+        if (ours) {
+            hash.Add(canvas);
+            hash.Add(canvas_.Signature(*canvas, pixels, version));
+        }
+    }
+    return hash.Value();
+}
 
+std::uint64_t FrameRenderer::TextureSignature(Engine& engine, Camera& camera, ScreenSize size) {
+    SignatureHash hash;
+    hash.Add(camera.Background().has_value());
+    hash.Add(camera.Background().value_or(glm::vec4(0.0f)));
+    hash.Add(scene_.Signature(engine, camera, size.width, size.height));
+    hash.Add(CanvasesSignature(engine, size, &camera));
+    return hash.Value();
+}
+
+std::uint64_t FrameRenderer::ScreenSignature(Engine& engine, const std::vector<Camera*>& cameras,
+                                             const Image& target) {
+    SignatureHash hash;
+    hash.Add(target.Data());
+    hash.Add(target.Width());
+    hash.Add(target.Height());
+    hash.Add(clearColour);
+    for (Camera* camera : cameras) {
+        if (camera->RendersToTexture()) {
+            continue;
+        }
+        hash.Add(camera);
+        hash.Add(camera->Background().has_value());
+        hash.Add(camera->Background().value_or(glm::vec4(0.0f)));
+        hash.Add(scene_.Signature(engine, *camera, target.Width(), target.Height()));
+    }
+    hash.Add(CanvasesSignature(engine, {target.Width(), target.Height()}, nullptr));
+    return hash.Value();
+}
+
+void FrameRenderer::DrawTextures(Engine& engine, const std::vector<Camera*>& cameras,
+                                 bool onlyChanged) {
     for (Camera* camera : cameras) {
         if (!camera->RendersToTexture()) {
             continue;
@@ -88,8 +133,17 @@ void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
         auto texture = textures_.find(camera->TargetTexture());
         const bool fits = texture != textures_.end() && texture->second.Width() == size.width &&
                           texture->second.Height() == size.height;
+        const bool onRequest = camera->RedrawsOnRequest();
         if (!camera->TakeRedraw() && fits) {
             continue;
+        }
+        TextureState& state = textureStates_[camera->TargetTexture()];
+        std::optional<std::uint64_t> signature;
+        if (onlyChanged && !onRequest) {
+            signature = TextureSignature(engine, *camera, size);
+            if (fits && state.version > 0 && *signature == state.signature) {
+                continue;
+            }
         }
         if (!fits) {
             ImageResult made = Image::Create(size.width, size.height);
@@ -108,8 +162,12 @@ void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
         stats_.sceneItems += scene_.LastStats().drawn;
         ++stats_.cameras;
         DrawCanvases(engine, painter, size, camera);
+        ++state.version;
+        state.signature = signature.value_or(0);
     }
+}
 
+void FrameRenderer::DrawScreen(Engine& engine, const std::vector<Camera*>& cameras, Image& target) {
     Painter& painter = PainterFor(screen_, target);
     painter.Clear(clearColour);
     for (Camera* camera : cameras) {
@@ -124,6 +182,29 @@ void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
         ++stats_.cameras;
     }
     DrawCanvases(engine, painter, {target.Width(), target.Height()}, nullptr);
+}
+
+void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
+    stats_ = {};
+    engine.Service<TextMeasurement>().measure = measure_;
+    const std::vector<Camera*> cameras = CamerasByDepth(engine);
+    DrawTextures(engine, cameras, false);
+    DrawScreen(engine, cameras, target);
+    shownSignature_.reset(); // drawn without a signature: the next check draws again
+}
+
+bool FrameRenderer::RenderFrameIfChanged(Engine& engine, Image& target) {
+    stats_ = {};
+    engine.Service<TextMeasurement>().measure = measure_;
+    const std::vector<Camera*> cameras = CamerasByDepth(engine);
+    DrawTextures(engine, cameras, true);
+    const std::uint64_t signature = ScreenSignature(engine, cameras, target);
+    if (shownSignature_ == signature) {
+        return false;
+    }
+    DrawScreen(engine, cameras, target);
+    shownSignature_ = signature;
+    return true;
 }
 
 void RenderFrame(Engine& engine, Image& target) {

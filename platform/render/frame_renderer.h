@@ -31,7 +31,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -60,6 +62,11 @@ public:
 
     /// Draws one frame of `engine` into `target` (see the top of this file).
     void RenderFrame(Engine& engine, Image& target);
+    /// The same, but only when the frame would differ from what this renderer last drew
+    /// into `target`: what every camera sees and every canvas shows is hashed first (no
+    /// pixels are touched), and an unchanged frame is not drawn. A camera's target texture
+    /// is redrawn only when what it is drawn from changed too. Returns whether it drew.
+    bool RenderFrameIfChanged(Engine& engine, Image& target);
 
     /// A camera's target texture as last drawn; null when no camera drew into it yet.
     const Image* Texture(const std::string& name) const;
@@ -78,6 +85,14 @@ private:
 
     Painter& PainterFor(Surface& surface, Image& image);
     void DrawCanvases(Engine& engine, Painter& painter, ScreenSize pixels, const Camera* target);
+    std::uint64_t CanvasesSignature(Engine& engine, ScreenSize pixels, const Camera* target);
+    std::uint64_t TextureSignature(Engine& engine, Camera& camera, ScreenSize size);
+    std::uint64_t ScreenSignature(Engine& engine, const std::vector<Camera*>& cameras,
+                                  const Image& target);
+    /// Draws the cameras' target textures; with `onlyChanged`, a texture whose signature is
+    /// the one it was last drawn from is kept.
+    void DrawTextures(Engine& engine, const std::vector<Camera*>& cameras, bool onlyChanged);
+    void DrawScreen(Engine& engine, const std::vector<Camera*>& cameras, Image& target);
 
     AssetLibrary assets_;
     TextShaper shaper_;
@@ -86,6 +101,12 @@ private:
     std::shared_ptr<const LabelMeasure> measure_;
     std::map<std::string, Image> textures_;
     std::map<std::string, Surface> textureSurfaces_;
+    struct TextureState {
+        std::uint64_t version = 0;   // counts the texture's redraws
+        std::uint64_t signature = 0; // what it was last drawn from
+    };
+    std::map<std::string, TextureState> textureStates_;
+    std::optional<std::uint64_t> shownSignature_; // of the last frame drawn to the screen
     Surface screen_;
     FrameRenderStats stats_;
 };

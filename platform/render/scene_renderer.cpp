@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/render/affine.h"
+#include "platform/render/signature_hash.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -62,14 +63,20 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, Image& ta
 
 void SceneRenderer::Render(const Engine& engine, const Camera& camera, Painter& painter, int width,
                            int height) {
-    stats_ = {};
-    items_.clear();
     if (clearColour) {
         painter.Clear(*clearColour);
     }
+    if (Prepare(engine, camera, width, height)) {
+        Draw(painter);
+    }
+}
+
+bool SceneRenderer::Prepare(const Engine& engine, const Camera& camera, int width, int height) {
+    stats_ = {};
+    items_.clear();
     const float visibleHeight = 2.0f * camera.OrthographicSize();
     if (width <= 0 || height <= 0 || !(visibleHeight > 0.0f) || !std::isfinite(visibleHeight)) {
-        return;
+        return false;
     }
     const Frame frame{static_cast<float>(height) / visibleHeight,
                       {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f},
@@ -87,7 +94,41 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, Painter& 
     }
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    Draw(painter);
+    return true;
+}
+
+std::uint64_t SceneRenderer::Signature(const Engine& engine, const Camera& camera, int width,
+                                       int height) {
+    SignatureHash hash;
+    hash.Add(clearColour.has_value());
+    hash.Add(clearColour.value_or(glm::vec4(0.0f)));
+    hash.Add(Prepare(engine, camera, width, height));
+    for (const Item& item : items_) {
+        hash.Add(item.kind);
+        hash.Add(item.drawable);
+        hash.Add(item.toPixels);
+        if (item.kind == ItemKind::Text) {
+            const auto& text = *static_cast<const TextMesh*>(item.drawable);
+            hash.Add(text.Text());
+            hash.Add(text.FontSize());
+            hash.Add(text.Alignment());
+            hash.Add(text.Bold());
+            hash.Add(text.DrawnColour());
+            continue;
+        }
+        const auto& renderer = *static_cast<const MeshRenderer*>(item.drawable);
+        hash.Add(renderer.DrawnColour());
+        hash.Add(renderer.Opacity());
+        if (item.kind == ItemKind::Plate) {
+            hash.Add(renderer.Plate());
+        } else {
+            // Meshes are immutable and shared: a changed mesh is a new one.
+            hash.Add(renderer.SharedMesh().get());
+            hash.Add(renderer.Mesh().vertices.size());
+            hash.Add(renderer.Mesh().indices.size());
+        }
+    }
+    return hash.Value();
 }
 
 void SceneRenderer::Collect(const SceneObject& object, const Placement& parent,

@@ -66,6 +66,11 @@ public:
     void Render(const Engine& engine, const Camera& camera, Painter& painter, int width,
                 int height);
 
+    /// Finds what `camera` sees in an image of `width` × `height` pixels without drawing it,
+    /// and returns a hash of everything the drawing is made from: two calls that return the
+    /// same value draw the same pixels.
+    std::uint64_t Signature(const Engine& engine, const Camera& camera, int width, int height);
+
     const SceneRenderStats& LastStats() const { return stats_; }
 
 private:
@@ -88,6 +93,8 @@ private:
         glm::quat viewRotation; // local axes → camera axes
     };
 
+    /// Collects and sorts the items `camera` sees; false when it sees nothing at that size.
+    bool Prepare(const Engine& engine, const Camera& camera, int width, int height);
     void Collect(const SceneObject& object, const Placement& parent, const Frame& frame);
     void AddMeshRenderer(const MeshRenderer& renderer, const Placement& placed, const Frame& frame);
     void AddTextMesh(const TextMesh& text, const Placement& placed, const Frame& frame);

@@ -20,6 +20,13 @@ public:
     /// Begins calling engine.Process() from the device's thread. The engine must outlive
     /// the device; destroying the device stops the calls first.
     virtual void Start(AudioEngine& engine) = 0;
+    /// Stops asking for blocks and lets the output go, so silence costs nothing (the sound
+    /// server mixes no stream); the engine's clock stands still meanwhile. No-op by default.
+    virtual void Suspend() {}
+    /// Takes the output back and calls engine.Process() again; false (still suspended)
+    /// when the output cannot be had.
+    virtual bool Resume() { return true; }
+    virtual bool Suspended() const { return false; }
     /// One line for logs, e.g. "SDL pulseaudio, 48000 Hz, 256 frames".
     virtual std::string Description() const = 0;
 };

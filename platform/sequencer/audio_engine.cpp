@@ -53,6 +53,9 @@ void AudioEngine::Process(std::span<float> out, std::int64_t callbackNanos) {
         done += chunk;
     }
     limitedSamples_ += LimitOutput(out);
+    const bool running = std::any_of(sequencers_.begin(), sequencers_.end(),
+                                     [](const SequencerState& s) { return s.enabled; });
+    sounding_.store(running || voices_.ActiveVoices() > 0, std::memory_order_release);
     published_.Publish(BeatSnapshot{startBeat, timeline_.BeatAt(position_), timeline_.Tempo(),
                                     frames, callbackNanos, resetEpoch_, position_, notesStarted_,
                                     voices_.Stolen(), eventsDropped_, limitedSamples_});

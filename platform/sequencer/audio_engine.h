@@ -11,6 +11,7 @@
 #include "platform/sequencer/voice_pool.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <span>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     /// Posts a batch; false (nothing posted) when the queue is full.
     bool Post(const CommandBatch& batch) { return commands_.TryPush(batch); }
     BeatSnapshot Snapshot() const { return published_.Read(); }
+    /// Whether the last block had anything to play: a sequencer running or a voice sounding.
+    /// While it is false and nothing is posted, every block is silence.
+    bool Sounding() const { return sounding_.load(std::memory_order_acquire); }
     int SampleRate() const { return sampleRate_; }
     /// Frames between rendering a sample and hearing it (set before the device starts).
     int OutputLatencyFrames() const { return outputLatencyFrames_; }
@@ -88,6 +92,7 @@ private:
     std::size_t blockEventCount_ = 0;
     BeatPublisher published_;
     int outputLatencyFrames_ = 0; ///< main thread only
+    std::atomic<bool> sounding_{false};
 
     bool tempoScheduled_ = false;
     double scheduledTempo_ = 120.0;

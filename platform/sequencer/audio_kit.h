@@ -22,6 +22,9 @@ struct AudioSettings {
     int blockFrames = 256; ///< frames per audio callback (and per offline render block)
     int voices = 32;       ///< sampler voices
     std::string driver;    ///< SDL audio driver ("dummy" for tests); empty: SDL's choice
+    /// Real-time output only: after this long with nothing sounding and nothing sent, the
+    /// output device is let go until the next change (0: never).
+    double suspendAfterSeconds = 1.0;
 };
 
 /// A checked kit map with its sounds rendered at one sample rate. The bank is shared, so

@@ -48,6 +48,9 @@ public:
     /// Length in seconds of the longest stroke of `key`; 0 when the kit has no sound for it.
     double SoundSeconds(int key) const;
 
+    /// Whether anything was staged since the last flush.
+    bool HasStagedChanges() const;
+
     /// Sends the staged changes. When the queue is full (the audio thread is stalled) they
     /// stay staged, later changes merge into them, and this returns false.
     bool Flush();
@@ -60,7 +63,6 @@ public:
     AudioEngine& Engine() { return *engine_; }
 
 private:
-    bool HasStagedChanges() const;
     void FillBatch(CommandBatch& batch) const;
     void MarkSent();
 

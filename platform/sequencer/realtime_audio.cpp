@@ -6,6 +6,7 @@
 #include "platform/sequencer/null_audio_device.h"
 #include "platform/sequencer/sdl_audio_device.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tamboro::platform {
@@ -26,7 +27,8 @@ AudioResult<std::unique_ptr<RealtimeAudio>> StartOn(std::unique_ptr<AudioDevice>
     if (!kit) {
         return AudioError{kit.Error()};
     }
-    return std::make_unique<RealtimeAudio>(std::move(device), kit.Value(), settings.voices, silent);
+    return std::make_unique<RealtimeAudio>(std::move(device), kit.Value(), settings.voices, silent,
+                                           settings.suspendAfterSeconds);
 }
 
 } // namespace
@@ -57,12 +59,47 @@ RealtimeAudio::OpenSilent(const AudioSettings& settings) {
 }
 
 RealtimeAudio::RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices,
-                             bool silent)
+                             bool silent, double suspendAfterSeconds)
     : system_(std::make_unique<AudioSystem>(kit.map, kit.bank, EngineOptions{.voices = voices},
                                             BeatReadout::Interpolated)),
-      device_(std::move(device)), silent_(silent), description_(device_->Description()) {
+      device_(std::move(device)), silent_(silent), description_(device_->Description()),
+      suspendAfter_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(std::max(0.0, suspendAfterSeconds)))),
+      lastSound_(std::chrono::steady_clock::now()) {
     system_->Engine().SetOutputLatencyFrames(device_->OutputLatencyFrames());
     device_->Start(system_->Engine());
+}
+
+bool RealtimeAudio::Flush() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool staged = system_->HasStagedChanges();
+    if (staged && device_->Suspended()) {
+        if (!device_->Resume()) {
+            if (!resumeFailureReported_) {
+                Log::Warning("audio: the output device cannot be opened again; changes stay "
+                             "staged until it can");
+                resumeFailureReported_ = true;
+            }
+            return false;
+        }
+        resumeFailureReported_ = false;
+        Log::Info(fmt::format(
+            "audio: output taken back in {:.1f} ms",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
+                .count()));
+    }
+    const bool sent = system_->Flush();
+    if (staged || system_->Engine().Sounding()) {
+        lastSound_ = now;
+    } else if (suspendAfter_.count() > 0 && !device_->Suspended() &&
+               now - lastSound_ >= suspendAfter_) {
+        device_->Suspend();
+    }
+    return sent;
+}
+
+bool RealtimeAudio::Suspended() const {
+    return device_->Suspended();
 }
 
 RealtimeAudio::~RealtimeAudio() {

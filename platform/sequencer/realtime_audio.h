@@ -4,6 +4,7 @@
 #include "platform/sequencer/audio_result.h"
 #include "platform/sequencer/audio_system.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,13 +33,19 @@ public:
     /// Runs on the silent device from the start.
     static AudioResult<std::unique_ptr<RealtimeAudio>> OpenSilent(const AudioSettings& settings);
 
-    RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices,
-                  bool silent);
+    RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices, bool silent,
+                  double suspendAfterSeconds = 0.0);
     ~RealtimeAudio();
     RealtimeAudio(const RealtimeAudio&) = delete;
     RealtimeAudio& operator=(const RealtimeAudio&) = delete;
 
     AudioSystem& System() { return *system_; }
+    /// The frame loop's flush: sends the staged changes, taking the output device back
+    /// first when it was let go, and lets the device go once nothing has sounded or been
+    /// sent for the settings' suspendAfterSeconds.
+    bool Flush();
+    /// Whether the output device is let go for now.
+    bool Suspended() const;
     /// True when running on the silent device.
     bool IsSilent() const { return silent_; }
     /// The output in use, for the log.
@@ -49,6 +56,9 @@ private:
     std::unique_ptr<AudioDevice> device_; ///< declared last: stops before the engine goes
     bool silent_;
     std::string description_;
+    std::chrono::steady_clock::duration suspendAfter_;
+    std::chrono::steady_clock::time_point lastSound_;
+    bool resumeFailureReported_ = false;
 };
 
 } // namespace tamboro::platform

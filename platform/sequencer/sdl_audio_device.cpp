@@ -43,6 +43,7 @@ public:
         desired.userdata = this;
         // No allowed changes: SDL converts if the hardware differs, so the engine runs at
         // the rate and block size asked for.
+        desired_ = desired;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained_, 0);
         if (device_ == 0) {
             return AudioError{
@@ -69,6 +70,30 @@ public:
         SDL_PauseAudioDevice(device_, 0);
     }
 
+    // SDL keeps feeding a paused device silence, so the sound server would go on mixing:
+    // the device is closed instead, and opened again as it was.
+    void Suspend() override {
+        if (device_ != 0) {
+            SDL_CloseAudioDevice(device_); // waits for a callback under way
+            device_ = 0;
+        }
+    }
+
+    bool Resume() override {
+        if (device_ != 0) {
+            return true;
+        }
+        SDL_AudioSpec obtained{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &desired_, &obtained, 0);
+        if (device_ == 0) {
+            return false;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    bool Suspended() const override { return device_ == 0; }
+
 private:
     /// Runs on SDL's audio thread and renders straight into SDL's buffer.
     static void Callback(void* userdata, Uint8* stream, int length) {
@@ -86,6 +111,7 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     bool subsystemUp_ = false;
+    SDL_AudioSpec desired_{};
     SDL_AudioSpec obtained_{};
     std::string driver_;
     AudioEngine* engine_ = nullptr;

@@ -5,7 +5,10 @@
 #include "tests/support/printers.h"
 #include "tests/support/temporary_folder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -329,6 +332,145 @@ TEST_F(FrameRendererTest, ACameraThatRedrawsOnRequestKeepsItsImageUntilAsked) {
     camera.SetTargetTextureSize({32, 16});
     Render();
     EXPECT_EQ(renderer.Texture("preview")->Width(), 32) << "a new size is drawn unasked";
+}
+
+// A frame of every kind of part: a camera's scene, canvas boxes and a label, and a camera
+// texture shown in a raw image. RenderFrameIfChanged draws it only when one of the parts
+// changed, and what it draws is what RenderFrame draws.
+class FrameRendererChangeTest : public FrameRendererTest {
+protected:
+    FrameRendererChangeTest() {
+        SceneObject& eye = engine.CreateObject("Camera");
+        eye.SetLocalPosition({0, 0, -10});
+        Camera& main = eye.AddComponent<Camera>();
+        main.SetOrthographicSize(5.0f);
+        main.SetBackground(kBlue);
+        SceneObject& panel = engine.CreateObject("Panel");
+        plate = &panel.AddComponent<MeshRenderer>();
+        plate->SetPlate({.size = {4.0f, 2.0f}, .cornerRadius = 0.5f});
+        plate->SetColour(kGreen);
+
+        SceneObject& preview = engine.CreateObject("Preview");
+        preview.SetLocalPosition({1000, 0, 0}); // sees nothing of the scene
+        previewCamera = &preview.AddComponent<Camera>();
+        previewCamera->SetTargetTexture("preview");
+        previewCamera->SetTargetTextureSize({64, 32});
+        previewCamera->SetBackground(kBlue);
+        Canvas& offscreen = engine.CreateObject("Offscreen").AddComponent<Canvas>();
+        offscreen.SetTargetCamera(previewCamera);
+        offscreen.SetReferenceResolution({64, 32});
+        SceneObject& half = offscreen.Object().CreateChild("left half");
+        half.AddComponent<RectTransform>().Place({0, 0}, {32, 32}, {0, 0});
+        previewBox = &half.AddComponent<SpriteImage>();
+        previewBox->SetColour(kRed);
+        SceneObject& shown = canvas.Object().CreateChild("shown");
+        shown.AddComponent<RectTransform>().Place({0, 1}, {640, 320}, {0, -1500});
+        shown.AddComponent<RawImage>().SetTexture("preview");
+
+        box = &Box({48, 48}, {240, 144}, kRed);
+        SceneObject& text = canvas.Object().CreateChild("label");
+        text.AddComponent<RectTransform>().Place({0, 1}, {600, 200}, {0, -300});
+        label = &text.AddComponent<Label>();
+        label->SetText("HEAR IT");
+        label->SetFontSize(80.0f);
+        label->SetColour({0, 0, 0, 1});
+    }
+
+    bool Changed() {
+        engine.Tick(1.0 / 60.0);
+        return renderer.RenderFrameIfChanged(engine, frame);
+    }
+    // The frame drawn afresh by another renderer.
+    Image Fresh() {
+        FrameRenderer fresh(assets.Path());
+        fresh.clearColour = kCream;
+        Image image = *Image::Create(frame.Width(), frame.Height()).image;
+        fresh.RenderFrame(engine, image);
+        return image;
+    }
+    static bool Same(const Image& a, const Image& b) {
+        return a.Width() == b.Width() && a.Height() == b.Height() &&
+               std::equal(a.Data(), a.Data() + static_cast<std::size_t>(a.Width()) * a.Height(),
+                          b.Data());
+    }
+
+public: // what the table of changes below reaches
+    using FrameRendererTest::engine;
+    using FrameRendererTest::renderer;
+    MeshRenderer* plate = nullptr;
+    Camera* previewCamera = nullptr;
+    SpriteImage* previewBox = nullptr;
+    SpriteImage* box = nullptr;
+    Label* label = nullptr;
+};
+
+struct FrameChange {
+    std::string name;
+    std::function<void(FrameRendererChangeTest&)> apply;
+};
+
+class FrameRendererChanges : public FrameRendererChangeTest,
+                             public ::testing::WithParamInterface<FrameChange> {};
+
+TEST_P(FrameRendererChanges, AChangeIsDrawnAndAnUnchangedFrameIsNot) {
+    ASSERT_TRUE(Changed()) << "the first frame is drawn";
+    EXPECT_FALSE(Changed());
+    EXPECT_FALSE(Changed());
+    GetParam().apply(*this);
+    EXPECT_TRUE(Changed());
+    EXPECT_TRUE(Same(frame, Fresh()));
+    EXPECT_FALSE(Changed()) << "and drawn once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPart, FrameRendererChanges,
+    ::testing::Values(
+        FrameChange{"LabelText", [](FrameRendererChangeTest& f) { f.label->SetText("STOP"); }},
+        FrameChange{"LabelSize", [](FrameRendererChangeTest& f) { f.label->SetFontSize(60.0f); }},
+        FrameChange{"BoxColour", [](FrameRendererChangeTest& f) { f.box->SetColour(kMagenta); }},
+        FrameChange{"BoxTint",
+                    [](FrameRendererChangeTest& f) {
+                        f.box->SetTransitionTint({0.5f, 0.5f, 0.5f, 1});
+                    }},
+        FrameChange{"BoxCorner",
+                    [](FrameRendererChangeTest& f) { f.box->SetCornerRadius(SpriteImage::kPill); }},
+        FrameChange{"BoxMoved",
+                    [](FrameRendererChangeTest& f) {
+                        f.box->Object().SetLocalPosition({10, 0, 0});
+                    }},
+        FrameChange{"BoxHidden",
+                    [](FrameRendererChangeTest& f) { f.box->Object().SetActive(false); }},
+        FrameChange{"BoxDisabled", [](FrameRendererChangeTest& f) { f.box->SetEnabled(false); }},
+        FrameChange{"Faded",
+                    [](FrameRendererChangeTest& f) {
+                        f.box->Object().AddComponent<OpacityGroup>().SetAlpha(0.5f);
+                    }},
+        FrameChange{"PlateColour",
+                    [](FrameRendererChangeTest& f) { f.plate->SetColour(kMagenta); }},
+        FrameChange{"PlateTurned",
+                    [](FrameRendererChangeTest& f) {
+                        f.plate->Object().SetLocalRotation(
+                            glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+                    }},
+        FrameChange{"CameraBackground",
+                    [](FrameRendererChangeTest& f) {
+                        f.engine.CreateObject("Second").AddComponent<Camera>().SetBackground(kRed);
+                    }},
+        FrameChange{"TextureContent",
+                    [](FrameRendererChangeTest& f) { f.previewBox->SetColour(kGreen); }},
+        FrameChange{"ClearColour",
+                    [](FrameRendererChangeTest& f) { f.renderer.clearColour = kGreen; }}),
+    [](const ::testing::TestParamInfo<FrameChange>& param) { return param.param.name; });
+
+TEST_F(FrameRendererChangeTest, ANewTargetOrAFullRenderIsDrawnAgain) {
+    ASSERT_TRUE(Changed());
+    Image other = *Image::Create(frame.Width(), frame.Height()).image;
+    EXPECT_TRUE(renderer.RenderFrameIfChanged(engine, other)) << "another image";
+    EXPECT_TRUE(Same(other, frame));
+    EXPECT_FALSE(renderer.RenderFrameIfChanged(engine, other));
+    renderer.RenderFrame(engine, other);
+    EXPECT_TRUE(renderer.RenderFrameIfChanged(engine, other))
+        << "a frame drawn unconditionally leaves no signature to compare with";
 }
 
 } // namespace

@@ -70,6 +70,58 @@ TEST(RealtimeAudio, SilentDeviceKeepsTheClockMovingInWallTime) {
     ExpectClicksPlayAndTheBeatAdvances(*audio.Value());
 }
 
+// In silence the output is let go (the sound server mixes nothing); the next change takes it
+// back before it is sent, so the first stroke after the silence is played, and the clock
+// goes on from where it stood.
+TEST(RealtimeAudio, SilenceLetsTheDeviceGoAndTheNextChangeTakesItBack) {
+    AudioSettings settings = HeadlessSettings("dummy");
+    settings.suspendAfterSeconds = 0.05;
+    AudioResult<std::unique_ptr<RealtimeAudio>> opened =
+        RealtimeAudio::Open(settings, DeviceFallback::None);
+    ASSERT_TRUE(opened) << opened.Error();
+    RealtimeAudio& audio = *opened.Value();
+    AudioSystem& system = audio.System();
+    ASSERT_TRUE(WaitFor([&] {
+        audio.Flush();
+        return audio.Suspended();
+    })) << "nothing sounds: the device goes";
+    const std::int64_t rendered = system.Statistics().framesRendered;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(system.Statistics().framesRendered, rendered) << "no blocks while suspended";
+
+    const std::uint64_t started = system.Statistics().notesStarted;
+    const int key = system.Sequencer("quarter")->Notes().begin()->key;
+    ASSERT_TRUE(system.PlayOneShot(key, 1.0f));
+    EXPECT_TRUE(audio.Flush());
+    EXPECT_FALSE(audio.Suspended()) << "a change takes the device back";
+    ASSERT_TRUE(WaitFor([&] { return system.Statistics().notesStarted > started; }));
+    EXPECT_GT(system.Statistics().framesRendered, rendered);
+    for (int i = 0; i < 5; ++i) {
+        audio.Flush();
+    }
+    EXPECT_FALSE(audio.Suspended()) << "not while the stroke rings";
+
+    system.Clock().SetTempo(240.0);
+    system.Clock().Reset();
+    system.Sequencer("quarter")->SetEnabled(true);
+    audio.Flush();
+    ASSERT_TRUE(WaitFor([&] { return system.Clock().BeatTime() > 2.0; }));
+    std::this_thread::sleep_for(100ms);
+    audio.Flush();
+    EXPECT_FALSE(audio.Suspended()) << "a running sequencer keeps it";
+}
+
+TEST(RealtimeAudio, NoSuspendWhenTheSettingsSayNever) {
+    AudioSettings settings = HeadlessSettings("dummy");
+    settings.suspendAfterSeconds = 0.0;
+    AudioResult<std::unique_ptr<RealtimeAudio>> opened =
+        RealtimeAudio::Open(settings, DeviceFallback::None);
+    ASSERT_TRUE(opened) << opened.Error();
+    std::this_thread::sleep_for(50ms);
+    opened.Value()->Flush();
+    EXPECT_FALSE(opened.Value()->Suspended());
+}
+
 TEST(RealtimeAudio, MissingDeviceIsAnErrorOrFallsBackToSilence) {
     {
         const AudioResult<std::unique_ptr<RealtimeAudio>> audio =

@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""What the real window costs, beside a peer on the same virtual display.
+
+Starts Xvfb (1920 x 1200) and a private PulseAudio server with a null sink that every
+program plays into, then, round after round, runs Tamboro and the peer one after the other
+(each alone on the sound server, so its share of the server is its own) through the same
+phases:
+
+  idle    the main screen (the peer: stopped), nothing touched
+  hear    hear it playing on the main screen (the peer: its metronome playing)
+  drag    a finger dragging a spinner up and down (the peer: idle)
+  play    play-along at 1/16 (the peer: its metronome playing)
+
+and prints, per phase, the median over the rounds of: CPU share of one core of the program
+and of the sound server, wakeups a second (context switches of every thread of the
+program), frames drawn and late (from `tamboro --frame-stats` when the build has it),
+resident memory, the GL driver, and the ratios of Tamboro to the peer.
+
+  bench/window_cost.py [--tamboro build/release/desktop/tamboro] [--peer gtick|hydrogen|none]
+                       [--rounds 2] [--idle 20] [--hear 15] [--drag 10] [--play 60]
+
+Needs Xvfb, xdotool and pulseaudio (and the peer, installed with apt-get when missing and
+root; skipped with a line otherwise). CPU figures are disturbed by whatever else the
+machine runs: the programs run interleaved, so compare within one run.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+PAGE = os.sysconf("SC_PAGE_SIZE")
+SCREEN = (1920, 1200)
+
+# Main-screen and play-along controls, as fractions of the picture from its top-left.
+HEAR_IT = (0.2667, 0.85)
+PLAY_ALONG = (0.2667, 0.9375)
+PLAY = (0.5, 0.775)
+SPINNER = (0.38, 0.40)
+
+PEER_PACKAGES = {"gtick": "gtick", "hydrogen": "hydrogen"}
+
+
+def log(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+# --- /proc readings ---------------------------------------------------------------------
+
+
+def cpu_ticks(pid):
+    try:
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime + stime, every thread
+    except (OSError, IndexError):
+        return 0
+
+
+def context_switches(pid):
+    """Context switches of each thread of `pid`, by thread id."""
+    counts = {}
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return counts
+    for task in tasks:
+        try:
+            total = 0
+            for line in Path(f"/proc/{pid}/task/{task}/status").read_text().splitlines():
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+            counts[task] = total
+        except OSError:
+            pass
+    return counts
+
+
+def switches_since(start, end):
+    # Threads that started meanwhile count whole; those that ended meanwhile are lost.
+    return sum(count - start.get(task, 0) for task, count in end.items())
+
+
+def rss_mb(pid):
+    try:
+        pages = int(Path(f"/proc/{pid}/statm").read_text().split()[1])
+        return pages * PAGE / 1e6
+    except (OSError, IndexError):
+        return 0.0
+
+
+class Sample:
+    def __init__(self, pid, server):
+        self.pid, self.server = pid, server
+        self.time = time.monotonic()
+        self.cpu = cpu_ticks(pid)
+        self.server_cpu = cpu_ticks(server)
+        self.switches = context_switches(pid)
+
+    def since(self, start):
+        seconds = self.time - start.time
+        return {
+            "cpu": 100.0 * (self.cpu - start.cpu) / CLOCK_TICKS / seconds,
+            "server": 100.0 * (self.server_cpu - start.server_cpu) / CLOCK_TICKS / seconds,
+            "wakeups": switches_since(start.switches, self.switches) / seconds,
+            "rss": rss_mb(self.pid),
+            "start": start.time,
+            "end": self.time,
+        }
+
+
+# --- the display, the sound server, input -------------------------------------------------
+
+
+class Desktop:
+    def __init__(self, folder):
+        self.folder = folder
+        self.runtime = folder / "run"
+        self.runtime.mkdir(mode=0o700)
+        self.env = dict(os.environ)
+        for name in ("HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_MUSIC_DIR",
+                     "XDG_CACHE_HOME"):
+            path = folder / name.lower()
+            path.mkdir()
+            self.env[name] = str(path)
+        self.env["XDG_RUNTIME_DIR"] = str(self.runtime)
+        self.processes = []
+
+    def start(self):
+        display = next(n for n in range(90, 200)
+                       if not Path(f"/tmp/.X{n}-lock").exists()
+                       and not Path(f"/tmp/.X11-unix/X{n}").exists())
+        xvfb = subprocess.Popen(
+            ["Xvfb", f":{display}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten",
+             "tcp"], stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        for _ in range(100):
+            if Path(f"/tmp/.X11-unix/X{display}").exists():
+                break
+            time.sleep(0.1)
+        else:
+            raise SystemExit("window_cost: Xvfb did not start")
+        self.env["DISPLAY"] = f":{display}"
+        socket = self.runtime / "pulse.sock"
+        pulse = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disallow-exit", "-L", "module-null-sink sink_name=bench",
+             "-L", f"module-native-protocol-unix socket={socket} auth-anonymous=1"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(pulse)
+        self.server = pulse.pid
+        self.env["PULSE_SERVER"] = f"unix:{socket}"
+        for _ in range(100):
+            if subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0:
+                break
+            time.sleep(0.1)
+        else:
+            raise SystemExit("window_cost: the PulseAudio server did not start")
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                              text=True).stdout
+
+    def window_of(self, pid, name, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for window in self.xdotool("search", "--onlyvisible", "--name", name).split():
+                geometry = self.geometry(window)
+                if geometry[2] > 50 and geometry[3] > 50:
+                    return window
+            time.sleep(0.2)
+        raise SystemExit(f"window_cost: no window named {name} of process {pid}")
+
+    def geometry(self, window):
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.isdigit() else 0
+        return (values.get("X", 0), values.get("Y", 0), values.get("WIDTH", 0),
+                values.get("HEIGHT", 0))
+
+    def gl_renderer(self):
+        if shutil.which("glxinfo") is None:
+            return "? (glxinfo not installed)"
+        out = subprocess.run(["glxinfo", "-B"], env=self.env, capture_output=True, text=True)
+        for line in out.stdout.splitlines():
+            if "OpenGL renderer string" in line:
+                return line.split(":", 1)[1].strip()
+        return "?"
+
+
+# --- the programs -------------------------------------------------------------------------
+
+
+class Tamboro:
+    name = "Tamboro"
+
+    def __init__(self, desktop, binary, folder):
+        self.desktop, self.binary, self.folder = desktop, binary, folder
+        self.has_frame_stats = "--frame-stats" in subprocess.run(
+            [binary, "--help"], capture_output=True, text=True).stdout
+
+    def start(self, round_number):
+        prefs = self.folder / f"prefs-{round_number}.json"
+        # A returning player (no tour) who plays along at 1/16 with a hi-hat on every
+        # sixteenth.
+        player = {"isFtueComplete": True, "metroSpeedStyle": 2, "currentVariationSKU": "SRV01"}
+        prefs.write_text(json.dumps({"tamboro-player-data": json.dumps(player)}))
+        command = [self.binary, "--prefs", str(prefs), "--no-usage-events"]
+        self.stats = self.folder / f"frames-{round_number}.tsv"
+        if self.has_frame_stats:
+            command += ["--frame-stats", str(self.stats)]
+        self.log = open(self.folder / f"tamboro-{round_number}.log", "w")
+        self.process = subprocess.Popen(command, env=self.desktop.env, stderr=self.log,
+                                        stdout=self.log)
+        self.window = self.desktop.window_of(self.process.pid, "^Tamboro$")
+        time.sleep(4.0)  # the loading window, then the main screen settles
+
+    def point(self, fraction):
+        x, y, width, height = self.desktop.geometry(self.window)
+        # The picture is 9:16, centred in the window.
+        picture_w = min(width, height * 9 / 16)
+        picture_h = picture_w * 16 / 9
+        left = (width - picture_w) / 2
+        top = (height - picture_h) / 2
+        return int(left + fraction[0] * picture_w), int(top + fraction[1] * picture_h)
+
+    def tap(self, fraction):
+        x, y = self.point(fraction)
+        self.desktop.xdotool("mousemove", "--window", self.window, x, y, "click", "1")
+
+    def phases(self, durations):
+        yield "idle", durations["idle"], None
+        self.tap(HEAR_IT)
+        yield "hear", durations["hear"], None
+        self.tap(HEAR_IT)
+        time.sleep(1.0)
+        yield "drag", durations["drag"], self.drag
+        time.sleep(1.5)
+        self.tap(PLAY_ALONG)
+        time.sleep(1.5)
+        self.tap(PLAY)
+        yield "play", durations["play"], None
+        self.tap(PLAY)
+
+    def drag(self, seconds):
+        x, y = self.point(SPINNER)
+        _, _, _, height = self.desktop.geometry(self.window)
+        reach = int(height * 0.12)
+        steps = ["mousemove", "--window", self.window, x, y, "mousedown", "1"]
+        frames = int(seconds * 60)
+        for frame in range(frames):
+            # Up and down by a panel and a half, once a second.
+            phase = (frame % 60) / 60.0
+            offset = int(reach * (1 - abs(2 * phase - 1)))
+            steps += ["mousemove", "--window", self.window, x, y - offset, "sleep", "0.0166"]
+        steps += ["mouseup", "1"]
+        self.desktop.xdotool(*steps)
+
+    def frames_between(self, start, end):
+        if not self.has_frame_stats or not self.stats.exists():
+            return None
+        drawn = late = 0
+        for line in self.stats.read_text().splitlines()[1:]:
+            fields = line.split("\t")
+            if len(fields) < 6:
+                continue
+            when = float(fields[0])
+            if start <= when < end:
+                drawn += 1
+                late += fields[5] == "1"
+        return drawn, late
+
+    def renderer(self):
+        self.log.flush()
+        for line in (self.folder / self.log.name).read_text().splitlines():
+            if "Window renderer" in line:
+                return line.split("Window renderer", 1)[1].strip(" :")
+        return None
+
+    def stop(self):
+        self.desktop.xdotool("key", "--window", self.window, "Escape")
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+
+
+class Peer:
+    def __init__(self, desktop, name, folder):
+        self.desktop, self.name, self.folder = desktop, name, folder
+
+    def start(self, round_number):
+        self.log = open(self.folder / f"{self.name}-{round_number}.log", "w")
+        command = [self.name] if self.name == "gtick" else [self.name, "--nosplash"]
+        env = dict(self.desktop.env)
+        env.setdefault("QT_QPA_PLATFORM", "xcb")
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log)
+        title = "GTick" if self.name == "gtick" else "Hydrogen"
+        self.window = self.desktop.window_of(self.process.pid, title, timeout=60)
+        time.sleep(4.0)
+
+    def toggle(self):
+        if self.name == "gtick":
+            # The Start button, under the meter.
+            _, _, width, height = self.desktop.geometry(self.window)
+            self.desktop.xdotool("mousemove", "--window", self.window, width // 2,
+                                 int(height * 0.86), "click", "1")
+        else:
+            self.desktop.xdotool("key", "--window", self.window, "space")
+
+    def phases(self, durations):
+        yield "idle", durations["idle"], None
+        self.toggle()
+        yield "hear", durations["hear"], None
+        self.toggle()
+        yield "drag", durations["drag"], None
+        self.toggle()
+        yield "play", durations["play"], None
+        self.toggle()
+
+    def frames_between(self, start, end):
+        return None
+
+    def renderer(self):
+        return None
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+
+
+def ensure_peer(name):
+    if name == "none" or shutil.which(name):
+        return name if name != "none" else None
+    if os.geteuid() == 0 and shutil.which("apt-get"):
+        log(f"window_cost: installing {PEER_PACKAGES[name]} with apt-get")
+        subprocess.run(["apt-get", "install", "-y", PEER_PACKAGES[name]],
+                       stdout=subprocess.DEVNULL)
+    if shutil.which(name):
+        return name
+    log(f"window_cost: {name} is not installed; running without a peer")
+    return None
+
+
+def measure(program, desktop, durations, round_number, shots):
+    program.start(round_number)
+    results = {}
+    for phase, seconds, action in program.phases(durations):
+        start = Sample(program.process.pid, desktop.server)
+        if action is not None:
+            action(seconds)
+        elif shots is not None and seconds > 2:
+            time.sleep(2)
+            subprocess.run(["import", "-window", "root",
+                            str(shots / f"{program.name}-{round_number}-{phase}.png")],
+                           env=desktop.env, capture_output=True)
+        remaining = seconds - (time.monotonic() - start.time)
+        if remaining > 0:
+            time.sleep(remaining)
+        result = Sample(program.process.pid, desktop.server).since(start)
+        result["frames"] = program.frames_between(result["start"], result["end"])
+        results[phase] = result
+        log(f"  {program.name} {phase}: {result['cpu']:.1f} % cpu, server "
+            f"{result['server']:.1f} %, {result['wakeups']:.0f} wakeups/s, "
+            f"{result['rss']:.0f} MB" + (f", frames {result['frames']}" if result["frames"]
+                                         else ""))
+    renderer = program.renderer()
+    program.stop()
+    return results, renderer
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def cell(value, digits=1):
+    return "n/a" if value is None else f"{value:.{digits}f}"
+
+
+def ratio(a, b):
+    if a is None or b is None or b <= 0:
+        return "n/a"
+    return f"{a / b:.2f}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--tamboro", default="build/release/desktop/tamboro")
+    parser.add_argument("--peer", default="gtick", choices=["gtick", "hydrogen", "none"])
+    parser.add_argument("--rounds", type=int, default=2)
+    parser.add_argument("--idle", type=float, default=20)
+    parser.add_argument("--hear", type=float, default=15)
+    parser.add_argument("--drag", type=float, default=10)
+    parser.add_argument("--play", type=float, default=60)
+    parser.add_argument("--keep", help="keep the logs and frame stats in this folder")
+    parser.add_argument("--shots", action="store_true",
+                        help="with --keep: a screenshot 2 s into each phase (ImageMagick)")
+    args = parser.parse_args()
+
+    for tool in ("Xvfb", "xdotool", "pulseaudio", "pactl"):
+        if shutil.which(tool) is None:
+            raise SystemExit(f"window_cost: needs {tool}")
+    binary = str(Path(args.tamboro).resolve())
+    peer_name = ensure_peer(args.peer)
+    durations = {"idle": args.idle, "hear": args.hear, "drag": args.drag, "play": args.play}
+
+    folder = Path(args.keep) if args.keep else Path(tempfile.mkdtemp(prefix="window-cost-"))
+    folder.mkdir(parents=True, exist_ok=True)
+    desktop = Desktop(Path(tempfile.mkdtemp(prefix="desktop-", dir=folder)))
+    desktop.start()
+    gl = desktop.gl_renderer()
+    programs = [Tamboro(desktop, binary, folder)]
+    if peer_name:
+        programs.append(Peer(desktop, peer_name, folder))
+    runs = {program.name: [] for program in programs}
+    renderers = set()
+    try:
+        for round_number in range(args.rounds):
+            log(f"window_cost: round {round_number + 1} of {args.rounds}")
+            order = programs if round_number % 2 == 0 else list(reversed(programs))
+            for program in order:
+                results, renderer = measure(program, desktop, durations, round_number,
+                                            folder if args.shots and args.keep else None)
+                runs[program.name].append(results)
+                if renderer:
+                    renderers.add(renderer)
+    finally:
+        desktop.stop()
+
+    print(f"Display {SCREEN[0]} x {SCREEN[1]} (Xvfb), GL: {gl}; Tamboro's renderer: "
+          f"{', '.join(sorted(renderers)) or 'not reported'}; {args.rounds} rounds, medians")
+    print()
+    names = [program.name for program in programs]
+    header = "| phase | figure | " + " | ".join(names)
+    header += " | ratio |" if len(names) > 1 else " |"
+    print(header)
+    print("|---" * (len(names) + 2 + (len(names) > 1)) + "|")
+    figures = [("cpu", "% of one core", 1), ("server", "sound server, % of one core", 1),
+               ("wakeups", "wakeups / s", 0), ("rss", "resident MB", 0)]
+    for phase in durations:
+        for key, label, digits in figures:
+            values = [median(r[phase][key] for r in runs[name]) for name in names]
+            row = f"| {phase} | {label} | " + " | ".join(cell(v, digits) for v in values)
+            row += f" | {ratio(values[0], values[1])} |" if len(names) > 1 else " |"
+            print(row)
+        frames = [r[phase]["frames"] for r in runs["Tamboro"] if r[phase]["frames"]]
+        if frames:
+            seconds = durations[phase]
+            drawn = median(f[0] for f in frames)
+            late = median(f[1] for f in frames)
+            print(f"| {phase} | frames drawn / s (late in all) | {drawn / seconds:.1f} "
+                  f"({late:.0f}) |" + (" n/a | |" if len(names) > 1 else ""))
+    if args.keep:
+        log(f"window_cost: logs and frame stats in {folder}")
+    else:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    main()
