@@ -88,9 +88,12 @@ std::string_view DrumName(Drum drum);
 std::string_view HitName(Hit hit);
 
 /// The velocity (0..1) of a stroke on the one curve of the kit: a ghost note well below a
-/// normal stroke, an accent above it; none is 0. The sampler's gain follows velocity squared
-/// (VelocityGain), so a ghost sounds about 14 dB and an accent about 2 dB from a normal
-/// stroke, and each picks the nearest velocity layer the kit rendered.
+/// normal stroke, an accent above it; none is 0. The sampler's level follows velocity
+/// squared (VelocityGain), so a ghost sounds about 14 dB below a normal stroke and an accent
+/// about 4 dB above it, each with the timbre of the nearest velocity layer the kit rendered
+/// (ghost the soft layer near 45, normal the one near 95, accent the hardest). An accent
+/// plays as loud as every stroke did before strokes had articulations, so the loudest bar
+/// stays below the limiter; plain strokes sit 4 dB under it.
 /// | hit | velocity |
 /// |---|---|
 /// | ghost | 0.35 |
