@@ -51,10 +51,64 @@ std::string RowText(const QuarterRow& row) {
     return text + "]";
 }
 
-// The five rows in field order: hihats, hihatRests, snare, kick, rest.
+// True when the beat says no more than plain strokes of hi-hat, snare and kick do.
+bool IsPlainBeat(const QuarterData& beat) {
+    for (const Drum drum : ALL_DRUMS) {
+        const bool threeVoices = drum == Drum::hihat || drum == Drum::snare || drum == Drum::kick;
+        for (const Hit hit : beat.Hits(drum)) {
+            if (hit != Hit::none && (hit != Hit::normal || !threeVoices)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One letter per slot of how a drum strikes: n normal, a accent, g ghost, - none.
+std::string HitText(const HitRow& row) {
+    std::string text;
+    for (const Hit hit : row) {
+        switch (hit) {
+        case Hit::none:
+            text += '-';
+            break;
+        case Hit::normal:
+            text += 'n';
+            break;
+        case Hit::accent:
+            text += 'a';
+            break;
+        case Hit::ghost:
+            text += 'g';
+            break;
+        }
+    }
+    return text;
+}
+
+// {"hihatOpen": "--n-", "snare": "g-a-"}: every drum that strikes in the beat.
+std::string HitsText(const QuarterData& beat) {
+    std::string text = "{";
+    for (const Drum drum : ALL_DRUMS) {
+        if (HitText(beat.Hits(drum)) == "----") {
+            continue;
+        }
+        text += fmt::format("{}\"{}\": \"{}\"", text.size() > 1 ? ", " : "", DrumName(drum),
+                            HitText(beat.Hits(drum)));
+    }
+    return text + "}";
+}
+
+// The five rows in field order: hihats, hihatRests, snare, kick, rest; then, for a beat with
+// more than plain strokes of the three voices, every drum's strokes as a sixth member.
 std::string BeatText(const QuarterData& beat) {
-    return fmt::format("[{},{},{},{},{}]", RowText(beat.hihats), RowText(beat.hihatRests),
-                       RowText(beat.snare), RowText(beat.kick), RowText(beat.rest));
+    const std::string rows =
+        fmt::format("{},{},{},{},{}", RowText(beat.hihats), RowText(beat.hihatRests),
+                    RowText(beat.snare), RowText(beat.kick), RowText(beat.rest));
+    if (IsPlainBeat(beat)) {
+        return fmt::format("[{}]", rows);
+    }
+    return fmt::format("[{},{}]", rows, HitsText(beat));
 }
 
 std::string BeatListText(const std::vector<QuarterData>& beats) {
@@ -73,8 +127,12 @@ std::string DumpText(const SettingsData& settings) {
         for (const VariationData& variation : pack.variations) {
             text += first ? "" : ",\n";
             first = false;
-            text += fmt::format("  {{\"sku\": {},\n    \"evenData\": {},\n    \"oddData\": {}}}",
-                                nlohmann::json(variation.SKU).dump(),
+            const std::string feel =
+                variation.feel.IsSwung()
+                    ? fmt::format(", \"swing\": {}", variation.feel.swingPercent)
+                    : std::string();
+            text += fmt::format("  {{\"sku\": {}{},\n    \"evenData\": {},\n    \"oddData\": {}}}",
+                                nlohmann::json(variation.SKU).dump(), feel,
                                 BeatListText(variation.evenData), BeatListText(variation.oddData));
         }
     }

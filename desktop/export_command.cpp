@@ -6,6 +6,7 @@
 #include "app/export/music_xml_score.h"
 #include "app/model/bar.h"
 #include "app/model/tempo_range.h"
+#include "app/model/variation_feel.h"
 #include "app/notation/note_controller.h"
 #include "app/profile/practice_settings.h"
 #include "desktop/bar_sheet.h"
@@ -55,6 +56,14 @@ struct ExportJob {
     int bpm = 0;
 
     const VariationData& Variation() const { return *content.variation; }
+    /// The swing the files carry: --swing when given, else the variation's own as written
+    /// (0: straight).
+    int SwingPercent() const {
+        if (options.swing != 0) {
+            return options.swing;
+        }
+        return Variation().feel.IsSwung() ? Variation().feel.swingPercent : 0;
+    }
     platform::ExistingFile Existing() const {
         return options.force ? platform::ExistingFile::Replace : platform::ExistingFile::Keep;
     }
@@ -125,9 +134,8 @@ int ExportMidi(const ExportJob& job) {
     if (!voices) {
         return Fail(error);
     }
-    PracticeSettings practice;
-    practice.swingPercent = job.options.swing;
-    const double swing = job.options.swing == 0 ? STRAIGHT_SWING : practice.SwingFraction();
+    const double swing =
+        job.SwingPercent() == 0 ? STRAIGHT_SWING : SwingFractionForPercent(job.SwingPercent());
     const std::vector<DrumStroke> strokes =
         PlayedStrokes(job.bar, job.options.bars, *voices, swing);
     const MidiFileHeading heading{job.Variation().variationName, static_cast<double>(job.bpm),
@@ -138,8 +146,11 @@ int ExportMidi(const ExportJob& job) {
 }
 
 int ExportMusicXml(const ExportJob& job) {
-    const ScoreHeading heading{job.Variation().variationName, static_cast<double>(job.bpm),
-                               job.options.bars};
+    ScoreHeading heading{job.Variation().variationName, static_cast<double>(job.bpm),
+                         job.options.bars};
+    if (job.SwingPercent() != 0) {
+        heading.swingPercent = job.SwingPercent();
+    }
     return WriteBytes(job, DrumScoreXml(job.bar, heading),
                       fmt::format("{} at {} bpm", Counted(job.options.bars, "measure"), job.bpm));
 }
@@ -186,7 +197,7 @@ int ExportSheet(const ExportJob& job) {
     bar.notation->UpdateNotes(job.pickers);
     stage.Settle();
     const std::string swing =
-        job.options.swing == 0 ? "" : fmt::format(", swing {}%", job.options.swing);
+        job.SwingPercent() == 0 ? "" : fmt::format(", swing {}%", job.SwingPercent());
     const BarSheet sheet(bar.view, job.Variation().variationName,
                          fmt::format("\u2669 = {}{}", job.bpm, swing));
     std::string error;
@@ -211,8 +222,8 @@ int ExportWav(const ExportJob& job) {
     render.bpm = job.bpm;
     render.bars = job.options.bars;
     render.countIn = job.options.countIn;
-    if (job.options.swing != 0) {
-        render.swing = job.options.swing;
+    if (job.SwingPercent() != 0) {
+        render.swing = job.SwingPercent();
     }
     render.out = job.options.out;
     render.existing = job.Existing();

@@ -14,8 +14,8 @@ packages=(
     fluidsynth python3-numpy
     dpkg-dev lintian desktop-file-utils appstream groff-base man-db
     # The tools the export tests open the exported files with: FluidSynth plays the MIDI,
-    # musicxml2ly and LilyPond engrave the MusicXML, xmllint reads it.
-    lilypond libxml2-utils
+    # musicxml2ly and LilyPond engrave the MusicXML, xmllint reads it, MuseScore 3 opens it.
+    lilypond libxml2-utils musescore3
     # strace shows the files a whole-app test run writes, which must all be in its own home.
     strace
 )

@@ -19,6 +19,15 @@ constexpr int kBarSteps = 16;
 constexpr int kKickKey = 60;
 constexpr int kSnareKey = 61;
 constexpr int kEvenHihatKey = 62; // odd sixteenth steps play kEvenHihatKey + 1
+constexpr int kOpenHihatKey = 64;
+constexpr int kHihatFootKey = 65;
+constexpr int kCrossStickKey = 66;
+constexpr int kRideKey = 67;
+constexpr int kRideBellKey = 68;
+constexpr int kCrashKey = 69;
+constexpr int kHighTomKey = 72; // 70 and 71 are the clicks
+constexpr int kMidTomKey = 73;
+constexpr int kFloorTomKey = 74;
 constexpr float kNoteSteps = 2.0f;
 constexpr double kPreloadSeconds = 0.1;
 constexpr double kBeatsPerBar = 4.0;
@@ -63,6 +72,48 @@ int SoundPlayer::DrumKey(BeatType voice, int step) {
     return 0;
 }
 
+int SoundPlayer::StrokeKey(Drum drum, int step) {
+    switch (drum) {
+    case Drum::hihat:
+        return DrumKey(BeatType::hihat, step);
+    case Drum::snare:
+        return DrumKey(BeatType::snare, step);
+    case Drum::kick:
+        return DrumKey(BeatType::kick, step);
+    case Drum::hihatOpen:
+        return kOpenHihatKey;
+    case Drum::hihatFoot:
+        return kHihatFootKey;
+    case Drum::crossStick:
+        return kCrossStickKey;
+    case Drum::ride:
+        return kRideKey;
+    case Drum::rideBell:
+        return kRideBellKey;
+    case Drum::crash:
+        return kCrashKey;
+    case Drum::highTom:
+        return kHighTomKey;
+    case Drum::midTom:
+        return kMidTomKey;
+    case Drum::floorTom:
+        return kFloorTomKey;
+    }
+    return 0;
+}
+
+double SoundPlayer::DrumSwingFor(const VariationFeel& feel, Purpose purpose, bool swingBeat,
+                                 double practiceSwing) {
+    if (feel.IsSwung()) {
+        return purpose == Purpose::demonstration || swingBeat ? feel.SwingFraction() : kStraight;
+    }
+    return swingBeat ? practiceSwing : kStraight;
+}
+
+SoundPlayer::Purpose SoundPlayer::CurrentPurpose() const {
+    return isHearit ? Purpose::demonstration : Purpose::practice;
+}
+
 int SoundPlayer::MultiplierForTick() const {
     return 4 / ValueForRate(currentRate);
 }
@@ -96,10 +147,11 @@ void SoundPlayer::Start() {
 
 void SoundPlayer::LoadBeat(const PickerSettings& data) {
     const SettingsManager* hub = Hub();
-    LoadBeatData(data, hub != nullptr ? hub->CurrentVariationData() : nullptr);
+    LoadBeatData(data, hub != nullptr ? hub->CurrentVariationData() : nullptr, CurrentPurpose());
 }
 
-void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* variation) {
+void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* variation,
+                               Purpose purpose) {
     if (drumSequencer == nullptr) {
         platform::Log::Error("SoundPlayer has no drum sequencer");
         return;
@@ -117,24 +169,21 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         return; // BuildBar has logged why
     }
     const SettingsManager* hub = Hub();
-    const double swing =
-        hub != nullptr && hub->IsDrumSwingEnabled() ? hub->Practice().SwingFraction() : kStraight;
-    SwingClicks(swing);
+    const bool swingBeat = hub != nullptr && hub->IsDrumSwingEnabled();
+    drumSwing = DrumSwingFor(variation->feel, purpose, swingBeat,
+                             hub != nullptr ? hub->Practice().SwingFraction() : kStraight);
+    SwingClicks(drumSwing);
     drumSequencer->Clear();
-    for (int step = 0; step < drumSequencer->Length(); ++step) {
-        const auto s = static_cast<std::size_t>(step);
-        // The notation stays straight; only the sound swings.
+    for (const BarStroke& stroke : bar->Strokes()) {
+        const int step = static_cast<int>(stroke.slot);
+        if (step >= drumSequencer->Length()) {
+            break;
+        }
+        // The notation stays as written; only the sound swings.
         const float start =
-            SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), swing);
-        if (bar->hihats[s] != NoteLength::zero) {
-            drumSequencer->AddNote(DrumKey(BeatType::hihat, step), start, start + kNoteSteps, 1.0f);
-        }
-        if (bar->snare[s] != NoteLength::zero) {
-            drumSequencer->AddNote(DrumKey(BeatType::snare, step), start, start + kNoteSteps, 1.0f);
-        }
-        if (bar->kick[s] != NoteLength::zero) {
-            drumSequencer->AddNote(DrumKey(BeatType::kick, step), start, start + kNoteSteps, 1.0f);
-        }
+            SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), drumSwing);
+        drumSequencer->AddNote(StrokeKey(stroke.drum, step), start, start + kNoteSteps,
+                               HitVelocity(stroke.hit));
     }
 }
 
@@ -199,6 +248,14 @@ void SoundPlayer::UpdateClicks(int activeClick) {
     ApplyGates();
 }
 
+void SoundPlayer::ReloadForPurpose() {
+    const SettingsManager* hub = Hub();
+    const VariationData* variation = hub != nullptr ? hub->CurrentVariationData() : nullptr;
+    if (variation != nullptr && variation->feel.IsSwung()) {
+        LoadBeat(StoredPickers());
+    }
+}
+
 void SoundPlayer::HearIt() {
     isHearit = true;
     StopPractice();
@@ -206,6 +263,7 @@ void SoundPlayer::HearIt() {
         PlaySequencers(false);
     } else {
         SetupHearIt();
+        ReloadForPurpose();
         PlaySequencers(true);
     }
     isPlaying = !isPlaying;
@@ -218,6 +276,7 @@ void SoundPlayer::Tamboro() {
         StopPractice();
     } else {
         SetupPlayback();
+        ReloadForPurpose();
         StartPractice();
         PlaySequencers(true);
     }
@@ -235,7 +294,7 @@ void SoundPlayer::StopPlaying() {
 
 void SoundPlayer::PreviewBeat(const VariationData& variation) {
     StopPractice();
-    LoadBeatData(PickerSettings(0, 0, 0, 0), &variation);
+    LoadBeatData(PickerSettings(0, 0, 0, 0), &variation, Purpose::demonstration);
     MuteDrums(false);
     MuteClick(true);
     SetCurrentBpm(variation.hearItBpm);
@@ -251,7 +310,8 @@ void SoundPlayer::ResetPreview() {
     }
     shouldResetPreview = false;
     const SettingsManager* hub = Hub();
-    LoadBeatData(StoredPickers(), hub != nullptr ? hub->CurrentVariationData() : nullptr);
+    LoadBeatData(StoredPickers(), hub != nullptr ? hub->CurrentVariationData() : nullptr,
+                 CurrentPurpose());
 }
 
 void SoundPlayer::PreloadPlayback() {

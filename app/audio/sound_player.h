@@ -104,6 +104,22 @@ public:
     /// The drum sequencer's key for a stroke of `voice` on sixteenth step `step`: kick 60,
     /// snare 61, hi-hat 62 on even steps and 63 on odd ones; 0 for the rest rows and none.
     static int DrumKey(BeatType voice, int step);
+    /// The drum sequencer's key for a stroke of `drum` on sixteenth step `step`: the three
+    /// keys of DrumKey for the closed hi-hat, snare and kick, then 64 open hi-hat, 65 hi-hat
+    /// foot, 66 cross-stick, 67 ride, 68 ride bell, 69 crash, 72 high, 73 mid, 74 floor tom.
+    static int StrokeKey(Drum drum, int step);
+
+    /// Whether a bar is played to show the variation as written (hear it, preview) or to
+    /// practise along with (play-along).
+    enum class Purpose { demonstration, practice };
+    /// Where the drums' off-beat eighth falls (0.5 straight), the one swing the drums, the
+    /// clicks and everything timed to them follow. A variation written swung plays as written
+    /// when it is demonstrated, and in practice when Swing Beat is on (off: straight). A
+    /// straight variation swings by the practice tools' amount while Swing Beat is on.
+    static double DrumSwingFor(const VariationFeel& feel, Purpose purpose, bool swingBeat,
+                               double practiceSwing);
+    /// The swing of the bar loaded now (see DrumSwingFor).
+    double DrumSwing() const { return drumSwing; }
 
 protected:
     void Start() override;
@@ -116,7 +132,11 @@ private:
     void PlaySequencers(bool play);
     void UpdateClicks(int activeClick);
     void ResetPreview();
-    void LoadBeatData(const PickerSettings& data, const VariationData* variation);
+    void LoadBeatData(const PickerSettings& data, const VariationData* variation, Purpose purpose);
+    Purpose CurrentPurpose() const;
+    /// A variation written swung may swing differently in hear-it and play-along (see
+    /// DrumSwingFor), so its bar is loaded again for the purpose it now plays for.
+    void ReloadForPurpose();
     /// Takes `tempo` as `currentBpm` when it lies in the app's tempo range; else logs and
     /// keeps the old one.
     bool SetCurrentBpm(float tempo);
@@ -156,6 +176,7 @@ private:
     float modifiedBpm = 120.0f;
     std::int32_t currentRateDivider = 1;
     bool shouldResetPreview = false;
+    double drumSwing = 0.5; // of the bar loaded now
 
     // The click sequencers' authored notes, swung from these when swing is on.
     std::array<platform::NoteList, 3> straightClicks;

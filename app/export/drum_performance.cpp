@@ -4,14 +4,13 @@
 #include "app/audio/swing_feel.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <map>
 
 namespace tamboro {
 namespace {
 
 constexpr int kStepsPerBeat = static_cast<int>(SLOTS_PER_QUARTER);
-constexpr std::array<BeatType, 3> kVoicesInStep{BeatType::hihat, BeatType::snare, BeatType::kick};
 
 const DrumVoice* VoiceOfKey(std::span<const DrumVoice> voices, int key) {
     const auto found = std::find_if(voices.begin(), voices.end(),
@@ -25,25 +24,23 @@ std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const 
                                       double swing) {
     std::vector<DrumStroke> strokes;
     std::map<int, std::size_t> strokesOfKey;
+    const std::vector<BarStroke> barStrokes = bar.Strokes();
     for (int repeat = 0; repeat < bars; ++repeat) {
-        for (std::size_t slot = 0; slot < SLOTS_PER_BAR; ++slot) {
-            const int step = static_cast<int>(slot);
-            for (const BeatType voice : kVoicesInStep) {
-                if (!IsStroke(bar.Row(voice)[slot])) {
-                    continue;
-                }
-                const int key = SoundPlayer::DrumKey(voice, step);
-                const DrumVoice* played = VoiceOfKey(voices, key);
-                if (played == nullptr) {
-                    continue;
-                }
-                std::size_t& count = strokesOfKey[key];
-                const int velocity = played->velocities[count++ % played->velocities.size()];
-                const auto at = static_cast<float>(repeat * static_cast<int>(SLOTS_PER_BAR) + step);
-                strokes.push_back(DrumStroke{SwungStep(at, kStepsPerBeat, swing),
-                                             SwungStep(at + 1.0f, kStepsPerBeat, swing),
-                                             played->gmNote, std::clamp(velocity, 1, 127)});
+        for (const BarStroke& stroke : barStrokes) {
+            const int step = static_cast<int>(stroke.slot);
+            const int key = SoundPlayer::StrokeKey(stroke.drum, step);
+            const DrumVoice* played = VoiceOfKey(voices, key);
+            if (played == nullptr) {
+                continue;
             }
+            std::size_t& count = strokesOfKey[key];
+            const int loudest = played->velocities[count++ % played->velocities.size()];
+            const auto velocity = static_cast<int>(
+                std::lround(static_cast<float>(loudest) * HitVelocity(stroke.hit)));
+            const auto at = static_cast<float>(repeat * static_cast<int>(SLOTS_PER_BAR) + step);
+            strokes.push_back(DrumStroke{SwungStep(at, kStepsPerBeat, swing),
+                                         SwungStep(at + 1.0f, kStepsPerBeat, swing), played->gmNote,
+                                         std::clamp(velocity, 1, 127)});
         }
     }
     return strokes;

@@ -12,9 +12,10 @@ namespace tamboro {
 
 /// How the kit plays one key of the drum sequencer.
 struct DrumVoice {
-    int key = 0;                 ///< drum sequencer key (60 kick, 61 snare, 62/63 hi-hat)
+    int key = 0;                 ///< drum sequencer key (SoundPlayer::StrokeKey)
     int gmNote = 0;              ///< General MIDI drum note, 0..127
-    std::vector<int> velocities; ///< MIDI velocities 1..127, cycled stroke by stroke
+    std::vector<int> velocities; ///< MIDI velocities 1..127 at full velocity, cycled stroke
+                                 ///< by stroke
 };
 
 /// One stroke: when it sounds, which drum and how hard.
@@ -30,11 +31,12 @@ struct DrumStroke {
 /// Eighths played straight: the off-beat at half the beat.
 inline constexpr double STRAIGHT_SWING = 0.5;
 
-/// The strokes of `bars` repeats of `bar`, in the order the sound player adds them (step by
-/// step; within a step hi-hat, snare, kick), placed as the sound player swings them
-/// (`swing` is the off-beat eighth's place in the beat). Each key takes the velocities of
-/// its voice in turn, counted over all the bars as the kit counts them. A key without a
-/// voice (or a voice without velocities) is left out.
+/// The strokes of `bars` repeats of `bar`, in the order the sound player adds them (Bar::
+/// Strokes: step by step, within a step in the order of ALL_DRUMS), placed as the sound
+/// player swings them (`swing` is the off-beat eighth's place in the beat). Each key takes
+/// the velocities of its voice in turn, counted over all the bars as the kit counts them,
+/// scaled by the stroke's HitVelocity (a normal stroke plays at 0.8 of full). A key without
+/// a voice (or a voice without velocities) is left out.
 std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const DrumVoice> voices,
                                       double swing = STRAIGHT_SWING);
 

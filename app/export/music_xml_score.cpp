@@ -1,8 +1,10 @@
 #include "app/export/music_xml_score.h"
 
 #include "app/model/onset_codes.h"
+#include "app/model/variation_feel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
@@ -14,28 +16,50 @@ namespace {
 constexpr int kDivisions = 4; // per quarter note: one division is a sixteenth
 constexpr int kMeasureDivisions = 4 * kDivisions;
 
-enum class Voice { upper, lower };
+using Voice = NotatedVoice;
 
-// A drum of the kit as the score names and places it.
+// A drum of the kit as the score names and places it, in the common percussion key.
 struct ScoreDrum {
+    Drum drum;
     const char* id;
     const char* name;
     int gmNote;
     const char* step;
     int octave;
+    const char* notehead; // empty: the normal head
 };
 
-constexpr ScoreDrum kKick{"P1-I36", "Kick", 36, "F", 4};
-constexpr ScoreDrum kSnare{"P1-I38", "Snare", 38, "C", 5};
-constexpr ScoreDrum kHihat{"P1-I42", "Closed Hi-Hat", 42, "G", 5};
+// Listed top down, the order a chord is written in. The General MIDI notes are the kit's.
+constexpr std::array<ScoreDrum, DRUM_COUNT> kDrums = {{
+    {Drum::crash, "P1-I49", "Crash Cymbal", 49, "A", 5, "x"},
+    {Drum::hihat, "P1-I42", "Closed Hi-Hat", 42, "G", 5, "x"},
+    {Drum::hihatOpen, "P1-I46", "Open Hi-Hat", 46, "G", 5, "x"},
+    {Drum::ride, "P1-I51", "Ride Cymbal", 51, "F", 5, "x"},
+    {Drum::rideBell, "P1-I53", "Ride Bell", 53, "F", 5, "diamond"},
+    {Drum::highTom, "P1-I47", "High Tom", 47, "E", 5, ""},
+    {Drum::midTom, "P1-I45", "Mid Tom", 45, "D", 5, ""},
+    {Drum::snare, "P1-I38", "Snare", 38, "C", 5, ""},
+    {Drum::crossStick, "P1-I37", "Side Stick", 37, "C", 5, "circle-x"},
+    {Drum::floorTom, "P1-I41", "Floor Tom", 41, "A", 4, ""},
+    {Drum::kick, "P1-I36", "Kick", 36, "F", 4, ""},
+    {Drum::hihatFoot, "P1-I44", "Pedal Hi-Hat", 44, "D", 4, "x"},
+}};
+
+// One stroke of a chord: the drum, how it is struck, and whether it is a closed hi-hat
+// right after an open one (marked "+").
+struct ScoreStroke {
+    const ScoreDrum* drum = nullptr;
+    Hit hit = Hit::normal;
+    bool closesOpenHihat = false;
+};
 
 // One note or rest of a voice within a quarter.
 struct ScoreEvent {
     int slot = 0;
     int length = 0; // in sixteenths, 1..4
     bool rest = false;
-    std::vector<const ScoreDrum*> drums; // the chord, top down; empty for a rest
-    std::string beam1;                   // MusicXML beam values, empty when none
+    std::vector<ScoreStroke> strokes; // the chord, top down; empty for a rest
+    std::string beam1;                // MusicXML beam values, empty when none
     std::string beam2;
 };
 
@@ -62,26 +86,45 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-OnsetSet OnsetsOf(const Bar& bar, BeatType voice, std::size_t quarter) {
+OnsetSet VoiceOnsetsOf(const Bar& bar, Voice voice, std::size_t quarter) {
     OnsetSet onsets;
-    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
-        onsets[slot] = IsStroke(bar.Row(voice)[quarter * SLOTS_PER_QUARTER + slot]);
+    for (const Drum drum : ALL_DRUMS) {
+        if (VoiceOf(drum) != voice) {
+            continue;
+        }
+        for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+            onsets[slot] =
+                onsets[slot] || IsHit(bar.Hits(drum)[quarter * SLOTS_PER_QUARTER + slot]);
+        }
     }
     return onsets;
 }
 
-std::vector<const ScoreDrum*> DrumsAt(const Bar& bar, Voice voice, std::size_t index) {
-    if (voice == Voice::upper) {
-        return {&kHihat};
+// True when the hi-hat stroke by stick before slot `index` (going round the bar, which
+// repeats) was an open one.
+bool FollowsOpenHihat(const Bar& bar, std::size_t index) {
+    for (std::size_t back = 1; back < SLOTS_PER_BAR; ++back) {
+        const std::size_t slot = (index + SLOTS_PER_BAR - back) % SLOTS_PER_BAR;
+        if (IsHit(bar.Hits(Drum::hihatOpen)[slot])) {
+            return true;
+        }
+        if (IsHit(bar.Hits(Drum::hihat)[slot]) || IsHit(bar.Hits(Drum::hihatFoot)[slot])) {
+            return false;
+        }
     }
-    std::vector<const ScoreDrum*> drums;
-    if (IsStroke(bar.snare[index])) {
-        drums.push_back(&kSnare);
+    return false;
+}
+
+std::vector<ScoreStroke> StrokesAt(const Bar& bar, Voice voice, std::size_t index) {
+    std::vector<ScoreStroke> strokes;
+    for (const ScoreDrum& drum : kDrums) {
+        const Hit hit = bar.Hits(drum.drum)[index];
+        if (VoiceOf(drum.drum) == voice && IsHit(hit)) {
+            strokes.push_back(
+                {&drum, hit, drum.drum == Drum::hihat && FollowsOpenHihat(bar, index)});
+        }
     }
-    if (IsStroke(bar.kick[index])) {
-        drums.push_back(&kKick);
-    }
-    return drums;
+    return strokes;
 }
 
 // Primary beam over every note of a quarter once there are two; the secondary beam joins
@@ -112,9 +155,7 @@ void Beam(std::vector<ScoreEvent>& events) {
 }
 
 std::vector<ScoreEvent> QuarterEvents(const Bar& bar, Voice voice, std::size_t quarter) {
-    const OnsetSet onsets = voice == Voice::upper ? OnsetsOf(bar, BeatType::hihat, quarter)
-                                                  : OnsetsOf(bar, BeatType::snare, quarter) |
-                                                        OnsetsOf(bar, BeatType::kick, quarter);
+    const OnsetSet onsets = VoiceOnsetsOf(bar, voice, quarter);
     std::vector<ScoreEvent> events;
     int slot = 0;
     while (slot < static_cast<int>(SLOTS_PER_QUARTER) && !onsets[static_cast<std::size_t>(slot)]) {
@@ -136,7 +177,7 @@ std::vector<ScoreEvent> QuarterEvents(const Bar& bar, Voice voice, std::size_t q
         ScoreEvent note;
         note.slot = slot;
         note.length = next - slot;
-        note.drums = DrumsAt(bar, voice, index);
+        note.strokes = StrokesAt(bar, voice, index);
         events.push_back(std::move(note));
         slot = next;
     }
@@ -156,6 +197,24 @@ std::pair<const char*, bool> TypeOf(int length) {
     default:
         return {"quarter", false};
     }
+}
+
+// The accent (above the upper voice, below the lower) and the open "o" or closed "+" of a
+// hi-hat, as MusicXML notations; empty when there is none.
+std::string Notations(const ScoreStroke& stroke, Voice voice) {
+    std::string inner;
+    if (stroke.hit == Hit::accent) {
+        inner += fmt::format("          <articulations><accent placement=\"{}\"/>"
+                             "</articulations>\n",
+                             voice == Voice::upper ? "above" : "below");
+    }
+    if (stroke.drum->drum == Drum::hihatOpen) {
+        inner += "          <technical><open-string placement=\"above\"/></technical>\n";
+    } else if (stroke.closesOpenHihat) {
+        inner += "          <technical><stopped placement=\"above\"/></technical>\n";
+    }
+    return inner.empty() ? std::string()
+                         : "        <notations>\n" + inner + "        </notations>\n";
 }
 
 void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
@@ -179,8 +238,9 @@ void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
         out += note + "      </note>\n";
         return;
     }
-    for (std::size_t i = 0; i < event.drums.size(); ++i) {
-        const ScoreDrum& drum = *event.drums[i];
+    for (std::size_t i = 0; i < event.strokes.size(); ++i) {
+        const ScoreStroke& stroke = event.strokes[i];
+        const ScoreDrum& drum = *stroke.drum;
         std::string note = "      <note>\n";
         if (i > 0) {
             note += "        <chord/>\n";
@@ -191,8 +251,11 @@ void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
                             drum.step, drum.octave, event.length, drum.id);
         tail(note);
         note += fmt::format("        <stem>{}</stem>\n", voice == Voice::upper ? "up" : "down");
-        if (&drum == &kHihat) {
-            note += "        <notehead>x</notehead>\n";
+        const std::string head = *drum.notehead != '\0' ? drum.notehead : "normal";
+        if (stroke.hit == Hit::ghost) {
+            note += fmt::format("        <notehead parentheses=\"yes\">{}</notehead>\n", head);
+        } else if (*drum.notehead != '\0') {
+            note += fmt::format("        <notehead>{}</notehead>\n", head);
         }
         if (i == 0 && !event.beam1.empty()) {
             note += fmt::format("        <beam number=\"1\">{}</beam>\n", event.beam1);
@@ -200,6 +263,7 @@ void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
         if (i == 0 && !event.beam2.empty()) {
             note += fmt::format("        <beam number=\"2\">{}</beam>\n", event.beam2);
         }
+        note += Notations(stroke, voice);
         out += note + "      </note>\n";
     }
 }
@@ -210,6 +274,19 @@ void AppendVoice(std::string& out, const Bar& bar, Voice voice) {
             AppendEvent(out, event, voice);
         }
     }
+}
+
+// "Swing" above the first measure. The swing element of MusicXML 4.0 (the eighths'
+// long-short ratio for playback) is left out: notation programs that read MusicXML 3.1
+// refuse the whole file as invalid when it is there.
+std::string SwingDirection(int swingPercent) {
+    if (swingPercent <= STRAIGHT_SWING_PERCENT) {
+        return {};
+    }
+    return R"(      <direction placement="above">
+        <direction-type><words font-weight="bold">Swing</words></direction-type>
+      </direction>
+)";
 }
 
 std::string FirstMeasureHead(const ScoreHeading& heading) {
@@ -228,13 +305,31 @@ std::string FirstMeasureHead(const ScoreHeading& heading) {
         <sound tempo="{}"/>
       </direction>
 )",
-                       kDivisions, bpm, bpm);
+                       kDivisions, bpm, bpm) +
+           SwingDirection(heading.swingPercent);
 }
 
-std::string PartList() {
+// The drums the bar strikes, the three of the basic kit always among them, in General MIDI
+// order.
+std::vector<const ScoreDrum*> UsedDrums(const Bar& bar) {
+    std::vector<const ScoreDrum*> drums;
+    for (const ScoreDrum& drum : kDrums) {
+        const BarHitRow& hits = bar.Hits(drum.drum);
+        const bool basic =
+            drum.drum == Drum::kick || drum.drum == Drum::snare || drum.drum == Drum::hihat;
+        if (basic || std::any_of(hits.begin(), hits.end(), IsHit)) {
+            drums.push_back(&drum);
+        }
+    }
+    std::sort(drums.begin(), drums.end(),
+              [](const ScoreDrum* a, const ScoreDrum* b) { return a->gmNote < b->gmNote; });
+    return drums;
+}
+
+std::string PartList(const Bar& bar) {
     std::string instruments;
     std::string midi;
-    for (const ScoreDrum* drum : {&kKick, &kSnare, &kHihat}) {
+    for (const ScoreDrum* drum : UsedDrums(bar)) {
         instruments += fmt::format("      <score-instrument id=\"{}\"><instrument-name>{}"
                                    "</instrument-name></score-instrument>\n",
                                    drum->id, drum->name);
@@ -257,7 +352,7 @@ std::string DrumScoreXml(const Bar& bar, const ScoreHeading& heading) {
     out += fmt::format("  <work><work-title>{}</work-title></work>\n", Escaped(heading.title));
     out += "  <identification><encoding><software>Tamboro</software></encoding>"
            "</identification>\n";
-    out += PartList();
+    out += PartList(bar);
     out += "  <part id=\"P1\">\n";
     const int measures = std::max(heading.bars, 1);
     for (int measure = 1; measure <= measures; ++measure) {

@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -27,9 +28,27 @@ void PlaceBeat(const QuarterData& beat, std::size_t position, Bar& bar) {
     CopyRow(beat.snare, bar.snare, position);
     CopyRow(beat.kick, bar.kick, position);
     CopyRow(beat.rest, bar.rest, position);
+    for (const Drum drum : ALL_DRUMS) {
+        const HitRow& from = beat.Hits(drum);
+        BarHitRow& to = bar.hits[DrumIndex(drum)];
+        std::copy(from.begin(), from.end(),
+                  to.begin() + static_cast<std::ptrdiff_t>(position * SLOTS_PER_QUARTER));
+    }
 }
 
 } // namespace
+
+std::vector<BarStroke> Bar::Strokes() const {
+    std::vector<BarStroke> strokes;
+    for (std::size_t slot = 0; slot < SLOTS_PER_BAR; ++slot) {
+        for (const Drum drum : ALL_DRUMS) {
+            if (const Hit hit = Hits(drum)[slot]; IsHit(hit)) {
+                strokes.push_back(BarStroke{slot, drum, hit});
+            }
+        }
+    }
+    return strokes;
+}
 
 const std::vector<QuarterData>& BeatsOf(const VariationData& variation, BeatList list) {
     return list == BeatList::even ? variation.evenData : variation.oddData;

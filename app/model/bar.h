@@ -42,6 +42,18 @@ struct BarPosition {
 /// One row of a bar: sixteen slots; slot s is entry s % 4 of the beat at position s / 4.
 using BarRow = std::array<NoteLength, SLOTS_PER_BAR>;
 
+/// How each slot of one drum is struck over a bar.
+using BarHitRow = std::array<Hit, SLOTS_PER_BAR>;
+
+/// One stroke of a bar: what a player is expected to play, and when.
+struct BarStroke {
+    std::size_t slot = 0; // 0..15, the sixteenth of the bar as written (before any swing)
+    Drum drum = Drum::snare;
+    Hit hit = Hit::normal;
+
+    bool operator==(const BarStroke&) const = default;
+};
+
 /// One 4/4 bar assembled by BuildBar.
 struct Bar {
     BarRow hihats{};
@@ -49,10 +61,18 @@ struct Bar {
     BarRow snare{};
     BarRow kick{};
     BarRow rest{};
+    std::array<BarHitRow, DRUM_COUNT> hits{}; // every drum's strokes, by DrumIndex
     std::array<BarPosition, QUARTERS_PER_BAR> positions{};
 
     /// The row of `voice`; empty for BeatType::none.
     std::span<const NoteLength> Row(BeatType voice) const { return VoiceRow(*this, voice); }
+
+    /// How `drum` strikes each slot of the bar.
+    const BarHitRow& Hits(Drum drum) const { return hits[DrumIndex(drum)]; }
+
+    /// Every stroke of the bar, in slot order, and within a slot in the order of ALL_DRUMS.
+    /// Ghost notes are strokes too. The one list that players, judges and exports read.
+    std::vector<BarStroke> Strokes() const;
 
     bool operator==(const Bar&) const = default;
 };

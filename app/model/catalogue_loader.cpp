@@ -6,11 +6,14 @@
 #include "platform/json_document.h"
 #include "platform/log.h"
 
+#include <algorithm>
+#include <array>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace tamboro {
@@ -25,7 +28,111 @@ using platform::QuoteForMessage;
 
 constexpr std::string_view SKU_TEXT = "a non-empty SKU string";
 constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
-constexpr std::string_view ONSETS_TEXT = "four characters of 'x' and '-', like \"x-x-\"";
+constexpr std::string_view SWING_TEXT =
+    "a swing amount in percent of the beat, a whole number from 50 (straight) to 75";
+constexpr std::size_t MAX_HAND_STROKES = 2;
+
+// One letter of a voice's stroke string: the drum it strikes and how.
+struct StrokeLetter {
+    char letter;
+    Drum drum;
+    Hit hit;
+};
+
+// One member of a beat object: a voice written as four letters, '-' for no stroke.
+struct StrokeMember {
+    std::string_view key;
+    bool required;
+    std::span<const StrokeLetter> letters;
+    std::string_view example;
+};
+
+constexpr std::array HIHAT_LETTERS = {
+    StrokeLetter{'x', Drum::hihat, Hit::normal},
+    StrokeLetter{'X', Drum::hihat, Hit::accent},
+    StrokeLetter{'g', Drum::hihat, Hit::ghost},
+    StrokeLetter{'o', Drum::hihatOpen, Hit::normal},
+    StrokeLetter{'O', Drum::hihatOpen, Hit::accent},
+};
+constexpr std::array SNARE_LETTERS = {
+    StrokeLetter{'x', Drum::snare, Hit::normal},
+    StrokeLetter{'X', Drum::snare, Hit::accent},
+    StrokeLetter{'g', Drum::snare, Hit::ghost},
+    StrokeLetter{'c', Drum::crossStick, Hit::normal},
+};
+constexpr std::array KICK_LETTERS = {
+    StrokeLetter{'x', Drum::kick, Hit::normal},
+    StrokeLetter{'X', Drum::kick, Hit::accent},
+};
+constexpr std::array FOOT_LETTERS = {
+    StrokeLetter{'x', Drum::hihatFoot, Hit::normal},
+};
+constexpr std::array RIDE_LETTERS = {
+    StrokeLetter{'x', Drum::ride, Hit::normal},
+    StrokeLetter{'X', Drum::ride, Hit::accent},
+    StrokeLetter{'b', Drum::rideBell, Hit::normal},
+    StrokeLetter{'B', Drum::rideBell, Hit::accent},
+};
+constexpr std::array CRASH_LETTERS = {
+    StrokeLetter{'x', Drum::crash, Hit::normal},
+    StrokeLetter{'X', Drum::crash, Hit::accent},
+};
+constexpr std::array HIGH_TOM_LETTERS = {
+    StrokeLetter{'x', Drum::highTom, Hit::normal},
+    StrokeLetter{'X', Drum::highTom, Hit::accent},
+    StrokeLetter{'g', Drum::highTom, Hit::ghost},
+};
+constexpr std::array MID_TOM_LETTERS = {
+    StrokeLetter{'x', Drum::midTom, Hit::normal},
+    StrokeLetter{'X', Drum::midTom, Hit::accent},
+    StrokeLetter{'g', Drum::midTom, Hit::ghost},
+};
+constexpr std::array FLOOR_TOM_LETTERS = {
+    StrokeLetter{'x', Drum::floorTom, Hit::normal},
+    StrokeLetter{'X', Drum::floorTom, Hit::accent},
+    StrokeLetter{'g', Drum::floorTom, Hit::ghost},
+};
+
+// The voices of a beat object, in the order they are read.
+constexpr std::array STROKE_MEMBERS = {
+    StrokeMember{"hh", true, HIHAT_LETTERS, "x-o-"},
+    StrokeMember{"sn", true, SNARE_LETTERS, "g-X-"},
+    StrokeMember{"bd", true, KICK_LETTERS, "x---"},
+    StrokeMember{"hf", false, FOOT_LETTERS, "-x-x"},
+    StrokeMember{"rd", false, RIDE_LETTERS, "x-b-"},
+    StrokeMember{"cr", false, CRASH_LETTERS, "x---"},
+    StrokeMember{"t1", false, HIGH_TOM_LETTERS, "xx--"},
+    StrokeMember{"t2", false, MID_TOM_LETTERS, "--xx"},
+    StrokeMember{"t3", false, FLOOR_TOM_LETTERS, "xxxx"},
+};
+
+// What a voice's string may hold: "four characters of 'x', 'X', 'g' and '-', like ...".
+std::string StrokesText(const StrokeMember& member) {
+    std::string letters;
+    for (const StrokeLetter& letter : member.letters) {
+        letters += fmt::format("'{}', ", letter.letter);
+    }
+    letters.resize(letters.size() - 2);
+    return fmt::format("four characters of {} and '-', like \"{}\"", letters, member.example);
+}
+
+// Reads `text` (four letters of `member`) into `hits`; false when a letter is not one of them.
+bool ReadStrokes(std::string_view text, const StrokeMember& member, QuarterHits& hits) {
+    if (text.size() != SLOTS_PER_QUARTER) {
+        return false;
+    }
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        if (text[slot] == '-') {
+            continue;
+        }
+        const auto letter = std::ranges::find(member.letters, text[slot], &StrokeLetter::letter);
+        if (letter == member.letters.end()) {
+            return false;
+        }
+        hits[DrumIndex(letter->drum)][slot] = letter->hit;
+    }
+    return true;
+}
 constexpr std::string_view FACE_TEXT =
     "a face kind: \"singleVoice\", \"doubleVoice\", \"latin\" or \"jazz\"";
 
@@ -117,7 +224,7 @@ private:
 
     std::optional<VariationData> ReadVariation(const Json& value, const std::string& place) {
         if (!ExpectObject(value, place, "a variation object",
-                          {"sku", "name", "face", "bpm", "sticking", "even", "odd"})) {
+                          {"sku", "name", "face", "bpm", "sticking", "swing", "even", "odd"})) {
             return std::nullopt;
         }
         VariationData variation;
@@ -128,6 +235,7 @@ private:
         variation.playFaceTemplate = PlayFaceTemplateName(variation.spinnerType);
         variation.hearItBpm = Tempo(value, place);
         variation.shouldShowStickingLabels = Flag(value, place, "sticking");
+        variation.feel = Feel(value, place);
         variation.evenData = Beats(value, place, "even");
         variation.oddData = Beats(value, place, "odd");
         ExpectEqualCounts(value, place);
@@ -148,29 +256,61 @@ private:
     }
 
     QuarterData Beat(const Json& value, const std::string& place) {
-        if (!ExpectObject(value, place, "a beat object", {"hh", "sn", "bd"})) {
+        if (!ExpectObject(value, place, "a beat object",
+                          {"hh", "sn", "bd", "hf", "rd", "cr", "t1", "t2", "t3"})) {
             return {};
         }
-        const OnsetSet hihat = Onsets(value, place, "hh");
-        const OnsetSet snare = Onsets(value, place, "sn");
-        const OnsetSet kick = Onsets(value, place, "bd");
-        return QuarterFromOnsets(hihat, snare, kick);
+        QuarterHits hits{};
+        for (const StrokeMember& member : STROKE_MEMBERS) {
+            Strokes(value, place, member, hits);
+        }
+        ExpectPlayable(hits, place);
+        return QuarterFromHits(hits);
     }
 
-    OnsetSet Onsets(const Json& beat, const std::string& place, std::string_view key) {
-        const Json* value = Member(beat, place, key, ONSETS_TEXT);
+    // Reads one voice's strokes into `hits`; an optional member may be absent.
+    void Strokes(const Json& beat, const std::string& place, const StrokeMember& member,
+                 QuarterHits& hits) {
+        const std::string expected = StrokesText(member);
+        const Json* value = nullptr;
+        if (member.required) {
+            value = Member(beat, place, member.key, expected);
+        } else if (const auto found = beat.find(std::string(member.key)); found != beat.end()) {
+            value = &*found;
+        }
         if (value == nullptr) {
-            return {};
+            return;
         }
-        std::optional<OnsetSet> onsets;
-        if (value->is_string()) {
-            onsets = ParseOnsets(value->get_ref<const std::string&>());
+        const std::string* text =
+            value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
+        if (text == nullptr || !ReadStrokes(*text, member, hits)) {
+            Expected(MemberPath(place, member.key), expected, *value);
         }
-        if (!onsets) {
-            Expected(MemberPath(place, key), ONSETS_TEXT, *value);
-            return {};
+    }
+
+    // A beat two hands and two feet can play: at most two hand strokes in a slot, and never
+    // the open hi-hat together with the foot that closes it.
+    void ExpectPlayable(const QuarterHits& hits, const std::string& place) {
+        for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+            std::vector<std::string_view> hands;
+            for (const Drum drum : ALL_DRUMS) {
+                if (!IsFootDrum(drum) && IsHit(hits[DrumIndex(drum)][slot])) {
+                    hands.push_back(DrumName(drum));
+                }
+            }
+            if (hands.size() > MAX_HAND_STROKES) {
+                Fault(place, fmt::format("expected at most {} hand strokes in slot {}, got {} "
+                                         "({})",
+                                         MAX_HAND_STROKES, slot + 1, hands.size(),
+                                         fmt::join(hands, ", ")));
+            }
+            if (IsHit(hits[DrumIndex(Drum::hihatOpen)][slot]) &&
+                IsHit(hits[DrumIndex(Drum::hihatFoot)][slot])) {
+                Fault(place, fmt::format("expected the open hi-hat and the hi-hat foot in "
+                                         "different slots, got both in slot {}",
+                                         slot + 1));
+            }
         }
-        return *onsets;
     }
 
     void ExpectEqualCounts(const Json& variation, const std::string& place) {
@@ -215,6 +355,23 @@ private:
             return SpinnerType::singleVoice;
         }
         return *type;
+    }
+
+    // Straight when "swing" is absent; else the amount in percent, a whole number 50..75.
+    VariationFeel Feel(const Json& variation, const std::string& place) {
+        VariationFeel feel;
+        const auto found = variation.find("swing");
+        if (found == variation.end()) {
+            return feel;
+        }
+        const bool whole = found->is_number_integer() || found->is_number_unsigned();
+        const std::int64_t percent = whole ? found->get<std::int64_t>() : 0;
+        if (!whole || percent < STRAIGHT_SWING_PERCENT || percent > DOTTED_SWING_PERCENT) {
+            Expected(MemberPath(place, "swing"), SWING_TEXT, *found);
+            return feel;
+        }
+        feel.swingPercent = static_cast<std::int32_t>(percent);
+        return feel;
     }
 
     float Tempo(const Json& variation, const std::string& place) {

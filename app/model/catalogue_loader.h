@@ -12,7 +12,7 @@
 namespace tamboro {
 
 // The catalogue file (assets/catalogue.json) is JSON in UTF-8. Every member shown is
-// required, no other member is allowed, and each member appears once:
+// required unless marked optional, no other member is allowed, and each appears once:
 //
 //   {"packs": [                          at least one pack, in display order
 //     {"sku": "RFP01",                   unique among the packs
@@ -23,13 +23,26 @@ namespace tamboro {
 //         "face": "singleVoice",         face kind: singleVoice, doubleVoice, latin or jazz
 //         "bpm": 92,                     hear-it tempo, 20 to 400 beats per minute
 //         "sticking": true,              whether play-along may show sticking labels
+//         "swing": 66,                   optional: eighths swung, 50 (straight) to 75 percent
 //         "even": [BEAT, ...],           beats for quarters 1 and 3, at least one
 //         "odd": [BEAT, ...]}]}]}        beats for quarters 2 and 4, as many as "even"
 //
-// BEAT is one quarter note written as one onset string per voice over its four sixteenth
-// slots, 'x' a stroke and '-' none: {"hh": "x-x-", "sn": "----", "bd": "x---"} (hi-hat,
-// snare, bass drum). The note-length codes are derived from the onsets (onset_codes.h), and
-// the face templates are named after the face kind (variation_data.h).
+// BEAT is one quarter note written as one stroke string per voice over its four sixteenth
+// slots, '-' for no stroke: {"hh": "x-x-", "sn": "----", "bd": "x---"} (hi-hat, snare, bass
+// drum). 'x' is a plain stroke; the other letters, and the voices beyond the three, are
+// optional, so a beat of plain strokes reads as it always has:
+//
+//   "hh"  hi-hat by stick   x closed, X closed accent, g closed ghost, o open, O open accent
+//   "sn"  snare             x, X accent, g ghost, c cross-stick
+//   "bd"  bass drum         x, X accent
+//   "hf"  hi-hat foot       x            (optional member)
+//   "rd"  ride              x bow, X bow accent, b bell, B bell accent   (optional)
+//   "cr"  crash             x, X accent  (optional)
+//   "t1" "t2" "t3"          high, mid and floor tom: x, X accent, g ghost (optional)
+//
+// A slot holds at most two hand strokes (everything but "bd" and "hf"), and never the open
+// hi-hat with the foot that closes it. The note-length codes are derived from the strokes
+// (onset_codes.h), and the face templates are named after the face kind (variation_data.h).
 
 /// Faults listed one by one; any further ones are only counted.
 inline constexpr std::size_t MAX_LISTED_FAULTS = 50;

@@ -29,11 +29,11 @@ constexpr std::array<VoiceCodes, 16> CODES_BY_ONSETS = {{
     /* {0,1,2,3} */ {{sixteenthLeading, sixteenthLeading, sixteenthLeading, sixteenth}, {}},
 }};
 
-// The lower voice's code for each slot, kept only where `voice` strikes.
-QuarterRow StrokesOf(const QuarterRow& voiceCodes, OnsetSet voice) {
+// A voice's code for each slot, kept only where `strokes` strike.
+QuarterRow StrokesOf(const QuarterRow& voiceCodes, OnsetSet strokes) {
     QuarterRow row{};
     for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
-        row[slot] = voice.test(slot) ? voiceCodes[slot] : zero;
+        row[slot] = strokes.test(slot) ? voiceCodes[slot] : zero;
     }
     return row;
 }
@@ -44,16 +44,49 @@ VoiceCodes CodesForOnsets(OnsetSet onsets) {
     return CODES_BY_ONSETS[onsets.to_ulong()];
 }
 
-QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick) {
-    const VoiceCodes upper = CodesForOnsets(hihat);
-    const VoiceCodes lower = CodesForOnsets(snare | kick);
+OnsetSet OnsetsOf(const HitRow& row) {
+    OnsetSet onsets;
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        onsets.set(slot, IsHit(row[slot]));
+    }
+    return onsets;
+}
+
+OnsetSet VoiceOnsets(const QuarterHits& hits, NotatedVoice voice) {
+    OnsetSet onsets;
+    for (const Drum drum : ALL_DRUMS) {
+        if (VoiceOf(drum) == voice) {
+            onsets |= OnsetsOf(hits[DrumIndex(drum)]);
+        }
+    }
+    return onsets;
+}
+
+QuarterData QuarterFromHits(const QuarterHits& hits) {
+    const auto onsets = [&hits](Drum drum) { return OnsetsOf(hits[DrumIndex(drum)]); };
+    const VoiceCodes upper = CodesForOnsets(VoiceOnsets(hits, NotatedVoice::upper));
+    const VoiceCodes lower = CodesForOnsets(VoiceOnsets(hits, NotatedVoice::lower));
     QuarterData beat;
-    beat.hihats = upper.slots;
+    beat.hihats = StrokesOf(upper.slots, onsets(Drum::hihat) | onsets(Drum::hihatOpen));
     beat.hihatRests = upper.rests;
-    beat.snare = StrokesOf(lower.slots, snare);
-    beat.kick = StrokesOf(lower.slots, kick);
+    beat.snare = StrokesOf(lower.slots, onsets(Drum::snare) | onsets(Drum::crossStick));
+    beat.kick = StrokesOf(lower.slots, onsets(Drum::kick));
     beat.rest = lower.rests;
+    beat.hits = hits;
     return beat;
+}
+
+QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick) {
+    QuarterHits hits{};
+    const auto place = [&hits](Drum drum, OnsetSet onsets) {
+        for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+            hits[DrumIndex(drum)][slot] = onsets.test(slot) ? Hit::normal : Hit::none;
+        }
+    };
+    place(Drum::hihat, hihat);
+    place(Drum::snare, snare);
+    place(Drum::kick, kick);
+    return QuarterFromHits(hits);
 }
 
 std::optional<OnsetSet> ParseOnsets(std::string_view text) {

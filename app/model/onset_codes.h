@@ -25,9 +25,21 @@ struct VoiceCodes {
 /// only, and only when slot 0 has no onset).
 VoiceCodes CodesForOnsets(OnsetSet onsets);
 
-/// The five rows of a beat. The hi-hat is the upper voice (strokes in `hihats`, rests in
-/// `hihatRests`). Snare and kick form the lower voice: its codes come from the union of their
-/// onsets, each slot's code goes to every row that strikes there, and its rests to `rest`.
+/// The slots `row` strikes.
+OnsetSet OnsetsOf(const HitRow& row);
+
+/// The onsets of one notated voice: the union of its drums' strokes.
+OnsetSet VoiceOnsets(const QuarterHits& hits, NotatedVoice voice);
+
+/// A beat from every drum's strokes. The upper voice's codes come from the union of the
+/// cymbals (hi-hat by stick, ride, crash), the lower voice's from the union of the rest; the
+/// code rows are filled as QuarterData describes.
+QuarterData QuarterFromHits(const QuarterHits& hits);
+
+/// The five rows of a beat of plain strokes of the three drums. The hi-hat is the upper voice
+/// (strokes in `hihats`, rests in `hihatRests`). Snare and kick form the lower voice: its codes
+/// come from the union of their onsets, each slot's code goes to every row that strikes there, and
+/// its rests to `rest`.
 QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick);
 
 /// Parses an onset string of four characters, 'x' for a stroke and '-' for none ("x-x-");

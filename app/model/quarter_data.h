@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/drum_hits.h"
 #include "app/model/note_length.h"
 
 #include <array>
@@ -31,18 +32,49 @@ std::span<const NoteLength> VoiceRow(const Rows& rows, BeatType voice) {
     return {};
 }
 
-/// One notated quarter-note beat: three voices of strokes and two rows of rest glyphs.
+/// How each slot of one drum is struck in one quarter.
+using HitRow = std::array<Hit, SLOTS_PER_QUARTER>;
+
+/// Every drum's strokes in one quarter, indexed by DrumIndex.
+using QuarterHits = std::array<HitRow, DRUM_COUNT>;
+
+/// One notated quarter-note beat: three voices of strokes and two rows of rest glyphs, and
+/// every drum's strokes with their articulation.
+///
+/// The five code rows keep their meaning for every beat: `hihats` holds the upper voice's
+/// codes where a stick strikes the hi-hat (closed or open), `snare` the lower voice's codes
+/// where the snare sounds (head or cross-stick), `kick` those of the kick, and the rest rows
+/// the rests of each whole voice. `hits` adds what the rows cannot say: which hi-hat kind,
+/// accents and ghost notes, and the drums beyond the three (ride, crash, toms, hi-hat foot).
+/// A beat of plain strokes of the three drums has normal hits only.
 struct QuarterData {
     QuarterRow hihats{};     // hi-hat strokes
     QuarterRow hihatRests{}; // rest glyphs of the hi-hat voice
     QuarterRow snare{};      // snare strokes
     QuarterRow kick{};       // kick (bass drum) strokes
     QuarterRow rest{};       // rest glyphs of the lower voice (snare and kick)
+    QuarterHits hits{};      // every drum's strokes, by DrumIndex
 
     /// The row of `voice`; empty for BeatType::none.
     std::span<const NoteLength> Row(BeatType voice) const { return VoiceRow(*this, voice); }
 
+    /// How `drum` strikes each slot.
+    const HitRow& Hits(Drum drum) const { return hits[DrumIndex(drum)]; }
+
+    /// True when a hand strikes anything in `slot` (ghost notes too): the sticking labels
+    /// name a hand there.
+    bool HandStrikesAt(std::size_t slot) const;
+
     bool operator==(const QuarterData&) const = default;
 };
+
+inline bool QuarterData::HandStrikesAt(std::size_t slot) const {
+    for (const Drum drum : ALL_DRUMS) {
+        if (!IsFootDrum(drum) && IsHit(Hits(drum)[slot])) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace tamboro

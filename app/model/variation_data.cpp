@@ -16,9 +16,7 @@ bool VariationData::ShouldShowSticking(std::int32_t quarter, std::int32_t index,
                                          quarter, index, isEven ? "evenData" : "oddData", SKU));
         return false;
     }
-    const QuarterData& beat = beats[static_cast<std::size_t>(quarter)];
-    const auto slot = static_cast<std::size_t>(index);
-    return IsStroke(beat.hihats[slot]) || IsStroke(beat.snare[slot]);
+    return beats[static_cast<std::size_t>(quarter)].HandStrikesAt(static_cast<std::size_t>(index));
 }
 
 std::string PanelTemplateName(SpinnerType type) {

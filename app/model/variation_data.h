@@ -2,6 +2,7 @@
 
 #include "app/model/quarter_data.h"
 #include "app/model/spinner_type.h"
+#include "app/model/variation_feel.h"
 
 #include <cstdint>
 #include <string>
@@ -25,10 +26,12 @@ struct VariationData {
     std::string variationName;
     bool shouldShowStickingLabels = true;
     SpinnerType spinnerType = SpinnerType::singleVoice; // the kind of its face templates
+    VariationFeel feel;                                 // straight, or swung as written
 
-    /// True when the hi-hat or the snare strikes in slot `index` (0..3) of beat `quarter` of
-    /// `evenData` (isEven) or `oddData`. A kick alone never counts. A beat or slot outside
-    /// the lists logs an error and yields false.
+    /// True when a hand strikes in slot `index` (0..3) of beat `quarter` of `evenData`
+    /// (isEven) or `oddData`: the hi-hat or the snare as ever, and the ride, crash, toms and
+    /// cross-stick, ghost notes included. The feet alone (kick, hi-hat foot) never count. A beat or
+    /// slot outside the lists logs an error and yields false.
     bool ShouldShowSticking(std::int32_t quarter, std::int32_t index, bool isEven) const;
 };
 

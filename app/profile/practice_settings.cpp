@@ -1,6 +1,7 @@
 #include "app/profile/practice_settings.h"
 
 #include "app/model/tempo_range.h"
+#include "app/model/variation_feel.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -21,11 +22,7 @@ void Clamp(std::string_view name, std::int32_t& field, std::int32_t low, std::in
 } // namespace
 
 double PracticeSettings::SwingFraction() const {
-    // Drummers call the triplet feel 66 %; what they mean is two thirds exactly.
-    if (swingPercent == kTripletSwing) {
-        return 2.0 / 3.0;
-    }
-    return static_cast<double>(std::clamp(swingPercent, kStraightSwing, kDottedSwing)) / 100.0;
+    return SwingFractionForPercent(swingPercent);
 }
 
 std::vector<std::string> PracticeSettings::Normalise() {

@@ -31,7 +31,10 @@ constexpr const char* kCatalogue = R"({"packs": [{"sku": "P", "title": "T", "var
    "odd":  [{"hh": "x-x-", "sn": "x---", "bd": "----"}, {"hh": "----", "sn": "x---", "bd": "----"}]},
   {"sku": "V2", "name": "b", "face": "singleVoice", "bpm": 100, "sticking": true,
    "even": [{"hh": "----", "sn": "----", "bd": "x---"}],
-   "odd":  [{"hh": "----", "sn": "----", "bd": "x---"}]}]}]})";
+   "odd":  [{"hh": "----", "sn": "----", "bd": "x---"}]},
+  {"sku": "V3", "name": "c", "face": "jazz", "bpm": 100, "sticking": true, "swing": 66,
+   "even": [{"hh": "X-o-", "sn": "g---", "bd": "x---", "rd": "-b--"}],
+   "odd":  [{"hh": "----", "sn": "----", "bd": "----", "hf": "x---"}]}]}]})";
 
 const platform::AudioKit& Kit() {
     return test_support::ShippedAppKit<kRate>();
@@ -447,6 +450,83 @@ TEST_F(SoundPlayerTest, ShowingTheGlobalLogicWindowTurnsItsButtonsOn) {
         EXPECT_TRUE(logic->areButtonsEnabled) << (animated ? "animated" : "not animated");
         logic->Hide();
         EXPECT_TRUE(logic->areButtonsEnabled) << "hiding leaves them as they are";
+    }
+}
+
+// The drum sequencer's notes of the first quarter as (key, start step, velocity).
+struct PlayedNote {
+    int key;
+    float start;
+    float velocity;
+};
+
+std::vector<PlayedNote> FirstQuarterNotes(const platform::StepSequencer& drums) {
+    std::vector<PlayedNote> notes;
+    for (const auto& note : drums.Notes()) {
+        if (note.startStep < 4.0f) {
+            notes.push_back({note.key, note.startStep, note.velocity});
+        }
+    }
+    return notes;
+}
+
+TEST_F(SoundPlayerTest, EveryStrokePlaysItsKeyAtItsArticulationsVelocitySwungAsWritten) {
+    const VariationData* swung = catalogue->VariationForSku("V3");
+    ASSERT_NE(swung, nullptr);
+    player->PreviewBeat(*swung);
+    const std::vector<PlayedNote> notes = FirstQuarterNotes(*player->drumSequencer);
+    // Accented closed hi-hat, ghost snare and kick on the beat; the ride bell on the "e"
+    // and the open hi-hat on the "and", both moved by the triplet swing.
+    const std::vector<PlayedNote> expected = {{62, 0.0f, 1.0f},
+                                              {61, 0.0f, 0.35f},
+                                              {60, 0.0f, 0.8f},
+                                              {68, 4.0f / 3.0f, 0.8f},
+                                              {64, 8.0f / 3.0f, 0.8f}};
+    ASSERT_EQ(notes.size(), expected.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i].key, expected[i].key) << i;
+        EXPECT_NEAR(notes[i].start, expected[i].start, 1e-5) << i;
+        EXPECT_FLOAT_EQ(notes[i].velocity, expected[i].velocity) << i;
+    }
+    EXPECT_DOUBLE_EQ(player->DrumSwing(), 2.0 / 3.0);
+}
+
+TEST_F(SoundPlayerTest, PlayAlongSwingsAVariationWrittenSwungOnlyWithSwingBeatOn) {
+    hub->UpdateCurrentVariation("V3");
+    ASSERT_FALSE(hub->IsDrumSwingEnabled());
+    player->Tamboro();
+    EXPECT_DOUBLE_EQ(player->DrumSwing(), 0.5) << "Swing Beat off plays it straight";
+    player->Tamboro();
+    player->HearIt();
+    EXPECT_DOUBLE_EQ(player->DrumSwing(), 2.0 / 3.0) << "hear it plays it as written";
+    player->HearIt();
+    hub->UpdateDrumSwing();
+    player->Tamboro();
+    EXPECT_DOUBLE_EQ(player->DrumSwing(), 2.0 / 3.0) << "as written, not the practice amount";
+}
+
+TEST(SoundPlayerFeel, TheDrumsSwingAsWrittenOrByTheSwingBeatSetting) {
+    using Purpose = SoundPlayer::Purpose;
+    struct Row {
+        const char* name;
+        std::int32_t written;
+        Purpose purpose;
+        bool swingBeat;
+        double expected;
+    };
+    constexpr double kPractice = 0.6;
+    for (const Row& row : {
+             Row{"straight, Swing Beat off", 50, Purpose::practice, false, 0.5},
+             Row{"straight, Swing Beat on", 50, Purpose::practice, true, kPractice},
+             Row{"straight hear it, Swing Beat on", 50, Purpose::demonstration, true, kPractice},
+             Row{"swung hear it, Swing Beat off", 75, Purpose::demonstration, false, 0.75},
+             Row{"swung play-along, Swing Beat off", 75, Purpose::practice, false, 0.5},
+             Row{"swung play-along, Swing Beat on", 75, Purpose::practice, true, 0.75},
+         }) {
+        EXPECT_DOUBLE_EQ(SoundPlayer::DrumSwingFor(VariationFeel{row.written}, row.purpose,
+                                                   row.swingBeat, kPractice),
+                         row.expected)
+            << row.name;
     }
 }
 

@@ -20,9 +20,10 @@ TEST(PlayedStrokes, FollowTheSoundPlayersOrderKeysAndVelocities) {
     const std::vector<DrumStroke> strokes = PlayedStrokes(bar, 2, kVoices);
     // Hi-hat before kick within a step and snare before kick; an odd step plays the odd
     // hi-hat key; the next bar goes on with the even key's second variant.
+    // Plain strokes play at 0.8 of the full velocities.
     const std::vector<DrumStroke> expected = {
-        {0, 1, 42, 100},  {0, 1, 36, 127},   {1, 2, 42, 70},   {4, 5, 38, 120},   {4, 5, 36, 127},
-        {16, 17, 42, 90}, {16, 17, 36, 127}, {17, 18, 42, 70}, {20, 21, 38, 120}, {20, 21, 36, 127},
+        {0, 1, 42, 80},   {0, 1, 36, 102},   {1, 2, 42, 56},   {4, 5, 38, 96},   {4, 5, 36, 102},
+        {16, 17, 42, 72}, {16, 17, 36, 102}, {17, 18, 42, 56}, {20, 21, 38, 96}, {20, 21, 36, 102},
     };
     EXPECT_EQ(strokes, expected);
 }
@@ -48,7 +49,35 @@ TEST(PlayedStrokes, KeysWithoutAVoiceAreLeftOut) {
         BarFromOnsets({"x---", "----", "----", "----"}, {"x---", "----", "----", "----"},
                       {"x---", "----", "----", "----"});
     const std::vector<DrumVoice> kickOnly = {{60, 36, {127}}, {61, 38, {}}};
-    EXPECT_EQ(PlayedStrokes(bar, 1, kickOnly), (std::vector<DrumStroke>{{0, 1, 36, 127}}));
+    EXPECT_EQ(PlayedStrokes(bar, 1, kickOnly), (std::vector<DrumStroke>{{0, 1, 36, 102}}));
+}
+
+// Every drum beyond the three plays its own General MIDI note, an accent at full velocity
+// and a ghost well below a normal stroke.
+TEST(PlayedStrokes, EveryDrumAndArticulationHasItsNoteAndVelocity) {
+    Bar bar;
+    const auto strike = [&bar](Drum drum, std::size_t slot, Hit hit) {
+        bar.hits[DrumIndex(drum)][slot] = hit;
+    };
+    strike(Drum::hihatOpen, 0, Hit::accent);
+    strike(Drum::hihatFoot, 1, Hit::normal);
+    strike(Drum::crossStick, 2, Hit::normal);
+    strike(Drum::ride, 3, Hit::normal);
+    strike(Drum::rideBell, 4, Hit::accent);
+    strike(Drum::crash, 5, Hit::accent);
+    strike(Drum::highTom, 6, Hit::ghost);
+    strike(Drum::midTom, 7, Hit::normal);
+    strike(Drum::floorTom, 8, Hit::normal);
+    strike(Drum::snare, 9, Hit::ghost);
+    const std::vector<DrumVoice> kit = {
+        {64, 46, {100}}, {65, 44, {100}}, {66, 37, {100}}, {67, 51, {100}}, {68, 53, {100}},
+        {69, 49, {100}}, {72, 50, {100}}, {73, 47, {100}}, {74, 43, {100}}, {61, 38, {100}}};
+    const std::vector<DrumStroke> strokes = PlayedStrokes(bar, 1, kit);
+    const std::vector<DrumStroke> expected = {
+        {0, 1, 46, 100}, {1, 2, 44, 80}, {2, 3, 37, 80}, {3, 4, 51, 80}, {4, 5, 53, 100},
+        {5, 6, 49, 100}, {6, 7, 50, 35}, {7, 8, 47, 80}, {8, 9, 43, 80}, {9, 10, 38, 35},
+    };
+    EXPECT_EQ(strokes, expected);
 }
 
 } // namespace

@@ -25,6 +25,9 @@ inline Bar BarFromOnsets(const std::array<std::string, 4>& hihat,
             bar.snare[s] = beat.snare[slot];
             bar.kick[s] = beat.kick[slot];
             bar.rest[s] = beat.rest[slot];
+            for (const Drum drum : ALL_DRUMS) {
+                bar.hits[DrumIndex(drum)][s] = beat.Hits(drum)[slot];
+            }
         }
     }
     return bar;

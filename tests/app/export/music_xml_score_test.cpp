@@ -157,6 +157,81 @@ TEST(DrumScoreXml, SnareAndKickShareTheLowerVoiceAsChords) {
     EXPECT_EQ(Match(xml, "<instrument id=\"P1-I38\"/>[\\s\\S]*?<stem>(\\w+)</stem>"), "down");
 }
 
+// The notes of a measure as "step octave instrument notehead marks", one per stroke.
+std::vector<std::string> StrokeLines(const std::string& xml) {
+    std::vector<std::string> lines;
+    const std::regex note("<note>([\\s\\S]*?)</note>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), note); it != std::sregex_iterator();
+         ++it) {
+        const std::string n = (*it)[1].str();
+        if (n.find("<rest>") != std::string::npos) {
+            continue;
+        }
+        std::string line = Match(n, "<display-step>(\\w)</display-step>") +
+                           Match(n, "<display-octave>(\\d)</display-octave>") + " " +
+                           Match(n, "<instrument id=\"P1-I(\\d+)\"/>") + " " +
+                           Match(n, "(<notehead[^<]*</notehead>)");
+        for (const char* mark :
+             {"<accent placement=\"above\"/>", "<accent placement=\"below\"/>",
+              "<open-string placement=\"above\"/>", "<stopped placement=\"above\"/>"}) {
+            if (n.find(mark) != std::string::npos) {
+                line += std::string(" ") + mark;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(DrumScoreXml, EveryDrumSitsInTheCommonPercussionKeyWithItsHeadAndMarks) {
+    Bar bar;
+    const auto strike = [&bar](Drum drum, std::size_t slot, Hit hit) {
+        bar.hits[DrumIndex(drum)][slot] = hit;
+    };
+    // Slot by slot, one stroke each (upper voice in 0..5, lower voice in 8..13).
+    strike(Drum::hihat, 0, Hit::accent);
+    strike(Drum::hihatOpen, 1, Hit::normal);
+    strike(Drum::hihat, 2, Hit::ghost); // after the open one: "+"
+    strike(Drum::ride, 3, Hit::normal);
+    strike(Drum::rideBell, 4, Hit::normal);
+    strike(Drum::crash, 5, Hit::normal);
+    strike(Drum::snare, 8, Hit::ghost);
+    strike(Drum::crossStick, 9, Hit::normal);
+    strike(Drum::highTom, 10, Hit::accent);
+    strike(Drum::midTom, 11, Hit::normal);
+    strike(Drum::floorTom, 12, Hit::normal);
+    strike(Drum::hihatFoot, 13, Hit::normal);
+    strike(Drum::kick, 14, Hit::normal);
+    const std::vector<std::string> expected = {
+        "G5 42 <notehead>x</notehead> <accent placement=\"above\"/>",
+        "G5 46 <notehead>x</notehead> <open-string placement=\"above\"/>",
+        "G5 42 <notehead parentheses=\"yes\">x</notehead> <stopped placement=\"above\"/>",
+        "F5 51 <notehead>x</notehead>",
+        "F5 53 <notehead>diamond</notehead>",
+        "A5 49 <notehead>x</notehead>",
+        "C5 38 <notehead parentheses=\"yes\">normal</notehead>",
+        "C5 37 <notehead>circle-x</notehead>",
+        "E5 47  <accent placement=\"below\"/>",
+        "D5 45 ",
+        "A4 41 ",
+        "D4 44 <notehead>x</notehead>",
+        "F4 36 ",
+    };
+    EXPECT_EQ(StrokeLines(DrumScoreXml(bar, {"Kit", 100.0, 1})), expected);
+}
+
+TEST(DrumScoreXml, ASwungScoreSaysSoAboveTheFirstMeasure) {
+    const Bar bar =
+        BarFromOnsets({"x-x-", "x-x-", "x-x-", "x-x-"}, {"----", "x---", "----", "x---"},
+                      {"x---", "----", "x---", "----"});
+    ScoreHeading heading{"Shuffle", 100.0, 2};
+    EXPECT_EQ(DrumScoreXml(bar, heading).find("Swing"), std::string::npos);
+    heading.swingPercent = 66;
+    const std::string xml = DrumScoreXml(bar, heading);
+    EXPECT_EQ(Match(xml, "<words[^>]*>(\\w+)</words>"), "Swing");
+    EXPECT_EQ(xml.find("Swing", xml.find("<measure number=\"2\">")), std::string::npos);
+}
+
 TEST(DrumScoreXml, HeadsTitleTempoAndEndsAreWritten) {
     const Bar bar =
         BarFromOnsets({"x-x-", "x-x-", "x-x-", "x-x-"}, {"----", "x---", "----", "x---"},

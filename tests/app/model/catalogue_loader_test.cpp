@@ -123,10 +123,10 @@ const std::vector<FaultCase>& FaultCases() {
          "list"},
         {"variation is null", [](Json& d) { Set(d, "/packs/0/variations/0", nullptr); },
          "t.json: packs[0].variations[0]: expected a variation object with the members sku, "
-         "name, face, bpm, sticking, even, odd, got null"},
+         "name, face, bpm, sticking, swing, even, odd, got null"},
         {"unknown variation member", [](Json& d) { Set(d, "/packs/0/variations/0/Bpm", 90); },
          "t.json: packs[0].variations[0]: expected only the members sku, name, face, bpm, "
-         "sticking, even, odd, got \"Bpm\""},
+         "sticking, swing, even, odd, got \"Bpm\""},
         {"variation name missing", [](Json& d) { Remove(d, "/packs/0/variations/0/name"); },
          "t.json: packs[0].variations[0].name: missing; expected a non-empty name string"},
         {"unknown face", [](Json& d) { Set(d, "/packs/0/variations/0/face", "Jazz"); },
@@ -180,29 +180,60 @@ const std::vector<FaultCase>& FaultCases() {
          "t.json: packs[0].variations[0].odd: expected as many beats as \"even\" (2), got 1"},
         {"beat a string", [](Json& d) { Set(d, "/packs/0/variations/0/even/1", "x-x-"); },
          "t.json: packs[0].variations[0].even[1]: expected a beat object with the members hh, "
-         "sn, bd, got the string \"x-x-\""},
+         "sn, bd, hf, rd, cr, t1, t2, t3, got the string \"x-x-\""},
         {"unknown voice", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/tom", "x---"); },
-         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, got "
-         "\"tom\""},
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, got \"tom\""},
         {"voice missing", [](Json& d) { Remove(d, "/packs/0/variations/0/odd/1/bd"); },
-         "t.json: packs[0].variations[0].odd[1].bd: missing; expected four characters of 'x' "
-         "and '-', like \"x-x-\""},
+         "t.json: packs[0].variations[0].odd[1].bd: missing; expected four characters of 'x', "
+         "'X' and '-', like \"x---\""},
         {"onsets too short", [](Json& d) { Set(d, "/packs/0/variations/0/even/1/hh", "x-x"); },
-         "t.json: packs[0].variations[0].even[1].hh: expected four characters of 'x' and '-', "
-         "like \"x-x-\", got the string \"x-x\""},
-        {"onsets in capitals", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/sn", "X---"); },
-         "t.json: packs[0].variations[0].odd[0].sn: expected four characters of 'x' and '-', "
-         "like \"x-x-\", got the string \"X---\""},
+         "t.json: packs[0].variations[0].even[1].hh: expected four characters of 'x', 'X', 'g', "
+         "'o', 'O' and '-', like \"x-o-\", got the string \"x-x\""},
+        {"snare letter of another voice",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/sn", "o---"); },
+         "t.json: packs[0].variations[0].odd[0].sn: expected four characters of 'x', 'X', 'g', "
+         "'c' and '-', like \"g-X-\", got the string \"o---\""},
+        {"kick ghost", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/bd", "g---"); },
+         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x', 'X' and "
+         "'-', like \"x---\", got the string \"g---\""},
+        {"ride bell in capitals of another letter",
+         [](Json& d) { Set(d, "/packs/0/variations/0/even/0/rd", "o---"); },
+         "t.json: packs[0].variations[0].even[0].rd: expected four characters of 'x', 'X', 'b', "
+         "'B' and '-', like \"x-b-\", got the string \"o---\""},
+        {"floor tom too long", [](Json& d) { Set(d, "/packs/0/variations/0/even/0/t3", "xxxxx"); },
+         "t.json: packs[0].variations[0].even[0].t3: expected four characters of 'x', 'X', 'g' "
+         "and '-', like \"xxxx\", got the string \"xxxxx\""},
+        {"three hands in one slot",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/odd/0/cr", "x---");
+             Set(d, "/packs/0/variations/0/odd/0/t1", "x---");
+         },
+         "t.json: packs[0].variations[0].odd[0]: expected at most 2 hand strokes in slot 1, got "
+         "4 (hihat, snare, crash, highTom)"},
+        {"open hi-hat under the foot",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/even/0/hh", "o---");
+             Set(d, "/packs/0/variations/0/even/0/hf", "x---");
+         },
+         "t.json: packs[0].variations[0].even[0]: expected the open hi-hat and the hi-hat foot "
+         "in different slots, got both in slot 1"},
+        {"swing below straight", [](Json& d) { Set(d, "/packs/0/variations/0/swing", 40); },
+         "t.json: packs[0].variations[0].swing: expected a swing amount in percent of the beat, "
+         "a whole number from 50 (straight) to 75, got the number 40"},
+        {"swing a fraction", [](Json& d) { Set(d, "/packs/0/variations/0/swing", 0.66); },
+         "t.json: packs[0].variations[0].swing: expected a swing amount in percent of the beat, "
+         "a whole number from 50 (straight) to 75, got the number 0.66"},
         {"onsets a list",
          [](Json& d) {
              Set(d, "/packs/0/variations/0/odd/0/bd", {1, 0, 0, 0});
          },
-         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x' and '-', "
-         "like \"x-x-\", got a list"},
+         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x', 'X' and "
+         "'-', like \"x---\", got a list"},
         {"long value is shortened",
          [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/bd", std::string(100, 'x')); },
-         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x' and '-', "
-         "like \"x-x-\", got the string \"" +
+         "t.json: packs[0].variations[0].odd[0].bd: expected four characters of 'x', 'X' and "
+         "'-', like \"x---\", got the string \"" +
              std::string(40, 'x') + "...\""},
         {"duplicate pack sku",
          [](Json& d) {
@@ -232,6 +263,83 @@ TEST(CatalogueLoader, EachFaultIsOneLineNamingFilePlaceAndExpectation) {
         EXPECT_FALSE(result.Ok()) << c.name;
         EXPECT_EQ(result.faults, std::vector<std::string>{c.expectedFault}) << c.name;
     }
+}
+
+struct LetterCase {
+    const char* member;
+    char letter;
+    Drum drum;
+    Hit hit;
+};
+
+TEST(CatalogueLoader, EveryStrokeLetterStrikesItsDrumAsMarked) {
+    const std::vector<LetterCase> cases = {
+        {"hh", 'x', Drum::hihat, Hit::normal},      {"hh", 'X', Drum::hihat, Hit::accent},
+        {"hh", 'g', Drum::hihat, Hit::ghost},       {"hh", 'o', Drum::hihatOpen, Hit::normal},
+        {"hh", 'O', Drum::hihatOpen, Hit::accent},  {"sn", 'x', Drum::snare, Hit::normal},
+        {"sn", 'X', Drum::snare, Hit::accent},      {"sn", 'g', Drum::snare, Hit::ghost},
+        {"sn", 'c', Drum::crossStick, Hit::normal}, {"bd", 'X', Drum::kick, Hit::accent},
+        {"hf", 'x', Drum::hihatFoot, Hit::normal},  {"rd", 'x', Drum::ride, Hit::normal},
+        {"rd", 'X', Drum::ride, Hit::accent},       {"rd", 'b', Drum::rideBell, Hit::normal},
+        {"rd", 'B', Drum::rideBell, Hit::accent},   {"cr", 'X', Drum::crash, Hit::accent},
+        {"t1", 'x', Drum::highTom, Hit::normal},    {"t2", 'g', Drum::midTom, Hit::ghost},
+        {"t3", 'X', Drum::floorTom, Hit::accent},
+    };
+    for (const LetterCase& c : cases) {
+        Json document = MinimalDocument();
+        // Slot 3 of a beat whose other voices rest there, so one hand is free for it.
+        Json& beat = document["packs"][0]["variations"][0]["even"][0];
+        beat["hh"] = "x-x-";
+        beat["sn"] = "----";
+        beat["bd"] = "x---";
+        std::string strokes = c.member == std::string("hh") ? "x-x-" : "----";
+        strokes[3] = c.letter;
+        beat[c.member] = strokes;
+        const CatalogueLoadResult result = Load(document);
+        ASSERT_TRUE(result.Ok()) << c.member << c.letter << ::testing::PrintToString(result.faults);
+        const QuarterData& loaded =
+            result.settings->catalogue.availablePacks[0].variations[0].evenData[0];
+        EXPECT_EQ(loaded.Hits(c.drum)[3], c.hit) << c.member << c.letter;
+        for (const Drum other : ALL_DRUMS) {
+            if (other != c.drum) {
+                EXPECT_FALSE(IsHit(loaded.Hits(other)[3])) << c.member << c.letter;
+            }
+        }
+    }
+}
+
+TEST(CatalogueLoader, DrumsBeyondTheThreeShareTheirVoicesCodesAndRests) {
+    Json document = MinimalDocument();
+    // Ride alone in the upper voice; a tom and the hi-hat foot with the kick in the lower one.
+    document["packs"][0]["variations"][0]["even"][0] =
+        Json{{"hh", "----"}, {"sn", "----"}, {"bd", "x---"},
+             {"rd", "x-x-"}, {"t3", "---x"}, {"hf", "-x--"}};
+    const CatalogueLoadResult result = Load(document);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(result.faults);
+    const QuarterData& beat =
+        result.settings->catalogue.availablePacks[0].variations[0].evenData[0];
+    // The ride fills the upper voice, so it has no rest; the hi-hat row stays empty.
+    EXPECT_EQ(beat.hihatRests, (QuarterRow{zero, zero, zero, zero}));
+    EXPECT_EQ(beat.hihats, (QuarterRow{zero, zero, zero, zero}));
+    // The kick's code is the lower voice's {0,1,3}, not the kick's own {0}.
+    EXPECT_EQ(beat.kick, (QuarterRow{sixteenthHalfLeading, zero, zero, zero}));
+    EXPECT_EQ(beat.rest, (QuarterRow{zero, zero, zero, zero}));
+    EXPECT_EQ(beat.Hits(Drum::ride), (HitRow{Hit::normal, Hit::none, Hit::normal, Hit::none}));
+    EXPECT_TRUE(beat.HandStrikesAt(3));  // the floor tom
+    EXPECT_FALSE(beat.HandStrikesAt(1)); // the hi-hat foot is a foot
+}
+
+TEST(CatalogueLoader, SwingIsStraightUnlessWritten) {
+    Json document = MinimalDocument();
+    const CatalogueLoadResult straight = Load(document);
+    ASSERT_TRUE(straight.Ok());
+    EXPECT_FALSE(straight.settings->catalogue.availablePacks[0].variations[0].feel.IsSwung());
+    Set(document, "/packs/0/variations/0/swing", 66);
+    const CatalogueLoadResult swung = Load(document);
+    ASSERT_TRUE(swung.Ok()) << ::testing::PrintToString(swung.faults);
+    const VariationFeel& feel = swung.settings->catalogue.availablePacks[0].variations[0].feel;
+    EXPECT_TRUE(feel.IsSwung());
+    EXPECT_DOUBLE_EQ(feel.SwingFraction(), 2.0 / 3.0);
 }
 
 TEST(CatalogueLoader, TemposAtBothEndsOfTheRangeLoad) {

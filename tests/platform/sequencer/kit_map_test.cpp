@@ -15,8 +15,18 @@ namespace {
 TEST(KitMap, ShippedKitMapHoldsTheDrumKeysAndFourOneBarSequencers) {
     const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
     ASSERT_TRUE(kit) << kit.Error();
-    for (const int key : {60, 61, 62, 63}) {
+    for (const int key : {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 72, 73, 74}) {
         EXPECT_NE(kit.Value().FindSound(key), nullptr) << key;
+    }
+    // The open hi-hat rings until a closed or foot stroke chokes it; the cymbals ring out.
+    for (const int key : {62, 63, 64, 65}) {
+        ASSERT_NE(kit.Value().FindSound(key), nullptr) << key;
+        EXPECT_EQ(kit.Value().FindSound(key)->chokeGroup, "hi-hat") << key;
+    }
+    for (const int key : {67, 68, 69}) {
+        ASSERT_NE(kit.Value().FindSound(key), nullptr) << key;
+        EXPECT_EQ(kit.Value().FindSound(key)->chokeGroup, "") << key;
+        EXPECT_GE(kit.Value().FindSound(key)->seconds, 3.0) << key;
     }
     struct Expected {
         const char* name;

@@ -262,13 +262,14 @@ TEST(OnsetTiming, EachShippedSoundStartsOnItsScheduledSample) {
         drums.AddNote(sound.key, 0.0f, 1.0f, 1.0f);
         drums.AddNote(sound.key, 12.5f, 13.5f, 0.5f);
         drums.SetEnabled(true);
-        // Slow enough for the longest natural decay (the kick's 2 s) to end before the
-        // second stroke.
-        audio.Clock().SetTempo(67.0);
+        // Slow enough for the sound's natural decay (the kick's 2 s, a cymbal's longer ring)
+        // to end before the second stroke, 3.125 beats later.
+        const double tempo = std::min(67.0, 60.0 * 3.125 / (sound.seconds + 0.3));
+        audio.Clock().SetTempo(tempo);
         audio.Clock().Reset();
-        audio.RenderFrames(ExpectedOnset(4.0, 67.0, 48000));
-        const std::vector<std::int64_t> expected = {ExpectedOnset(0.0, 67.0, 48000),
-                                                    ExpectedOnset(3.125, 67.0, 48000)};
+        audio.RenderFrames(ExpectedOnset(4.0, tempo, 48000));
+        const std::vector<std::int64_t> expected = {ExpectedOnset(0.0, tempo, 48000),
+                                                    ExpectedOnset(3.125, tempo, 48000)};
         EXPECT_EQ(EventSamples(audio.Events()), expected) << sound.name;
         // A threshold near -90 dBFS (the trimmed attack is far above it at frame 0), after
         // at least 100 ms of silence.
