@@ -58,6 +58,8 @@ public:
 
     /// The off-screen place the panel enters from and leaves to.
     glm::vec3 EndPosition() const;
+    /// True while the closing tween runs.
+    bool IsClosing() const { return closing_.IsRunning(); }
 
 protected:
     void Awake() override;

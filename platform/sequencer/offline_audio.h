@@ -61,6 +61,7 @@ public:
     /// Every note start rendered so far (sample index since creation, sequencer, key,
     /// velocity), in order.
     const std::vector<NoteEvent>& Events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
     /// The event log as text, one line per start: "sample seconds sequencer key velocity".
     std::string EventLogText() const;
 

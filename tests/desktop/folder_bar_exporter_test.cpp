@@ -97,7 +97,7 @@ TEST(FolderBarExporter, AFailingExportIsReportedAsFailed) {
     const Case cases[] = {
         {"says why",
          "#!/bin/sh\necho 'first line' >&2\necho 'tamboro export: disk full' >&2\nexit 1\n",
-         "Export failed: tamboro export: disk full"},
+         "Export failed: disk full"},
         {"says nothing", "#!/bin/sh\nexit 1\n",
          "Export failed: the export program ended with status 1"},
     };

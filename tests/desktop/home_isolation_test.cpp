@@ -53,13 +53,16 @@ bool Writes(const std::string& line) {
            line.find("O_CREAT") != std::string::npos || line.find("O_TRUNC") != std::string::npos;
 }
 
-// The quoted paths of one strace line.
+// The paths of one strace line (traced with -y, so a folder descriptor shows its path): a
+// name given beside a descriptor is joined to the descriptor's folder.
 std::vector<std::string> PathsOf(const std::string& line) {
-    static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
+    static const std::regex quoted(R"re((?:\d+<([^>]*)>, )?"((?:[^"\\]|\\.)*)")re");
     std::vector<std::string> paths;
     for (auto it = std::sregex_iterator(line.begin(), line.end(), quoted);
          it != std::sregex_iterator(); ++it) {
-        paths.push_back((*it)[1].str());
+        const std::string folder = (*it)[1].str();
+        const std::string name = (*it)[2].str();
+        paths.push_back(folder.empty() || name.starts_with('/') ? name : folder + "/" + name);
     }
     return paths;
 }
@@ -82,7 +85,7 @@ TEST(HomeIsolation, AWholeAppRunWritesOnlyIntoItsHomeAndOutputFolders) {
     // LeakSanitizer cannot run under a tracer; the sanitizer builds check leaks elsewhere.
     const CommandResult result = RunProgram(
         "strace",
-        "-f -qq -o '" + trace.string() + "' -e trace=" + kTracedCalls + " '" + TAMBORO_BINARY +
+        "-f -y -qq -o '" + trace.string() + "' -e trace=" + kTracedCalls + " '" + TAMBORO_BINARY +
             "' script '" + script.string() + "' --out '" + out.string() + "'",
         R"(export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")");
     ASSERT_EQ(result.status, 0) << result.Describe();
