@@ -129,12 +129,13 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
 
     auto& button = object.AddComponent<platform::Button>();
     // The custom button colours the elements; the platform button only fades a disabled
-    // background.
+    // background, to 75 %: white text on a faded black pill keeps 8:1, black80 on a faded
+    // yellow one 7:1.
     button.colours = {.normal = glm::vec4(1.0f),
                       .highlighted = glm::vec4(1.0f),
                       .pressed = glm::vec4(1.0f),
                       .selected = glm::vec4(1.0f),
-                      .disabled = {1.0f, 1.0f, 1.0f, 0.45f}};
+                      .disabled = {1.0f, 1.0f, 1.0f, 0.75f}};
     button.targetGraphic = background.Self();
 
     auto& custom = object.AddComponent<CustomButton>();

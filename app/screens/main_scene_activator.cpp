@@ -75,7 +75,8 @@ void MainSceneActivator::HearItHandler() {
 void MainSceneActivator::Update() {
     HandleSpaceKey();
     const int quarter = SoundingQuarter();
-    if (quarter != litQuarter_) {
+    // Asked again while a face is lit: a spin or a touch may bring another panel to the front.
+    if (quarter != litQuarter_ || quarter >= 0) {
         litQuarter_ = quarter;
         if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
             spinners->LightQuarter(quarter);

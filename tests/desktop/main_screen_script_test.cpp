@@ -5,6 +5,7 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/drawn_contrast.h"
 #include "tests/desktop/returning_player.h"
 #include "tests/support/layout_fractions.h"
 
@@ -249,6 +250,32 @@ TEST_F(MainScreenScriptTest, AConfirmedBandIsTheSpinnersRowsAndItsPickIsSaved) {
     EXPECT_EQ(ColumnChanges(open, confirmed, 0), 0);
     // The band 3..8 moved the spinner from beat 1 to beat 3; a flick then went on to 4.
     EXPECT_EQ(SavedPickers(), (std::vector<int>{0, 3, 0, 0}));
+}
+
+TEST_F(MainScreenScriptTest, TextStaysReadableWhileTheSpinnersTurnAndOnThePanels) {
+    // Spin it and reset are disabled while the spinners turn; the panels' row numbers and
+    // the tempo under the name are small grey-free ink on paper.
+    for (const auto& [size, scale] : {std::pair{"1080x1920", 1.0f}, std::pair{"405x720", 0.375f}}) {
+        SCOPED_TRACE(size);
+        Run(Wait(kStartUp) + "shot rest\n" + Tap(0.5, kSpinItY) + Wait(0.25) + "shot busy\n", size);
+        // Boxes of reference pixels: left, top, right, bottom.
+        struct Box {
+            const char* what;
+            const char* shot;
+            glm::ivec4 pixels;
+        };
+        for (const Box& box : {Box{"disabled spin it", "busy", {300, 1400, 780, 1480}},
+                               Box{"disabled reset", "busy", {690, 1600, 900, 1665}},
+                               Box{"row number", "rest", {130, 890, 195, 935}},
+                               Box{"tempo", "rest", {470, 138, 610, 178}}}) {
+            const platform::Image image = Shot(box.shot);
+            const glm::ivec2 min{static_cast<int>(box.pixels.x * scale),
+                                 static_cast<int>(box.pixels.y * scale)};
+            const glm::ivec2 max{static_cast<int>(box.pixels.z * scale),
+                                 static_cast<int>(box.pixels.w * scale)};
+            EXPECT_GE(test_support::DrawnContrast(image, min, max), 4.5f) << box.what;
+        }
+    }
 }
 
 TEST_F(MainScreenScriptTest, HearItLightsTheSoundingQuartersFaceWithinAFrameOfItsFirstNote) {
