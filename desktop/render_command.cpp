@@ -38,7 +38,7 @@ constexpr double kMaxRenderSeconds = 30.0 * 60.0;
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tamboro render: %s\n", message.c_str());
+    std::fprintf(stderr, "tamboro render: %s\n", ShownLine(message).c_str());
     return 1;
 }
 
