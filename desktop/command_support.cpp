@@ -119,6 +119,36 @@ std::optional<std::string> WriteStandardOutput(std::string_view text) {
     return std::nullopt;
 }
 
+std::string ShownLine(std::string_view line) {
+    std::string shown;
+    std::size_t wordBytes = 0; // of the word being copied
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte == ' ') {
+            wordBytes = 0;
+        } else if (++wordBytes > MOST_SHOWN_WORD_BYTES &&
+                   (byte & 0xC0U) != 0x80U) { // a cut never splits a UTF-8 character
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            std::size_t start = at;
+            while (start > 0 && line[start - 1] != ' ') {
+                --start;
+            }
+            shown += fmt::format("... ({} bytes)", end - start);
+            at = end;
+            wordBytes = 0;
+            continue;
+        }
+        if (byte < 0x20U || byte == 0x7FU) {
+            shown += fmt::format("\\x{:02x}", byte);
+        } else {
+            shown.push_back(line[at]);
+        }
+        ++at;
+    }
+    return shown;
+}
+
 void UseUsageEventFile(const SharedOptions& shared) {
     namespace analytics = platform::analytics;
     if (!shared.usageEvents) {

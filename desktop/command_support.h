@@ -44,6 +44,14 @@ std::optional<std::string> StandardOutputFault();
 /// reason when it could not be written whole.
 std::optional<std::string> WriteStandardOutput(std::string_view text);
 
+/// The longest word of an error line shown whole.
+inline constexpr std::size_t MOST_SHOWN_WORD_BYTES = 256;
+
+/// An error line as a command prints it: control bytes escaped ("\x1b"), so that input
+/// echoed in it never acts on the terminal, and every word longer than
+/// MOST_SHOWN_WORD_BYTES cut, saying how long it was.
+std::string ShownLine(std::string_view line);
+
 /// Sends the usage events of the app to the usage file (DefaultUsagePath), or nowhere
 /// with --no-usage-events. The app window and `script` call it; commands that do not run
 /// the app as the player uses it (render, snapshot) never do, so they write nothing.

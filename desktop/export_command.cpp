@@ -73,7 +73,7 @@ struct ExportJob {
 constexpr std::string_view EXPORT_ENDINGS[] = {".mid", ".musicxml", ".png", ".svg", ".wav"};
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tamboro export: %s\n", message.c_str());
+    std::fprintf(stderr, "tamboro export: %s\n", ShownLine(message).c_str());
     return 1;
 }
 

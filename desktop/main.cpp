@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         exitCode = app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "tamboro: %s (try 'tamboro --help')\n", e.what());
+        std::fprintf(stderr, "tamboro: %s (try 'tamboro --help')\n",
+                     tamboro::desktop::ShownLine(e.what()).c_str());
         return 2;
     } catch (const std::exception& e) {
         // Whatever went wrong (memory ran out, say), the command ends with its one line.

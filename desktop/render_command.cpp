@@ -39,7 +39,8 @@ constexpr double kMaxRenderSeconds = 30.0 * 60.0;
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kCommand, message.c_str());
+    std::fprintf(stderr, "%s: %s
+", kCommand, ShownLine(message).c_str());
     return 1;
 }
 

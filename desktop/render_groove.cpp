@@ -26,7 +26,7 @@ constexpr double kMaxTailSeconds = 1.0;
 constexpr std::int32_t kTicksPerBar = 16; // sixteenth-of-a-beat ticks in one clock beat
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tamboro render: %s\n", message.c_str());
+    std::fprintf(stderr, "tamboro render: %s\n", ShownLine(message).c_str());
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/screens/tamboro_scene_activator.h"
 #include "desktop/app_session.h"
+#include "desktop/command_support.h"
 #include "desktop/touch_feeder.h"
 #include "platform/files/run_folder.h"
 #include "platform/log.h"
@@ -162,7 +163,7 @@ std::vector<std::string> ShotsOfLog(std::string_view log) {
 }
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kCommand, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kCommand, ShownLine(message).c_str());
     return 1;
 }
 

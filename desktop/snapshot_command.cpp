@@ -53,7 +53,7 @@ struct BarOptions {
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tamboro snapshot: %s\n", message.c_str());
+    std::fprintf(stderr, "tamboro snapshot: %s\n", ShownLine(message).c_str());
     return 1;
 }
 

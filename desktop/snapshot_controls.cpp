@@ -22,7 +22,7 @@ struct ControlsOptions {
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tamboro snapshot: %s\n", message.c_str());
+    std::fprintf(stderr, "tamboro snapshot: %s\n", ShownLine(message).c_str());
     return 1;
 }
 

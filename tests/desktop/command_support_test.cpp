@@ -59,6 +59,21 @@ TEST(CommandSupport, OnlyPlainDecimalIntegersAreRead) {
     }
 }
 
+// Input echoed in an error line never acts on the terminal and never makes a huge line.
+TEST(CommandSupport, ErrorLinesEscapeControlBytesAndCutLongWords) {
+    EXPECT_EQ(ShownLine("unknown variation \"\x1b]0;title\x07\""),
+              "unknown variation \"\\x1b]0;title\\x07\"");
+    const std::string word(MOST_SHOWN_WORD_BYTES, 'w');
+    EXPECT_EQ(ShownLine("got " + word + " here"), "got " + word + " here") << "whole";
+    EXPECT_EQ(ShownLine("got " + word + "xyz here"), "got " + word + "... (259 bytes) here");
+    // "é" is two bytes, the 256th and 257th: the cut comes after it.
+    const std::string accented = std::string(MOST_SHOWN_WORD_BYTES - 1, 'w') + "\xc3\xa9z";
+    EXPECT_EQ(ShownLine(accented),
+              accented.substr(0, MOST_SHOWN_WORD_BYTES + 1) + "... (258 bytes)");
+    EXPECT_EQ(ShownLine(std::string(8 << 20, '7')).size(),
+              MOST_SHOWN_WORD_BYTES + std::string("... (8388608 bytes)").size());
+}
+
 TEST(CommandSupport, PickersAreExactlyFourDecimalIntegers) {
     EXPECT_EQ(ParsePickers("0,1,2,3")->QuarterArray(), (std::array<std::int32_t, 4>{0, 1, 2, 3}));
     EXPECT_EQ(ParsePickers("-1,0,0,9")->QuarterArray(), (std::array<std::int32_t, 4>{-1, 0, 0, 9}));
