@@ -31,6 +31,7 @@ constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
 constexpr std::string_view SWING_TEXT =
     "a swing amount in percent of the beat, a whole number from 50 (straight) to 75";
 constexpr std::size_t MAX_HAND_STROKES = 2;
+constexpr std::size_t BASIC_MEMBERS = 3; // "hh", "sn" and "bd"
 
 // One letter of a voice's stroke string: the drum it strikes and how.
 struct StrokeLetter {
@@ -116,6 +117,18 @@ std::string StrokesText(const StrokeMember& member) {
     return fmt::format("four characters of {} and '-', like \"{}\"", letters, member.example);
 }
 
+// StrokesText of every member of STROKE_MEMBERS, in its order: made once, read for every beat.
+const std::array<std::string, STROKE_MEMBERS.size()>& StrokeTexts() {
+    static const std::array<std::string, STROKE_MEMBERS.size()> texts = [] {
+        std::array<std::string, STROKE_MEMBERS.size()> made;
+        for (std::size_t i = 0; i < STROKE_MEMBERS.size(); ++i) {
+            made[i] = StrokesText(STROKE_MEMBERS[i]);
+        }
+        return made;
+    }();
+    return texts;
+}
+
 // Reads `text` (four letters of `member`) into `hits`; false when a letter is not one of them.
 bool ReadStrokes(std::string_view text, const StrokeMember& member, QuarterHits& hits) {
     if (text.size() != SLOTS_PER_QUARTER) {
@@ -123,6 +136,11 @@ bool ReadStrokes(std::string_view text, const StrokeMember& member, QuarterHits&
     }
     for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
         if (text[slot] == '-') {
+            continue;
+        }
+        // The plain stroke comes first in every voice's letters.
+        if (text[slot] == member.letters.front().letter) {
+            hits[DrumIndex(member.letters.front().drum)][slot] = member.letters.front().hit;
             continue;
         }
         const auto letter = std::ranges::find(member.letters, text[slot], &StrokeLetter::letter);
@@ -261,17 +279,27 @@ private:
             return {};
         }
         QuarterHits hits{};
-        for (const StrokeMember& member : STROKE_MEMBERS) {
-            Strokes(value, place, member, hits);
+        std::size_t found = 0;
+        for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
+            // Most beats hold the three basic voices only; then there is nothing more to find.
+            if (!STROKE_MEMBERS[member].required && found == value.size()) {
+                break;
+            }
+            found += Strokes(value, place, member, hits) ? 1 : 0;
         }
-        ExpectPlayable(hits, place);
+        // Hi-hat, snare and kick alone always leave a hand free.
+        if (value.size() > BASIC_MEMBERS) {
+            ExpectPlayable(hits, place);
+        }
         return QuarterFromHits(hits);
     }
 
-    // Reads one voice's strokes into `hits`; an optional member may be absent.
-    void Strokes(const Json& beat, const std::string& place, const StrokeMember& member,
+    // Reads one voice's strokes into `hits`; an optional member may be absent. True when the
+    // member is there.
+    bool Strokes(const Json& beat, const std::string& place, std::size_t memberIndex,
                  QuarterHits& hits) {
-        const std::string expected = StrokesText(member);
+        const StrokeMember& member = STROKE_MEMBERS[memberIndex];
+        const std::string& expected = StrokeTexts()[memberIndex];
         const Json* value = nullptr;
         if (member.required) {
             value = Member(beat, place, member.key, expected);
@@ -279,26 +307,31 @@ private:
             value = &*found;
         }
         if (value == nullptr) {
-            return;
+            return false;
         }
         const std::string* text =
             value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
         if (text == nullptr || !ReadStrokes(*text, member, hits)) {
             Expected(MemberPath(place, member.key), expected, *value);
         }
+        return true;
     }
 
     // A beat two hands and two feet can play: at most two hand strokes in a slot, and never
     // the open hi-hat together with the foot that closes it.
     void ExpectPlayable(const QuarterHits& hits, const std::string& place) {
         for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
-            std::vector<std::string_view> hands;
+            std::size_t handCount = 0;
             for (const Drum drum : ALL_DRUMS) {
-                if (!IsFootDrum(drum) && IsHit(hits[DrumIndex(drum)][slot])) {
-                    hands.push_back(DrumName(drum));
-                }
+                handCount += !IsFootDrum(drum) && IsHit(hits[DrumIndex(drum)][slot]) ? 1 : 0;
             }
-            if (hands.size() > MAX_HAND_STROKES) {
+            if (handCount > MAX_HAND_STROKES) {
+                std::vector<std::string_view> hands;
+                for (const Drum drum : ALL_DRUMS) {
+                    if (!IsFootDrum(drum) && IsHit(hits[DrumIndex(drum)][slot])) {
+                        hands.push_back(DrumName(drum));
+                    }
+                }
                 Fault(place, fmt::format("expected at most {} hand strokes in slot {}, got {} "
                                          "({})",
                                          MAX_HAND_STROKES, slot + 1, hands.size(),

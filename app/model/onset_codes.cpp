@@ -63,9 +63,21 @@ OnsetSet VoiceOnsets(const QuarterHits& hits, NotatedVoice voice) {
 }
 
 QuarterData QuarterFromHits(const QuarterHits& hits) {
-    const auto onsets = [&hits](Drum drum) { return OnsetsOf(hits[DrumIndex(drum)]); };
-    const VoiceCodes upper = CodesForOnsets(VoiceOnsets(hits, NotatedVoice::upper));
-    const VoiceCodes lower = CodesForOnsets(VoiceOnsets(hits, NotatedVoice::lower));
+    // One pass over the rows: each drum's onsets as a bit mask, bit s for slot s.
+    std::array<unsigned long, DRUM_COUNT> masks{};
+    unsigned long upperMask = 0;
+    unsigned long lowerMask = 0;
+    for (std::size_t drum = 0; drum < DRUM_COUNT; ++drum) {
+        unsigned long mask = 0;
+        for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+            mask |= hits[drum][slot] != Hit::none ? 1UL << slot : 0UL;
+        }
+        masks[drum] = mask;
+        (VoiceOf(ALL_DRUMS[drum]) == NotatedVoice::upper ? upperMask : lowerMask) |= mask;
+    }
+    const auto onsets = [&masks](Drum drum) { return OnsetSet(masks[DrumIndex(drum)]); };
+    const VoiceCodes& upper = CODES_BY_ONSETS[upperMask];
+    const VoiceCodes& lower = CODES_BY_ONSETS[lowerMask];
     QuarterData beat;
     beat.hihats = StrokesOf(upper.slots, onsets(Drum::hihat) | onsets(Drum::hihatOpen));
     beat.hihatRests = upper.rests;

@@ -114,4 +114,30 @@ TEST(CommandLine, AFloodOfFaultsListsTheFirstFiftyAndCountsTheRest) {
         << result.errors.substr(result.errors.size() - 200);
 }
 
+// A beat of plain strokes dumps its five rows as ever; one with more, its rows and every
+// drum's strokes (n normal, a accent, g ghost), and a swung variation its swing.
+TEST(CommandLine, TheDumpShowsArticulationsDrumsAndSwing) {
+    const TemporaryFolder folder;
+    WriteFile(folder.Path() / "kit.json", R"({"packs": [{"sku": "P", "title": "T", "variations": [
+      {"sku": "V", "name": "n", "face": "doubleVoice", "bpm": 90, "sticking": true, "swing": 66,
+       "even": [{"hh": "x-x-", "sn": "----", "bd": "x---"}],
+       "odd": [{"hh": "X-o-", "sn": "g-c-", "bd": "x---"}]}]}]})");
+
+    const CommandResult result =
+        RunTamboro("check-catalogue --dump " + (folder.Path() / "kit.json").string());
+
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("{\"sku\": \"V\", \"swing\": 66,"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("[[4,0,2,0],[0,0,0,0],[0,0,0,0],[1,0,0,0],[0,0,0,0]]\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("[[4,0,2,0],[0,0,0,0],[4,0,2,0],[4,0,0,0],[0,0,0,0],"
+                                 "{\"hihat\": \"a---\", \"hihatOpen\": \"--n-\", "
+                                 "\"snare\": \"g---\", \"crossStick\": \"--n-\", "
+                                 "\"kick\": \"n---\"}]"),
+              std::string::npos)
+        << result.output;
+}
+
 } // namespace

@@ -37,6 +37,29 @@ TEST(VariationData, KickUnderHiHatStillShowsSticking) {
     EXPECT_TRUE(variation.ShouldShowSticking(0, 0, true));
 }
 
+// A ghost note is a stroke of a hand; every drum a hand plays names a hand, the feet never.
+TEST(VariationData, StickingNamesAHandForEveryHandStrokeAndNeverForTheFeetAlone) {
+    struct Row {
+        Drum drum;
+        Hit hit;
+        bool sticking;
+    };
+    for (const Row& row :
+         {Row{Drum::snare, Hit::ghost, true}, Row{Drum::hihat, Hit::ghost, true},
+          Row{Drum::hihatOpen, Hit::accent, true}, Row{Drum::crossStick, Hit::normal, true},
+          Row{Drum::ride, Hit::normal, true}, Row{Drum::rideBell, Hit::normal, true},
+          Row{Drum::crash, Hit::accent, true}, Row{Drum::floorTom, Hit::ghost, true},
+          Row{Drum::hihatFoot, Hit::normal, false}, Row{Drum::kick, Hit::accent, false}}) {
+        QuarterHits hits{};
+        hits[DrumIndex(row.drum)][2] = row.hit;
+        VariationData variation;
+        variation.evenData = {QuarterFromHits(hits)};
+        variation.oddData = variation.evenData;
+        EXPECT_EQ(variation.ShouldShowSticking(0, 2, true), row.sticking) << DrumName(row.drum);
+        EXPECT_FALSE(variation.ShouldShowSticking(0, 1, true)) << DrumName(row.drum);
+    }
+}
+
 TEST(VariationData, StickingQueryOutsideTheListsLogsAndIsFalse) {
     VariationData variation;
     variation.SKU = "RFV01";
