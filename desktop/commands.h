@@ -38,6 +38,9 @@ void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& 
 /// `script FILE --out DIR [--size WxH]`: the whole app headless (script_command.cpp).
 void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
+/// `score`: judges a recorded take against a bar (score_command.cpp).
+void RegisterScoreCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 /// `snapshot face|bar`: beat faces drawn to a PNG file (snapshot_command.cpp).
 /// `tamboro practice-log`: the practice log's minutes and highest tempos as text.
 void RegisterPracticeLogCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);

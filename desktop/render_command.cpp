@@ -42,6 +42,8 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+} // namespace
+
 std::optional<std::string> CheckPickers(const VariationData& variation, const PickerSettings& p) {
     const auto quarters = p.QuarterArray();
     for (std::size_t quarter = 0; quarter < quarters.size(); ++quarter) {
@@ -54,6 +56,8 @@ std::optional<std::string> CheckPickers(const VariationData& variation, const Pi
     }
     return std::nullopt;
 }
+
+namespace {
 
 // Two or four integers separated by commas, or nothing when the text is not that.
 std::optional<std::vector<int>> ParseIntegers(const std::string& text, std::size_t count) {
@@ -77,7 +81,8 @@ std::optional<std::vector<int>> ParseIntegers(const std::string& text, std::size
     return values;
 }
 
-// The practice settings the options ask for; a fault when a list does not parse.
+} // namespace
+
 std::optional<std::string> PracticeFromOptions(const RenderOptions& options,
                                                PracticeSettings& practice) {
     practice.countInBars = options.countIn;
@@ -114,6 +119,8 @@ std::optional<std::string> PracticeFromOptions(const RenderOptions& options,
     return std::nullopt;
 }
 
+namespace {
+
 // Seconds of the beat before bar 0 and the bars that follow, at the tempo of each bar.
 double PlayedSeconds(const RenderOptions& options, const PracticeSettings& practice,
                      double clockTempo, int rateDivider) {
@@ -133,7 +140,8 @@ double PlayedSeconds(const RenderOptions& options, const PracticeSettings& pract
     return seconds;
 }
 
-// Sets the hub and starts the requested playback, as the screens would.
+} // namespace
+
 void StartPlayback(const RenderOptions& options, const VariationData& variation,
                    const PickerSettings& pickers, SettingsManager& hub,
                    GlobalLogicActivator& globalLogic) {
@@ -160,6 +168,8 @@ void StartPlayback(const RenderOptions& options, const VariationData& variation,
         globalLogic.PreviewVariation(variation);
     }
 }
+
+namespace {
 
 // Renders in lockstep with the engine's frame clock until `frames` have been rendered or
 // the output has failed.

@@ -10,6 +10,8 @@ packages=(
     libglm-dev libfmt-dev nlohmann-json3-dev libcli11-dev
     libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev avldrums.lv2-soundfont timgm6mb-soundfont libsndfile1-dev
+    # Onsets of recorded takes (tamboro score, the microphone input).
+    libaubio-dev
     xvfb xauth sox imagemagick xdotool
     fluidsynth python3-numpy
     dpkg-dev lintian desktop-file-utils appstream groff-base man-db
