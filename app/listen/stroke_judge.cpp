@@ -45,7 +45,8 @@ const StrokeJudge::VoiceStrokes* StrokeJudge::FindVoice(const std::string& voice
 }
 
 bool StrokeJudge::AddStroke(ExpectedStroke stroke) {
-    if (!strokes_.empty() && stroke.seconds < strokes_.back().seconds) {
+    if (!strokes_.empty() &&
+        (stroke.seconds < strokes_.back().seconds || stroke.bar < strokes_.back().bar)) {
         return false;
     }
     VoiceStrokes* voice = FindVoice(stroke.voice);
@@ -138,6 +139,8 @@ std::size_t StrokeJudge::CloseUntil(double seconds) {
     const double settled = seconds - kMatchWindowMs / kMsPerSecond;
     while (firstOpen_ < strokes_.size() && judgements_[firstOpen_].judged &&
            strokes_[firstOpen_].seconds < settled) {
+        settledStreak_ = OnTime(judgements_[firstOpen_].grade) ? settledStreak_ + 1 : 0;
+        settledBest_ = std::max(settledBest_, settledStreak_);
         ++firstOpen_;
     }
     return closed;
@@ -152,11 +155,11 @@ std::size_t StrokeJudge::Extras() const {
 }
 
 template <class Pick>
-JudgeSummary StrokeJudge::SummaryOf(Pick pick) const {
+JudgeSummary StrokeJudge::SummaryOf(Pick pick, std::size_t from, std::size_t to) const {
     JudgeSummary summary;
     double sum = 0.0;
     double squares = 0.0;
-    for (std::size_t i = 0; i < strokes_.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const Judgement& judgement = judgements_[i];
         if (!judgement.judged || !pick(strokes_[i])) {
             continue;
@@ -196,22 +199,32 @@ JudgeSummary StrokeJudge::SummaryOf(Pick pick) const {
 }
 
 JudgeSummary StrokeJudge::Summary() const {
-    JudgeSummary summary = SummaryOf([](const ExpectedStroke&) { return true; });
+    JudgeSummary summary =
+        SummaryOf([](const ExpectedStroke&) { return true; }, 0, strokes_.size());
     summary.extras = Extras();
     return summary;
 }
 
 JudgeSummary StrokeJudge::VoiceSummary(const std::string& voice) const {
-    return SummaryOf([&voice](const ExpectedStroke& stroke) { return stroke.voice == voice; });
+    return SummaryOf([&voice](const ExpectedStroke& stroke) { return stroke.voice == voice; }, 0,
+                     strokes_.size());
 }
 
 JudgeSummary StrokeJudge::BarSummary(std::int64_t bar) const {
-    return SummaryOf([bar](const ExpectedStroke& stroke) { return stroke.bar == bar; });
+    // Bars never go back from stroke to stroke, so a bar's strokes lie together.
+    const auto first =
+        std::partition_point(strokes_.begin(), strokes_.end(),
+                             [bar](const ExpectedStroke& stroke) { return stroke.bar < bar; });
+    const auto last = std::partition_point(
+        first, strokes_.end(), [bar](const ExpectedStroke& stroke) { return stroke.bar == bar; });
+    return SummaryOf([](const ExpectedStroke&) { return true; },
+                     static_cast<std::size_t>(first - strokes_.begin()),
+                     static_cast<std::size_t>(last - strokes_.begin()));
 }
 
 std::size_t StrokeJudge::Streak() const {
-    std::size_t streak = 0;
-    for (std::size_t i = 0; i < strokes_.size(); ++i) {
+    std::size_t streak = settledStreak_;
+    for (std::size_t i = firstOpen_; i < strokes_.size(); ++i) {
         if (!judgements_[i].judged) {
             continue;
         }
@@ -221,9 +234,9 @@ std::size_t StrokeJudge::Streak() const {
 }
 
 std::size_t StrokeJudge::BestStreak() const {
-    std::size_t streak = 0;
-    std::size_t best = 0;
-    for (std::size_t i = 0; i < strokes_.size(); ++i) {
+    std::size_t streak = settledStreak_;
+    std::size_t best = settledBest_;
+    for (std::size_t i = firstOpen_; i < strokes_.size(); ++i) {
         if (!judgements_[i].judged) {
             continue;
         }

@@ -79,8 +79,9 @@ public:
     void SetLatencyMs(HitInput input, double ms);
     double LatencyMs(HitInput input) const;
 
-    /// Adds a stroke; strokes come in time order (a stroke earlier than the last is
-    /// refused: returns false).
+    /// Adds a stroke; strokes come in time order and their bars never go back (a stroke
+    /// earlier than the last, or of an earlier bar, is refused: returns false), as does a
+    /// second stroke of one voice within a millisecond.
     bool AddStroke(ExpectedStroke stroke);
     /// Judges a hit at once; returns the stroke it played, if any.
     std::optional<std::size_t> AddHit(const Hit& hit);
@@ -118,7 +119,7 @@ private:
     /// The window of the `place`-th stroke of `voice`, in seconds.
     std::pair<double, double> Window(const VoiceStrokes& voice, std::size_t place) const;
     template <class Pick>
-    JudgeSummary SummaryOf(Pick pick) const;
+    JudgeSummary SummaryOf(Pick pick, std::size_t from, std::size_t to) const;
 
     std::array<double, kHitInputs> latencyMs_{};
     std::vector<ExpectedStroke> strokes_;
@@ -126,7 +127,9 @@ private:
     std::vector<Hit> hits_;
     std::vector<bool> hitPlays_; ///< per hit: it plays a stroke now
     std::vector<VoiceStrokes> voices_;
-    std::size_t firstOpen_ = 0; ///< strokes before it are all judged
+    std::size_t firstOpen_ = 0;     ///< strokes before it are judged for good
+    std::size_t settledStreak_ = 0; ///< the streak at the end of those strokes
+    std::size_t settledBest_ = 0;
 };
 
 } // namespace tamboro

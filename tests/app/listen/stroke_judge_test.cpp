@@ -121,7 +121,9 @@ TEST(StrokeJudge, StrokesComeInTimeOrderAndOnceEach) {
     EXPECT_FALSE(judge.AddStroke({"kick", 0.5, 0}));
     EXPECT_FALSE(judge.AddStroke({"kick", 1.0, 0}));
     EXPECT_TRUE(judge.AddStroke({"snare", 1.0, 0}));
-    EXPECT_EQ(judge.Strokes().size(), 2u);
+    EXPECT_TRUE(judge.AddStroke({"snare", 2.0, 1}));
+    EXPECT_FALSE(judge.AddStroke({"kick", 2.5, 0}));
+    EXPECT_EQ(judge.Strokes().size(), 3u);
 }
 
 TEST(StrokeJudge, SummariesOfSessionBarAndVoice) {
