@@ -277,6 +277,16 @@ void PressKey(SDL_Keycode key, platform::Input& input) {
     case SDLK_KP_ENTER:
         input.QueueKey(platform::Key::Enter);
         break;
+    // The keyboard's drum row: kick, snare and hi-hat, as General MIDI drum notes.
+    case SDLK_f:
+        input.QueuePadHit({platform::PadSource::Keyboard, 36, 100});
+        break;
+    case SDLK_j:
+        input.QueuePadHit({platform::PadSource::Keyboard, 38, 100});
+        break;
+    case SDLK_k:
+        input.QueuePadHit({platform::PadSource::Keyboard, 42, 100});
+        break;
     default:
         break;
     }

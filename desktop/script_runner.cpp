@@ -1,6 +1,8 @@
 #include "desktop/script_runner.h"
 
+#include "app/listen/play_along_listener.h"
 #include "app/screens/tamboro_scene_activator.h"
+#include "app/shell/global_logic_activator.h"
 #include "desktop/app_session.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
@@ -121,6 +123,13 @@ private:
             break;
         case ScriptStep::Kind::Shot:
             return Shot(step.name);
+        case ScriptStep::Kind::Hit:
+            engine_.GetInput().QueuePadHit(
+                {platform::PadSource::Keyboard, step.note, step.velocity});
+            break;
+        case ScriptStep::Kind::Midi:
+            engine_.GetInput().QueuePadHit({platform::PadSource::Midi, step.note, step.velocity});
+            break;
         }
         return std::nullopt;
     }
@@ -225,6 +234,39 @@ std::optional<int> WriteFlashes(const std::filesystem::path& path,
     return std::nullopt;
 }
 
+// Each judged stroke of the last play-along session, "stroke FRAME BAR SLOT VOICE GRADE
+// OFFSET_MS" (FRAME: the frame it was judged in), then each hit that played none, "extra
+// FRAME VOICE".
+std::optional<int> WriteJudged(const std::filesystem::path& path) {
+    std::ofstream file(path);
+    const GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance();
+    const PlayAlongListener* listener = globalLogic != nullptr ? globalLogic->listener : nullptr;
+    const StrokeJudge* judge = listener != nullptr ? listener->Judge() : nullptr;
+    if (judge != nullptr) {
+        static constexpr const char* kGrades[] = {"perfect", "good", "early", "late", "missed"};
+        for (std::size_t i = 0; i < judge->Strokes().size(); ++i) {
+            const Judgement& judgement = judge->Judgements()[i];
+            if (!judgement.judged) {
+                continue;
+            }
+            file << fmt::format("stroke {} {} {} {} {} {:.3f}\n", listener->JudgedFrame(i),
+                                judge->Strokes()[i].bar, listener->StrokeSlot(i),
+                                judge->Strokes()[i].voice,
+                                kGrades[static_cast<int>(judgement.grade)], judgement.offsetMs);
+        }
+        for (std::size_t i = 0; i < judge->Hits().size(); ++i) {
+            if (!judge->PlaysAStroke(i)) {
+                file << fmt::format("extra {} {}\n", listener->HitFrame(i), judge->Hits()[i].voice);
+            }
+        }
+    }
+    file.close();
+    if (file.fail()) {
+        return Fail("cannot write " + path.string());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunOptions& options,
@@ -287,6 +329,10 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
     }
     if (const auto failedFlashes = WriteFlashes(options.out / "flashes.txt", run.Flashes())) {
         report.status = *failedFlashes;
+        return report;
+    }
+    if (const auto failedJudged = WriteJudged(options.out / "judged.txt")) {
+        report.status = *failedJudged;
         return report;
     }
     if (!log.Close()) {

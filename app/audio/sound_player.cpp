@@ -118,19 +118,26 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         hub != nullptr && hub->IsDrumSwingEnabled() ? hub->Practice().SwingFraction() : kStraight;
     SwingClicks(swing);
     drumSequencer->Clear();
+    barStrokes.clear();
     for (int step = 0; step < drumSequencer->Length(); ++step) {
         const auto s = static_cast<std::size_t>(step);
         // The notation stays straight; only the sound swings.
         const float start =
             SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), swing);
+        const auto add = [&](BeatType voice) {
+            const int key = DrumKey(voice, step);
+            if (drumSequencer->AddNote(key, start, start + kNoteSteps, 1.0f)) {
+                barStrokes.push_back({key, step, start});
+            }
+        };
         if (bar->hihats[s] != NoteLength::zero) {
-            drumSequencer->AddNote(DrumKey(BeatType::hihat, step), start, start + kNoteSteps, 1.0f);
+            add(BeatType::hihat);
         }
         if (bar->snare[s] != NoteLength::zero) {
-            drumSequencer->AddNote(DrumKey(BeatType::snare, step), start, start + kNoteSteps, 1.0f);
+            add(BeatType::snare);
         }
         if (bar->kick[s] != NoteLength::zero) {
-            drumSequencer->AddNote(DrumKey(BeatType::kick, step), start, start + kNoteSteps, 1.0f);
+            add(BeatType::kick);
         }
     }
 }
@@ -384,6 +391,24 @@ std::optional<SoundPlayer::TrainerStatus> SoundPlayer::Trainer() const {
                          trainer->StepsByMinutes() ? 0 : trainer->BarsToNextStep(bar)};
 }
 
+int SoundPlayer::DrumStepsPerBeat() const {
+    return drumSequencer != nullptr ? drumSequencer->StepsPerBeat() : 0;
+}
+
+double SoundPlayer::PlannedClockTempo(std::int64_t clockBar) const {
+    if (!trainer || !isPlaying || isHearit) {
+        return modifiedBpm;
+    }
+    const std::int64_t bar = clockBar - countInBars;
+    std::int32_t tempo = static_cast<std::int32_t>(std::lround(currentBpm));
+    if (bar == trainerStagedBar) {
+        tempo = trainerStagedTempo;
+    } else if (!trainer->StepsByMinutes()) {
+        tempo = trainer->TempoAtBar(std::max<std::int64_t>(bar, 0));
+    }
+    return static_cast<double>(tempo) / currentRateDivider;
+}
+
 void SoundPlayer::BeginSession() {
     sessionRunning = true;
     sessionStartTime = GetEngine().RealTime();
@@ -411,6 +436,13 @@ void SoundPlayer::EndSession() {
     session.seconds = static_cast<std::int32_t>(std::lround(seconds));
     session.date = PracticeLog::LocalDate(sessionStartedAt);
     session.startedAt = sessionStartedAt;
+    if (sessionAccuracy) {
+        if (const std::optional<SessionAccuracy> accuracy = sessionAccuracy();
+            accuracy && accuracy->strokes > 0) {
+            session.onTimePercent = accuracy->onTimePercent;
+            session.strokesJudged = accuracy->strokes;
+        }
+    }
     practiceLog->Append(session);
 }
 

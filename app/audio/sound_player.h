@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     platform::Ref<SettingsManager> settings;
     /// Where play-along sessions of more than ten seconds are recorded; none: not recorded.
     PracticeLog* practiceLog = nullptr;
+    /// How the player's strokes of the session went, asked as a session ends: the on-time
+    /// share in percent and the strokes judged; none when nothing is listening.
+    struct SessionAccuracy {
+        double onTimePercent = 0.0;
+        std::int32_t strokes = 0;
+    };
+    std::function<std::optional<SessionAccuracy>()> sessionAccuracy;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);
@@ -70,6 +78,26 @@ public:
         std::int64_t barsToNextStep = 0;
     };
     std::optional<TrainerStatus> Trainer() const;
+
+    // Timing of play-along, for judging the player's strokes against it.
+    /// The clock's beat heard now (-1 before the first beat), count-in included, no latency
+    /// offset applied.
+    double HeardBeat() const { return BeatTime(); }
+    /// Bars of count-in of the play-along under way.
+    std::int32_t CountInBars() const { return countInBars; }
+    /// The clock's tempo (quarter beats per minute of the clock) that clock bar `clockBar`
+    /// (count-in included) plays at, as far as it is planned: the speed trainer stages a bar's
+    /// tempo while the bar before it plays.
+    double PlannedClockTempo(std::int64_t clockBar) const;
+    /// One stroke of the loaded bar as the drum sequencer plays it.
+    struct BarStroke {
+        int key = 0;       ///< drum sequencer key
+        int slot = 0;      ///< sixteenth slot 0..15 of the notation (straight)
+        float step = 0.0f; ///< where it sounds, in drum sequencer steps (swung)
+    };
+    const std::vector<BarStroke>& BarStrokes() const { return barStrokes; }
+    /// Drum sequencer steps per clock beat (0 without a drum sequencer).
+    int DrumStepsPerBeat() const;
 
     /// Latency calibration: eight quarter clicks at kCalibrationTempo, nothing else, then
     /// silence. While it runs, CalibrationBeat() is the beat heard now (no offset applied).
@@ -130,6 +158,7 @@ private:
     platform::Routine StopPreload();
 
     std::vector<platform::StepSequencer*> allMetroSequencers;
+    std::vector<BarStroke> barStrokes;
     platform::TempoClock* clock = nullptr;
     bool isPlaying = false;
     bool isHearit = true;

@@ -11,10 +11,11 @@ constexpr int kSnareKey = 61;
 constexpr int kEvenHihatKey = 62;
 constexpr int kOddHihatKey = 63;
 
-constexpr std::string_view kGeneralMidiText = R"(35 kick
-36 kick
-37 snare
+// The first note of each voice is the one that plays it.
+constexpr std::string_view kGeneralMidiText = R"(36 kick
+35 kick
 38 snare
+37 snare
 40 snare
 42 hihat
 44 hihat
@@ -24,9 +25,9 @@ constexpr std::string_view kGeneralMidiText = R"(35 kick
 59 ride
 49 crash
 57 crash
+45 tom
 41 tom
 43 tom
-45 tom
 47 tom
 48 tom
 50 tom
@@ -119,11 +120,21 @@ DrumNoteMap::ParseResult DrumNoteMap::Parse(std::string_view text, std::string_v
             continue;
         }
         voice = std::string(words[1]);
+        map.order_.push_back(note);
     }
     if (result.faults.empty()) {
         result.map = std::move(map);
     }
     return result;
+}
+
+std::optional<int> DrumNoteMap::NoteOf(std::string_view voice) const {
+    for (const int note : order_) {
+        if (voices_[static_cast<std::size_t>(note)] == voice) {
+            return note;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> DrumNoteMap::VoiceOf(int note) const {

@@ -27,9 +27,12 @@ public:
 
     /// The voice of note `note`, or nullopt when the map leaves it out.
     std::optional<std::string> VoiceOf(int note) const;
+    /// The note that plays `voice`: the first the file maps to it.
+    std::optional<int> NoteOf(std::string_view voice) const;
 
 private:
     std::array<std::string, 128> voices_{}; ///< empty: not mapped
+    std::vector<int> order_;                ///< notes in the file's order
 };
 
 struct DrumNoteMap::ParseResult {

@@ -95,6 +95,8 @@ public:
     const std::vector<Judgement>& Judgements() const { return judgements_; }
     const std::vector<Hit>& Hits() const { return hits_; }
     std::size_t Extras() const;
+    /// Whether hit `hit` (order of AddHit) plays a stroke now.
+    bool PlaysAStroke(std::size_t hit) const { return hit < hitPlays_.size() && hitPlays_[hit]; }
 
     /// Every stroke judged so far.
     JudgeSummary Summary() const;

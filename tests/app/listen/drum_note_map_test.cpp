@@ -16,6 +16,10 @@ TEST(DrumNoteMap, GeneralMidiNotesPlayTheirVoices) {
         EXPECT_EQ(map.VoiceOf(note), std::optional<std::string>(voice)) << "note " << note;
     }
     EXPECT_EQ(map.VoiceOf(60), std::nullopt);
+    EXPECT_EQ(map.NoteOf("kick"), std::optional<int>(36));
+    EXPECT_EQ(map.NoteOf("snare"), std::optional<int>(38));
+    EXPECT_EQ(map.NoteOf("hihat"), std::optional<int>(42));
+    EXPECT_EQ(map.NoteOf("cowbell"), std::nullopt);
     EXPECT_EQ(map.VoiceOf(-1), std::nullopt);
     EXPECT_EQ(map.VoiceOf(128), std::nullopt);
 }
