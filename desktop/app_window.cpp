@@ -1,8 +1,10 @@
 #include "desktop/app_window.h"
 
+#include "app/profile/settings_manager.h"
 #include "desktop/app_session.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/midi_input.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
@@ -390,6 +392,41 @@ double AppWindow::RefreshSeconds() const {
     return 1.0 / kFallbackRefresh;
 }
 
+// The MIDI kit the practice record names, opened when the record names one (at start, once
+// the settings are loaded, or when the record changes); a port that cannot be opened is
+// tried again only when the record names another.
+class MidiKit {
+public:
+    void Follow(platform::Input& input) {
+        const SettingsManager* hub = SettingsManager::Instance();
+        const std::string wanted = hub != nullptr ? hub->Practice().midiInputPort : "";
+        if (wanted != tried_) {
+            tried_ = wanted;
+            port_.reset();
+            if (!wanted.empty()) {
+                Open(wanted);
+            }
+        }
+        if (port_) {
+            port_->Drain(input);
+        }
+    }
+
+private:
+    void Open(const std::string& wanted) {
+        auto opened = platform::MidiInput::Open(wanted, platform::MidiApi::Alsa);
+        if (!opened) {
+            platform::Log::Warning(opened.Error() + "; listening to no MIDI kit");
+            return;
+        }
+        port_ = std::move(opened.Value());
+        platform::Log::Info("Listening to the MIDI kit on \"" + port_->PortName() + "\"");
+    }
+
+    std::string tried_;
+    std::unique_ptr<platform::MidiInput> port_;
+};
+
 int AppWindow::Run(AppSession& session) {
     platform::Engine& engine = session.Engine();
     Resize(engine);
@@ -403,6 +440,7 @@ int AppWindow::Run(AppSession& session) {
         return static_cast<double>(SDL_GetPerformanceCounter()) / counterRate;
     };
     double lastFrame = seconds();
+    MidiKit midi;
     while (!closed_ && !engine.QuitRequested()) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
@@ -423,6 +461,7 @@ int AppWindow::Run(AppSession& session) {
         const double dt = std::clamp(frameStart - lastFrame, 0.0, kLongestFrame);
         lastFrame = frameStart;
         touches_.QueueFrame(engine.GetInput());
+        midi.Follow(engine.GetInput());
         engine.Tick(dt);
         session.Audio().Flush();
         PresentIfChanged();

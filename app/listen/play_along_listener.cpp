@@ -107,6 +107,7 @@ void PlayAlongListener::RestartJudging() {
     // The latency calibration measures taps against the clicks heard: the keyboard's delay.
     if (hub != nullptr) {
         judge_->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
+        judge_->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
     }
     slots_.clear();
     judgedAt_.clear();

@@ -46,6 +46,7 @@ std::vector<std::string> PracticeSettings::Normalise() {
     Clamp("trainerEveryMinutes", trainerEveryMinutes, 0, 60, changed);
     Clamp("trainerTargetTempo", trainerTargetTempo, MIN_TEMPO, MAX_TEMPO, changed);
     Clamp("latencyOffsetMs", latencyOffsetMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
+    Clamp("midiLatencyMs", midiLatencyMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
     return changed;
 }
 

@@ -43,6 +43,11 @@ struct PracticeSettings {
     bool trainerStartsOver = false;
     /// Moves what the screen shows against what is heard; positive shows it later.
     std::int32_t latencyOffsetMs = 0;
+    /// The MIDI kit to listen to: the first ALSA input port whose name holds this text;
+    /// empty listens to none.
+    std::string midiInputPort;
+    /// How late the kit's strokes arrive, taken off each one before it is judged.
+    std::int32_t midiLatencyMs = 0;
 
     template <class Visitor>
     void VisitFields(Visitor& visit) {
@@ -61,6 +66,8 @@ struct PracticeSettings {
         visit("trainerTargetTempo", trainerTargetTempo);
         visit("trainerStartsOver", trainerStartsOver);
         visit("latencyOffsetMs", latencyOffsetMs);
+        visit("midiInputPort", midiInputPort);
+        visit("midiLatencyMs", midiLatencyMs);
     }
 
     GapMode Gap() const { return static_cast<GapMode>(gapMode); }
