@@ -403,7 +403,7 @@ double SoundPlayer::PlannedClockTempo(std::int64_t clockBar) const {
     std::int32_t tempo = static_cast<std::int32_t>(std::lround(currentBpm));
     if (bar == trainerStagedBar) {
         tempo = trainerStagedTempo;
-    } else if (!trainer->StepsByMinutes()) {
+    } else if (!trainer->StepsByMinutes() && practice.trainerMinOnTimePercent <= 0) {
         tempo = trainer->TempoAtBar(std::max<std::int64_t>(bar, 0));
     }
     return static_cast<double>(tempo) / currentRateDivider;
@@ -456,6 +456,8 @@ void SoundPlayer::StartPractice() {
     countInBars = practice.countInBars;
     ++gapSeed;
     trainer.reset();
+    trainerJudgedBars = 0;
+    trainerPassedBars = 0;
     if (practice.trainerEnabled) {
         trainer.emplace(practice);
         trainerStartTime = GetEngine().Time();
@@ -555,6 +557,23 @@ void SoundPlayer::FinishCalibration() {
     SetupPlayback();
 }
 
+// The tempo of trainer bar `next` when only bars on time count: the bars up to the one
+// before the bar playing now are judged by then.
+std::int32_t SoundPlayer::GatedTrainerTempo(std::int64_t next) {
+    while (trainerJudgedBars < next - 1) {
+        const std::optional<double> percent =
+            barOnTimePercent ? barOnTimePercent(trainerJudgedBars) : std::nullopt;
+        if (!percent) {
+            break; // not judged yet
+        }
+        if (*percent >= static_cast<double>(practice.trainerMinOnTimePercent)) {
+            ++trainerPassedBars;
+        }
+        ++trainerJudgedBars;
+    }
+    return trainer->TempoAfterSteps(trainerPassedBars / trainer->EveryBars());
+}
+
 // Stages the trainer's tempo of the next bar while the bar before it plays, so the change
 // lands on the bar line; the tempo shown follows when the bar is reached.
 void SoundPlayer::AdvanceTrainer() {
@@ -573,6 +592,9 @@ void SoundPlayer::AdvanceTrainer() {
         modifiedBpm = currentBpm / static_cast<float>(currentRateDivider);
     }
     std::int32_t tempo = trainer->TempoAtBar(std::max<std::int64_t>(next, 0));
+    if (practice.trainerMinOnTimePercent > 0 && !trainer->StepsByMinutes()) {
+        tempo = GatedTrainerTempo(next);
+    }
     if (trainer->StepsByMinutes()) {
         const double minutes = (GetEngine().Time() - trainerStartTime) / 60.0;
         tempo =

@@ -42,6 +42,10 @@ public:
         std::int32_t strokes = 0;
     };
     std::function<std::optional<SessionAccuracy>()> sessionAccuracy;
+    /// The share on time (percent) of bar `bar` (0 = the first after the count-in) once all
+    /// its strokes are judged; none before, or when nothing is listening. The speed trainer
+    /// with a minimum share on time steps only on bars that reach it.
+    std::function<std::optional<double>(std::int64_t bar)> barOnTimePercent;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);
@@ -180,6 +184,10 @@ private:
     static constexpr std::int64_t kNoBar = -1000000;
     std::int64_t trainerStagedBar = kNoBar;
     std::int32_t trainerStagedTempo = 0;
+    // The trainer with a minimum share on time: bars judged so far and those that passed.
+    std::int64_t trainerJudgedBars = 0;
+    std::int64_t trainerPassedBars = 0;
+    std::int32_t GatedTrainerTempo(std::int64_t next);
     // The play-along session under way, for the practice log.
     bool calibrating = false;
     bool sessionRunning = false;

@@ -40,6 +40,14 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context,
     // Beside the sound player, after it: each frame judges against the bar it has planned.
     auto& listener = playerObject.AddComponent<PlayAlongListener>();
     listener.soundPlayer = &soundPlayer;
+    soundPlayer.barOnTimePercent = [&listener](std::int64_t bar) -> std::optional<double> {
+        const StrokeJudge* judge = listener.Judge();
+        const std::optional<std::int64_t> last = listener.LastJudgedBar();
+        if (judge == nullptr || !listener.Listening() || !last || *last < bar) {
+            return std::nullopt;
+        }
+        return judge->BarSummary(bar).onTimePercent;
+    };
     soundPlayer.sessionAccuracy = [&listener]() -> std::optional<SoundPlayer::SessionAccuracy> {
         const JudgeSummary summary = listener.SessionSummary();
         if (summary.strokes == 0) {

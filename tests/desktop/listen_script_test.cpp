@@ -177,6 +177,55 @@ TEST_F(ListenScriptTest, StrokesStruckAlongAreJudgedAndLogged) {
         << printed.output;
 }
 
+// The speed trainer that counts only bars played on time: the first bar struck on its
+// flashes takes the third bar up one step; the bars left unplayed after it take it no
+// further (an ungated trainer would step every bar).
+TEST_F(ListenScriptTest, TheTrainerStepsOnlyAfterBarsOnTime) {
+    const std::string practice =
+        R"({"tamboro-practice-data": "{\"trainerEnabled\":true,\"trainerStartTempo\":90,)"
+        R"(\"trainerStep\":10,\"trainerEveryBars\":1,\"trainerTargetTempo\":130,)"
+        R"(\"trainerMinOnTimePercent\":75}"})";
+    WriteFile(folder.Path() / "probe.json", practice);
+    WriteFile(folder.Path() / "gated.json", practice);
+    const auto probe = Run("probe", kStart + "hit kick\n" + WaitFrames(1) + "wait 2\n");
+    const Judged probed = ReadJudged(ReadFile(probe / "judged.txt"));
+    ASSERT_EQ(probed.extras.size(), 1u);
+    std::istringstream flashes(ReadFile(probe / "flashes.txt"));
+    long long firstFlash = 0;
+    ASSERT_TRUE(flashes >> firstFlash);
+
+    std::string script = kStart + WaitFrames(static_cast<int>(firstFlash - probed.extras[0].first));
+    for (int eighth = 0; eighth < 8; ++eighth) {
+        script += eighth % 4 == 0 ? "hit kick\n" : eighth % 4 == 2 ? "hit snare\n" : "";
+        script += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
+    }
+    const auto gated = Run("gated", script + "wait 12\n");
+
+    // The first kick of each bar, from what was heard.
+    std::vector<long long> bars;
+    std::istringstream events(ReadFile(gated / "events.txt"));
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    long long lastKick = -1;
+    int kicks = 0;
+    while (events >> sample >> key >> velocity) {
+        if (key == 60 && sample != lastKick) {
+            if (kicks++ % 2 == 0) {
+                bars.push_back(sample);
+            }
+            lastKick = sample;
+        }
+    }
+    ASSERT_GE(bars.size(), 6u);
+    const auto barSamples = [](double bpm) { return std::llround(4 * 60.0 / bpm * 48000.0); };
+    EXPECT_NEAR(bars[1] - bars[0], barSamples(90), 2) << "bar 0 at the start tempo";
+    EXPECT_NEAR(bars[2] - bars[1], barSamples(90), 2) << "bar 1 decided before bar 0 was judged";
+    EXPECT_NEAR(bars[3] - bars[2], barSamples(100), 2) << "bar 2: one bar on time, one step";
+    EXPECT_NEAR(bars[4] - bars[3], barSamples(100), 2) << "bars unplayed hold the tempo";
+    EXPECT_NEAR(bars[5] - bars[4], barSamples(100), 2);
+}
+
 TEST_F(ListenScriptTest, ScriptStepsOfStrokesAreChecked) {
     const std::pair<std::string, std::string> cases[] = {
         {"hit cowbell\n", "a VOICE (kick, snare, hihat, ride, crash, tom), got 'cowbell'"},
