@@ -1,10 +1,12 @@
 #include "desktop/app_window.h"
 
+#include "app/profile/settings_manager.h"
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
+#include "platform/midi_input.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 #include "platform/sequencer/audio_engine.h"
@@ -281,6 +283,16 @@ void PressKey(SDL_Keycode key, platform::Input& input) {
     case SDLK_KP_ENTER:
         input.QueueKey(platform::Key::Enter);
         break;
+    // The keyboard's drum row: kick, snare and hi-hat, as General MIDI drum notes.
+    case SDLK_f:
+        input.QueuePadHit({platform::PadSource::Keyboard, 36, 100});
+        break;
+    case SDLK_j:
+        input.QueuePadHit({platform::PadSource::Keyboard, 38, 100});
+        break;
+    case SDLK_k:
+        input.QueuePadHit({platform::PadSource::Keyboard, 42, 100});
+        break;
     default:
         break;
     }
@@ -420,6 +432,41 @@ double AppWindow::RefreshSeconds() const {
     return 1.0 / kFallbackRefresh;
 }
 
+// The MIDI kit the practice record names, opened when the record names one (at start, once
+// the settings are loaded, or when the record changes); a port that cannot be opened is
+// tried again only when the record names another.
+class MidiKit {
+public:
+    void Follow(platform::Input& input) {
+        const SettingsManager* hub = SettingsManager::Instance();
+        const std::string wanted = hub != nullptr ? hub->Practice().midiInputPort : "";
+        if (wanted != tried_) {
+            tried_ = wanted;
+            port_.reset();
+            if (!wanted.empty()) {
+                Open(wanted);
+            }
+        }
+        if (port_) {
+            port_->Drain(input);
+        }
+    }
+
+private:
+    void Open(const std::string& wanted) {
+        auto opened = platform::MidiInput::Open(wanted, platform::MidiApi::Alsa);
+        if (!opened) {
+            platform::Log::Warning(opened.Error() + "; listening to no MIDI kit");
+            return;
+        }
+        port_ = std::move(opened.Value());
+        platform::Log::Info("Listening to the MIDI kit on \"" + port_->PortName() + "\"");
+    }
+
+    std::string tried_;
+    std::unique_ptr<platform::MidiInput> port_;
+};
+
 // The loop draws a frame only when the picture changed, at most once per display refresh,
 // and sleeps in between: until the next refresh while anything moves or sounds, and while
 // the picture is at rest, until an event arrives or the app's next slow tick.
@@ -443,6 +490,7 @@ int AppWindow::Run(AppSession& session) {
     double lastFrame = seconds();
     int framesAtRest = 0;
     bool inputWaiting = true;
+    MidiKit midi;
     while (!closed_ && !engine.QuitRequested()) {
         if (Paused(engine)) {
             // Nothing ticks; the window keeps its last picture until the app is in front.
@@ -475,6 +523,7 @@ int AppWindow::Run(AppSession& session) {
         inputWaiting = false;
         touches_.QueueFrame(engine.GetInput());
         drew = false;
+        midi.Follow(engine.GetInput());
         engine.Tick(dt);
         if (platform::RealtimeAudio* realtime = session.Realtime()) {
             realtime->Flush(); // takes the output back first when it was let go in silence

@@ -46,6 +46,7 @@ void RegisterCommands(CLI::App& app, const SharedOptions& shared, int& exitCode)
     RegisterAudioCheckCommand(app, shared, exitCode);
     RegisterScriptCommand(app, shared, exitCode);
     RegisterPracticeLogCommand(app, shared, exitCode);
+    RegisterScoreCommand(app, shared, exitCode);
 }
 
 } // namespace tamboro::desktop

@@ -34,6 +34,9 @@ void RegisterAudioCheckCommand(CLI::App& app, const SharedOptions& shared, int& 
 /// `script FILE --out DIR [--size WxH]`: the whole app headless (script_command.cpp).
 void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 
+/// `score`: judges a recorded take against a bar (score_command.cpp).
+void RegisterScoreCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
+
 /// `tamboro practice-log`: the practice log's minutes and highest tempos as text.
 void RegisterPracticeLogCommand(CLI::App& app, const SharedOptions& shared, int& exitCode);
 

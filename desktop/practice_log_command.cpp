@@ -24,7 +24,8 @@ int RunPracticeLog(const SharedOptions& shared) {
     const PracticeLog log(*path);
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string text = PracticeLog::SummaryText(PracticeLog::Summarise(log.Read(), now));
+    const PracticeSummary summary = PracticeLog::Summarise(log.Read(), now);
+    const std::string text = PracticeLog::SummaryText(summary) + PracticeLog::AccuracyText(summary);
     std::fputs(text.c_str(), stdout);
     if (const auto fault = StandardOutputFault()) {
         std::fprintf(stderr, "tamboro practice-log: cannot write to standard output (%s)\n",

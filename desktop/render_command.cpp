@@ -39,8 +39,7 @@ constexpr double kMaxRenderSeconds = 30.0 * 60.0;
 
 // One line on stderr and exit status 1.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s
-", kCommand, ShownLine(message).c_str());
+    std::fprintf(stderr, "%s: %s\n", kCommand, ShownLine(message).c_str());
     return 1;
 }
 
@@ -55,6 +54,7 @@ AppSessionOptions HeadlessSessionOptions(const RenderOptions& options) {
     session.sampleRate = options.sampleRate;
     return session;
 }
+} // namespace
 
 std::optional<std::string> CheckPickers(const VariationData& variation, const PickerSettings& p) {
     const auto quarters = p.QuarterArray();
@@ -68,6 +68,8 @@ std::optional<std::string> CheckPickers(const VariationData& variation, const Pi
     }
     return std::nullopt;
 }
+
+namespace {
 
 // Two or four integers separated by commas, or nothing when the text is not that.
 std::optional<std::vector<int>> ParseIntegers(const std::string& text, std::size_t count) {
@@ -91,7 +93,8 @@ std::optional<std::vector<int>> ParseIntegers(const std::string& text, std::size
     return values;
 }
 
-// The practice settings the options ask for; a fault when a list does not parse.
+} // namespace
+
 std::optional<std::string> PracticeFromOptions(const RenderOptions& options,
                                                PracticeSettings& practice) {
     practice.countInBars = options.countIn;
@@ -128,6 +131,8 @@ std::optional<std::string> PracticeFromOptions(const RenderOptions& options,
     return std::nullopt;
 }
 
+namespace {
+
 // Seconds of the beat before bar 0 and the bars that follow, at the tempo of each bar.
 double PlayedSeconds(const RenderOptions& options, const PracticeSettings& practice,
                      double clockTempo, int rateDivider) {
@@ -147,7 +152,8 @@ double PlayedSeconds(const RenderOptions& options, const PracticeSettings& pract
     return seconds;
 }
 
-// Sets the hub and starts the requested playback, as the screens would.
+} // namespace
+
 void StartPlayback(const RenderOptions& options, const VariationData& variation,
                    const PickerSettings& pickers, SettingsManager& hub,
                    GlobalLogicActivator& globalLogic) {
@@ -174,6 +180,8 @@ void StartPlayback(const RenderOptions& options, const VariationData& variation,
         globalLogic.PreviewVariation(variation);
     }
 }
+
+namespace {
 
 // Renders in lockstep with the engine's frame clock until `frames` have been rendered or
 // the output has failed.

@@ -2,11 +2,19 @@
 
 // `tamboro render` as a function, for the commands that write what it renders (export).
 
+#include "app/model/picker_settings.h"
+#include "app/model/variation_data.h"
+#include "app/profile/practice_settings.h"
 #include "desktop/commands.h"
 #include "platform/files.h"
 
 #include <optional>
 #include <string>
+
+namespace tamboro {
+class GlobalLogicActivator;
+class SettingsManager;
+} // namespace tamboro
 
 namespace tamboro::desktop {
 
@@ -35,6 +43,19 @@ struct RenderOptions {
     std::string trainer;          ///< "START,STEP,BARS,TARGET"
     bool trainerRestart = false;
 };
+
+/// A fault when `pickers` name faces the variation does not have.
+std::optional<std::string> CheckPickers(const VariationData& variation,
+                                        const PickerSettings& pickers);
+
+/// The practice settings the options ask for; a fault when a list does not parse.
+std::optional<std::string> PracticeFromOptions(const RenderOptions& options,
+                                               PracticeSettings& practice);
+
+/// Sets the hub and starts the playback `options.mode` asks for, as the screens would.
+void StartPlayback(const RenderOptions& options, const VariationData& variation,
+                   const PickerSettings& pickers, SettingsManager& hub,
+                   GlobalLogicActivator& globalLogic);
 
 /// Renders as `tamboro render` does with these options and returns its exit status; a
 /// failure has written one line to stderr.

@@ -1,5 +1,6 @@
 #include "desktop/script.h"
 
+#include "app/listen/drum_note_map.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ constexpr StepForm FORMS[] = {
     {"press", Kind::Press, "X Y"},   {"move", Kind::Move, "X Y"},
     {"release", Kind::Release, ""},  {"drag", Kind::Drag, "X1 Y1 X2 Y2 SECONDS"},
     {"key", Kind::Key, "NAME"},      {"shot", Kind::Shot, "NAME"},
+    {"hit", Kind::Hit, "VOICE"},     {"midi", Kind::Midi, "NOTE VELOCITY"},
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -82,6 +84,13 @@ public:
             return KeyName(step.name);
         case Kind::Shot:
             return ShotName(step.name);
+        case Kind::Hit:
+            return Voice(step);
+        case Kind::Midi:
+            if (auto fault = Integer(0, "NOTE", 0, 127, step.note)) {
+                return fault;
+            }
+            return Integer(1, "VELOCITY", 1, 127, step.velocity);
         }
         return std::nullopt;
     }
@@ -145,6 +154,28 @@ private:
             return fmt::format("a key name ({}), got '{}'", known, ShownInput(text));
         }
         name = std::string(text);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Integer(std::size_t index, std::string_view what, int low, int high,
+                                       int& value) const {
+        const std::string_view text = arguments_[index];
+        const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (fault != std::errc() || end != text.data() + text.size() || value < low ||
+            value > high) {
+            return fmt::format("{} a whole number {}..{}, got '{}'", what, low, high, text);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Voice(ScriptStep& step) const {
+        const std::string_view text = arguments_[0];
+        const std::optional<int> note = DrumNoteMap::GeneralMidi().NoteOf(text);
+        if (!note) {
+            return fmt::format("a VOICE (kick, snare, hihat, ride, crash, tom), got '{}'", text);
+        }
+        step.name = std::string(text);
+        step.note = *note;
         return std::nullopt;
     }
 

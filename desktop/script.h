@@ -10,6 +10,11 @@
 //   release                       lift it (one frame)
 //   drag X1 Y1 X2 Y2 SECONDS      press, move in a straight line over SECONDS, release
 //   key NAME                      press a key (one frame): back, space or enter
+//   hit VOICE                     strike a drum from the keyboard: kick, snare, hihat, ride,
+//                                 crash or tom
+//   midi NOTE VELOCITY            a MIDI kit's note: 0..127, velocity 1..127
+//                                 (hit and midi take no time: the strokes arrive in the next
+//                                 frame run, so strokes in a row sound together)
 //   shot NAME                     save the screen as NAME.png (takes no time)
 
 #include <filesystem>
@@ -21,13 +26,15 @@
 namespace tamboro::desktop {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Shot };
+    enum class Kind { Wait, Tap, Press, Move, Release, Drag, Key, Shot, Hit, Midi };
     Kind kind = Kind::Wait;
     int line = 0;         // 1-based line in the script
     double seconds = 0.0; // wait, drag
     glm::vec2 from{0.0f}; // tap, press, move, drag: fractions from the top-left corner
     glm::vec2 to{0.0f};   // drag
-    std::string name;     // key, shot
+    std::string name;     // key, shot, hit (the voice)
+    int note = 0;         // hit, midi: General MIDI drum note
+    int velocity = 100;   // hit, midi
 };
 
 /// The steps of a script, or one line "<file>:<line>: expected ..., got ..." and none.

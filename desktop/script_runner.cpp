@@ -1,6 +1,8 @@
 #include "desktop/script_runner.h"
 
+#include "app/listen/play_along_listener.h"
 #include "app/screens/tamboro_scene_activator.h"
+#include "app/shell/global_logic_activator.h"
 #include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "desktop/touch_feeder.h"
@@ -241,6 +243,13 @@ private:
             break;
         case ScriptStep::Kind::Shot:
             return Shot(step.name);
+        case ScriptStep::Kind::Hit:
+            engine_.GetInput().QueuePadHit(
+                {platform::PadSource::Keyboard, step.note, step.velocity});
+            break;
+        case ScriptStep::Kind::Midi:
+            engine_.GetInput().QueuePadHit({platform::PadSource::Midi, step.note, step.velocity});
+            break;
         }
         return std::nullopt;
     }
@@ -382,6 +391,36 @@ private:
     platform::AudioStatus status_ = platform::AudioOk();
 };
 
+// Each judged stroke of the last play-along session, "stroke FRAME BAR SLOT VOICE GRADE
+// OFFSET_MS" (FRAME: the frame it was judged in), then each hit that played none, "extra
+// FRAME VOICE".
+std::optional<std::string> WriteJudged(platform::RunFolder& folder) {
+    TextOutput file(folder, "judged.txt");
+    const GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance();
+    const PlayAlongListener* listener = globalLogic != nullptr ? globalLogic->listener : nullptr;
+    const StrokeJudge* judge = listener != nullptr ? listener->Judge() : nullptr;
+    if (judge != nullptr) {
+        static constexpr const char* kGrades[] = {"perfect", "good", "early", "late", "missed"};
+        for (std::size_t i = 0; i < judge->Strokes().size(); ++i) {
+            const Judgement& judgement = judge->Judgements()[i];
+            if (!judgement.judged) {
+                continue;
+            }
+            file.Write(fmt::format("stroke {} {} {} {} {} {:.3f}\n", listener->JudgedFrame(i),
+                                   judge->Strokes()[i].bar, listener->StrokeSlot(i),
+                                   judge->Strokes()[i].voice,
+                                   kGrades[static_cast<int>(judgement.grade)], judgement.offsetMs));
+        }
+        for (std::size_t i = 0; i < judge->Hits().size(); ++i) {
+            if (!judge->PlaysAStroke(i)) {
+                file.Write(
+                    fmt::format("extra {} {}\n", listener->HitFrame(i), judge->Hits()[i].voice));
+            }
+        }
+    }
+    return file.Close();
+}
+
 } // namespace
 
 ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunOptions& options,
@@ -437,6 +476,10 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
             report.status = Fail(*fault);
             return report;
         }
+    }
+    if (const std::optional<std::string> fault = WriteJudged(folder)) {
+        report.status = Fail(*fault);
+        return report;
     }
     // The previous run's shots go with it; its other files are replaced.
     const std::vector<std::string> previousShots =

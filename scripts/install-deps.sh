@@ -10,6 +10,11 @@ packages=(
     libglm-dev libfmt-dev nlohmann-json3-dev libcli11-dev
     libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev avldrums.lv2-soundfont timgm6mb-soundfont libsndfile1-dev
+    # Onsets of recorded takes (tamboro score).
+    libaubio-dev
+    # MIDI kits (RtMidi), and a JACK server for its live test. jackd2 and libjack-jackd2-dev
+    # go in together: jackd2 alone takes libjack-dev away, and libfluidsynth-dev with it.
+    librtmidi-dev jackd2 libjack-jackd2-dev
     xvfb xauth sox imagemagick xdotool
     fluidsynth python3-numpy
     dpkg-dev lintian desktop-file-utils appstream groff-base man-db

@@ -174,7 +174,8 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
                              hub != nullptr ? hub->Practice().SwingFraction() : kStraight);
     SwingClicks(drumSwing);
     drumSequencer->Clear();
-    for (const BarStroke& stroke : bar->Strokes()) {
+    barStrokes.clear();
+    for (const tamboro::BarStroke& stroke : bar->Strokes()) {
         const int step = static_cast<int>(stroke.slot);
         if (step >= drumSequencer->Length()) {
             break;
@@ -182,8 +183,10 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         // The notation stays as written; only the sound swings.
         const float start =
             SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), drumSwing);
-        drumSequencer->AddNote(StrokeKey(stroke.drum, step), start, start + kNoteSteps,
-                               HitVelocity(stroke.hit));
+        const int key = StrokeKey(stroke.drum, step);
+        if (drumSequencer->AddNote(key, start, start + kNoteSteps, HitVelocity(stroke.hit))) {
+            barStrokes.push_back({key, step, start});
+        }
     }
 }
 
@@ -481,6 +484,24 @@ std::optional<SoundPlayer::TrainerStatus> SoundPlayer::Trainer() const {
                          trainer->StepsByMinutes() ? 0 : trainer->BarsToNextStep(bar)};
 }
 
+int SoundPlayer::DrumStepsPerBeat() const {
+    return drumSequencer != nullptr ? drumSequencer->StepsPerBeat() : 0;
+}
+
+double SoundPlayer::PlannedClockTempo(std::int64_t clockBar) const {
+    if (!trainer || !isPlaying || isHearit) {
+        return modifiedBpm;
+    }
+    const std::int64_t bar = clockBar - countInBars;
+    std::int32_t tempo = static_cast<std::int32_t>(std::lround(currentBpm));
+    if (bar == trainerStagedBar) {
+        tempo = trainerStagedTempo;
+    } else if (!trainer->StepsByMinutes() && practice.trainerMinOnTimePercent <= 0) {
+        tempo = trainer->TempoAtBar(std::max<std::int64_t>(bar, 0));
+    }
+    return static_cast<double>(tempo) / currentRateDivider;
+}
+
 void SoundPlayer::BeginSession() {
     sessionRunning = true;
     sessionStartTime = GetEngine().RealTime();
@@ -508,6 +529,13 @@ void SoundPlayer::EndSession() {
     session.seconds = static_cast<std::int32_t>(std::lround(seconds));
     session.date = PracticeLog::LocalDate(sessionStartedAt);
     session.startedAt = sessionStartedAt;
+    if (sessionAccuracy) {
+        if (const std::optional<SessionAccuracy> accuracy = sessionAccuracy();
+            accuracy && accuracy->strokes > 0) {
+            session.onTimePercent = accuracy->onTimePercent;
+            session.strokesJudged = accuracy->strokes;
+        }
+    }
     practiceLog->Append(session);
 }
 
@@ -522,6 +550,8 @@ void SoundPlayer::StartPractice() {
     leadIn = leadInBeat == LeadIn::counted;
     ++gapSeed;
     trainer.reset();
+    trainerJudgedBars = 0;
+    trainerPassedBars = 0;
     if (practice.trainerEnabled) {
         trainer.emplace(practice);
         trainerStartTime = GetEngine().Time();
@@ -623,6 +653,23 @@ void SoundPlayer::FinishCalibration() {
     SetupPlayback();
 }
 
+// The tempo of trainer bar `next` when only bars on time count: the bars up to the one
+// before the bar playing now are judged by then.
+std::int32_t SoundPlayer::GatedTrainerTempo(std::int64_t next) {
+    while (trainerJudgedBars < next - 1) {
+        const std::optional<double> percent =
+            barOnTimePercent ? barOnTimePercent(trainerJudgedBars) : std::nullopt;
+        if (!percent) {
+            break; // not judged yet
+        }
+        if (*percent >= static_cast<double>(practice.trainerMinOnTimePercent)) {
+            ++trainerPassedBars;
+        }
+        ++trainerJudgedBars;
+    }
+    return trainer->TempoAfterSteps(trainerPassedBars / trainer->EveryBars());
+}
+
 // Stages the trainer's tempo of the next bar while the bar before it plays, so the change
 // lands on the bar line; the tempo shown follows when the bar is reached.
 void SoundPlayer::AdvanceTrainer() {
@@ -641,6 +688,9 @@ void SoundPlayer::AdvanceTrainer() {
         modifiedBpm = currentBpm / static_cast<float>(currentRateDivider);
     }
     std::int32_t tempo = trainer->TempoAtBar(std::max<std::int64_t>(next, 0));
+    if (practice.trainerMinOnTimePercent > 0 && !trainer->StepsByMinutes()) {
+        tempo = GatedTrainerTempo(next);
+    }
     if (trainer->StepsByMinutes()) {
         const double minutes = (GetEngine().Time() - trainerStartTime) / 60.0;
         tempo =

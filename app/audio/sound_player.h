@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,17 @@ public:
     /// nothing sounds before the bar (files that start with their bar).
     enum class LeadIn { counted, silent };
     LeadIn leadInBeat = LeadIn::counted;
+    /// How the player's strokes of the session went, asked as a session ends: the on-time
+    /// share in percent and the strokes judged; none when nothing is listening.
+    struct SessionAccuracy {
+        double onTimePercent = 0.0;
+        std::int32_t strokes = 0;
+    };
+    std::function<std::optional<SessionAccuracy>()> sessionAccuracy;
+    /// The share on time (percent) of bar `bar` (0 = the first after the count-in) once all
+    /// its strokes are judged; none before, or when nothing is listening. The speed trainer
+    /// with a minimum share on time steps only on bars that reach it.
+    std::function<std::optional<double>(std::int64_t bar)> barOnTimePercent;
 
     void LoadBeat(const PickerSettings& data);
     void PreviewBeat(const VariationData& variation);
@@ -82,6 +94,26 @@ public:
         std::int64_t barsToNextStep = 0;
     };
     std::optional<TrainerStatus> Trainer() const;
+
+    // Timing of play-along, for judging the player's strokes against it.
+    /// The clock's beat heard now (-1 before the first beat), count-in included, no latency
+    /// offset applied.
+    double HeardBeat() const { return BeatTime(); }
+    /// Bars of count-in of the play-along under way.
+    std::int32_t CountInBars() const { return countInBars; }
+    /// The clock's tempo (quarter beats per minute of the clock) that clock bar `clockBar`
+    /// (count-in included) plays at, as far as it is planned: the speed trainer stages a bar's
+    /// tempo while the bar before it plays.
+    double PlannedClockTempo(std::int64_t clockBar) const;
+    /// One stroke of the loaded bar as the drum sequencer plays it.
+    struct BarStroke {
+        int key = 0;       ///< drum sequencer key
+        int slot = 0;      ///< sixteenth slot 0..15 of the notation (straight)
+        float step = 0.0f; ///< where it sounds, in drum sequencer steps (swung)
+    };
+    const std::vector<BarStroke>& BarStrokes() const { return barStrokes; }
+    /// Drum sequencer steps per clock beat (0 without a drum sequencer).
+    int DrumStepsPerBeat() const;
 
     /// Latency calibration: eight quarter clicks at kCalibrationTempo, nothing else, then
     /// silence. While it runs, CalibrationBeat() is the beat heard now (no offset applied).
@@ -167,6 +199,7 @@ private:
     platform::Routine StopPreload();
 
     std::vector<platform::StepSequencer*> allMetroSequencers;
+    std::vector<BarStroke> barStrokes;
     platform::TempoClock* clock = nullptr;
     bool isPlaying = false;
     bool isHearit = true;
@@ -193,6 +226,10 @@ private:
     static constexpr std::int64_t kNoBar = -1000000;
     std::int64_t trainerStagedBar = kNoBar;
     std::int32_t trainerStagedTempo = 0;
+    // The trainer with a minimum share on time: bars judged so far and those that passed.
+    std::int64_t trainerJudgedBars = 0;
+    std::int64_t trainerPassedBars = 0;
+    std::int32_t GatedTrainerTempo(std::int64_t next);
     // The play-along session under way, for the practice log.
     bool calibrating = false;
     bool sessionRunning = false;

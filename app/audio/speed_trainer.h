@@ -24,6 +24,7 @@ public:
     std::int32_t Target() const { return target_; }
     std::int32_t Start() const { return start_; }
     std::int32_t EveryMinutes() const { return everyMinutes_; }
+    std::int32_t EveryBars() const { return everyBars_; }
 
 private:
     std::int32_t start_;

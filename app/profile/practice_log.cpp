@@ -106,7 +106,13 @@ PracticeSummary PracticeLog::Summarise(const std::vector<PracticeSession>& sessi
     const auto [dayStart, weekStart] = DayAndWeekStart(now);
     PracticeSummary summary;
     std::map<std::string, std::int32_t> highest;
+    std::map<std::pair<std::string, std::int32_t>, double> accuracy;
     for (const PracticeSession& session : sessions) {
+        if (session.strokesJudged > 0 && session.onTimePercent >= 0.0) {
+            double& best =
+                accuracy.try_emplace({session.variation, session.tempoEnd}, 0.0).first->second;
+            best = std::max(best, session.onTimePercent);
+        }
         const double minutes = session.seconds / 60.0;
         if (session.startedAt >= dayStart && session.startedAt <= now) {
             summary.todayMinutes += minutes;
@@ -118,6 +124,9 @@ PracticeSummary PracticeLog::Summarise(const std::vector<PracticeSession>& sessi
         best = std::max({best, session.tempoStart, session.tempoEnd});
     }
     summary.highestTempo.assign(highest.begin(), highest.end());
+    for (const auto& [key, percent] : accuracy) {
+        summary.bestAccuracy.push_back({key.first, key.second, percent});
+    }
     return summary;
 }
 
@@ -130,6 +139,18 @@ std::string PracticeLog::SummaryText(const PracticeSummary& summary) {
     text += "Highest tempo:\n";
     for (const auto& [variation, tempo] : summary.highestTempo) {
         text += fmt::format("  {} {}\n", variation, tempo);
+    }
+    return text;
+}
+
+std::string PracticeLog::AccuracyText(const PracticeSummary& summary) {
+    if (summary.bestAccuracy.empty()) {
+        return {};
+    }
+    std::string text = "Best on time:\n";
+    for (const PracticeSummary::BestAccuracy& best : summary.bestAccuracy) {
+        text += fmt::format("  {} at {} bpm: {:.1f} %\n", best.variation, best.tempo,
+                            best.onTimePercent);
     }
     return text;
 }

@@ -17,6 +17,14 @@ struct PracticeSummary {
     double todayMinutes = 0.0;
     double weekMinutes = 0.0;
     std::vector<std::pair<std::string, std::int32_t>> highestTempo;
+    /// The best on-time share of each variation at each tempo (the tempo a session ended
+    /// at), in name and tempo order; sessions without judged strokes are left out.
+    struct BestAccuracy {
+        std::string variation;
+        std::int32_t tempo = 0;
+        double onTimePercent = 0.0;
+    };
+    std::vector<BestAccuracy> bestAccuracy;
 };
 
 /// The practice log: JSON lines under the XDG state folder, one per play-along session of
@@ -48,6 +56,9 @@ public:
     static PracticeSummary Summarise(const std::vector<PracticeSession>& sessions, double now);
     /// The summary as the "Practice" popup and `tamboro practice-log` show it.
     static std::string SummaryText(const PracticeSummary& summary);
+    /// The best accuracies as `tamboro practice-log` lists them after the summary; empty
+    /// when none was judged.
+    static std::string AccuracyText(const PracticeSummary& summary);
     /// Local time of `epochSeconds` as "YYYY-MM-DDTHH:MM:SS".
     static std::string LocalDate(double epochSeconds);
 

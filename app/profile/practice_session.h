@@ -18,6 +18,10 @@ struct PracticeSession {
     std::string date;
     /// Seconds since 1970 (UTC) at the start, for counting days and weeks.
     double startedAt = 0.0;
+    /// Strokes played on time (perfect or good), percent of the strokes judged; -1 when no
+    /// stroke was judged (no input played, or a line written before judging existed).
+    double onTimePercent = -1.0;
+    std::int32_t strokesJudged = 0;
 
     template <class Visitor>
     void VisitFields(Visitor& visit) {
@@ -28,6 +32,8 @@ struct PracticeSession {
         visit("seconds", seconds);
         visit("date", date);
         visit("startedAt", startedAt);
+        visit("onTimePercent", onTimePercent);
+        visit("strokesJudged", strokesJudged);
     }
 };
 

@@ -40,9 +40,11 @@ std::vector<std::string> PracticeSettings::Normalise() {
         trainerStep = 1;
     }
     Clamp("trainerEveryBars", trainerEveryBars, 1, 16, changed);
+    Clamp("trainerMinOnTimePercent", trainerMinOnTimePercent, 0, 100, changed);
     Clamp("trainerEveryMinutes", trainerEveryMinutes, 0, 60, changed);
     Clamp("trainerTargetTempo", trainerTargetTempo, MIN_TEMPO, MAX_TEMPO, changed);
     Clamp("latencyOffsetMs", latencyOffsetMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
+    Clamp("midiLatencyMs", midiLatencyMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
     return changed;
 }
 

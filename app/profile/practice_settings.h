@@ -41,8 +41,16 @@ struct PracticeSettings {
     std::int32_t trainerTargetTempo = 120;
     /// At the target: false holds it, true starts over from the start tempo.
     bool trainerStartsOver = false;
+    /// When above 0 (by bars), only bars played at least this share on time (percent)
+    /// count toward the next step.
+    std::int32_t trainerMinOnTimePercent = 0;
     /// Moves what the screen shows against what is heard; positive shows it later.
     std::int32_t latencyOffsetMs = 0;
+    /// The MIDI kit to listen to: the first ALSA input port whose name holds this text;
+    /// empty listens to none.
+    std::string midiInputPort;
+    /// How late the kit's strokes arrive, taken off each one before it is judged.
+    std::int32_t midiLatencyMs = 0;
 
     template <class Visitor>
     void VisitFields(Visitor& visit) {
@@ -60,7 +68,10 @@ struct PracticeSettings {
         visit("trainerEveryMinutes", trainerEveryMinutes);
         visit("trainerTargetTempo", trainerTargetTempo);
         visit("trainerStartsOver", trainerStartsOver);
+        visit("trainerMinOnTimePercent", trainerMinOnTimePercent);
         visit("latencyOffsetMs", latencyOffsetMs);
+        visit("midiInputPort", midiInputPort);
+        visit("midiLatencyMs", midiLatencyMs);
     }
 
     GapMode Gap() const { return static_cast<GapMode>(gapMode); }

@@ -1,6 +1,7 @@
 #include "app/scenes/global_logic_scene.h"
 
 #include "app/audio/sound_player.h"
+#include "app/listen/play_along_listener.h"
 #include "app/profile/server_controller.h"
 #include "app/profile/settings_manager.h"
 #include "app/services/analytics_controller.h"
@@ -36,6 +37,25 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context,
     soundPlayer.sixteenthSequencer = FindSequencer(context.audio, "sixteenth");
     soundPlayer.tempoClock = context.audio != nullptr ? &context.audio->Clock() : nullptr;
     soundPlayer.practiceLog = context.practiceLog;
+    // Beside the sound player, after it: each frame judges against the bar it has planned.
+    auto& listener = playerObject.AddComponent<PlayAlongListener>();
+    listener.soundPlayer = &soundPlayer;
+    soundPlayer.barOnTimePercent = [&listener](std::int64_t bar) -> std::optional<double> {
+        const StrokeJudge* judge = listener.Judge();
+        const std::optional<std::int64_t> last = listener.LastJudgedBar();
+        if (judge == nullptr || !listener.Listening() || !last || *last < bar) {
+            return std::nullopt;
+        }
+        return judge->BarSummary(bar).onTimePercent;
+    };
+    soundPlayer.sessionAccuracy = [&listener]() -> std::optional<SoundPlayer::SessionAccuracy> {
+        const JudgeSummary summary = listener.SessionSummary();
+        if (summary.strokes == 0) {
+            return std::nullopt;
+        }
+        return SoundPlayer::SessionAccuracy{summary.onTimePercent,
+                                            static_cast<std::int32_t>(summary.strokes)};
+    };
 
     platform::SceneObject& settingsObject = root.CreateChild("SettingsManager");
     auto& server = settingsObject.AddComponent<ServerController>();
@@ -43,6 +63,7 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context,
     hub.settings = context.catalogue;
     hub.serverController = server.SelfRef<ServerController>();
     hub.soundPlayer = soundPlayer.SelfRef<SoundPlayer>();
+    listener.settings = hub.SelfRef<SettingsManager>();
     soundPlayer.settings = hub.SelfRef<SettingsManager>();
     auto& steps = settingsObject.AddComponent<FTUEManager>();
     steps.ftueSteps = tutorialSteps;
@@ -59,6 +80,7 @@ void BuildGlobalLogic(platform::Scene& scene, const AppContext& context,
 
     auto& activator = root.AddComponent<GlobalLogicActivator>();
     activator.soundPlayer = &soundPlayer;
+    activator.listener = &listener;
     hub.globalLogic = activator.SelfRef<GlobalLogicActivator>();
 }
 

@@ -3,6 +3,7 @@
 #include "app/notation/note_controller.h"
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/glyph_shapes.h"
+#include "app/scenes/hit_feedback_building.h"
 #include "app/scenes/play_along_layout.h"
 #include "app/scenes/practice_strip_building.h"
 #include "app/screens/tamboro_scene_activator.h"
@@ -333,6 +334,7 @@ void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,
     BuildSlotRow(canvasObject, activator, colours);
     BuildPlayButton(canvasObject, activator);
     BuildPracticeStrip(canvasObject, colours);
+    BuildHitFeedback(canvasObject, colours);
     if (exporter != nullptr) {
         activator.exporter = exporter;
         BuildExportButton(canvasObject, activator, colours);

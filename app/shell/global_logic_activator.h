@@ -6,6 +6,8 @@
 
 namespace tamboro {
 
+class PlayAlongListener;
+
 /// The global-logic window's activator: the app-wide door to the sound player. Each
 /// forwarder calls exactly one sound player operation.
 class GlobalLogicActivator : public SceneActivationBehaviour<GlobalLogicActivator>,
@@ -13,6 +15,8 @@ class GlobalLogicActivator : public SceneActivationBehaviour<GlobalLogicActivato
 public:
     /// The sound player of the same window (authored).
     SoundPlayer* soundPlayer = nullptr;
+    /// What judges the player's strokes while play-along plays (authored).
+    PlayAlongListener* listener = nullptr;
 
     void PreloadAudio();
     void PlayHearIt();

@@ -46,6 +46,8 @@ void Input::BeginFrame(double realTime) {
     queued_.clear();
     backKeyDown_ = std::exchange(queuedBackKey_, false);
     keysDown_ = std::exchange(queuedKeys_, 0u);
+    padHits_.swap(queuedPadHits_);
+    queuedPadHits_.clear();
 }
 
 } // namespace tamboro::platform

@@ -26,6 +26,17 @@ struct Touch {
 /// Keys the keyboard (and the headless runner's scripts) press besides the back key.
 enum class Key : std::uint8_t { Space, Enter };
 
+/// Where a drum stroke of the player came from.
+enum class PadSource : std::uint8_t { Keyboard, Midi, Microphone };
+
+/// One drum stroke of the player's: a key of the keyboard's drum row, a note of a MIDI kit,
+/// or an onset heard by the microphone, as the General MIDI drum note it plays.
+struct PadHit {
+    PadSource source = PadSource::Keyboard;
+    int note = 38;      ///< General MIDI drum note, 0..127
+    int velocity = 100; ///< 1..127
+};
+
 /// The input of one frame. Feeders (test scripts, the desktop's mouse) queue touches and
 /// keys; `Tick` makes them the current frame's input.
 class Input {
@@ -34,6 +45,8 @@ public:
     bool BackKeyDown() const { return backKeyDown_; }
     /// Whether `key` went down in this frame.
     bool KeyDown(Key key) const { return (keysDown_ & Bit(key)) != 0; }
+    /// The drum strokes that arrived for this frame, in order.
+    const std::vector<PadHit>& PadHits() const { return padHits_; }
 
     /// Queues a touch for the next frame. Delta position and delta time are derived from
     /// the finger's previous sample when not given (Began and unknown fingers: zero).
@@ -42,6 +55,8 @@ public:
     void QueueBackKey() { queuedBackKey_ = true; }
     /// Queues a key press for the next frame.
     void QueueKey(Key key) { queuedKeys_ |= Bit(key); }
+    /// Queues a drum stroke for the next frame.
+    void QueuePadHit(const PadHit& hit) { queuedPadHits_.push_back(hit); }
 
 private:
     friend class Engine;
@@ -64,6 +79,8 @@ private:
     bool backKeyDown_ = false;
     std::uint32_t queuedKeys_ = 0;
     std::uint32_t keysDown_ = 0;
+    std::vector<PadHit> queuedPadHits_;
+    std::vector<PadHit> padHits_;
 };
 
 enum class RuntimePlatform { Headless, Desktop, Android };

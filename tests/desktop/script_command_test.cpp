@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ScriptCommandErrorTest,
     ::testing::Values(
         BadRun{"BadStep", "wait 1\n# a comment\njump 0.5 0.5\n", "",
-               "PATH:3: expected a step (wait, tap, press, move, release, drag, key, shot), got "
+               "PATH:3: expected a step (wait, tap, press, move, release, drag, key, shot, hit, "
+               "midi), got "
                "'jump'"},
         BadRun{"BadNumber", "wait 1\ntap half 0.5\n", "",
                "PATH:2: expected a number for X, got 'half'"},

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScript{"UnknownStep", "wait 1\nclick 0.5 0.5",
                   "s.txt:2: expected a step (wait, tap, press, move, release, drag, key, "
-                  "shot), got 'click'"},
+                  "shot, hit, midi), got 'click'"},
         BadScript{"TooFewValues", "tap 0.5",
                   "s.txt:1: expected 'tap X Y' (2 values after 'tap'), got 1"},
         BadScript{"ValueAfterRelease", "press 0 0\nrelease now",

@@ -230,3 +230,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace tamboro
+
+namespace tamboro {
+namespace {
+
+// Lines written before sessions were judged carry no accuracy and still read; the best
+// share on time is kept per variation and tempo (the tempo a session ended at).
+TEST(PracticeLog, BestAccuracyPerVariationAndTempo) {
+    const test_support::TemporaryFolder folder;
+    const fs::path path = folder.Path() / "practice.jsonl";
+    {
+        std::ofstream out(path);
+        out << R"({"variation":"RFV01","picks":[0,0,0,0],"tempoStart":90,"tempoEnd":90,)"
+            << R"("seconds":60,"date":"2026-12-23T10:00:00","startedAt":1.0e9})"
+            << "\n";
+    }
+    PracticeLog log(path);
+    const auto judged = [](std::int32_t tempo, double percent, std::int32_t strokes) {
+        PracticeSession session = Session("RFV01", tempo, tempo, 60, 1.0e9 + tempo);
+        session.onTimePercent = percent;
+        session.strokesJudged = strokes;
+        return session;
+    };
+    ASSERT_TRUE(log.Append(judged(90, 72.5, 40)));
+    ASSERT_TRUE(log.Append(judged(90, 88.0, 40)));
+    ASSERT_TRUE(log.Append(judged(100, 61.25, 48)));
+    ASSERT_TRUE(log.Append(judged(110, -1.0, 0))); // nothing was struck
+
+    const std::vector<PracticeSession> sessions = log.Read();
+    ASSERT_EQ(sessions.size(), 5U);
+    EXPECT_EQ(sessions[0].onTimePercent, -1.0);
+    EXPECT_EQ(sessions[0].strokesJudged, 0);
+    EXPECT_EQ(sessions[2].onTimePercent, 88.0);
+    const PracticeSummary summary = PracticeLog::Summarise(sessions, 1.0e9 + 1000);
+    ASSERT_EQ(summary.bestAccuracy.size(), 2U);
+    EXPECT_EQ(PracticeLog::AccuracyText(summary),
+              "Best on time:\n  RFV01 at 90 bpm: 88.0 %\n  RFV01 at 100 bpm: 61.2 %\n");
+    EXPECT_EQ(PracticeLog::AccuracyText(PracticeLog::Summarise({}, 0.0)), "");
+}
+
+} // namespace
+} // namespace tamboro

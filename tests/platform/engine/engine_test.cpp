@@ -451,6 +451,20 @@ TEST_F(EngineTest, QueuedTouchesBecomeTheNextFramesInputWithDeltas) {
     EXPECT_FALSE(input.KeyDown(Key::Space));
 }
 
+TEST_F(EngineTest, PadHitsArriveForOneFrameInOrder) {
+    Input& input = engine.GetInput();
+    input.QueuePadHit({PadSource::Keyboard, 36, 100});
+    input.QueuePadHit({PadSource::Midi, 38, 64});
+    EXPECT_TRUE(input.PadHits().empty());
+    Tick();
+    ASSERT_EQ(input.PadHits().size(), 2u);
+    EXPECT_EQ(input.PadHits()[0].note, 36);
+    EXPECT_EQ(input.PadHits()[1].source, PadSource::Midi);
+    EXPECT_EQ(input.PadHits()[1].velocity, 64);
+    Tick();
+    EXPECT_TRUE(input.PadHits().empty());
+}
+
 TEST_F(EngineTest, ServicesKeepTheirFlags) {
     EXPECT_EQ(engine.Platform(), RuntimePlatform::Headless);
     EXPECT_FALSE(engine.QuitRequested());

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamboro {
+
+/// The voice a stroke of drum sequencer key `key` plays: 60 "kick", 61 "snare", 62 and 63
+/// "hihat"; nullopt for keys that are no drum.
+std::optional<std::string> VoiceOfDrumKey(int key);
+
+/// Which voice each MIDI drum note plays, as the judge hears a kit. Read from a text file
+/// of "NOTE VOICE" lines ('#' starts a comment), so a kit that sends other notes can be
+/// mapped without a rebuild.
+class DrumNoteMap {
+public:
+    /// The General MIDI drum map (kick 35/36, snare 37/38/40, hi-hat 42/44/46, ride
+    /// 51/53/59, crash 49/57, toms 41/43/45/47/48/50).
+    static DrumNoteMap GeneralMidi();
+
+    struct ParseResult;
+    /// Reads the text of a map file; `name` names it in the faults.
+    static ParseResult Parse(std::string_view text, std::string_view name);
+
+    /// The voice of note `note`, or nullopt when the map leaves it out.
+    std::optional<std::string> VoiceOf(int note) const;
+    /// The note that plays `voice`: the first the file maps to it.
+    std::optional<int> NoteOf(std::string_view voice) const;
+
+private:
+    std::array<std::string, 128> voices_{}; ///< empty: not mapped
+    std::vector<int> order_;                ///< notes in the file's order
+};
+
+struct DrumNoteMap::ParseResult {
+    std::optional<DrumNoteMap> map;
+    std::vector<std::string> faults; ///< "NAME:LINE: what is wrong"
+};
+
+} // namespace tamboro

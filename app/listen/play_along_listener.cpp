@@ -1,0 +1,238 @@
+#include "app/listen/play_along_listener.h"
+
+#include "app/audio/sound_player.h"
+#include "app/profile/settings_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace tamboro {
+namespace {
+
+constexpr double kBeatsPerBar = 4.0;
+// A bar's strokes are expected from half a bar before it starts, so an early first stroke
+// finds its window.
+constexpr double kPlanAheadBeats = 2.0;
+
+HitInput InputOf(platform::PadSource source) {
+    switch (source) {
+    case platform::PadSource::Keyboard:
+        return HitInput::keyboard;
+    case platform::PadSource::Midi:
+        return HitInput::midi;
+    case platform::PadSource::Microphone:
+        return HitInput::microphone;
+    }
+    return HitInput::keyboard;
+}
+
+} // namespace
+
+JudgeSummary CombineSummaries(const JudgeSummary& a, const JudgeSummary& b) {
+    JudgeSummary sum;
+    sum.strokes = a.strokes + b.strokes;
+    sum.perfect = a.perfect + b.perfect;
+    sum.good = a.good + b.good;
+    sum.early = a.early + b.early;
+    sum.late = a.late + b.late;
+    sum.missed = a.missed + b.missed;
+    sum.extras = a.extras + b.extras;
+    if (sum.strokes > 0) {
+        sum.onTimePercent =
+            100.0 * static_cast<double>(sum.perfect + sum.good) / static_cast<double>(sum.strokes);
+    }
+    const auto na = static_cast<double>(a.Played());
+    const auto nb = static_cast<double>(b.Played());
+    if (na + nb > 0.0) {
+        sum.meanOffsetMs = (na * a.meanOffsetMs + nb * b.meanOffsetMs) / (na + nb);
+        const double squares = na * (a.spreadMs * a.spreadMs + a.meanOffsetMs * a.meanOffsetMs) +
+                               nb * (b.spreadMs * b.spreadMs + b.meanOffsetMs * b.meanOffsetMs);
+        sum.spreadMs =
+            std::sqrt(std::max(0.0, squares / (na + nb) - sum.meanOffsetMs * sum.meanOffsetMs));
+    }
+    return sum;
+}
+
+SettingsManager* PlayAlongListener::Hub() const {
+    if (SettingsManager* hub = settings.Get()) {
+        return hub;
+    }
+    return SettingsManager::Instance();
+}
+
+std::uint64_t PlayAlongListener::JudgedFrame(std::size_t stroke) const {
+    return stroke < judgedAt_.size() ? judgedAt_[stroke] : 0;
+}
+
+std::uint64_t PlayAlongListener::HitFrame(std::size_t hit) const {
+    return hit < hitFrames_.size() ? hitFrames_[hit] : 0;
+}
+
+int PlayAlongListener::StrokeSlot(std::size_t stroke) const {
+    return stroke < slots_.size() ? slots_[stroke] : 0;
+}
+
+JudgeSummary PlayAlongListener::SessionSummary() const {
+    JudgeSummary summary = judge_ ? judge_->Summary() : JudgeSummary{};
+    for (const JudgeSummary& part : earlierParts_) {
+        summary = CombineSummaries(part, summary);
+    }
+    return summary;
+}
+
+std::optional<std::int64_t> PlayAlongListener::LastJudgedBar() const {
+    if (!judge_ || unmarked_ == 0) {
+        return std::nullopt;
+    }
+    const auto& strokes = judge_->Strokes();
+    const std::int64_t bar = strokes[unmarked_ - 1].bar;
+    // The bar is complete once the next stroke belongs to a later bar.
+    if (unmarked_ < strokes.size() && strokes[unmarked_].bar == bar) {
+        return bar - 1 >= 0 ? std::optional<std::int64_t>(bar - 1) : std::nullopt;
+    }
+    return bar;
+}
+
+void PlayAlongListener::BeginSession() {
+    listening_ = true;
+    earlierParts_.clear();
+    firstClockBar_ = 0;
+    RestartJudging();
+}
+
+void PlayAlongListener::RestartJudging() {
+    judge_.emplace();
+    const SettingsManager* hub = Hub();
+    // The latency calibration measures taps against the clicks heard: the keyboard's delay.
+    if (hub != nullptr) {
+        judge_->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
+        judge_->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
+    }
+    slots_.clear();
+    judgedAt_.clear();
+    hitFrames_.clear();
+    unmarked_ = 0;
+    barSeconds_.clear();
+    barTempo_.clear();
+}
+
+void PlayAlongListener::EndSession() {
+    listening_ = false;
+    // The strokes still ahead when play-along stopped were never asked for: they stay
+    // unjudged and count nowhere.
+    if (judge_) {
+        judge_->CloseUntil(lastSeconds_);
+        MarkJudged();
+    }
+}
+
+// Expected strokes of every clock bar up to `clockBar`, each placed at the tempo the sound
+// player plans for its bar.
+void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
+    const int stepsPerBeat = soundPlayer->DrumStepsPerBeat();
+    if (stepsPerBeat <= 0) {
+        return;
+    }
+    while (firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size()) <= clockBar) {
+        const std::int64_t bar = firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size());
+        const double start =
+            barSeconds_.empty() ? 0.0 : barSeconds_.back() + kBeatsPerBar * 60.0 / barTempo_.back();
+        const double tempo = soundPlayer->PlannedClockTempo(bar);
+        barSeconds_.push_back(start);
+        barTempo_.push_back(tempo);
+        const std::int64_t shownBar = bar - soundPlayer->CountInBars();
+        if (shownBar < 0) {
+            continue; // the count-in asks for no strokes
+        }
+        std::vector<SoundPlayer::BarStroke> strokes = soundPlayer->BarStrokes();
+        std::stable_sort(strokes.begin(), strokes.end(),
+                         [](const auto& a, const auto& b) { return a.step < b.step; });
+        for (const SoundPlayer::BarStroke& stroke : strokes) {
+            const std::optional<std::string> voice = VoiceOfDrumKey(stroke.key);
+            if (!voice) {
+                continue;
+            }
+            const double seconds =
+                start + static_cast<double>(stroke.step) / stepsPerBeat * 60.0 / tempo;
+            if (judge_->AddStroke({*voice, seconds, shownBar})) {
+                slots_.push_back(stroke.slot);
+                judgedAt_.push_back(0);
+            }
+        }
+    }
+}
+
+double PlayAlongListener::SecondsAt(double beat) const {
+    if (barSeconds_.empty()) {
+        return 0.0;
+    }
+    const auto bar = static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar));
+    const std::int64_t index = std::clamp<std::int64_t>(
+        bar - firstClockBar_, 0, static_cast<std::int64_t>(barSeconds_.size()) - 1);
+    const auto at = static_cast<std::size_t>(index);
+    const double barBeat = kBeatsPerBar * static_cast<double>(firstClockBar_ + index);
+    return barSeconds_[at] + (beat - barBeat) * 60.0 / barTempo_[at];
+}
+
+void PlayAlongListener::MarkJudged() {
+    const std::uint64_t frame = GetEngine().FrameCount();
+    const auto& judgements = judge_->Judgements();
+    for (std::size_t i = unmarked_; i < judgements.size(); ++i) {
+        if (judgements[i].judged && judgedAt_[i] == 0) {
+            judgedAt_[i] = frame;
+        }
+    }
+    while (unmarked_ < judgements.size() && judgedAt_[unmarked_] != 0) {
+        ++unmarked_;
+    }
+}
+
+void PlayAlongListener::Update() {
+    const bool playing = soundPlayer != nullptr && soundPlayer->IsPlayRequested() &&
+                         !soundPlayer->IsHearItMode() && !soundPlayer->IsCalibrating();
+    if (!playing) {
+        if (listening_) {
+            EndSession();
+        }
+        return;
+    }
+    if (!listening_) {
+        BeginSession();
+    }
+    // From the reset the clock counts one beat in (-1 to 0) before the first bar; hits there
+    // are judged too (they play nothing).
+    const double beat = soundPlayer->HeardBeat();
+    if (beat < -1.0) {
+        return;
+    }
+    const auto clockBar = static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar));
+    // A tempo set by hand moves the clock from the moment it arrives; the bars planned
+    // before no longer hold, so judging starts again from the bar playing now.
+    if (!barTempo_.empty() && clockBar >= firstClockBar_ &&
+        clockBar - firstClockBar_ < static_cast<std::int64_t>(barTempo_.size()) &&
+        std::fabs(barTempo_[static_cast<std::size_t>(clockBar - firstClockBar_)] -
+                  soundPlayer->ModifiedBpm()) > 1e-3 &&
+        std::fabs(soundPlayer->PlannedClockTempo(clockBar) - soundPlayer->ModifiedBpm()) < 1e-3) {
+        judge_->CloseUntil(lastSeconds_);
+        earlierParts_.push_back(judge_->Summary());
+        RestartJudging();
+        firstClockBar_ = clockBar + 1;
+    }
+    PlanBarsUpTo(static_cast<std::int64_t>(std::floor((beat + kPlanAheadBeats) / kBeatsPerBar)));
+    if (barSeconds_.empty()) {
+        return; // judging starts again at the next bar line
+    }
+    const double now = SecondsAt(beat);
+    lastSeconds_ = now;
+    for (const platform::PadHit& pad : GetEngine().GetInput().PadHits()) {
+        const std::string voice =
+            noteMap.VoiceOf(pad.note).value_or(fmt::format("note-{}", pad.note));
+        judge_->AddHit({voice, now, pad.velocity, InputOf(pad.source)});
+        hitFrames_.push_back(GetEngine().FrameCount());
+    }
+    judge_->CloseUntil(now);
+    MarkJudged();
+}
+
+} // namespace tamboro

@@ -1,0 +1,249 @@
+#include "app/listen/stroke_judge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tamboro {
+namespace {
+
+constexpr double kMsPerSecond = 1000.0;
+// Two strokes of one voice this close are one stroke.
+constexpr double kSameStrokeSeconds = 0.001;
+// Offsets computed from seconds carry rounding; a window's edge belongs to it.
+constexpr double kEdgeMs = 1e-6;
+
+} // namespace
+
+void StrokeJudge::SetLatencyMs(HitInput input, double ms) {
+    latencyMs_[static_cast<std::size_t>(input)] = ms;
+}
+
+double StrokeJudge::LatencyMs(HitInput input) const {
+    return latencyMs_[static_cast<std::size_t>(input)];
+}
+
+Grade StrokeJudge::GradeOf(double offsetMs) {
+    const double size = std::fabs(offsetMs) - kEdgeMs;
+    if (size <= kPerfectMs) {
+        return Grade::perfect;
+    }
+    if (size <= kGoodMs) {
+        return Grade::good;
+    }
+    return offsetMs < 0.0 ? Grade::early : Grade::late;
+}
+
+StrokeJudge::VoiceStrokes* StrokeJudge::FindVoice(const std::string& voice) {
+    const auto found = std::find_if(voices_.begin(), voices_.end(),
+                                    [&voice](const VoiceStrokes& v) { return v.voice == voice; });
+    return found != voices_.end() ? &*found : nullptr;
+}
+
+const StrokeJudge::VoiceStrokes* StrokeJudge::FindVoice(const std::string& voice) const {
+    return const_cast<StrokeJudge*>(this)->FindVoice(voice);
+}
+
+bool StrokeJudge::AddStroke(ExpectedStroke stroke) {
+    if (!strokes_.empty() &&
+        (stroke.seconds < strokes_.back().seconds || stroke.bar < strokes_.back().bar)) {
+        return false;
+    }
+    VoiceStrokes* voice = FindVoice(stroke.voice);
+    if (voice == nullptr) {
+        voices_.push_back({stroke.voice, {}});
+        voice = &voices_.back();
+    } else if (!voice->strokes.empty() &&
+               stroke.seconds - strokes_[voice->strokes.back()].seconds < kSameStrokeSeconds) {
+        return false;
+    }
+    voice->strokes.push_back(strokes_.size());
+    strokes_.push_back(std::move(stroke));
+    judgements_.emplace_back();
+    return true;
+}
+
+std::pair<double, double> StrokeJudge::Window(const VoiceStrokes& voice, std::size_t place) const {
+    const double reach = kMatchWindowMs / kMsPerSecond;
+    const double at = strokes_[voice.strokes[place]].seconds;
+    double before = reach;
+    double after = reach;
+    if (place > 0) {
+        before = std::min(before, (at - strokes_[voice.strokes[place - 1]].seconds) / 2.0);
+    }
+    if (place + 1 < voice.strokes.size()) {
+        after = std::min(after, (strokes_[voice.strokes[place + 1]].seconds - at) / 2.0);
+    }
+    return {at - before, at + after};
+}
+
+std::optional<std::size_t> StrokeJudge::AddHit(const Hit& hit) {
+    const std::size_t hitIndex = hits_.size();
+    hits_.push_back(hit);
+    hitPlays_.push_back(false);
+    const VoiceStrokes* voice = FindVoice(kAnyVoice);
+    if (voice == nullptr) {
+        voice = FindVoice(hit.voice);
+    }
+    if (voice == nullptr || voice->strokes.empty()) {
+        return std::nullopt;
+    }
+    const double at = hit.seconds - LatencyMs(hit.input) / kMsPerSecond;
+    const auto after = std::lower_bound(
+        voice->strokes.begin(), voice->strokes.end(), at,
+        [this](std::size_t stroke, double time) { return strokes_[stroke].seconds < time; });
+    const auto place = static_cast<std::size_t>(after - voice->strokes.begin());
+    std::optional<std::size_t> chosen;
+    for (std::size_t candidate : {place - 1, place}) {
+        if (candidate >= voice->strokes.size()) {
+            continue; // place - 1 wrapped below zero, or past the last stroke
+        }
+        const auto [from, to] = Window(*voice, candidate);
+        if (at >= from && at <= to) {
+            chosen = voice->strokes[candidate];
+            break;
+        }
+    }
+    if (!chosen) {
+        return std::nullopt;
+    }
+    Judgement& judgement = judgements_[*chosen];
+    const double offsetMs = (at - strokes_[*chosen].seconds) * kMsPerSecond;
+    if (judgement.hit && std::fabs(judgement.offsetMs) <= std::fabs(offsetMs)) {
+        return std::nullopt; // the stroke keeps its closer hit; this one is an extra
+    }
+    if (judgement.hit) {
+        hitPlays_[*judgement.hit] = false;
+    }
+    judgement = Judgement{GradeOf(offsetMs), offsetMs, hitIndex, true};
+    hitPlays_[hitIndex] = true;
+    return chosen;
+}
+
+std::size_t StrokeJudge::CloseUntil(double seconds) {
+    std::size_t closed = 0;
+    for (std::size_t i = firstOpen_; i < strokes_.size() && strokes_[i].seconds < seconds; ++i) {
+        if (judgements_[i].judged) {
+            continue;
+        }
+        const VoiceStrokes& voice = *FindVoice(strokes_[i].voice);
+        const auto place = static_cast<std::size_t>(
+            std::lower_bound(voice.strokes.begin(), voice.strokes.end(), i) -
+            voice.strokes.begin());
+        if (Window(voice, place).second < seconds) {
+            judgements_[i] = Judgement{Grade::missed, 0.0, std::nullopt, true};
+            ++closed;
+        }
+    }
+    // Strokes whose every possible window has closed are settled for good.
+    const double settled = seconds - kMatchWindowMs / kMsPerSecond;
+    while (firstOpen_ < strokes_.size() && judgements_[firstOpen_].judged &&
+           strokes_[firstOpen_].seconds < settled) {
+        settledStreak_ = OnTime(judgements_[firstOpen_].grade) ? settledStreak_ + 1 : 0;
+        settledBest_ = std::max(settledBest_, settledStreak_);
+        ++firstOpen_;
+    }
+    return closed;
+}
+
+void StrokeJudge::Finish() {
+    CloseUntil(std::numeric_limits<double>::infinity());
+}
+
+std::size_t StrokeJudge::Extras() const {
+    return static_cast<std::size_t>(std::count(hitPlays_.begin(), hitPlays_.end(), false));
+}
+
+template <class Pick>
+JudgeSummary StrokeJudge::SummaryOf(Pick pick, std::size_t from, std::size_t to) const {
+    JudgeSummary summary;
+    double sum = 0.0;
+    double squares = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        const Judgement& judgement = judgements_[i];
+        if (!judgement.judged || !pick(strokes_[i])) {
+            continue;
+        }
+        ++summary.strokes;
+        switch (judgement.grade) {
+        case Grade::perfect:
+            ++summary.perfect;
+            break;
+        case Grade::good:
+            ++summary.good;
+            break;
+        case Grade::early:
+            ++summary.early;
+            break;
+        case Grade::late:
+            ++summary.late;
+            break;
+        case Grade::missed:
+            ++summary.missed;
+            continue;
+        }
+        sum += judgement.offsetMs;
+        squares += judgement.offsetMs * judgement.offsetMs;
+    }
+    if (summary.strokes > 0) {
+        summary.onTimePercent = 100.0 * static_cast<double>(summary.perfect + summary.good) /
+                                static_cast<double>(summary.strokes);
+    }
+    if (const std::size_t played = summary.Played(); played > 0) {
+        const auto count = static_cast<double>(played);
+        summary.meanOffsetMs = sum / count;
+        summary.spreadMs =
+            std::sqrt(std::max(0.0, squares / count - summary.meanOffsetMs * summary.meanOffsetMs));
+    }
+    return summary;
+}
+
+JudgeSummary StrokeJudge::Summary() const {
+    JudgeSummary summary =
+        SummaryOf([](const ExpectedStroke&) { return true; }, 0, strokes_.size());
+    summary.extras = Extras();
+    return summary;
+}
+
+JudgeSummary StrokeJudge::VoiceSummary(const std::string& voice) const {
+    return SummaryOf([&voice](const ExpectedStroke& stroke) { return stroke.voice == voice; }, 0,
+                     strokes_.size());
+}
+
+JudgeSummary StrokeJudge::BarSummary(std::int64_t bar) const {
+    // Bars never go back from stroke to stroke, so a bar's strokes lie together.
+    const auto first =
+        std::partition_point(strokes_.begin(), strokes_.end(),
+                             [bar](const ExpectedStroke& stroke) { return stroke.bar < bar; });
+    const auto last = std::partition_point(
+        first, strokes_.end(), [bar](const ExpectedStroke& stroke) { return stroke.bar == bar; });
+    return SummaryOf([](const ExpectedStroke&) { return true; },
+                     static_cast<std::size_t>(first - strokes_.begin()),
+                     static_cast<std::size_t>(last - strokes_.begin()));
+}
+
+std::size_t StrokeJudge::Streak() const {
+    std::size_t streak = settledStreak_;
+    for (std::size_t i = firstOpen_; i < strokes_.size(); ++i) {
+        if (!judgements_[i].judged) {
+            continue;
+        }
+        streak = OnTime(judgements_[i].grade) ? streak + 1 : 0;
+    }
+    return streak;
+}
+
+std::size_t StrokeJudge::BestStreak() const {
+    std::size_t streak = settledStreak_;
+    std::size_t best = settledBest_;
+    for (std::size_t i = firstOpen_; i < strokes_.size(); ++i) {
+        if (!judgements_[i].judged) {
+            continue;
+        }
+        streak = OnTime(judgements_[i].grade) ? streak + 1 : 0;
+        best = std::max(best, streak);
+    }
+    return best;
+}
+
+} // namespace tamboro

@@ -1,0 +1,247 @@
+// Play-along listening through the whole app headless (`tamboro script`): strokes struck
+// with `hit` at known frames are judged against the bar the sound player plays.
+#include "tests/desktop/command_runner.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+namespace {
+
+using test_support::CommandResult;
+using test_support::ReadFile;
+using test_support::RunTamboro;
+using test_support::TemporaryFolder;
+using test_support::WriteFile;
+
+// Places at 1080 × 1920, as fractions of the screen: the main screen's PLAY ALONG, then the
+// play-along screen's play button. RFV01 at the default 90 bpm: a sixteenth lasts 10 frames.
+const std::string kStart = "wait 2.5\ntap 0.2667 0.9375\nwait 0.5\ntap 0.5000 0.7750\n";
+constexpr int kSixteenthFrames = 10;
+
+std::string WaitFrames(int frames) {
+    return fmt::format("wait {:.6f}\n", frames / 60.0);
+}
+
+struct JudgedStroke {
+    long long frame = 0;
+    int bar = 0;
+    int slot = 0;
+    std::string voice;
+    std::string grade;
+    double offsetMs = 0.0;
+};
+
+struct Judged {
+    std::vector<JudgedStroke> strokes;
+    std::vector<std::pair<long long, std::string>> extras;
+};
+
+Judged ReadJudged(const std::string& text) {
+    Judged judged;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "stroke") {
+            JudgedStroke stroke;
+            fields >> stroke.frame >> stroke.bar >> stroke.slot >> stroke.voice >> stroke.grade >>
+                stroke.offsetMs;
+            judged.strokes.push_back(stroke);
+        } else if (kind == "extra") {
+            std::pair<long long, std::string> extra;
+            fields >> extra.first >> extra.second;
+            judged.extras.push_back(extra);
+        }
+    }
+    return judged;
+}
+
+class ListenScriptTest : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+
+    std::filesystem::path Run(const std::string& name, const std::string& script,
+                              const std::string& more = "") {
+        WriteFile(folder.Path() / (name + ".script"), script);
+        const CommandResult result =
+            RunTamboro("script " + (folder.Path() / (name + ".script")).string() + " --out " +
+                           (folder.Path() / name).string() + " --prefs " +
+                           (folder.Path() / (name + ".json")).string() + more,
+                       "export XDG_STATE_HOME=" + (folder.Path() / "state").string());
+        EXPECT_EQ(result.status, 0) << result.Describe();
+        return folder.Path() / name;
+    }
+};
+
+// The first bar struck on its flashes, the second with its snares three frames late, one
+// hi-hat left out and a crash the bar never asks for; then the session runs on unplayed
+// past ten seconds, so the practice log keeps its accuracy.
+TEST_F(ListenScriptTest, StrokesStruckAlongAreJudgedAndLogged) {
+    // Where the script stands after the start, and the frame of the first bar's first flash.
+    const auto probe = Run("probe", kStart + "hit kick\n" + WaitFrames(1) + "wait 3\n");
+    const Judged probed = ReadJudged(ReadFile(probe / "judged.txt"));
+    ASSERT_EQ(probed.extras.size(), 1u) << "a stroke in the beat before the first bar plays none";
+    const long long hitFrame = probed.extras[0].first;
+    std::istringstream flashes(ReadFile(probe / "flashes.txt"));
+    long long firstFlash = 0;
+    int slot = -1;
+    ASSERT_TRUE(flashes >> firstFlash >> slot);
+    ASSERT_EQ(slot, 0);
+
+    std::string script = kStart + WaitFrames(static_cast<int>(firstFlash - hitFrame));
+    for (int bar = 0; bar < 2; ++bar) {
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const bool snare = eighth % 4 == 2;
+            if (eighth % 4 == 0) {
+                script += "hit kick\n";
+            }
+            if (!(bar == 1 && eighth == 3)) {
+                script += "hit hihat\n";
+            }
+            if (snare && bar == 1) {
+                script += WaitFrames(3) + "hit snare\n" + WaitFrames(2 * kSixteenthFrames - 3);
+                continue;
+            }
+            if (snare) {
+                script += "hit snare\n";
+            }
+            if (bar == 1 && eighth == 5) {
+                script += WaitFrames(5) + "hit crash\n" + WaitFrames(2 * kSixteenthFrames - 5);
+                continue;
+            }
+            script += WaitFrames(2 * kSixteenthFrames);
+        }
+    }
+    const std::string state = (folder.Path() / "state").string();
+    const auto played = Run("played", script + "wait 9\ntap 0.5000 0.7750\nwait 0.5\n",
+                            " --practice-log " + state + "/tamboro/practice.jsonl");
+    const Judged judged = ReadJudged(ReadFile(played / "judged.txt"));
+
+    std::map<std::string, int> firstBars;
+    std::size_t onTime = 0;
+    for (const JudgedStroke& stroke : judged.strokes) {
+        if (stroke.grade == "perfect" || stroke.grade == "good") {
+            ++onTime;
+        }
+        if (stroke.bar > 1) {
+            EXPECT_EQ(stroke.grade, "missed") << "bar " << stroke.bar;
+            continue;
+        }
+        const bool lateSnare = stroke.bar == 1 && stroke.voice == "snare";
+        const bool leftOut = stroke.bar == 1 && stroke.voice == "hihat" && stroke.slot == 6;
+        if (leftOut) {
+            EXPECT_EQ(stroke.grade, "missed");
+            continue;
+        }
+        // A stroke is struck in the frame that first hears it: up to a frame late.
+        const double frameMs = 1000.0 / 60.0;
+        if (lateSnare) {
+            EXPECT_EQ(stroke.grade, "late") << stroke.slot;
+            EXPECT_GE(stroke.offsetMs, 3 * frameMs);
+            EXPECT_LT(stroke.offsetMs, 4 * frameMs);
+        } else {
+            EXPECT_EQ(stroke.grade, "perfect")
+                << stroke.bar << " " << stroke.voice << " " << stroke.slot;
+            EXPECT_GE(stroke.offsetMs, 0.0);
+            EXPECT_LT(stroke.offsetMs, frameMs);
+        }
+        // Its mark is due in the frame after the hit at the latest.
+        EXPECT_LE(stroke.frame, firstFlash + (stroke.bar * 16 + stroke.slot) * kSixteenthFrames +
+                                    (lateSnare ? 3 : 0) + 1);
+        ++firstBars[stroke.voice];
+    }
+    EXPECT_EQ(firstBars["hihat"], 15);
+    EXPECT_EQ(firstBars["snare"], 4);
+    EXPECT_EQ(firstBars["kick"], 4);
+    ASSERT_EQ(judged.extras.size(), 1u);
+    EXPECT_EQ(judged.extras[0].second, "crash");
+
+    const std::string lines = ReadFile(folder.Path() / "state" / "tamboro" / "practice.jsonl");
+    const auto at = lines.find("\"onTimePercent\":");
+    ASSERT_NE(at, std::string::npos) << lines;
+    const double logged = std::stod(lines.substr(at + 16));
+    const double judgedShare =
+        100.0 * static_cast<double>(onTime) / static_cast<double>(judged.strokes.size());
+    EXPECT_NEAR(logged, judgedShare, 2.0) << lines;
+    const CommandResult printed = RunTamboro("practice-log", "export XDG_STATE_HOME=" + state);
+    ASSERT_EQ(printed.status, 0) << printed.Describe();
+    EXPECT_NE(printed.output.find("Best on time:\n  RFV01 at 90 bpm: "), std::string::npos)
+        << printed.output;
+}
+
+// The speed trainer that counts only bars played on time: the first bar struck on its
+// flashes takes the third bar up one step; the bars left unplayed after it take it no
+// further (an ungated trainer would step every bar).
+TEST_F(ListenScriptTest, TheTrainerStepsOnlyAfterBarsOnTime) {
+    const std::string practice =
+        R"({"tamboro-practice-data": "{\"trainerEnabled\":true,\"trainerStartTempo\":90,)"
+        R"(\"trainerStep\":10,\"trainerEveryBars\":1,\"trainerTargetTempo\":130,)"
+        R"(\"trainerMinOnTimePercent\":75}"})";
+    WriteFile(folder.Path() / "probe.json", practice);
+    WriteFile(folder.Path() / "gated.json", practice);
+    const auto probe = Run("probe", kStart + "hit kick\n" + WaitFrames(1) + "wait 2\n");
+    const Judged probed = ReadJudged(ReadFile(probe / "judged.txt"));
+    ASSERT_EQ(probed.extras.size(), 1u);
+    std::istringstream flashes(ReadFile(probe / "flashes.txt"));
+    long long firstFlash = 0;
+    ASSERT_TRUE(flashes >> firstFlash);
+
+    std::string script = kStart + WaitFrames(static_cast<int>(firstFlash - probed.extras[0].first));
+    for (int eighth = 0; eighth < 8; ++eighth) {
+        script += eighth % 4 == 0 ? "hit kick\n" : eighth % 4 == 2 ? "hit snare\n" : "";
+        script += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
+    }
+    const auto gated = Run("gated", script + "wait 12\n");
+
+    // The first kick of each bar, from what was heard.
+    std::vector<long long> bars;
+    std::istringstream events(ReadFile(gated / "events.txt"));
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    long long lastKick = -1;
+    int kicks = 0;
+    while (events >> sample >> key >> velocity) {
+        if (key == 60 && sample != lastKick) {
+            if (kicks++ % 2 == 0) {
+                bars.push_back(sample);
+            }
+            lastKick = sample;
+        }
+    }
+    ASSERT_GE(bars.size(), 6u);
+    const auto barSamples = [](double bpm) { return std::llround(4 * 60.0 / bpm * 48000.0); };
+    EXPECT_NEAR(bars[1] - bars[0], barSamples(90), 2) << "bar 0 at the start tempo";
+    EXPECT_NEAR(bars[2] - bars[1], barSamples(90), 2) << "bar 1 decided before bar 0 was judged";
+    EXPECT_NEAR(bars[3] - bars[2], barSamples(100), 2) << "bar 2: one bar on time, one step";
+    EXPECT_NEAR(bars[4] - bars[3], barSamples(100), 2) << "bars unplayed hold the tempo";
+    EXPECT_NEAR(bars[5] - bars[4], barSamples(100), 2);
+}
+
+TEST_F(ListenScriptTest, ScriptStepsOfStrokesAreChecked) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"hit cowbell\n", "a VOICE (kick, snare, hihat, ride, crash, tom), got 'cowbell'"},
+        {"midi 128 100\n", "NOTE a whole number 0..127, got '128'"},
+        {"midi 38 0\n", "VELOCITY a whole number 1..127, got '0'"},
+        {"midi 38\n", "'midi NOTE VELOCITY' (2 values after 'midi'), got 1"},
+    };
+    for (const auto& [step, fault] : cases) {
+        WriteFile(folder.Path() / "bad.script", step);
+        const CommandResult result =
+            RunTamboro("script " + (folder.Path() / "bad.script").string() + " --out " +
+                       (folder.Path() / "bad").string());
+        EXPECT_EQ(result.status, 2) << step;
+        EXPECT_NE(result.errors.find(fault), std::string::npos) << result.errors;
+    }
+}
+
+} // namespace
+} // namespace tamboro
