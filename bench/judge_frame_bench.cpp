@@ -20,7 +20,7 @@ constexpr double kMinutes = 20.0;
 
 struct Session {
     StrokeJudge judge;
-    std::vector<Hit> hits; // in time order
+    std::vector<PlayedHit> hits; // in time order
 };
 
 Session MakeSession() {
@@ -43,7 +43,7 @@ Session MakeSession() {
         }
     }
     std::stable_sort(session.hits.begin(), session.hits.end(),
-                     [](const Hit& a, const Hit& b) { return a.seconds < b.seconds; });
+                     [](const PlayedHit& a, const PlayedHit& b) { return a.seconds < b.seconds; });
     return session;
 }
 

@@ -92,6 +92,8 @@ std::variant<PlayedStrokes, std::string> PlayStrokes(const RenderOptions& asked,
         return "the global-logic window did not start";
     }
     hub->UpdatePractice(practice);
+    // As render plays it: the take's first beat is the first click of its first bar.
+    globalLogic->soundPlayer->leadInBeat = SoundPlayer::LeadIn::silent;
     StartPlayback(options, *variation, *pickers, *hub, *globalLogic);
     PlayedStrokes played;
     played.startTempo = globalLogic->soundPlayer->ModifiedBpm();

@@ -7,6 +7,7 @@
 #include "app/profile/practice_settings.h"
 #include "desktop/command_support.h"
 #include "desktop/commands.h"
+#include "desktop/option_checks.h"
 #include "desktop/played_strokes.h"
 #include "platform/log.h"
 #include "platform/onset.h"
@@ -52,7 +53,7 @@ std::string Lower(std::string text) {
 }
 
 struct Take {
-    std::vector<Hit> hits;
+    std::vector<PlayedHit> hits;
     double seconds = 0.0;
     bool microphone = false;
 };
@@ -260,7 +261,7 @@ int Score(const ScoreOptions& options, const SharedOptions& shared) {
     Take& take = std::get<Take>(read);
     const double shift = options.offsetMs / 1000.0;
     double last = 0.0;
-    for (Hit& hit : take.hits) {
+    for (PlayedHit& hit : take.hits) {
         hit.seconds -= shift;
         last = std::max(last, hit.seconds);
     }
@@ -284,8 +285,8 @@ int Score(const ScoreOptions& options, const SharedOptions& shared) {
         }
     }
     std::stable_sort(take.hits.begin(), take.hits.end(),
-                     [](const Hit& a, const Hit& b) { return a.seconds < b.seconds; });
-    for (const Hit& hit : take.hits) {
+                     [](const PlayedHit& a, const PlayedHit& b) { return a.seconds < b.seconds; });
+    for (const PlayedHit& hit : take.hits) {
         judge.AddHit(hit);
     }
     judge.Finish();

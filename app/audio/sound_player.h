@@ -98,7 +98,7 @@ public:
     // Timing of play-along, for judging the player's strokes against it.
     /// The clock's beat heard now (-1 before the first beat), count-in included, no latency
     /// offset applied.
-    double HeardBeat() const { return BeatTime(); }
+    double ClockBeatHeard() const { return BeatTime(); }
     /// Bars of count-in of the play-along under way.
     std::int32_t CountInBars() const { return countInBars; }
     /// The clock's tempo (quarter beats per minute of the clock) that clock bar `clockBar`

@@ -202,7 +202,7 @@ void PlayAlongListener::Update() {
     }
     // From the reset the clock counts one beat in (-1 to 0) before the first bar; hits there
     // are judged too (they play nothing).
-    const double beat = soundPlayer->HeardBeat();
+    const double beat = soundPlayer->ClockBeatHeard();
     if (beat < -1.0) {
         return;
     }

@@ -77,7 +77,7 @@ std::pair<double, double> StrokeJudge::Window(const VoiceStrokes& voice, std::si
     return {at - before, at + after};
 }
 
-std::optional<std::size_t> StrokeJudge::AddHit(const Hit& hit) {
+std::optional<std::size_t> StrokeJudge::AddHit(const PlayedHit& hit) {
     const std::size_t hitIndex = hits_.size();
     hits_.push_back(hit);
     hitPlays_.push_back(false);

@@ -24,7 +24,7 @@ struct ExpectedStroke {
 };
 
 /// One hit of the player, at the time it was heard on the audio clock.
-struct Hit {
+struct PlayedHit {
     std::string voice;
     double seconds = 0.0; ///< audio-clock seconds, before the input's latency is taken off
     int velocity = 100;   ///< MIDI velocity 1..127 (keyboard and microphone: 100)
@@ -84,7 +84,7 @@ public:
     /// second stroke of one voice within a millisecond.
     bool AddStroke(ExpectedStroke stroke);
     /// Judges a hit at once; returns the stroke it played, if any.
-    std::optional<std::size_t> AddHit(const Hit& hit);
+    std::optional<std::size_t> AddHit(const PlayedHit& hit);
     /// Marks missed every unplayed stroke whose window has closed by `seconds`; returns how
     /// many were judged by this call.
     std::size_t CloseUntil(double seconds);
@@ -93,7 +93,7 @@ public:
 
     const std::vector<ExpectedStroke>& Strokes() const { return strokes_; }
     const std::vector<Judgement>& Judgements() const { return judgements_; }
-    const std::vector<Hit>& Hits() const { return hits_; }
+    const std::vector<PlayedHit>& Hits() const { return hits_; }
     std::size_t Extras() const;
     /// Whether hit `hit` (order of AddHit) plays a stroke now.
     bool PlaysAStroke(std::size_t hit) const { return hit < hitPlays_.size() && hitPlays_[hit]; }
@@ -126,7 +126,7 @@ private:
     std::array<double, kHitInputs> latencyMs_{};
     std::vector<ExpectedStroke> strokes_;
     std::vector<Judgement> judgements_;
-    std::vector<Hit> hits_;
+    std::vector<PlayedHit> hits_;
     std::vector<bool> hitPlays_; ///< per hit: it plays a stroke now
     std::vector<VoiceStrokes> voices_;
     std::size_t firstOpen_ = 0;     ///< strokes before it are judged for good

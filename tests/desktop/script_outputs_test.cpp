@@ -26,7 +26,8 @@ using test_support::WriteFile;
 
 constexpr uid_t kOtherUser = 65534; // nobody
 
-const std::vector<std::string> kRunFiles = {"audio.wav", "events.txt", "flashes.txt", "log.txt"};
+const std::vector<std::string> kRunFiles = {"audio.wav", "events.txt", "flashes.txt", "judged.txt",
+                                            "log.txt"};
 
 class ScriptOutputsTest : public ::testing::Test {
 protected:

@@ -126,11 +126,12 @@ TEST(ScriptParseTest, ErrorLinesEscapeControlBytesAndCutLongWords) {
                               "... (8388608 bytes)'");
     // A cut never splits a character: "é" is two bytes, the 40th and 41st.
     EXPECT_EQ(ParseScript(std::string(39, 'x') + "\xc3\xa9x", "s.txt").error,
-              "s.txt:1: expected a step (wait, tap, press, move, release, drag, key, shot), got '" +
+              "s.txt:1: expected a step (wait, tap, press, move, release, drag, key, shot, hit, "
+              "midi), got '" +
                   std::string(39, 'x') + "... (42 bytes)'");
     EXPECT_EQ(ParseScript("jump", "a\x1b]0;title\x07.txt").error,
               "a\\x1b]0;title\\x07.txt:1: expected a step (wait, tap, press, move, release, drag, "
-              "key, shot), got 'jump'");
+              "key, shot, hit, midi), got 'jump'");
 }
 
 TEST(ScriptParseTest, AScriptThatCannotBeReadIsNamed) {
