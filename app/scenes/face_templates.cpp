@@ -75,6 +75,7 @@ void AddStaff(SceneObject& art, const SharedMesh& mesh) {
     auto& renderer = staff.AddComponent<platform::MeshRenderer>();
     renderer.SetSharedMesh(mesh);
     renderer.SetColour(NOTATION_COLOURS.ink);
+    renderer.SetPixelSnap(true);
 }
 
 platform::Ref<NoteGroup> AddNoteRow(SceneObject& art, const std::string& name,

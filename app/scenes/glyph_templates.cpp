@@ -87,6 +87,13 @@ Ref<SceneObject> Piece(SceneObject& glyph, const std::string& name, const Shared
     return piece.Self();
 }
 
+// A stem: a piece whose thickness is snapped to whole pixels, so every stem is as crisp.
+Ref<SceneObject> StemPiece(SceneObject& glyph, const std::string& name, const SharedMesh& mesh) {
+    Ref<SceneObject> piece = Piece(glyph, name, mesh);
+    piece.Get()->GetComponent<platform::MeshRenderer>()->SetPixelSnap(true);
+    return piece;
+}
+
 // A flag: hidden, its mesh filled by its tail component when first shown. The outline
 // hangs from the stem's end, to the right of the stem, mirrored for a stem that points down.
 template <typename Tail>
@@ -211,8 +218,8 @@ NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const
     note.noteDot = Piece(glyph, "noteDot", meshes.dot);
     note.crossForward = Piece(glyph, "crossForward", meshes.crossForward);
     note.crossBack = Piece(glyph, "crossBack", meshes.crossBack);
-    note.noteStem = Piece(glyph, "noteStem", meshes.stem);
-    note.noteStemExtended = Piece(glyph, "noteStemExtended", meshes.stemExtended);
+    note.noteStem = StemPiece(glyph, "noteStem", meshes.stem);
+    note.noteStemExtended = StemPiece(glyph, "noteStemExtended", meshes.stemExtended);
     note.noteEighthLeading = Piece(glyph, "noteEighthLeading", meshes.eighthLeading);
     note.noteEighthHalfTrailing = Piece(glyph, "noteEighthHalfTrailing", meshes.eighthHalfTrailing);
     note.noteSixteenthLeading = Piece(glyph, "noteSixteenthLeading", meshes.sixteenthLeading);
