@@ -3,6 +3,7 @@
 // from here); otherwise they go to the test's own folder.
 
 #include "app/profile/settings_manager.h"
+#include "app/scenes/play_along_layout.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/ui/custom_button.h"
@@ -97,14 +98,28 @@ struct SlotPixels {
     glm::vec4 background;
     glm::vec4 ink;
 };
+// The column of sixteenth slot `slot` in an image of the screen: its notes' rows, across
+// most of the slot's width.
+struct SlotColumn {
+    int left, right, top, bottom;
+};
+SlotColumn ColumnOf(const platform::Image& image, int slot) {
+    using namespace layout::play;
+    const double scale = image.Width() / layout::REFERENCE_WIDTH;
+    const double centre = SlotCentreX(slot) * scale;
+    const double half = SLOT_PIXELS * 0.35 * scale;
+    const double middle = SystemMiddleY(SystemOfSlot(slot)) * scale;
+    return {static_cast<int>(centre - half), static_cast<int>(centre + half),
+            static_cast<int>(middle - NOTES_ABOVE * SPACE_PIXELS * scale),
+            static_cast<int>(middle + NOTES_BELOW * SPACE_PIXELS * scale)};
+}
+
 SlotPixels ReadSlot(const platform::Image& image, int slot) {
-    const double scale = image.Width() / 1080.0;
-    const double centre = (112.5 + 57.0 * slot) * scale;
+    const SlotColumn column = ColumnOf(image, slot);
     std::map<std::uint32_t, int> counts;
     glm::vec4 ink(1.0f);
-    for (int y = static_cast<int>(400 * scale); y < static_cast<int>(740 * scale); ++y) {
-        for (int x = static_cast<int>(centre - 20 * scale);
-             x <= static_cast<int>(centre + 20 * scale); ++x) {
+    for (int y = column.top; y < column.bottom; ++y) {
+        for (int x = column.left; x <= column.right; ++x) {
             ++counts[image.RawPixel(x, y)];
             if (Luminance(image.Pixel(x, y)) < Luminance(ink)) {
                 ink = image.Pixel(x, y);
@@ -114,9 +129,8 @@ SlotPixels ReadSlot(const platform::Image& image, int slot) {
     const auto commonest =
         std::max_element(counts.begin(), counts.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (int y = static_cast<int>(400 * scale); y < static_cast<int>(740 * scale); ++y) {
-        for (int x = static_cast<int>(centre - 20 * scale);
-             x <= static_cast<int>(centre + 20 * scale); ++x) {
+    for (int y = column.top; y < column.bottom; ++y) {
+        for (int x = column.left; x <= column.right; ++x) {
             if (image.RawPixel(x, y) == commonest->first) {
                 return {image.Pixel(x, y), ink};
             }
@@ -151,9 +165,11 @@ TEST_P(PlayAlongLook, TheLitSlotTheLeadInAndTheTempoLabels) {
     screen.PlayKeyPressed();
     app.RunFrames(1);
     const platform::Image leadIn = Read(app.Shot(Name("lead_in")));
-    const double scale = GetParam().width / 1080.0;
-    const int chipX = static_cast<int>((112.5 + 57.0 * 12 - 22.0) * scale);
-    const int chipY = static_cast<int>(1020.0 * scale);
+    // Inside the chip of slot 12, left of its label.
+    const double scale = GetParam().width / layout::REFERENCE_WIDTH;
+    const int chipX = static_cast<int>((layout::play::SlotCentreX(12) - 22.0) * scale);
+    const int chipY = static_cast<int>(
+        (layout::play::CountRow(1).top + layout::play::LABELS_HEIGHT * 0.2) * scale);
     EXPECT_TRUE(Near(leadIn.Pixel(chipX, chipY), kBlack)) << "the chip of the lead-in's click";
 
     RunToFlash(app, 4);

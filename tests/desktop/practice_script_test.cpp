@@ -1,5 +1,6 @@
 // The practice tools through the whole app headless (`tamboro script`): what the screen
 // shows against what is heard.
+#include "app/scenes/play_along_layout.h"
 #include "tests/desktop/command_runner.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ using test_support::WriteFile;
 
 // Places at 1080 × 1920, as fractions of the screen.
 const std::string kTapPlayAlong = "tap 0.2667 0.9375\n";
-const std::string kTapPlay = "tap 0.5000 0.7750\n";
+const std::string kTapPlay =
+    "tap 0.5 " + std::to_string(layout::play::PLAY_ROW.Centre() / layout::REFERENCE_HEIGHT) + "\n";
 
 class PracticeScriptTest : public ::testing::Test {
 protected:
