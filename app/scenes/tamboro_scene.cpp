@@ -430,6 +430,9 @@ void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,
     activator.canvasRoot = canvas.SelfRef<platform::Canvas>();
     BuildTopBar(canvasObject, activator, colours);
     BuildCountRows(canvasObject, activator, colours);
+    if (PlayheadController* playhead = activator.playhead.Get()) {
+        playhead->metronomeLine = activator.metronomeLine;
+    }
     BuildPlayButton(canvasObject, activator);
     BuildPracticeStrip(canvasObject, colours);
     if (exporter != nullptr) {

@@ -8,7 +8,7 @@ namespace {
 constexpr int SLOTS = 16;
 }
 
-void PlayheadController::Update() {
+void PlayheadController::LateUpdate() {
     platform::SceneObject* head = column.Get();
     if (head == nullptr) {
         return;

@@ -29,7 +29,8 @@ public:
     int Slot() const { return slot_; }
 
 protected:
-    void Update() override;
+    // After the screen's Update has moved the line this frame.
+    void LateUpdate() override;
 
 private:
     int slot_ = -1;
