@@ -202,23 +202,31 @@ platform::Ref<NoteController> BuildNotation(SceneObject& root, TamboroSceneActiv
 
 // The label flash: the label turns yellow on a black chip and grows a little, and is back
 // within FLASH_SECONDS. The chip is there in full from the flash's first frame, the frame
-// of its click.
+// of its click. On the way back the label turns black in one step as the chip drops to half
+// its strength and then fades: yellow on a chip of 55 to 70 % black, or black on one of
+// more than half, would be under 4.5:1, so neither is ever drawn.
+constexpr float CHIP_AFTER_STEP = 0.5f;
+constexpr float STEP_SECONDS = 0.001f;
+
 platform::AnimationClip LabelFlash(const std::vector<platform::Ref<SceneObject>>& labels,
                                    const platform::Ref<SceneObject>& chip,
                                    const TamboroColours& colours) {
     platform::AnimationClip clip{
         std::string(VerticalBarController::FLASH_TRIGGER), FLASH_SECONDS, false, {}};
     const float peak = FLASH_SECONDS * 0.3f;
+    const float step = peak * 2.0f;
     clip.tracks.push_back({platform::AnimatedProperty::Opacity,
                            chip,
                            {{0.0f, glm::vec4(1.0f)},
-                            {peak * 2.0f, glm::vec4(1.0f)},
+                            {step, glm::vec4(1.0f)},
+                            {step + STEP_SECONDS, glm::vec4(CHIP_AFTER_STEP)},
                             {FLASH_SECONDS, glm::vec4(0.0f)}}});
     for (const platform::Ref<SceneObject>& label : labels) {
         clip.tracks.push_back({platform::AnimatedProperty::Colour,
                                label,
                                {{0.0f, colours.yellow},
-                                {peak * 2.0f, colours.yellow},
+                                {step, colours.yellow},
+                                {step + STEP_SECONDS, colours.black},
                                 {FLASH_SECONDS, colours.black}}});
         const glm::vec4 rest(LABEL_SCALE, LABEL_SCALE, 1.0f, 0.0f);
         clip.tracks.push_back({platform::AnimatedProperty::LocalScale,

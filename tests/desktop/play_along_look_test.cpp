@@ -196,6 +196,60 @@ TEST_P(PlayAlongLook, TheLitSlotTheLeadInAndTheTempoLabels) {
     app.Shot(Name("sticking"));
 }
 
+// The counting label of `slot` against its chip, from the pixels of the label's box: the
+// commonest colour is what is behind the text, the pixel that stands out most its ink.
+double LabelContrast(const platform::Image& image, int slot) {
+    using namespace layout::play;
+    const double scale = image.Width() / layout::REFERENCE_WIDTH;
+    const layout::Band row = CountRow(SystemOfSlot(slot));
+    const int left = static_cast<int>((SlotCentreX(slot) - 24.0) * scale);
+    const int right = static_cast<int>((SlotCentreX(slot) + 24.0) * scale);
+    const int top = static_cast<int>((row.top + 8.0) * scale);
+    const int bottom = static_cast<int>((row.Bottom() - 8.0) * scale);
+    std::map<std::uint32_t, int> counts;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            ++counts[image.RawPixel(x, y)];
+        }
+    }
+    const auto commonest =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    glm::vec4 background(0.0f);
+    for (int y = top; y < bottom && background.a == 0.0f; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (image.RawPixel(x, y) == commonest->first) {
+                background = image.Pixel(x, y);
+                break;
+            }
+        }
+    }
+    double best = 1.0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            best = std::max(best, Contrast(image.Pixel(x, y), background));
+        }
+    }
+    return best;
+}
+
+// Every frame of a count label's flash, from its click until it is back, keeps the label at
+// 4.5:1 or more against its chip as the chip fades.
+TEST_P(PlayAlongLook, ACountLabelStaysLegibleThroughEveryFrameOfItsFlash) {
+    test_support::PlayAlongApp app(GetParam());
+    SettingsManager& settings = *SettingsManager::Instance();
+    settings.UpdateMetroStyle(1);
+    app.OpenPlayAlong();
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    screen.PlayKeyPressed();
+    RunToFlash(app, 4);
+    for (int frame = 0; frame < 12; ++frame) {
+        const platform::Image image = Read(app.Shot(Name(fmt::format("count_flash_{}", frame))));
+        EXPECT_GE(LabelContrast(image, 4), 4.5) << "frame " << frame << " of the flash";
+        app.RunFrames(1);
+    }
+}
+
 std::string SizeName(const ::testing::TestParamInfo<platform::ScreenSize>& info) {
     return fmt::format("{}x{}", info.param.width, info.param.height);
 }
