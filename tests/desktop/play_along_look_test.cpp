@@ -65,7 +65,20 @@ TEST_P(PlayAlongLook, MidBarWithAFlashAndEveryPopupOpenAndHalfWay) {
         app.RunFrames(popup.halfFrames);
         app.Shot(Name(std::string(popup.name) + "_half"));
         app.RunSeconds(0.4);
-        app.Shot(Name(popup.name));
+        const std::filesystem::path shot = app.Shot(Name(popup.name));
+        if (std::string(popup.name) != "view") {
+            // The panel starts under the top bar: the tempo drum's lower face shows through
+            // the backdrop whole, and the panel begins a grid step below it.
+            platform::ImageResult read = platform::Image::ReadPng(shot.string());
+            ASSERT_TRUE(read.image) << read.error;
+            const double scale = GetParam().width / 1080.0;
+            const auto at = [&](double y) {
+                return read.image->Pixel(static_cast<int>(540 * scale),
+                                         static_cast<int>(y * scale));
+            };
+            EXPECT_GT(at(layout::TOP_BAR.Bottom() - 12.0).r, 0.3f) << popup.name;
+            EXPECT_LT(at(layout::TOP_BAR.Bottom() + 2.0 * layout::GRID).r, 0.15f) << popup.name;
+        }
     }
     popups.HideViewItController();
     app.RunSeconds(0.4);
