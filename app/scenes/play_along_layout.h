@@ -85,7 +85,7 @@ constexpr int SystemOfSlot(int slot) {
 }
 
 /// The practice tools' status line under the plate.
-inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, 96.0f};
+inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, 84.0f};
 
 /// The bottom row, in the thumb's reach: TAP, the round play button, PRACTICE.
 inline constexpr float PLAY_SIZE = 240.0f;
@@ -95,7 +95,8 @@ inline constexpr float THUMB_PILL_WIDTH = (PLATE_WIDTH - PLAY_SIZE) * 0.5f - 2.0
 
 /// The export button above it, and the line that says where the files went.
 inline constexpr float EXPORT_WIDTH = 432.0f;
-inline constexpr Band EXPORT_NOTE{PLAY_ROW.top - GRID - 48.0f, 48.0f};
+/// Two lines of captions.
+inline constexpr Band EXPORT_NOTE{PLAY_ROW.top - GRID / 2.0f - 84.0f, 84.0f};
 inline constexpr Band EXPORT_ROW{EXPORT_NOTE.top - TOUCH_TARGET, TOUCH_TARGET};
 static_assert(EXPORT_ROW.top >= STATUS.Bottom(), "the controls fit under the bar");
 

@@ -415,7 +415,7 @@ void BuildExportButton(SceneObject& canvas, TamboroSceneActivator& activator,
     SceneObject& note = canvas.CreateChild("ExportNote");
     PlaceTopLeft(note, {SCREEN_MARGIN, EXPORT_NOTE.top}, {PLATE_WIDTH, EXPORT_NOTE.height});
     activator.exportNote =
-        AddText(note, "", colours.black, {.size = 34.0f}).SelfRef<platform::Label>();
+        AddText(note, "", colours.black, {.size = 34.0f, .wraps = true}).SelfRef<platform::Label>();
 }
 
 void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,
