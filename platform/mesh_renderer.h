@@ -73,6 +73,13 @@ public:
     /// The colour as drawn: alpha multiplied by the opacity.
     glm::vec4 DrawnColour() const;
 
+    /// Snaps each rectangle of the mesh (four vertices in RectMesh order) to whole pixels
+    /// across its thin side, so hairlines such as staff lines and stems are drawn crisp and
+    /// equally thick at every scale: at least one pixel, centred on the nearest pixel edge.
+    /// Meshes of other shapes are drawn as they are.
+    void SetPixelSnap(bool snap) { pixelSnap_ = snap; }
+    bool PixelSnap() const { return pixelSnap_; }
+
     /// The local box that holds what is drawn (a plate's outline included).
     const LocalBounds& Bounds() const { return bounds_; }
 
@@ -87,6 +94,7 @@ private:
     PlateShape plate_;
     glm::vec4 colour_{1.0f, 1.0f, 1.0f, 1.0f};
     float opacity_ = 1.0f;
+    bool pixelSnap_ = false;
     LocalBounds bounds_;
 };
 

@@ -18,10 +18,16 @@ namespace tamboro::art {
 using namespace layout;
 using platform::SceneObject;
 
-struct FaceMeshes {
+/// The notes of one face kind's three voices, beamed for its slot width.
+struct VoiceMeshes {
     NoteMeshes hihat;
     NoteMeshes snare;
     NoteMeshes kick;
+};
+
+struct FaceMeshes {
+    VoiceMeshes panelNotes;
+    VoiceMeshes playNotes;
     RestMeshes rest;
     RestMeshes hihatRest;
     SharedMesh panelStaff;
@@ -75,25 +81,28 @@ void AddStaff(SceneObject& art, const SharedMesh& mesh) {
     auto& renderer = staff.AddComponent<platform::MeshRenderer>();
     renderer.SetSharedMesh(mesh);
     renderer.SetColour(NOTATION_COLOURS.ink);
+    renderer.SetPixelSnap(true);
 }
 
 platform::Ref<NoteGroup> AddNoteRow(SceneObject& art, const std::string& name,
-                                    const NoteVoiceArt& voice, const NoteMeshes& meshes) {
+                                    const NoteVoiceArt& voice, const NoteMeshes& meshes,
+                                    float slotWidth) {
     SceneObject& row = art.CreateChild(name);
     auto& group = row.AddComponent<NoteGroup>();
     for (int slot = 0; slot < SLOTS; ++slot) {
-        NoteObject& note = BuildNoteGlyph(row, voice, meshes, {SlotX(slot), 0.0f, GLYPH_Z});
+        NoteObject& note =
+            BuildNoteGlyph(row, voice, meshes, {SlotX(slot, slotWidth), 0.0f, GLYPH_Z});
         group.notes.push_back(note.SelfRef<NoteObject>());
     }
     return group.SelfRef<NoteGroup>();
 }
 
 platform::Ref<RestGroup> AddRestRow(SceneObject& art, const std::string& name,
-                                    const RestMeshes& meshes) {
+                                    const RestMeshes& meshes, float slotWidth) {
     SceneObject& row = art.CreateChild(name);
     auto& group = row.AddComponent<RestGroup>();
     for (int slot = 0; slot < SLOTS; ++slot) {
-        RestObject& rest = BuildRestGlyph(row, meshes, {SlotX(slot), 0.0f, GLYPH_Z});
+        RestObject& rest = BuildRestGlyph(row, meshes, {SlotX(slot, slotWidth), 0.0f, GLYPH_Z});
         group.rests.push_back(rest.SelfRef<RestObject>());
     }
     return group.SelfRef<RestGroup>();
@@ -104,7 +113,7 @@ platform::Ref<RestGroup> AddRestRow(SceneObject& art, const std::string& name,
 // the ink in front staying black (11.4:1 on yellow).
 constexpr float SLOT_LIGHT_HOLD = 0.08f;
 constexpr float SLOT_LIGHT_END = 0.15f;
-constexpr float SLOT_LIGHT_HALF_WIDTH = SLOT_WIDTH * 0.46f;
+constexpr float SLOT_LIGHT_HALF_WIDTH = PLAY_SLOT_WIDTH * 0.46f;
 constexpr float SLOT_LIGHT_TOP = HIHAT_STEM_END + 0.8f;
 constexpr float SLOT_LIGHT_BOTTOM = LOWER_BEAM_LINE - 0.8f;
 constexpr float SLOT_LIGHT_Z = 0.02f; // behind the staff and the glyphs
@@ -114,7 +123,7 @@ void AddSlotLights(PlayFaceController& face, SceneObject& art) {
         {-SLOT_LIGHT_HALF_WIDTH, SLOT_LIGHT_BOTTOM}, {SLOT_LIGHT_HALF_WIDTH, SLOT_LIGHT_TOP}));
     for (int slot = 0; slot < SLOTS; ++slot) {
         SceneObject& light = art.CreateChild("SlotLight" + std::to_string(slot + 1));
-        light.SetLocalPosition({SlotX(slot), 0.0f, SLOT_LIGHT_Z});
+        light.SetLocalPosition({SlotX(slot, PLAY_SLOT_WIDTH), 0.0f, SLOT_LIGHT_Z});
         auto& renderer = light.AddComponent<platform::MeshRenderer>();
         renderer.SetSharedMesh(column);
         renderer.SetColour(NOTATION_COLOURS.flash);
@@ -134,22 +143,26 @@ void AddSlotLights(PlayFaceController& face, SceneObject& art) {
 
 // Fills the five rows of a face kind into `face` (either face class).
 template <typename Face>
-void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes) {
+void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes,
+             const VoiceMeshes& notes, float slotWidth) {
     face.spinnerType = kind;
-    face.hihatRests = AddRestRow(art, "HihatRests", meshes.hihatRest);
-    face.rests = AddRestRow(art, "Rests", meshes.rest);
-    face.hihats = AddNoteRow(art, "Hihats", HIHAT, meshes.hihat);
-    face.snares = AddNoteRow(art, "Snares", SNARE, meshes.snare);
-    face.kicks = AddNoteRow(art, "Kicks", KICK, meshes.kick);
+    face.hihatRests = AddRestRow(art, "HihatRests", meshes.hihatRest, slotWidth);
+    face.rests = AddRestRow(art, "Rests", meshes.rest, slotWidth);
+    face.hihats = AddNoteRow(art, "Hihats", HIHAT, notes.hihat, slotWidth);
+    face.snares = AddNoteRow(art, "Snares", SNARE, notes.snare, slotWidth);
+    face.kicks = AddNoteRow(art, "Kicks", KICK, notes.kick, slotWidth);
 }
 
 } // namespace
 
 std::shared_ptr<const FaceMeshes> MakeFaceMeshes() {
     return std::make_shared<const FaceMeshes>(FaceMeshes{
-        .hihat = MakeNoteMeshes(HIHAT),
-        .snare = MakeNoteMeshes(SNARE),
-        .kick = MakeNoteMeshes(KICK),
+        .panelNotes = {.hihat = MakeNoteMeshes(HIHAT),
+                       .snare = MakeNoteMeshes(SNARE),
+                       .kick = MakeNoteMeshes(KICK)},
+        .playNotes = {.hihat = MakeNoteMeshes(HIHAT, PLAY_SLOT_WIDTH),
+                      .snare = MakeNoteMeshes(SNARE, PLAY_SLOT_WIDTH),
+                      .kick = MakeNoteMeshes(KICK, PLAY_SLOT_WIDTH)},
         .rest = MakeRestMeshes({.centreY = REST_Y}),
         .hihatRest = MakeRestMeshes({.centreY = HIHAT_REST_Y}),
         .panelStaff = std::make_shared<const platform::Mesh2D>(Staff(PANEL_STAFF_HALF_WIDTH)),
@@ -177,7 +190,7 @@ SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
     face.litColour = NOTATION_COLOURS.flash;
 
     AddStaff(art, meshes.panelStaff);
-    AddRows(face, art, kind, meshes);
+    AddRows(face, art, kind, meshes, meshes.panelNotes, SLOT_WIDTH);
 
     SceneObject& number = art.CreateChild("Number");
     number.SetLocalPosition({0.0f, NUMBER_Y, GLYPH_Z});
@@ -195,7 +208,7 @@ PlayFaceController& BuildPlayFace(SceneObject& parent, SpinnerType kind, const F
     SceneObject& art = FaceArt(root);
     AddSlotLights(face, art);
     AddStaff(art, meshes.playStaff);
-    AddRows(face, art, kind, meshes);
+    AddRows(face, art, kind, meshes, meshes.playNotes, PLAY_SLOT_WIDTH);
     return face;
 }
 

@@ -53,14 +53,14 @@ Mesh2D Stem(const NoteVoiceArt& voice, float end) {
 
 // The beam piece `piece` of a stem ending at `end`: the primary beam lies on the stem's end,
 // the secondary one further in, each reaching as far as its span says.
-Mesh2D BeamMesh(const NoteVoiceArt& voice, float end, BeamPiece piece) {
+Mesh2D BeamMesh(const NoteVoiceArt& voice, float end, BeamPiece piece, float slotWidth) {
     const BeamSpan span = SpanOf(piece);
     const float x = StemX(voice);
     const float inward = -Direction(voice);
     const float outer = end + inward * (span.level == 1 ? 0.0f : BEAM_SPACING);
     const float inner = outer + inward * BEAM_THICKNESS;
-    const float left = x + span.from * SLOT_WIDTH - STEM_THICKNESS / 2;
-    const float right = x + span.to * SLOT_WIDTH + STEM_THICKNESS / 2;
+    const float left = x + span.from * slotWidth - STEM_THICKNESS / 2;
+    const float right = x + span.to * slotWidth + STEM_THICKNESS / 2;
     return RectMesh({left, std::min(outer, inner)}, {right, std::max(outer, inner)});
 }
 
@@ -69,8 +69,10 @@ struct BeamSet {
         sixteenthHalfLeading, sixteenthHalfTrailing, threeSixteenthLeading;
 };
 
-BeamSet Beams(const NoteVoiceArt& voice, float end) {
-    const auto beam = [&voice, end](BeamPiece piece) { return Share(BeamMesh(voice, end, piece)); };
+BeamSet Beams(const NoteVoiceArt& voice, float end, float slotWidth) {
+    const auto beam = [&voice, end, slotWidth](BeamPiece piece) {
+        return Share(BeamMesh(voice, end, piece, slotWidth));
+    };
     return {beam(BeamPiece::eighthLeading),        beam(BeamPiece::eighthHalfTrailing),
             beam(BeamPiece::sixteenthLeading),     beam(BeamPiece::sixteenthSecondLeading),
             beam(BeamPiece::sixteenthHalfLeading), beam(BeamPiece::sixteenthHalfTrailing),
@@ -85,6 +87,13 @@ Ref<SceneObject> Piece(SceneObject& glyph, const std::string& name, const Shared
     renderer.SetColour(NOTATION_COLOURS.ink);
     piece.SetActive(false);
     return piece.Self();
+}
+
+// A stem: a piece whose thickness is snapped to whole pixels, so every stem is as crisp.
+Ref<SceneObject> StemPiece(SceneObject& glyph, const std::string& name, const SharedMesh& mesh) {
+    Ref<SceneObject> piece = Piece(glyph, name, mesh);
+    piece.Get()->GetComponent<platform::MeshRenderer>()->SetPixelSnap(true);
+    return piece;
 }
 
 // A flag: hidden, its mesh filled by its tail component when first shown. The outline
@@ -163,11 +172,11 @@ Mesh2D Translated(Mesh2D mesh, glm::vec2 by) {
 
 } // namespace
 
-NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice) {
+NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice, float slotWidth) {
     const glm::vec2 head(0.0f, voice.headY);
     const float dotY = voice.headY;
-    const BeamSet normal = Beams(voice, voice.stemEnd);
-    const BeamSet extended = Beams(voice, voice.extendedStemEnd);
+    const BeamSet normal = Beams(voice, voice.stemEnd, slotWidth);
+    const BeamSet extended = Beams(voice, voice.extendedStemEnd, slotWidth);
     return {
         .head = Share(EllipseMesh(head, HEAD_RADII, HEAD_TILT_DEGREES)),
         .dot = Share(EllipseMesh({DOT_OFFSET_X, dotY}, glm::vec2(DOT_RADIUS), 0.0f, 16)),
@@ -211,8 +220,8 @@ NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const
     note.noteDot = Piece(glyph, "noteDot", meshes.dot);
     note.crossForward = Piece(glyph, "crossForward", meshes.crossForward);
     note.crossBack = Piece(glyph, "crossBack", meshes.crossBack);
-    note.noteStem = Piece(glyph, "noteStem", meshes.stem);
-    note.noteStemExtended = Piece(glyph, "noteStemExtended", meshes.stemExtended);
+    note.noteStem = StemPiece(glyph, "noteStem", meshes.stem);
+    note.noteStemExtended = StemPiece(glyph, "noteStemExtended", meshes.stemExtended);
     note.noteEighthLeading = Piece(glyph, "noteEighthLeading", meshes.eighthLeading);
     note.noteEighthHalfTrailing = Piece(glyph, "noteEighthHalfTrailing", meshes.eighthHalfTrailing);
     note.noteSixteenthLeading = Piece(glyph, "noteSixteenthLeading", meshes.sixteenthLeading);

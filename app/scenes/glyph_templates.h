@@ -3,6 +3,7 @@
 // The note and rest glyph templates of one voice: every piece of a glyph is authored here,
 // hidden until the glyph is given a code.
 
+#include "app/scenes/notation_layout.h"
 #include "platform/engine_fwd.h"
 #include "platform/widgets.h"
 
@@ -48,7 +49,9 @@ struct RestMeshes {
     SharedMesh sixteenthRest, eighthRest, quarterRest, dot;
 };
 
-NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice);
+/// The pieces of a voice's notes on slots `slotWidth` staff spaces apart (beams reach the
+/// next slots' stems).
+NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice, float slotWidth = layout::SLOT_WIDTH);
 RestMeshes MakeRestMeshes(const RestVoiceArt& voice);
 
 /// A note glyph under `parent` at `position` (the centre of its slot on the middle staff

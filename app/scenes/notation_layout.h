@@ -13,9 +13,12 @@ namespace tamboro::art::layout {
 inline constexpr int SLOTS = 4;
 inline constexpr float SLOT_WIDTH = 1.7f;
 /// x of the centre of slot `slot` (0..3).
-constexpr float SlotX(int slot) {
-    return (static_cast<float>(slot) - 1.5f) * SLOT_WIDTH;
+constexpr float SlotX(int slot, float slotWidth = SLOT_WIDTH) {
+    return (static_cast<float>(slot) - 1.5f) * slotWidth;
 }
+/// The play-along bar spreads its slots wider than a spinner face does, so that the crosses
+/// of running sixteenths stand clear of each other (a cross is about 1.3 spaces wide).
+inline constexpr float PLAY_SLOT_WIDTH = 2.3f;
 
 // Staff.
 inline constexpr float STAFF_LINE_THICKNESS = 0.1f;
@@ -72,7 +75,7 @@ inline constexpr float PANEL_STAFF_HALF_WIDTH = 3.7f;
 inline constexpr float NUMBER_Y = -5.85f;
 inline constexpr float NUMBER_SIZE = 1.1f;
 /// A play-along face is exactly four slots wide, so the faces of a bar join up.
-inline constexpr float PLAY_FACE_WIDTH = SLOTS * SLOT_WIDTH;
+inline constexpr float PLAY_FACE_WIDTH = SLOTS * PLAY_SLOT_WIDTH;
 
 /// World units per staff space.
 inline constexpr float WORLD_PER_SPACE = FACE_HEIGHT / FACE_SPACES;

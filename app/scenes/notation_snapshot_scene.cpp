@@ -42,6 +42,8 @@ platform::MeshRenderer& AddInk(platform::SceneObject& art, const std::string& na
     auto& renderer = piece.AddComponent<platform::MeshRenderer>();
     renderer.SetMesh(std::move(mesh));
     renderer.SetColour(art::NOTATION_COLOURS.ink);
+    // On whole pixels, as the faces' staff lines are, so the lines join without a step.
+    renderer.SetPixelSnap(true);
     return renderer;
 }
 

@@ -41,7 +41,10 @@ constexpr float TITLE_ROW = 144.0f;
 constexpr float ROW_HEIGHT = TOUCH_TARGET;
 constexpr float CONTENT_WIDTH = REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN;
 constexpr float SETTINGS_HEIGHT = 1704.0f;
-constexpr float HELP_TOP = 96.0f;
+/// The side panels start where the settings sheet does, under the top bar, so the title
+/// and tempo above stay whole under the backdrop.
+constexpr float HELP_TOP = REFERENCE_HEIGHT - SETTINGS_HEIGHT;
+static_assert(HELP_TOP >= TOP_BAR.Bottom());
 constexpr float BODY_SIZE = 44.0f;
 constexpr float HEADING_SIZE = 56.0f;
 

@@ -19,13 +19,6 @@ using art::AddBox;
 using art::AddText;
 using art::PlaceTopLeft;
 
-/// Under the top bar, clear of the tempo drum's neighbour faces and above the plate.
-constexpr float TAP_WIDTH = 216.0f;
-constexpr float PRACTICE_WIDTH = 336.0f;
-constexpr Band TAP_ROW{PLATE.top - GRID / 2.0f - TOUCH_TARGET, TOUCH_TARGET};
-/// Between the slot labels and the play button.
-constexpr Band STATUS{LABELS.Bottom() + GRID, 192.0f};
-
 void PassTapToTempoSpinner() {
     const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
     if (BPMController* tempo = spinners != nullptr ? spinners->bpmController.Get() : nullptr) {
@@ -43,7 +36,7 @@ void OpenPracticePopup() {
 platform::Button& AddPillButton(SceneObject& canvas, const std::string& name, const char* text,
                                 float left, float width, const TamboroColours& colours) {
     SceneObject& object = canvas.CreateChild(name);
-    PlaceTopLeft(object, {left, TAP_ROW.top}, {width, TAP_ROW.height});
+    PlaceTopLeft(object, {left, THUMB_PILLS.top}, {width, THUMB_PILLS.height});
     SceneObject& pill = object.CreateChild("Pill");
     PlaceTopLeft(pill, {0.0f, GRID}, {width, TOUCH_TARGET - 2.0f * GRID});
     AddBox(pill, colours.black, platform::SpriteImage::kPill);
@@ -59,11 +52,11 @@ platform::Button& AddPillButton(SceneObject& canvas, const std::string& name, co
 } // namespace
 
 void BuildPracticeStrip(SceneObject& canvas, const TamboroColours& colours) {
-    AddPillButton(canvas, "TapTempoButton", "TAP", SCREEN_MARGIN, TAP_WIDTH, colours).onClick = [] {
-        PassTapToTempoSpinner();
-    };
+    // Either side of the play button, where the thumb rests.
+    AddPillButton(canvas, "TapTempoButton", "TAP", SCREEN_MARGIN, THUMB_PILL_WIDTH, colours)
+        .onClick = [] { PassTapToTempoSpinner(); };
     AddPillButton(canvas, "PracticeButton", "PRACTICE",
-                  REFERENCE_WIDTH - SCREEN_MARGIN - PRACTICE_WIDTH, PRACTICE_WIDTH, colours)
+                  REFERENCE_WIDTH - SCREEN_MARGIN - THUMB_PILL_WIDTH, THUMB_PILL_WIDTH, colours)
         .onClick = [] { OpenPracticePopup(); };
 
     SceneObject& status = canvas.CreateChild("PracticeStatus");
@@ -71,7 +64,7 @@ void BuildPracticeStrip(SceneObject& canvas, const TamboroColours& colours) {
     auto& controller = status.AddComponent<PracticeStatusController>();
     controller.label =
         AddText(status, "", colours.black,
-                {.size = 44.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
+                {.size = 40.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
             .SelfRef<platform::Label>();
 }
 

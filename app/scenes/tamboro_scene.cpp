@@ -6,6 +6,7 @@
 #include "app/scenes/hit_feedback_building.h"
 #include "app/scenes/play_along_layout.h"
 #include "app/scenes/practice_strip_building.h"
+#include "app/screens/playhead_controller.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/screens/vertical_bar_controller.h"
 #include "app/shell/game_window.h"
@@ -35,9 +36,13 @@ constexpr float SLOT_ROW_SCALE = SLOT_PIXELS / TamboroSceneActivator::tickSpace;
 /// The counting labels' larger size (16) is drawn at the body size.
 constexpr float LABEL_SCALE = 44.0f / (TamboroSceneActivator::LARGE_COUNT_SIZE * SLOT_ROW_SCALE);
 constexpr float FLASH_SECONDS = 0.15f;
-/// Under the rate label, clear of the tempo drum's faces and above the PRACTICE pill.
-constexpr Band QUARTER_TEMPO{146.0f, 44.0f};
-constexpr float QUARTER_TEMPO_WIDTH = 216.0f;
+/// The flash chip behind a counting label.
+constexpr float CHIP_PIXELS = 60.0f;
+/// The tempo readout's captions right of the drum: the rate, and under it the quarter-note
+/// tempo when another note clicks.
+constexpr Band RATE_CAPTION{TOP_BAR.top + 28.0f, 56.0f};
+constexpr Band QUARTER_TEMPO{RATE_CAPTION.Bottom(), 56.0f};
+constexpr float CAPTION_WIDTH = 240.0f;
 
 float WorldX(float pixelX) {
     return (pixelX - REFERENCE_WIDTH * 0.5f) * WORLD_PER_PIXEL;
@@ -46,8 +51,92 @@ float WorldY(float pixelY) {
     return (REFERENCE_HEIGHT * 0.5f - pixelY) * WORLD_PER_PIXEL;
 }
 
-// The bar's paper plate, with a barline before the first face and a final barline after
-// the last one, all behind and beside the faces in the 3D scene.
+// The offset of pixel (x, y) from the middle of the plate, in world units.
+glm::vec3 FromPlateCentre(float pixelX, float pixelY, float z) {
+    return {(pixelX - REFERENCE_WIDTH * 0.5f) * WORLD_PER_PIXEL,
+            (PLATE.Centre() - pixelY) * WORLD_PER_PIXEL, z};
+}
+
+/// World units per staff space of the scaled notation.
+constexpr float WORLD_PER_SCALED_SPACE = art::layout::WORLD_PER_SPACE * NOTATION_SCALE;
+/// The right edge of a system's second face, in spaces from the staff's left end.
+constexpr float NOTES_RIGHT = NOTES_LEFT + 2.0f * art::layout::PLAY_FACE_WIDTH;
+constexpr float REPEAT_SPAN = REPEAT_THICK + REPEAT_GAP + REPEAT_THIN;
+/// Where the staff ends: after the end repeat's thick line.
+constexpr float STAFF_RIGHT =
+    NOTES_RIGHT + REPEAT_DOTS + REPEAT_DOT_RADIUS + REPEAT_GAP + REPEAT_SPAN;
+static_assert(STAFF_RIGHT <= SYSTEM_SPACES);
+
+// A line across the staff from x = `left` to `right` staff spaces.
+platform::Mesh2D StaffHighLine(float left, float right) {
+    const float half = 2.0f + art::layout::STAFF_LINE_THICKNESS / 2;
+    return art::RectMesh({left, -half}, {right, half});
+}
+
+// The two dots of a repeat in the second and third spaces, centred on x.
+platform::Mesh2D RepeatDots(float x) {
+    platform::Mesh2D dots = art::EllipseMesh({x, 0.5f}, glm::vec2(REPEAT_DOT_RADIUS), 0.0f, 20);
+    art::Append(dots, art::EllipseMesh({x, -0.5f}, glm::vec2(REPEAT_DOT_RADIUS), 0.0f, 20));
+    return dots;
+}
+
+// A staff's furniture outside its faces: the staff lines before and after them, the
+// percussion clef, and on the first system the 4/4 and the start repeat, on the last one
+// the end repeat (the bar loops). The lines are snapped to whole pixels.
+void BuildSystemFurniture(SceneObject& bar, int system, const TamboroColours& colours) {
+    SceneObject& art = bar.CreateChild(fmt::format("System{}", system + 1));
+    art.SetLocalScale(glm::vec3(WORLD_PER_SCALED_SPACE));
+    art.SetLocalPosition(FromPlateCentre(STAFF_LEFT, SystemMiddleY(system), 0.1f));
+
+    platform::Mesh2D lines;
+    for (int line = -2; line <= 2; ++line) {
+        const float y = static_cast<float>(line);
+        const float half = art::layout::STAFF_LINE_THICKNESS / 2;
+        art::Append(lines, art::RectMesh({0.0f, y - half}, {NOTES_LEFT, y + half}));
+        art::Append(lines, art::RectMesh({NOTES_RIGHT, y - half}, {STAFF_RIGHT, y + half}));
+    }
+    const float secondBar = CLEF_LEFT + CLEF_BAR_WIDTH + CLEF_BAR_GAP;
+    art::Append(lines, art::RectMesh({CLEF_LEFT, -CLEF_HALF_HEIGHT},
+                                     {CLEF_LEFT + CLEF_BAR_WIDTH, CLEF_HALF_HEIGHT}));
+    art::Append(lines, art::RectMesh({secondBar, -CLEF_HALF_HEIGHT},
+                                     {secondBar + CLEF_BAR_WIDTH, CLEF_HALF_HEIGHT}));
+    platform::Mesh2D dots;
+    if (system == 0) {
+        art::Append(lines, StaffHighLine(REPEAT_LEFT, REPEAT_LEFT + REPEAT_THICK));
+        const float thin = REPEAT_LEFT + REPEAT_THICK + REPEAT_GAP;
+        art::Append(lines, StaffHighLine(thin, thin + REPEAT_THIN));
+        dots = RepeatDots(thin + REPEAT_THIN + REPEAT_DOTS);
+    }
+    if (system == SYSTEMS - 1) {
+        const float thin = NOTES_RIGHT + REPEAT_DOTS + REPEAT_DOT_RADIUS;
+        dots = RepeatDots(NOTES_RIGHT + REPEAT_DOTS * 0.5f + REPEAT_DOT_RADIUS * 0.5f);
+        art::Append(lines, StaffHighLine(thin, thin + REPEAT_THIN));
+        art::Append(lines, StaffHighLine(thin + REPEAT_THIN + REPEAT_GAP, STAFF_RIGHT));
+    }
+    auto& ink = art.AddComponent<platform::MeshRenderer>();
+    ink.SetMesh(std::move(lines));
+    ink.SetColour(colours.black);
+    ink.SetPixelSnap(true);
+
+    SceneObject& dotObject = art.CreateChild("RepeatDots");
+    auto& dotInk = dotObject.AddComponent<platform::MeshRenderer>();
+    dotInk.SetMesh(std::move(dots));
+    dotInk.SetColour(colours.black);
+
+    if (system == 0) {
+        for (const float y : {1.0f, -1.0f}) {
+            SceneObject& digit = art.CreateChild(y > 0.0f ? "TimeTop" : "TimeBottom");
+            digit.SetLocalPosition({TIME_CENTRE, y, 0.0f});
+            auto& text = digit.AddComponent<platform::TextMesh>();
+            text.SetText("4");
+            text.SetFontSize(TIME_DIGIT_SIZE * 1.25f);
+            text.SetBold(true);
+            text.SetColour(colours.black);
+        }
+    }
+}
+
+// The bar's paper plate behind both systems, and each system's furniture.
 void BuildPlate(SceneObject& bar, const TamboroColours& colours) {
     SceneObject& plate = bar.CreateChild("Plate");
     plate.SetLocalPosition({0.0f, 0.0f, 0.2f});
@@ -57,40 +146,54 @@ void BuildPlate(SceneObject& bar, const TamboroColours& colours) {
                     .outline = colours.black10,
                     .outlineWidth = 3.0f * WORLD_PER_PIXEL});
     paper.SetColour(colours.white);
-
-    // Barlines in staff spaces of the scaled notation.
-    SceneObject& art = bar.CreateChild("Barlines");
-    const float space = art::layout::WORLD_PER_SPACE * NOTATION_SCALE;
-    art.SetLocalScale(glm::vec3(space));
-    art.SetLocalPosition({0.0f, -art::layout::FACE_CENTRE_Y * space, 0.1f});
-    const float half = 2.0f * art::layout::PLAY_FACE_WIDTH;
-    const float staffHalf = 2.0f + art::layout::STAFF_LINE_THICKNESS / 2;
-    platform::Mesh2D lines = art::RectMesh({-half - 0.2f, -staffHalf}, {-half, staffHalf});
-    art::Append(lines, art::RectMesh({half, -staffHalf}, {half + 0.2f, staffHalf}));
-    art::Append(lines, art::RectMesh({half + 0.5f, -staffHalf}, {half + 1.0f, staffHalf}));
-    for (int line = -2; line <= 2; ++line) {
-        const auto y = static_cast<float>(line);
-        art::Append(lines, art::RectMesh({half, y - art::layout::STAFF_LINE_THICKNESS / 2},
-                                         {half + 1.0f, y + art::layout::STAFF_LINE_THICKNESS / 2}));
+    for (int system = 0; system < SYSTEMS; ++system) {
+        BuildSystemFurniture(bar, system, colours);
     }
-    auto& ink = art.AddComponent<platform::MeshRenderer>();
-    ink.SetMesh(std::move(lines));
-    ink.SetColour(colours.black);
 }
 
-platform::Ref<NoteController> BuildNotation(SceneObject& root, const TamboroColours& colours) {
+// The playhead: a yellow60 column behind the notes of the slot that clicks, from above the
+// hi-hat's stems to below the lower beams, narrower than a slot's flash so the flash shows
+// round it.
+void BuildPlayhead(SceneObject& bar, TamboroSceneActivator& activator,
+                   const TamboroColours& colours) {
+    SceneObject& holder = bar.CreateChild("Playhead");
+    SceneObject& column = holder.CreateChild("Column");
+    const float half = art::layout::PLAY_SLOT_WIDTH * 0.3f * WORLD_PER_SCALED_SPACE;
+    auto& fill = column.AddComponent<platform::MeshRenderer>();
+    fill.SetMesh(art::RectMesh({-half, -NOTES_BELOW * WORLD_PER_SCALED_SPACE},
+                               {half, NOTES_ABOVE * WORLD_PER_SCALED_SPACE}));
+    fill.SetColour(colours.yellow60);
+    column.SetActive(false);
+    auto& playhead = holder.AddComponent<PlayheadController>();
+    playhead.column = column.Self();
+    playhead.unitsPerSlot = TamboroSceneActivator::tickSpace;
+    playhead.placeOfSlot = [](int slot) {
+        return FromPlateCentre(SlotCentreX(slot), SystemMiddleY(SystemOfSlot(slot)), 0.05f);
+    };
+    activator.playhead = playhead.SelfRef<PlayheadController>();
+}
+
+platform::Ref<NoteController> BuildNotation(SceneObject& root, TamboroSceneActivator& activator,
+                                            const TamboroColours& colours) {
     SceneObject& bar = root.CreateChild("Bar");
     // Under the camera, at the depth of the other windows' 3D content.
     bar.SetLocalPosition({WorldX(REFERENCE_WIDTH * 0.5f), WorldY(PLATE.Centre()), -CAMERA_Z});
     BuildPlate(bar, colours);
+    BuildPlayhead(bar, activator, colours);
     SceneObject& notationObject = bar.CreateChild("Notation");
     notationObject.SetLocalScale(glm::vec3(NOTATION_SCALE));
     auto& notation = notationObject.AddComponent<NoteController>();
+    const float facePixels = art::layout::PLAY_FACE_WIDTH * SPACE_PIXELS;
     for (int quarter = 0; quarter < NoteController::panelCount; ++quarter) {
         SceneObject& anchor = notationObject.CreateChild(fmt::format("Quarter{}", quarter + 1));
+        const int system = quarter / 2;
+        const float centreX = STAFF_LEFT + NOTES_LEFT * SPACE_PIXELS +
+                              (static_cast<float>(quarter % 2) + 0.5f) * facePixels;
+        // A face's middle staff line stands FACE_CENTRE_Y spaces below its origin.
+        const glm::vec3 middle = FromPlateCentre(centreX, SystemMiddleY(system), 0.0f);
         anchor.SetLocalPosition(
-            {(static_cast<float>(quarter) - 1.5f) * art::layout::PLAY_FACE_WIDTH_WORLD, 0.0f,
-             0.0f});
+            glm::vec3(middle.x, middle.y, 0.0f) / NOTATION_SCALE +
+            glm::vec3(0.0f, art::layout::FACE_CENTRE_Y * art::layout::WORLD_PER_SPACE, 0.0f));
         notation.noteControllerRoots.push_back(anchor.Self());
     }
     // Drawn by SetupNotes when the player arrives.
@@ -100,23 +203,31 @@ platform::Ref<NoteController> BuildNotation(SceneObject& root, const TamboroColo
 
 // The label flash: the label turns yellow on a black chip and grows a little, and is back
 // within FLASH_SECONDS. The chip is there in full from the flash's first frame, the frame
-// of its click.
+// of its click. On the way back the label turns black in one step as the chip drops to half
+// its strength and then fades: yellow on a chip of 55 to 70 % black, or black on one of
+// more than half, would be under 4.5:1, so neither is ever drawn.
+constexpr float CHIP_AFTER_STEP = 0.5f;
+constexpr float STEP_SECONDS = 0.001f;
+
 platform::AnimationClip LabelFlash(const std::vector<platform::Ref<SceneObject>>& labels,
                                    const platform::Ref<SceneObject>& chip,
                                    const TamboroColours& colours) {
     platform::AnimationClip clip{
         std::string(VerticalBarController::FLASH_TRIGGER), FLASH_SECONDS, false, {}};
     const float peak = FLASH_SECONDS * 0.3f;
+    const float step = peak * 2.0f;
     clip.tracks.push_back({platform::AnimatedProperty::Opacity,
                            chip,
                            {{0.0f, glm::vec4(1.0f)},
-                            {peak * 2.0f, glm::vec4(1.0f)},
+                            {step, glm::vec4(1.0f)},
+                            {step + STEP_SECONDS, glm::vec4(CHIP_AFTER_STEP)},
                             {FLASH_SECONDS, glm::vec4(0.0f)}}});
     for (const platform::Ref<SceneObject>& label : labels) {
         clip.tracks.push_back({platform::AnimatedProperty::Colour,
                                label,
                                {{0.0f, colours.yellow},
-                                {peak * 2.0f, colours.yellow},
+                                {step, colours.yellow},
+                                {step + STEP_SECONDS, colours.black},
                                 {FLASH_SECONDS, colours.black}}});
         const glm::vec4 rest(LABEL_SCALE, LABEL_SCALE, 1.0f, 0.0f);
         clip.tracks.push_back({platform::AnimatedProperty::LocalScale,
@@ -126,24 +237,18 @@ platform::AnimationClip LabelFlash(const std::vector<platform::Ref<SceneObject>>
     return clip;
 }
 
-platform::Ref<VerticalBarController> BuildSlot(SceneObject& row, int slot,
+platform::Ref<VerticalBarController> BuildSlot(SceneObject& row, int slot, int column,
                                                const TamboroColours& colours) {
-    const float x = static_cast<float>(slot) * TamboroSceneActivator::tickSpace;
-    const float linesUnits = LINES.height / SLOT_ROW_SCALE;
-    const float labelUnits = LABELS.height / SLOT_ROW_SCALE;
-    const float gapUnits = (LABELS.top - LINES.top) / SLOT_ROW_SCALE;
+    const float x = static_cast<float>(column) * TamboroSceneActivator::tickSpace;
+    const float labelUnits = LABELS_HEIGHT / SLOT_ROW_SCALE;
 
     SceneObject& object = row.CreateChild(fmt::format("Slot{}", slot + 1));
-    PlaceTopLeft(object, {x, 0.0f}, {1.0f, linesUnits});
-    // The slot line itself: a hairline centred on the slot, lighter off the beat.
-    SceneObject& mark = object.CreateChild("Line");
-    mark.AddComponent<platform::RectTransform>().Stretch({-0.5f, slot % 4 == 0 ? 0.0f : 16.0f},
-                                                         {-0.5f, slot % 4 == 0 ? 0.0f : 16.0f});
-    AddBox(mark, slot % 4 == 0 ? colours.white : colours.white50);
+    PlaceTopLeft(object, {x, 0.0f}, {1.0f, labelUnits});
 
     const float labelWidth = TamboroSceneActivator::tickSpace;
+    const float chipWidth = CHIP_PIXELS / SLOT_ROW_SCALE;
     SceneObject& chip = object.CreateChild("FlashChip");
-    PlaceTopLeft(chip, {0.5f - labelWidth * 0.5f, gapUnits}, {labelWidth, labelUnits});
+    PlaceTopLeft(chip, {0.5f - chipWidth * 0.5f, 0.0f}, {chipWidth, labelUnits});
     AddBox(chip, colours.black, 10.0f)
         .SetColour({colours.black.r, colours.black.g, colours.black.b, 0.0f});
 
@@ -153,7 +258,7 @@ platform::Ref<VerticalBarController> BuildSlot(SceneObject& row, int slot,
         SceneObject& labelObject = object.CreateChild(sticking ? "Sticking" : "Count");
         auto& rect = labelObject.AddComponent<platform::RectTransform>();
         rect.Place({0.5f, 1.0f}, glm::vec2(labelWidth, labelUnits) / LABEL_SCALE,
-                   {0.0f, -gapUnits - labelUnits * 0.5f}, glm::vec2{0.5f, 0.5f});
+                   {0.0f, -labelUnits * 0.5f}, glm::vec2{0.5f, 0.5f});
         labelObject.SetLocalScale({LABEL_SCALE, LABEL_SCALE, 1.0f});
         auto& label = AddText(labelObject, "", colours.black,
                               {.size = TamboroSceneActivator::LARGE_COUNT_SIZE,
@@ -168,32 +273,34 @@ platform::Ref<VerticalBarController> BuildSlot(SceneObject& row, int slot,
     return bar.SelfRef<VerticalBarController>();
 }
 
-void BuildSlotRow(SceneObject& canvas, TamboroSceneActivator& activator,
-                  const TamboroColours& colours) {
-    SceneObject& strip = canvas.CreateChild("LineStrip");
-    PlaceTopLeft(strip, {SCREEN_MARGIN, LINES.top}, {PLATE_WIDTH, LINES.height});
-    AddBox(strip, colours.black, GRID);
-
-    SceneObject& row = canvas.CreateChild("SlotRow");
-    auto& rect = PlaceTopLeft(
-        row, {FIRST_SLOT_X, LINES.top},
-        {16.0f * TamboroSceneActivator::tickSpace, (LABELS.Bottom() - LINES.top) / SLOT_ROW_SCALE});
-    rect.SetPivot({0.0f, 1.0f});
-    row.SetLocalScale({SLOT_ROW_SCALE, SLOT_ROW_SCALE, 1.0f});
-    for (int slot = 0; slot < TamboroSceneActivator::SLOT_COUNT; ++slot) {
-        activator.verticalLines.push_back(BuildSlot(row, slot, colours));
+// The counting labels under each system's notes, eight a system, on the plate. The
+// metronome line is placed by the screen in the first row's units, one slot every tickSpace
+// across the whole bar; what the player sees of it is the playhead in the notation.
+void BuildCountRows(SceneObject& canvas, TamboroSceneActivator& activator,
+                    const TamboroColours& colours) {
+    const float rowWidth = SLOTS_PER_SYSTEM * TamboroSceneActivator::tickSpace;
+    SceneObject* firstRow = nullptr;
+    for (int system = 0; system < SYSTEMS; ++system) {
+        SceneObject& row = canvas.CreateChild(fmt::format("CountRow{}", system + 1));
+        auto& rect =
+            PlaceTopLeft(row, {SlotCentreX(system * SLOTS_PER_SYSTEM), CountRow(system).top},
+                         {rowWidth, LABELS_HEIGHT / SLOT_ROW_SCALE});
+        rect.SetPivot({0.0f, 1.0f});
+        row.SetLocalScale({SLOT_ROW_SCALE, SLOT_ROW_SCALE, 1.0f});
+        for (int column = 0; column < SLOTS_PER_SYSTEM; ++column) {
+            activator.verticalLines.push_back(
+                BuildSlot(row, system * SLOTS_PER_SYSTEM + column, column, colours));
+        }
+        if (firstRow == nullptr) {
+            firstRow = &row;
+        }
     }
 
-    // The metronome line: one unit wide, moved by its offsets from the row's left edge;
-    // what shows is a bolder yellow bar centred on it.
-    SceneObject& line = row.CreateChild("MetronomeLine");
+    SceneObject& line = firstRow->CreateChild("MetronomeLine");
     auto& lineRect = line.AddComponent<platform::RectTransform>();
     lineRect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     lineRect.SetPivot({0.0f, 1.0f});
-    lineRect.SetOffsets({0.0f, -LINES.height / SLOT_ROW_SCALE}, {1.0f, 0.0f});
-    SceneObject& bar = line.CreateChild("Bar");
-    bar.AddComponent<platform::RectTransform>().Stretch({-2.0f, 4.0f}, {-2.0f, 4.0f});
-    AddBox(bar, colours.yellow, 2.0f);
+    lineRect.SetOffsets({0.0f, -LABELS_HEIGHT / SLOT_ROW_SCALE}, {1.0f, 0.0f});
     activator.metronomeLine = lineRect.SelfRef<platform::RectTransform>();
 }
 
@@ -223,29 +330,29 @@ void BuildTopBar(SceneObject& canvas, TamboroSceneActivator& activator,
             }
         };
 
-    // The note that clicks ("♪ =") before the tempo drum of the spinner window, the rate
-    // after it, and under the rate the quarter-note tempo when another note clicks.
+    // One readout: the note that clicks ("♪ =") large before the tempo drum of the spinner
+    // window, its number; right of the drum, small, the rate and the quarter-note tempo when
+    // another note clicks.
     const float drumLeft = (REFERENCE_WIDTH - TEMPO_FACE_WIDTH) * 0.5f;
     SceneObject& note = canvas.CreateChild("TempoNote");
     PlaceTopLeft(note, {drumLeft - GRID - 168.0f, TOP_BAR.top}, {168.0f, TOP_BAR.height});
     activator.clickNoteLabel = AddText(note, "\u2669 =", colours.black,
-                                       {.size = 56.0f,
+                                       {.size = 72.0f,
                                         .weight = platform::FontWeight::SemiBold,
                                         .align = platform::HorizontalAlignment::Right})
                                    .SelfRef<platform::Label>();
 
     const float rateLeft = drumLeft + TEMPO_FACE_WIDTH + GRID;
     SceneObject& rate = canvas.CreateChild("RateLabel");
-    PlaceTopLeft(rate, {rateLeft, TOP_BAR.top}, {168.0f, TOP_BAR.height});
+    PlaceTopLeft(rate, {rateLeft, RATE_CAPTION.top}, {CAPTION_WIDTH, RATE_CAPTION.height});
     activator.bpmRateLabel = AddText(rate, "1/4", colours.black,
-                                     {.size = 56.0f,
-                                      .weight = platform::FontWeight::Bold,
+                                     {.size = 40.0f,
+                                      .weight = platform::FontWeight::SemiBold,
                                       .align = platform::HorizontalAlignment::Left})
                                  .SelfRef<platform::Label>();
 
     SceneObject& quarter = canvas.CreateChild("QuarterTempo");
-    PlaceTopLeft(quarter, {rateLeft, QUARTER_TEMPO.top},
-                 {QUARTER_TEMPO_WIDTH, QUARTER_TEMPO.height});
+    PlaceTopLeft(quarter, {rateLeft, QUARTER_TEMPO.top}, {CAPTION_WIDTH, QUARTER_TEMPO.height});
     activator.quarterTempoLabel = AddText(quarter, "", colours.black,
                                           {.size = 34.0f,
                                            .weight = platform::FontWeight::Medium,
@@ -324,14 +431,17 @@ void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,
     camera.SetBackground(colours.lightYellow);
     activator.canvasCamera = camera.SelfRef<platform::Camera>();
     // The bar belongs to the camera's view, so it shows and hides with the window.
-    activator.noteController = BuildNotation(eye, colours);
+    activator.noteController = BuildNotation(eye, activator, colours);
 
     SceneObject& canvasObject = root.CreateChild("Canvas");
     auto& canvas = canvasObject.AddComponent<platform::Canvas>();
     canvas.SetSortingOrder(CANVAS_ORDER);
     activator.canvasRoot = canvas.SelfRef<platform::Canvas>();
     BuildTopBar(canvasObject, activator, colours);
-    BuildSlotRow(canvasObject, activator, colours);
+    BuildCountRows(canvasObject, activator, colours);
+    if (PlayheadController* playhead = activator.playhead.Get()) {
+        playhead->metronomeLine = activator.metronomeLine;
+    }
     BuildPlayButton(canvasObject, activator);
     BuildPracticeStrip(canvasObject, colours);
     BuildHitFeedback(canvasObject, colours);

@@ -13,6 +13,7 @@ namespace tamboro {
 
 class BarExporter;
 class CustomButton;
+class PlayheadController;
 class SettingsManager;
 
 /// The play-along screen: the bar in notation over sixteen slot lines, the rate label, the
@@ -43,6 +44,8 @@ public:
     platform::Ref<CustomButton> playButton;
     platform::Ref<NoteController> noteController;
     platform::Ref<platform::RectTransform> metronomeLine;
+    /// The column behind the notes of the click, following the metronome line.
+    platform::Ref<PlayheadController> playhead;
     platform::Ref<platform::Label> bpmRateLabel;
     /// The note that clicks before the tempo drum ("♪ =").
     platform::Ref<platform::Label> clickNoteLabel;

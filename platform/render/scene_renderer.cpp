@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace tamboro::platform {
 namespace {
@@ -265,11 +266,55 @@ void SceneRenderer::Draw(Painter& painter) {
     FlushBatch(painter);
 }
 
+namespace {
+
+// Moves the edges `low` and `high` of one side of a rectangle onto whole pixels: the
+// thickness rounded (at least one pixel), the middle kept as near as that allows.
+struct SnappedSpan {
+    float low;
+    float high;
+};
+SnappedSpan SnapSpan(float low, float high) {
+    const float thickness = std::max(1.0f, std::round(high - low));
+    const float start = std::round((low + high - thickness) * 0.5f);
+    return {start, start + thickness};
+}
+
+// Snaps the thin side of each axis-aligned rectangle of `quad` (four pixel positions in
+// RectMesh order); a quad that is not such a rectangle is left alone.
+void SnapRectangle(std::span<glm::vec2> quad) {
+    constexpr float kSame = 1e-3f;
+    const bool aligned =
+        std::abs(quad[0].y - quad[1].y) < kSame && std::abs(quad[2].y - quad[3].y) < kSame &&
+        std::abs(quad[1].x - quad[2].x) < kSame && std::abs(quad[0].x - quad[3].x) < kSame;
+    if (!aligned) {
+        return;
+    }
+    const float width = std::abs(quad[1].x - quad[0].x);
+    const float height = std::abs(quad[3].y - quad[0].y);
+    const int axis = width < height ? 0 : 1;
+    const float a = quad[0][axis];
+    const float b = quad[2][axis];
+    const SnappedSpan span = SnapSpan(std::min(a, b), std::max(a, b));
+    for (glm::vec2& corner : quad) {
+        corner[axis] = std::abs(corner[axis] - std::min(a, b)) < kSame ? span.low : span.high;
+    }
+}
+
+} // namespace
+
 void SceneRenderer::AppendToBatch(const Item& item) {
-    const Mesh2D& mesh = static_cast<const MeshRenderer*>(item.drawable)->Mesh();
+    const auto& renderer = *static_cast<const MeshRenderer*>(item.drawable);
+    const Mesh2D& mesh = renderer.Mesh();
     const auto first = static_cast<std::uint32_t>(batch_.vertices.size());
     for (const glm::vec2& vertex : mesh.vertices) {
         batch_.vertices.push_back(affine::Apply(item.toPixels, vertex));
+    }
+    if (renderer.PixelSnap() && mesh.vertices.size() % 4 == 0) {
+        const std::span<glm::vec2> placed(batch_.vertices.data() + first, mesh.vertices.size());
+        for (std::size_t quad = 0; quad < placed.size(); quad += 4) {
+            SnapRectangle(placed.subspan(quad, 4));
+        }
     }
     for (const std::uint32_t index : mesh.indices) {
         batch_.indices.push_back(first + index);

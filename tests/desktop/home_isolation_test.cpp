@@ -1,6 +1,7 @@
 // A whole-app run (main screen, play-along, the export button, the usage file) writes only
 // where the test runner's home and XDG folders point, and into its --out folder: traced
 // with strace, every file it creates, opens for writing, renames or removes.
+#include "app/scenes/play_along_layout.h"
 #include "tests/desktop/command_runner.h"
 
 #include <algorithm>
@@ -22,22 +23,18 @@ using test_support::RunProgram;
 using test_support::TemporaryFolder;
 using test_support::WriteFile;
 
-// Fractions of the 1080 × 1920 screen.
-constexpr const char* kScript = R"(wait 1.5
-tap 0.2333 0.6177
-tap 0.5 0.75
-wait 1.5
-tap 0.2667 0.9375
-wait 0.5
-tap 0.5 0.775
-wait 11
-tap 0.5 0.775
-wait 0.2
-tap 0.5 0.9
-wait 0.5
-shot done
-key back
-)";
+// Fractions of the 1080 × 1920 screen: dismiss the tour, spin, play along, play for 11 s,
+// stop, export.
+std::string Script() {
+    using namespace layout;
+    const std::string play =
+        "tap 0.5 " + std::to_string(play::PLAY_ROW.Centre() / REFERENCE_HEIGHT);
+    const std::string exportButton =
+        "tap 0.5 " + std::to_string(play::EXPORT_ROW.Centre() / REFERENCE_HEIGHT);
+    return "wait 1.5\ntap 0.2333 0.6177\ntap 0.5 0.75\nwait 1.5\ntap 0.2667 0.9375\nwait 0.5\n" +
+           play + "\nwait 11\n" + play + "\nwait 0.2\n" + exportButton +
+           "\nwait 0.5\nshot done\nkey back\n";
+}
 
 // The traced calls that change the file system, or open a file so that they could.
 constexpr const char* kTracedCalls =
@@ -80,7 +77,7 @@ TEST(HomeIsolation, AWholeAppRunWritesOnlyIntoItsHomeAndOutputFolders) {
     const fs::path script = folder.Path() / "run.script";
     const fs::path out = folder.Path() / "out";
     const fs::path trace = folder.Path() / "trace.txt";
-    WriteFile(script, kScript);
+    WriteFile(script, Script());
 
     // LeakSanitizer cannot run under a tracer; the sanitizer builds check leaks elsewhere.
     const CommandResult result = RunProgram(

@@ -3,6 +3,7 @@
 // from here); otherwise they go to the test's own folder.
 
 #include "app/profile/settings_manager.h"
+#include "app/scenes/play_along_layout.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/ui/custom_button.h"
@@ -64,7 +65,20 @@ TEST_P(PlayAlongLook, MidBarWithAFlashAndEveryPopupOpenAndHalfWay) {
         app.RunFrames(popup.halfFrames);
         app.Shot(Name(std::string(popup.name) + "_half"));
         app.RunSeconds(0.4);
-        app.Shot(Name(popup.name));
+        const std::filesystem::path shot = app.Shot(Name(popup.name));
+        if (std::string(popup.name) != "view") {
+            // The panel starts under the top bar: the tempo drum's lower face shows through
+            // the backdrop whole, and the panel begins a grid step below it.
+            platform::ImageResult read = platform::Image::ReadPng(shot.string());
+            ASSERT_TRUE(read.image) << read.error;
+            const double scale = GetParam().width / 1080.0;
+            const auto at = [&](double y) {
+                return read.image->Pixel(static_cast<int>(540 * scale),
+                                         static_cast<int>(y * scale));
+            };
+            EXPECT_GT(at(layout::TOP_BAR.Bottom() - 12.0).r, 0.3f) << popup.name;
+            EXPECT_LT(at(layout::TOP_BAR.Bottom() + 2.0 * layout::GRID).r, 0.15f) << popup.name;
+        }
     }
     popups.HideViewItController();
     app.RunSeconds(0.4);
@@ -97,14 +111,28 @@ struct SlotPixels {
     glm::vec4 background;
     glm::vec4 ink;
 };
+// The column of sixteenth slot `slot` in an image of the screen: its notes' rows, across
+// most of the slot's width.
+struct SlotColumn {
+    int left, right, top, bottom;
+};
+SlotColumn ColumnOf(const platform::Image& image, int slot) {
+    using namespace layout::play;
+    const double scale = image.Width() / layout::REFERENCE_WIDTH;
+    const double centre = SlotCentreX(slot) * scale;
+    const double half = SLOT_PIXELS * 0.35 * scale;
+    const double middle = SystemMiddleY(SystemOfSlot(slot)) * scale;
+    return {static_cast<int>(centre - half), static_cast<int>(centre + half),
+            static_cast<int>(middle - NOTES_ABOVE * SPACE_PIXELS * scale),
+            static_cast<int>(middle + NOTES_BELOW * SPACE_PIXELS * scale)};
+}
+
 SlotPixels ReadSlot(const platform::Image& image, int slot) {
-    const double scale = image.Width() / 1080.0;
-    const double centre = (112.5 + 57.0 * slot) * scale;
+    const SlotColumn column = ColumnOf(image, slot);
     std::map<std::uint32_t, int> counts;
     glm::vec4 ink(1.0f);
-    for (int y = static_cast<int>(400 * scale); y < static_cast<int>(740 * scale); ++y) {
-        for (int x = static_cast<int>(centre - 20 * scale);
-             x <= static_cast<int>(centre + 20 * scale); ++x) {
+    for (int y = column.top; y < column.bottom; ++y) {
+        for (int x = column.left; x <= column.right; ++x) {
             ++counts[image.RawPixel(x, y)];
             if (Luminance(image.Pixel(x, y)) < Luminance(ink)) {
                 ink = image.Pixel(x, y);
@@ -114,9 +142,8 @@ SlotPixels ReadSlot(const platform::Image& image, int slot) {
     const auto commonest =
         std::max_element(counts.begin(), counts.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    for (int y = static_cast<int>(400 * scale); y < static_cast<int>(740 * scale); ++y) {
-        for (int x = static_cast<int>(centre - 20 * scale);
-             x <= static_cast<int>(centre + 20 * scale); ++x) {
+    for (int y = column.top; y < column.bottom; ++y) {
+        for (int x = column.left; x <= column.right; ++x) {
             if (image.RawPixel(x, y) == commonest->first) {
                 return {image.Pixel(x, y), ink};
             }
@@ -151,9 +178,11 @@ TEST_P(PlayAlongLook, TheLitSlotTheLeadInAndTheTempoLabels) {
     screen.PlayKeyPressed();
     app.RunFrames(1);
     const platform::Image leadIn = Read(app.Shot(Name("lead_in")));
-    const double scale = GetParam().width / 1080.0;
-    const int chipX = static_cast<int>((112.5 + 57.0 * 12 - 22.0) * scale);
-    const int chipY = static_cast<int>(1020.0 * scale);
+    // Inside the chip of slot 12, left of its label.
+    const double scale = GetParam().width / layout::REFERENCE_WIDTH;
+    const int chipX = static_cast<int>((layout::play::SlotCentreX(12) - 22.0) * scale);
+    const int chipY = static_cast<int>(
+        (layout::play::CountRow(1).top + layout::play::LABELS_HEIGHT * 0.2) * scale);
     EXPECT_TRUE(Near(leadIn.Pixel(chipX, chipY), kBlack)) << "the chip of the lead-in's click";
 
     RunToFlash(app, 4);
@@ -178,6 +207,60 @@ TEST_P(PlayAlongLook, TheLitSlotTheLeadInAndTheTempoLabels) {
     screen.PlayKeyPressed();
     RunToFlash(app, 2);
     app.Shot(Name("sticking"));
+}
+
+// The counting label of `slot` against its chip, from the pixels of the label's box: the
+// commonest colour is what is behind the text, the pixel that stands out most its ink.
+double LabelContrast(const platform::Image& image, int slot) {
+    using namespace layout::play;
+    const double scale = image.Width() / layout::REFERENCE_WIDTH;
+    const layout::Band row = CountRow(SystemOfSlot(slot));
+    const int left = static_cast<int>((SlotCentreX(slot) - 24.0) * scale);
+    const int right = static_cast<int>((SlotCentreX(slot) + 24.0) * scale);
+    const int top = static_cast<int>((row.top + 8.0) * scale);
+    const int bottom = static_cast<int>((row.Bottom() - 8.0) * scale);
+    std::map<std::uint32_t, int> counts;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            ++counts[image.RawPixel(x, y)];
+        }
+    }
+    const auto commonest =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    glm::vec4 background(0.0f);
+    for (int y = top; y < bottom && background.a == 0.0f; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (image.RawPixel(x, y) == commonest->first) {
+                background = image.Pixel(x, y);
+                break;
+            }
+        }
+    }
+    double best = 1.0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            best = std::max(best, Contrast(image.Pixel(x, y), background));
+        }
+    }
+    return best;
+}
+
+// Every frame of a count label's flash, from its click until it is back, keeps the label at
+// 4.5:1 or more against its chip as the chip fades.
+TEST_P(PlayAlongLook, ACountLabelStaysLegibleThroughEveryFrameOfItsFlash) {
+    test_support::PlayAlongApp app(GetParam());
+    SettingsManager& settings = *SettingsManager::Instance();
+    settings.UpdateMetroStyle(1);
+    app.OpenPlayAlong();
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    screen.PlayKeyPressed();
+    RunToFlash(app, 4);
+    for (int frame = 0; frame < 12; ++frame) {
+        const platform::Image image = Read(app.Shot(Name(fmt::format("count_flash_{}", frame))));
+        EXPECT_GE(LabelContrast(image, 4), 4.5) << "frame " << frame << " of the flash";
+        app.RunFrames(1);
+    }
 }
 
 std::string SizeName(const ::testing::TestParamInfo<platform::ScreenSize>& info) {

@@ -43,10 +43,6 @@ constexpr Place kPlay{layout::REFERENCE_WIDTH * 0.5f, layout::play::PLAY_ROW.Cen
 constexpr Place kBackdrop{540, 100};
 constexpr Place kEighths{540, 552};     // the selector's middle position
 constexpr Place kDrumSounds{540, 1224}; // its toggle row
-/// The metronome line's strip, and where the sixteen slots start and how far apart they are.
-constexpr int kStripY = 900;
-constexpr double kFirstSlotX = 112.5;
-constexpr double kSlotPixels = 57.0;
 
 std::string Tap(Place at) {
     return fmt::format("tap {:.4f} {:.4f}\n", at.x / layout::REFERENCE_WIDTH,
@@ -143,10 +139,11 @@ TEST_F(PlayAlongScriptTest, MainToPlayAlongAndTwoBarsOfEighthsSeenAsTheyAreHeard
     EXPECT_LE(mainHidden - shown, 30);
     EXPECT_GT(LogFrame("[LOAD] Hide call to TamboroScene"), mainHidden);
 
-    // The pattern spinners are gone: under the strip the background shows, where the main
-    // screen has its drums.
-    EXPECT_TRUE(Near(Shot("entered").Pixel(140, 1000), kLightYellow));
-    EXPECT_FALSE(Near(Shot("home").Pixel(140, 1000), kLightYellow));
+    // The main screen's controls are gone: under the bar's plate the background shows,
+    // where the main screen has SPIN IT.
+    const int underPlate = static_cast<int>(layout::play::STATUS.Centre());
+    EXPECT_TRUE(Near(Shot("entered").Pixel(140, underPlate), kLightYellow));
+    EXPECT_FALSE(Near(Shot("home").Pixel(140, underPlate), kLightYellow));
 
     // Eighth clicks at 90 per minute, and every flash within one frame of its notes.
     const std::vector<Event> events = Events();
@@ -179,19 +176,29 @@ TEST_F(PlayAlongScriptTest, MainToPlayAlongAndTwoBarsOfEighthsSeenAsTheyAreHeard
         EXPECT_LE(seen - at, kFrame + 1e-9) << "key " << event.key << " step " << step;
     }
 
-    // The line in the shot stands on the click that was sounding: slot 2 × click.
+    // The playhead in the shot stands on the click that was sounding: slot 2 × click. It is
+    // the only yellow on the paper above the hi-hat's stems (a slot's flash may lie over it).
+    using namespace layout::play;
     const platform::Image playing = Shot("playing");
-    std::vector<int> yellow;
-    for (int x = 48; x < 1032; ++x) {
-        if (Near(playing.Pixel(x, kStripY), kYellow)) {
-            yellow.push_back(x);
+    const auto yellowish = [](const glm::vec4& p) { return p.r > 0.9f && p.b < 0.75f; };
+    std::vector<double> slots;
+    for (int system = 0; system < SYSTEMS; ++system) {
+        const int y = static_cast<int>(SystemMiddleY(system) - 6.4f * SPACE_PIXELS);
+        std::vector<int> yellow;
+        for (int x = 48; x < 1032; ++x) {
+            if (yellowish(playing.Pixel(x, y))) {
+                yellow.push_back(x);
+            }
+        }
+        if (!yellow.empty()) {
+            const double x = (yellow.front() + yellow.back()) / 2.0;
+            slots.push_back(system * SLOTS_PER_SYSTEM +
+                            (x - SlotCentreX(system * SLOTS_PER_SYSTEM)) / SLOT_PIXELS);
         }
     }
-    ASSERT_FALSE(yellow.empty());
-    const double lineX = (yellow.front() + yellow.back()) / 2.0;
-    const double slot = (lineX - kFirstSlotX) / kSlotPixels;
-    EXPECT_NEAR(slot, std::round(slot), 0.1);
-    EXPECT_EQ(static_cast<long>(std::lround(slot)) % 2, 0) << "eighth clicks fall on even slots";
+    ASSERT_EQ(slots.size(), 1U) << "one playhead, on one system";
+    EXPECT_NEAR(slots.front(), std::round(slots.front()), 0.1);
+    EXPECT_EQ(std::lround(slots.front()) % 2, 0) << "eighth clicks fall on even slots";
 }
 
 // The flash-timing table through `tamboro script`, swing on and off at every rate: each

@@ -3,7 +3,9 @@
 
 #include "app/audio/sound_player.h"
 #include "app/profile/settings_manager.h"
+#include "app/scenes/play_along_layout.h"
 #include "app/screens/main_scene_activator.h"
+#include "app/screens/playhead_controller.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/settings_panel_manager.h"
 #include "app/screens/tamboro_scene_activator.h"
@@ -129,6 +131,14 @@ TEST_F(PlayAlong, EighthClicksMoveTheLineClickByClickAndFlashTheCountOfEachClick
         }
         ASSERT_FLOAT_EQ(LineX(), 74.0f * static_cast<float>(count)) << "frame " << frame;
         EXPECT_FLOAT_EQ(Screen().metronomeLine->OffsetMax().x, LineX() + 1.0f);
+        // The playhead in the notation stands on the click's slot, on its system.
+        const PlayheadController& playhead = *Screen().playhead;
+        ASSERT_EQ(playhead.Slot(), count * 2) << "frame " << frame;
+        EXPECT_TRUE(playhead.column->ActiveInHierarchy());
+        EXPECT_NEAR(playhead.column->LocalPosition().x,
+                    (layout::play::SlotCentreX(count * 2) - layout::REFERENCE_WIDTH * 0.5f) *
+                        layout::play::WORLD_PER_PIXEL,
+                    1e-4f);
         seen.insert(LineX());
         if (count != lastCount) {
             EXPECT_TRUE(LabelFlashing(count * 2)) << "click " << count;

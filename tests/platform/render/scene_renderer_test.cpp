@@ -58,6 +58,50 @@ protected:
     SceneRenderer renderer;
 };
 
+// A pixel-snapped rectangle keeps a whole number of pixels across its thin side, each one
+// fully inked, wherever its edges fall: the thin side of staff lines and of stems alike.
+struct SnapCase {
+    const char* name;
+    glm::vec2 low; // world units; 10 pixels a unit
+    glm::vec2 high;
+    int across; // pixels inked across the thin side
+};
+
+std::string SnapCaseName(const testing::TestParamInfo<SnapCase>& param) {
+    return param.param.name;
+}
+
+class PixelSnapTest : public SceneRendererTest, public testing::WithParamInterface<SnapCase> {};
+
+TEST_P(PixelSnapTest, TheThinSideCoversWholePixelsInFullInk) {
+    const SnapCase& c = GetParam();
+    SceneObject& object = engine.CreateObject("Line");
+    auto& line = object.AddComponent<MeshRenderer>();
+    line.SetMesh({.vertices = {c.low, {c.high.x, c.low.y}, c.high, {c.low.x, c.high.y}},
+                  .indices = {0, 1, 2, 0, 2, 3}});
+    line.SetColour({0, 0, 0, 1});
+    line.SetPixelSnap(true);
+    Render();
+    const bool horizontal = c.high.x - c.low.x > c.high.y - c.low.y;
+    int inked = 0;
+    for (int i = 0; i < 100; ++i) {
+        const glm::vec4 p = horizontal ? image.Pixel(50, i) : image.Pixel(i, 50);
+        if (p.r < 0.99f) {
+            EXPECT_LT(p.r, 0.01f) << "a part-covered pixel at " << i;
+            ++inked;
+        }
+    }
+    EXPECT_EQ(inked, c.across);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PixelSnapTest,
+    testing::Values(SnapCase{"HairlineOnAPixelEdge", {-3.0f, 0.0f}, {3.0f, 0.126f}, 1},
+                    SnapCase{"HairlineAcrossTwoPixels", {-3.0f, 0.04f}, {3.0f, 0.166f}, 1},
+                    SnapCase{"ThinnerThanAPixel", {-3.0f, 0.21f}, {3.0f, 0.25f}, 1},
+                    SnapCase{"ThreeAndAThirdPixels", {-3.0f, 0.11f}, {3.0f, 0.445f}, 3},
+                    SnapCase{"UprightStem", {0.13f, -3.0f}, {0.28f, 3.0f}, 2}),
+    SnapCaseName);
 TEST_F(SceneRendererTest, ProjectsTheLocalPlaneWithYUpAroundTheCameraAxis) {
     AddSquare("up", {0, 2, 0}, 1.0f, kRed);
     AddSquare("right", {3, 0, 0}, 0.5f, kBlue);
