@@ -17,12 +17,14 @@ using art::AddText;
 using art::PlaceTopLeft;
 using platform::SceneObject;
 
-/// Under the plate, in the strip between it and the slot lines: each mark right under its
-/// note's slot.
-constexpr float MARK_SIZE = 52.0f;
-constexpr Band MARKS{PLATE.Bottom() - MARK_SIZE - GRID / 2.0f, MARK_SIZE};
-/// Between the practice status and the play button.
-constexpr Band SUMMARY{PLAY_ROW.top - 2.0f * GRID - 96.0f, 96.0f};
+/// Under each system's counting labels: each mark right under its note's slot and count.
+constexpr float MARK_SIZE = 44.0f;
+constexpr float MarksTop(int slot) {
+    return CountRow(SystemOfSlot(slot)).Bottom() - GRID / 2.0f;
+}
+/// Between the export button and the play row, on the two caption lines that otherwise say
+/// where an export went.
+constexpr Band SUMMARY = EXPORT_NOTE;
 
 } // namespace
 
@@ -34,8 +36,8 @@ void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
     controller.chipMarkColour = colours.yellow;
     for (int slot = 0; slot < HitFeedbackController::kSlots; ++slot) {
         SceneObject& mark = root.CreateChild("Mark" + std::to_string(slot));
-        const float centre = FIRST_SLOT_X + static_cast<float>(slot) * SLOT_PIXELS;
-        PlaceTopLeft(mark, {centre - SLOT_PIXELS / 2.0f, MARKS.top}, {SLOT_PIXELS, MARKS.height});
+        const float centre = SlotCentreX(slot);
+        PlaceTopLeft(mark, {centre - SLOT_PIXELS / 2.0f, MarksTop(slot)}, {SLOT_PIXELS, MARK_SIZE});
         SceneObject& chip = mark.CreateChild("Chip");
         chip.AddComponent<platform::RectTransform>().Stretch();
         auto& box = AddBox(chip, colours.black, platform::SpriteImage::kPill);
@@ -52,7 +54,7 @@ void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
     PlaceTopLeft(line, {SCREEN_MARGIN, SUMMARY.top}, {PLATE_WIDTH, SUMMARY.height});
     controller.summary =
         AddText(line, "", colours.black,
-                {.size = 36.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
+                {.size = 32.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
             .SelfRef<platform::Label>();
 }
 

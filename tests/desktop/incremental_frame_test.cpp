@@ -2,6 +2,7 @@
 // app (start-up, the tour's card, a spinner drag, hear it, play-along), every frame the
 // window keeps or draws must be the frame drawn afresh.
 
+#include "app/scenes/play_along_layout.h"
 #include "desktop/app_session.h"
 #include "platform/log.h"
 #include "platform/render/frame_renderer.h"
@@ -26,6 +27,8 @@ protected:
         AppSessionOptions options;
         options.screen = kScreen;
         options.audio = AudioOutput::Offline;
+        // Never this test program: run as the exporter it would start the whole suite again.
+        options.exportProgram = "/bin/false";
         session = AppSession::Start(LoadAppCatalogue(shared, "test"), shared, options, "test");
     }
 
@@ -88,7 +91,7 @@ TEST_F(IncrementalFrameTest, EveryFrameKeptOrDrawnIsTheFreshOne) {
     Frames(20);
     Tap(0.2667f, 0.9375f); // play along
     Frames(40);
-    Tap(0.5f, 0.775f); // play
+    Tap(0.5f, layout::play::PLAY_ROW.Centre() / layout::REFERENCE_HEIGHT); // play
     Frames(60);
     EXPECT_EQ(wrong, 0) << "of " << frames << " frames, " << drawn << " drawn";
     EXPECT_LT(drawn, frames) << "frames at rest are kept";

@@ -1,5 +1,6 @@
 // Play-along listening through the whole app headless (`tamboro script`): strokes struck
 // with `hit` at known frames are judged against the bar the sound player plays.
+#include "app/scenes/play_along_layout.h"
 #include "tests/desktop/command_runner.h"
 
 #include <algorithm>
@@ -21,7 +22,9 @@ using test_support::WriteFile;
 
 // Places at 1080 × 1920, as fractions of the screen: the main screen's PLAY ALONG, then the
 // play-along screen's play button. RFV01 at the default 90 bpm: a sixteenth lasts 10 frames.
-const std::string kStart = "wait 2.5\ntap 0.2667 0.9375\nwait 0.5\ntap 0.5000 0.7750\n";
+const std::string kTapPlay =
+    fmt::format("tap 0.5000 {:.4f}\n", layout::play::PLAY_ROW.Centre() / layout::REFERENCE_HEIGHT);
+const std::string kStart = "wait 2.5\ntap 0.2667 0.9375\nwait 0.5\n" + kTapPlay;
 constexpr int kSixteenthFrames = 10;
 
 std::string WaitFrames(int frames) {
@@ -121,7 +124,7 @@ TEST_F(ListenScriptTest, StrokesStruckAlongAreJudgedAndLogged) {
         }
     }
     const std::string state = (folder.Path() / "state").string();
-    const auto played = Run("played", script + "wait 9\ntap 0.5000 0.7750\nwait 0.5\n",
+    const auto played = Run("played", script + "wait 9\n" + kTapPlay + "wait 0.5\n",
                             " --practice-log " + state + "/tamboro/practice.jsonl");
     const Judged judged = ReadJudged(ReadFile(played / "judged.txt"));
 
