@@ -338,6 +338,31 @@ TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteen
     });
 }
 
+TEST_F(ShippedCatalogue, EveryPackSaysWhatItTeaches) {
+    for (const PackData& pack : settings().catalogue.availablePacks) {
+        EXPECT_FALSE(pack.packDescription.empty()) << pack.SKU;
+    }
+}
+
+// From first steps to advanced: eighth-note rock first, the shuffle (first-year) before
+// sixteenth hats and dance, linear and displaced backbeats last.
+TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
+    std::vector<std::string> order;
+    for (const PackData& pack : settings().catalogue.availablePacks) {
+        order.push_back(pack.SKU);
+    }
+    const auto place = [&](std::string_view sku) {
+        return std::find(order.begin(), order.end(), sku) - order.begin();
+    };
+    ASSERT_GE(order.size(), 9U);
+    EXPECT_EQ(place("RFP01"), 0);
+    EXPECT_LT(place("JZP01"), place("SRP01"));
+    EXPECT_LT(place("SRP01"), place("DDP01")) << "sixteenth rock before the dance sixteenths";
+    EXPECT_LT(place("SRP01"), place("FKP01"));
+    EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
+    EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
+}
+
 TEST_F(ShippedCatalogue, UsesEveryFaceKind) {
     std::set<SpinnerType> kinds;
     ForEachVariation([&](const PackData&, const VariationData& v) { kinds.insert(v.spinnerType); });
