@@ -220,12 +220,17 @@ public:
 
 private:
     std::optional<PackData> ReadPack(const Json& value, const std::string& place) {
-        if (!ExpectObject(value, place, "a pack object", {"sku", "title", "variations"})) {
+        if (!ExpectObject(value, place, "a pack object",
+                          {"sku", "title", "description", "variations"})) {
             return std::nullopt;
         }
         PackData pack;
         pack.SKU = UniqueSku(value, place, packSkus_, "pack");
         pack.packTitle = Text(value, place, "title", "a non-empty title string");
+        if (value.contains("description")) {
+            pack.packDescription =
+                Text(value, place, "description", "a non-empty description string");
+        }
         const Json* variations =
             NonEmptyList(value, place, "variations", "a non-empty list of variations");
         if (variations != nullptr) {

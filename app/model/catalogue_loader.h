@@ -17,6 +17,7 @@ namespace tamboro {
 //   {"packs": [                          at least one pack, in display order
 //     {"sku": "RFP01",                   unique among the packs
 //      "title": "Rock Foundations",      the pack's display title
+//      "description": "First grooves",   optional: what the pack teaches, one line
 //      "variations": [                   at least one, in display order
 //        {"sku": "RFV01",                unique among all variations of all packs
 //         "name": "Eighth-Note Rock",    the variation's display name

@@ -12,6 +12,7 @@ struct PackData {
     std::string SKU;
     std::string packTitle;
     std::vector<VariationData> variations;
+    std::string packDescription; // what the pack teaches; empty when the file gives none
 
     /// True when `variations` holds that very record (identity, not SKU); false for null.
     bool PackContainSelectedVariation(const VariationData* current) const;

@@ -2,6 +2,7 @@
 
 #include "app/audio/sound_player.h"
 #include "app/export/bar_exporter.h"
+#include "app/model/sticking.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/tempo_text.h"
@@ -169,9 +170,9 @@ void TamboroSceneActivator::SetupCountingLabels() {
 }
 
 void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool isLeftHanded) {
-    const std::string_view pattern = isLeftHanded ? STICKING_LH : STICKING_RH;
     const std::array<std::int32_t, 4> quarters =
         CurrentPicks(*SettingsManager::Instance()).QuarterArray();
+    const HandStyle style = HandStyleOf(data);
     for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(verticalLines.size()); ++i) {
         VerticalBarController* line = verticalLines[static_cast<std::size_t>(i)].Get();
         if (line == nullptr) {
@@ -179,11 +180,15 @@ void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool 
         }
         const int quarter = i / 4;
         const bool even = quarter == 0 || quarter == 2;
-        const bool sticks =
-            data.ShouldShowSticking(quarters.at(static_cast<std::size_t>(quarter)), i % 4, even);
-        line->UpdateStickingLabel(
-            sticks ? std::string(1, pattern[static_cast<std::size_t>(i) % pattern.size()])
-                   : std::string());
+        const std::int32_t pick = quarters.at(static_cast<std::size_t>(quarter));
+        std::string label;
+        if (data.ShouldShowSticking(pick, i % 4, even)) {
+            const QuarterData& beat =
+                (even ? data.evenData : data.oddData).at(static_cast<std::size_t>(pick));
+            label =
+                StickingLabel(HandsAt(beat, static_cast<std::size_t>(i % 4), style), isLeftHanded);
+        }
+        line->UpdateStickingLabel(std::move(label));
     }
 }
 

@@ -34,10 +34,10 @@ constexpr int kSampleRate = 48000;
 constexpr double kChangePackX = 810.0 / 1080;
 constexpr double kChangePackY = 1800.0 / 1920;
 constexpr double kHeaderX = 0.5;
-constexpr double kRockHeaderY = 464.0 / 1920;  // the first pack row, expanded on opening
-constexpr double kFunkHeaderY = 1220.0 / 1920; // the fifth, with the packs above collapsed
+constexpr double kRockHeaderY = 464.0 / 1920;   // the first pack row, expanded on opening
+constexpr double kDanceHeaderY = 1220.0 / 1920; // the fifth, with the packs above collapsed
 constexpr double kRockRowY[] = {625.0 / 1920, 781.0 / 1920}; // its rows, on opening
-constexpr double kFunkRowY[] = {1381.0 / 1920, 1537.0 / 1920, 1693.0 / 1920};
+constexpr double kDanceRowY[] = {1381.0 / 1920, 1537.0 / 1920, 1693.0 / 1920};
 constexpr double kSelectX = 718.0 / 1080;
 constexpr double kHearItX = 840.0 / 1080;
 constexpr double kViewItX = 960.0 / 1080;
@@ -150,16 +150,16 @@ int Differing(const platform::Image& a, const platform::Image& b, int top, int b
 }
 
 TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart) {
-    const VariationData& heard = *catalogue.settings->VariationForSku("FKV04");
-    const VariationData& chosen = *catalogue.settings->VariationForSku("FKV02");
-    ASSERT_EQ(heard.variationName, "Funk Workout") << "the places below follow the catalogue";
-    // The row's preview plays for 3 s, longer than its bar at 90 bpm (2.67 s).
+    const VariationData& heard = *catalogue.settings->VariationForSku("DDV02");
+    const VariationData& chosen = *catalogue.settings->VariationForSku("DDV03");
+    ASSERT_EQ(heard.variationName, "Four on the Snare") << "the places below follow the catalogue";
+    // The row's preview plays for 3 s, longer than its bar at 116 bpm (2.07 s).
     Run(Wait(kStartUp) + Shot("main-before") + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
-            Tap(kHeaderX, kRockHeaderY) + Wait(0.1) + Tap(kHeaderX, kFunkHeaderY) + Wait(0.1) +
-            Shot("expanded") + Tap(kHearItX, kFunkRowY[1]) + Wait(3.0) +
-            Tap(kViewItX, kFunkRowY[1]) + Wait(0.8) + Shot("view") + Tap(0.5, kViewHearItY) +
+            Tap(kHeaderX, kRockHeaderY) + Wait(0.1) + Tap(kHeaderX, kDanceHeaderY) + Wait(0.1) +
+            Shot("expanded") + Tap(kHearItX, kDanceRowY[1]) + Wait(3.0) +
+            Tap(kViewItX, kDanceRowY[1]) + Wait(0.8) + Shot("view") + Tap(0.5, kViewHearItY) +
             Wait(1.0) + Tap(kViewCloseX, kViewCloseY) + Wait(0.8) +
-            Tap(kChangePackX, kChangePackY) + Wait(0.6) + Tap(kSelectX, kFunkRowY[2]) + Wait(0.3) +
+            Tap(kChangePackX, kChangePackY) + Wait(0.6) + Tap(kSelectX, kDanceRowY[2]) + Wait(0.3) +
             Tap(kPackCloseX, kPackCloseY) + Wait(0.8) + Shot("main-after"),
         "first");
 
@@ -222,11 +222,11 @@ TEST_F(PackChooserScriptTest, ClosingTheChooserStopsAPreviewPlayedFromItsRows) {
 }
 
 TEST_F(PackChooserScriptTest, ChoosingAnotherVariationClosesAnOpenRangePanelUnapplied) {
-    // Funk Workout has sixteen beats a list, Sixteenth Funk eight. The first spinner's range
-    // panel is turned to 15..16 and left open while Sixteenth Funk is chosen.
+    // The Four-on-the-Floor Workout has sixteen beats a list, Dance Sixteenths eight. The first
+    // spinner's range panel is turned to 15..16 and left open while Dance Sixteenths is chosen.
     WriteFile(folder.Path() / "prefs.json",
               nlohmann::json{{"tamboro-player-data",
-                              R"({"isFtueComplete": true, "currentVariationSKU": "FKV04"})"}}
+                              R"({"isFtueComplete": true, "currentVariationSKU": "DDV04"})"}}
                   .dump());
     constexpr double kColumnX = 162.0 / 1080;
     constexpr double kRangeY = 1248.0 / 1920;
@@ -235,13 +235,13 @@ TEST_F(PackChooserScriptTest, ChoosingAnotherVariationClosesAnOpenRangePanelUnap
                                               kColumnX, kMinDrumY - 0.05, kMinDrumY);
     Run(Wait(kStartUp) + Tap(kColumnX, kRangeY) + Wait(0.3) + flickDown + Wait(0.3) + flickDown +
             Wait(1.2) + Shot("open") + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
-            Tap(kSelectX, kFunkRowY[2]) + Wait(0.3) + Tap(kPackCloseX, kPackCloseY) + Wait(0.8) +
+            Tap(kSelectX, kDanceRowY[2]) + Wait(0.3) + Tap(kPackCloseX, kPackCloseY) + Wait(0.8) +
             Shot("after") + "key space\n" + Wait(3.0),
         "range");
     const std::string log = ReadFile(folder.Path() / "range" / "log.txt");
     ASSERT_NE(log.find("NUDGE value=15"), std::string::npos) << "the panel was turned to 15";
     EXPECT_EQ(log.find("NO BAR"), std::string::npos) << "hear it plays the new variation's bar";
-    EXPECT_EQ(Record().at("currentVariationSKU"), "FKV02");
+    EXPECT_EQ(Record().at("currentVariationSKU"), "DDV03");
     EXPECT_EQ(Record().at("currentPickerSettings"), (std::vector<int>{0, 0, 0, 0}));
     // The open panel is a black plate over the first column; closed, the column shows paper.
     const auto blackShare = [](const platform::Image& image) {

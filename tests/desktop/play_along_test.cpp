@@ -151,7 +151,7 @@ TEST_F(PlayAlong, EighthClicksMoveTheLineClickByClickAndFlashTheCountOfEachClick
 }
 
 TEST_F(PlayAlong, StickingReadsRightOrLeftHandedAcrossTheBarAndFollowsTheSetting) {
-    Settings().UpdateCurrentVariation("SRV01"); // hi-hat on every sixteenth
+    Settings().UpdateCurrentVariation("SRV05"); // hi-hat hand to hand, a hand moves to the snare
     app.RunSeconds(1.0);
     Settings().UpdateDrumSticking();
     app.OpenPlayAlong();
@@ -165,6 +165,19 @@ TEST_F(PlayAlong, StickingReadsRightOrLeftHandedAcrossTheBarAndFollowsTheSetting
     Settings().UpdateDrumSticking();
     EXPECT_EQ(Label(0, false), "1");
     EXPECT_EQ(Label(0, true), "<hidden>");
+}
+
+// One-handed sixteenths: the lead hand keeps the hi-hat, the other hand plays the backbeat
+// with it.
+TEST_F(PlayAlong, StickingOfAOneHandedGrooveGivesTheBackbeatToTheOtherHand) {
+    Settings().UpdateCurrentVariation("SRV01");
+    app.RunSeconds(1.0);
+    Settings().UpdateDrumSticking();
+    app.OpenPlayAlong();
+    for (int slot = 0; slot < 16; ++slot) {
+        const bool backbeat = slot == 4 || slot == 12;
+        EXPECT_EQ(Label(slot, true), backbeat ? "RL" : "R") << "slot " << slot;
+    }
 }
 
 TEST_F(PlayAlong, ChangingTheSubdivisionInTheSettingsChangesTheClickFromTheNextClick) {
@@ -423,7 +436,7 @@ TEST_F(PlayAlong, AVariationWithoutStickingHidesTheStickingRowsAndShowsThemOff) 
 }
 
 TEST_F(PlayAlong, ShowStickingInThePanelRewritesTheLabelsAtOnce) {
-    Settings().UpdateCurrentVariation("SRV01");
+    Settings().UpdateCurrentVariation("SRV05");
     app.RunSeconds(1.0);
     app.OpenPlayAlong();
     app.Tap(ScreenControl("SettingsButton"));

@@ -84,6 +84,45 @@ TEST_F(RenderCommand, NotesStartOnTheirExactSamples) {
     }
 }
 
+// A shuffle swings its eighths to the triplet: every stroke of the swing pack, heard at its
+// own tempo, sounds on the beat or two thirds into it, to the sample. Pickers 2k,2k,2k+1,2k+1
+// play even and odd beats 2k and 2k+1, so half as many renders as beats hear every beat.
+TEST_F(RenderCommand, TheSwingPackSoundsEveryOffBeatAtTwoThirdsOfItsBeat) {
+    const tamboro::CatalogueLoadResult catalogue =
+        tamboro::LoadCatalogueFile(tamboro::ShippedCataloguePath());
+    ASSERT_TRUE(catalogue.Ok());
+    const tamboro::PackData* swingPack = nullptr;
+    for (const tamboro::PackData& pack : catalogue.settings->catalogue.availablePacks) {
+        swingPack = pack.SKU == "JZP01" ? &pack : swingPack;
+    }
+    ASSERT_NE(swingPack, nullptr);
+    constexpr int kSampleRate = 48000;
+    for (const tamboro::VariationData& variation : swingPack->variations) {
+        const double samplesPerBeat = 60.0 / variation.hearItBpm * kSampleRate;
+        int offBeats = 0;
+        for (std::size_t first = 0; first + 1 < variation.oddData.size(); first += 2) {
+            const std::string pickers = std::to_string(first) + "," + std::to_string(first) + "," +
+                                        std::to_string(first + 1) + "," + std::to_string(first + 1);
+            SCOPED_TRACE(variation.SKU + " pickers " + pickers);
+            const CommandResult result =
+                RunTamboro("render --variation " + variation.SKU + " --pickers " + pickers +
+                           " --mode hear --bars 1 --events --out " + out);
+            ASSERT_EQ(result.status, 0) << result.Describe();
+            for (const Event& event : ParseEvents(result.output)) {
+                const double beats = static_cast<double>(event.sample) / samplesPerBeat - 1.0;
+                const double beat = std::floor(beats + 0.01); // a sample early is still its beat
+                const auto onTheBeat = std::llround((beat + 1.0) * samplesPerBeat);
+                const auto offBeat = std::llround((beat + 1.0 + 2.0 / 3.0) * samplesPerBeat);
+                const bool on = std::llabs(event.sample - onTheBeat) <= 1;
+                const bool off = std::llabs(event.sample - offBeat) <= 1;
+                EXPECT_TRUE(on || off) << "key " << event.key << " at " << beats << " beats";
+                offBeats += off ? 1 : 0;
+            }
+        }
+        EXPECT_GT(offBeats, 0) << variation.SKU << " swings no off-beat";
+    }
+}
+
 TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =

@@ -110,14 +110,20 @@ const std::vector<FaultCase>& FaultCases() {
         {"unknown root member", [](Json& d) { Set(d, "/colour", "red"); },
          "t.json: document: expected only the members packs, got \"colour\""},
         {"pack is a string", [](Json& d) { Set(d, "/packs/0", "P1"); },
-         "t.json: packs[0]: expected a pack object with the members sku, title, variations, "
-         "got the string \"P1\""},
+         "t.json: packs[0]: expected a pack object with the members sku, title, description, "
+         "variations, got the string \"P1\""},
         {"pack sku missing", [](Json& d) { Remove(d, "/packs/0/sku"); },
          "t.json: packs[0].sku: missing; expected a non-empty SKU string"},
         {"pack sku empty", [](Json& d) { Set(d, "/packs/0/sku", ""); },
          "t.json: packs[0].sku: expected a non-empty SKU string, got the string \"\""},
         {"pack title a number", [](Json& d) { Set(d, "/packs/0/title", 7); },
          "t.json: packs[0].title: expected a non-empty title string, got the number 7"},
+        {"pack description empty", [](Json& d) { Set(d, "/packs/0/description", ""); },
+         "t.json: packs[0].description: expected a non-empty description string, got the string "
+         "\"\""},
+        {"pack description a list", [](Json& d) { Set(d, "/packs/0/description", Json::array()); },
+         "t.json: packs[0].description: expected a non-empty description string, got an empty "
+         "list"},
         {"variations empty", [](Json& d) { Set(d, "/packs/0/variations", Json::array()); },
          "t.json: packs[0].variations: expected a non-empty list of variations, got an empty "
          "list"},
@@ -327,6 +333,17 @@ TEST(CatalogueLoader, DrumsBeyondTheThreeShareTheirVoicesCodesAndRests) {
     EXPECT_EQ(beat.Hits(Drum::ride), (HitRow{Hit::normal, Hit::none, Hit::normal, Hit::none}));
     EXPECT_TRUE(beat.HandStrikesAt(3));  // the floor tom
     EXPECT_FALSE(beat.HandStrikesAt(1)); // the hi-hat foot is a foot
+}
+
+TEST(CatalogueLoader, APackDescriptionIsOptional) {
+    Json document = MinimalDocument();
+    const CatalogueLoadResult without = Load(document);
+    ASSERT_TRUE(without.Ok());
+    EXPECT_EQ(without.settings->catalogue.availablePacks[0].packDescription, "");
+    Set(document, "/packs/0/description", "Eighths on the hi-hat");
+    const CatalogueLoadResult with = Load(document);
+    ASSERT_TRUE(with.Ok()) << ::testing::PrintToString(with.faults);
+    EXPECT_EQ(with.settings->catalogue.availablePacks[0].packDescription, "Eighths on the hi-hat");
 }
 
 TEST(CatalogueLoader, SwingIsStraightUnlessWritten) {

@@ -19,7 +19,7 @@ VariationData Variation(std::string sku) {
 }
 
 PackData Pack(std::string sku, std::vector<VariationData> variations) {
-    return PackData{std::move(sku), "title", std::move(variations)};
+    return PackData{std::move(sku), "title", std::move(variations), {}};
 }
 
 // Two packs; "SHARED" is a variation SKU that both packs use.

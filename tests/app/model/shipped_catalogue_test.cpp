@@ -1,5 +1,6 @@
 #include "app/model/bar.h"
 #include "app/model/catalogue_loader.h"
+#include "app/model/sticking.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,6 +45,20 @@ protected:
 
 bool Strikes(const QuarterData& beat, std::size_t slot) {
     return IsStroke(beat.hihats[slot]) || IsStroke(beat.snare[slot]) || IsStroke(beat.kick[slot]);
+}
+
+// Any drum at all, the hi-hat foot and the ride included.
+bool AnyDrumAt(const QuarterData& beat, std::size_t slot) {
+    return std::any_of(ALL_DRUMS.begin(), ALL_DRUMS.end(),
+                       [&](Drum drum) { return IsHit(beat.Hits(drum)[slot]); });
+}
+
+std::string Onsets(const QuarterData& beat, Drum drum) {
+    std::string onsets;
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        onsets += IsHit(beat.Hits(drum)[slot]) ? 'x' : '-';
+    }
+    return onsets;
 }
 
 int VoicesAt(const QuarterData& beat, std::size_t slot) {
@@ -167,15 +182,17 @@ TEST_F(ShippedCatalogue, LinearGroovesNeverStrikeTwoVoicesAtOnce) {
     });
 }
 
-// Swing and shuffle feel is written as dotted eighth and sixteenth, so their faces strike
-// only on the beat and on its last sixteenth.
-TEST_F(ShippedCatalogue, SwungVariationsStrikeOnlyOnTheBeatAndItsLastSixteenth) {
+// Swing and shuffle feel is written in eighths and swung to the triplet by the variation's
+// own feel, so the jazz faces strike only on the beat and on its "and".
+TEST_F(ShippedCatalogue, SwungVariationsAreWrittenInEighthsAndSwingToTheTriplet) {
     ForEachVariation([&](const PackData&, const VariationData& v) {
         if (v.spinnerType != SpinnerType::jazz) {
             return;
         }
+        EXPECT_EQ(v.feel.swingPercent, TRIPLET_SWING_PERCENT) << v.SKU;
         ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
-            EXPECT_FALSE(Strikes(beat, 1) || Strikes(beat, 2)) << v.SKU << " " << list << " " << i;
+            EXPECT_FALSE(AnyDrumAt(beat, 1) || AnyDrumAt(beat, 3))
+                << v.SKU << " " << list << " " << i;
         });
     });
 }
@@ -192,7 +209,7 @@ void PrintTo(const NamedRuleCase& c, std::ostream* os) {
 }
 
 bool OnTheEighthGrid(const QuarterData& beat) {
-    return !Strikes(beat, 1) && !Strikes(beat, 3);
+    return !AnyDrumAt(beat, 1) && !AnyDrumAt(beat, 3);
 }
 
 std::string HatOnsets(const QuarterData& beat) {
@@ -218,6 +235,15 @@ TEST_F(ShippedCatalogue, BeatsKeepWhatTheirVariationsNamesSay) {
          }},
         {"LTV04", "every stroke on an eighth note",
          [](const QuarterData& beat, bool) { return OnTheEighthGrid(beat); }},
+        {"LTV04", "the rim part is cross-stick, never the snare head",
+         [](const QuarterData& beat, bool) { return Onsets(beat, Drum::snare) == "----"; }},
+        {"DDV01", "the hi-hat opens on the and and is never struck on the beat",
+         [](const QuarterData& beat, bool) {
+             return IsHit(beat.Hits(Drum::hihatOpen)[2]) && !IsHit(beat.Hits(Drum::hihat)[0]) &&
+                    !IsHit(beat.Hits(Drum::hihatOpen)[0]);
+         }},
+        {"DDV01", "the foot closes the hi-hat on the beat",
+         [](const QuarterData& beat, bool) { return IsHit(beat.Hits(Drum::hihatFoot)[0]); }},
     };
     for (const NamedRuleCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -227,6 +253,114 @@ TEST_F(ShippedCatalogue, BeatsKeepWhatTheirVariationsNamesSay) {
             EXPECT_TRUE(c.keeps(beat, list == "even")) << list << " " << i;
         });
     }
+}
+
+std::size_t BeatsSharedWith(const VariationData& v, const VariationData& other) {
+    if (v.feel != other.feel) {
+        return 0; // the same strokes swung are another groove
+    }
+    const auto shared = [](const std::vector<QuarterData>& beats,
+                           const std::vector<QuarterData>& others) {
+        return static_cast<std::size_t>(
+            std::count_if(beats.begin(), beats.end(), [&](const auto& b) {
+                return std::find(others.begin(), others.end(), b) != others.end();
+            }));
+    };
+    return shared(v.evenData, other.evenData) + shared(v.oddData, other.oddData);
+}
+
+// A workout drills its own pack's family of beats: it is no copy of another pack's workout.
+TEST_F(ShippedCatalogue, WorkoutsShareFewBeatsWithTheWorkoutsOfOtherPacks) {
+    const auto isWorkout = [](const VariationData& v) {
+        return v.variationName.find("Workout") != std::string::npos;
+    };
+    std::size_t workouts = 0;
+    ForEachVariation([&](const PackData& pack, const VariationData& v) {
+        if (!isWorkout(v)) {
+            return;
+        }
+        ++workouts;
+        const std::size_t beats = v.evenData.size() + v.oddData.size();
+        ForEachVariation([&](const PackData& otherPack, const VariationData& other) {
+            if (otherPack.SKU != pack.SKU && isWorkout(other)) {
+                EXPECT_LE(BeatsSharedWith(v, other) * 8, beats)
+                    << v.SKU << " shares " << BeatsSharedWith(v, other) << " of " << beats
+                    << " beats with " << other.SKU;
+            }
+        });
+    });
+    EXPECT_GE(workouts, 6U);
+}
+
+// The funk workouts: ghost notes on the snare in every beat, the backbeat accented, and every
+// beat syncopated by a stroke on an e or an a.
+TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
+    for (const std::string sku : {"FKV04", "FKV05"}) {
+        const VariationData* v = settings().VariationForSku(sku);
+        ASSERT_NE(v, nullptr) << sku;
+        ForEachBeat(*v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            const HitRow& snare = beat.Hits(Drum::snare);
+            const bool ghosted = std::find(snare.begin(), snare.end(), Hit::ghost) != snare.end();
+            const bool offTheEighth = AnyDrumAt(beat, 1) || AnyDrumAt(beat, 3);
+            EXPECT_TRUE(ghosted && offTheEighth) << sku << " " << list << " " << i;
+            if (list == "odd") {
+                EXPECT_EQ(snare[0], Hit::accent) << sku << " " << list << " " << i;
+            }
+        });
+    }
+}
+
+// The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
+// hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
+TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
+    constexpr float ONE_HANDED_SIXTEENTHS_BPM = 100.0F;
+    ForEachVariation([&](const PackData&, const VariationData& v) {
+        if (!v.shouldShowStickingLabels) {
+            return;
+        }
+        const HandStyle style = HandStyleOf(v);
+        ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            int leadRun = 0;
+            int otherRun = 0;
+            for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+                const SlotHands hands = HandsAt(beat, slot, style);
+                EXPECT_LE(hands.lead, 1) << v.SKU << " " << list << " " << i << " slot " << slot;
+                EXPECT_LE(hands.other, 1) << v.SKU << " " << list << " " << i << " slot " << slot;
+                leadRun += hands.lead > 0 ? 1 : 0;
+                otherRun += hands.other > 0 ? 1 : 0;
+            }
+            if (v.hearItBpm > ONE_HANDED_SIXTEENTHS_BPM) {
+                EXPECT_LT(std::max(leadRun, otherRun), 4)
+                    << v.SKU << " " << list << " " << i << ": one hand on every sixteenth at "
+                    << v.hearItBpm << " bpm";
+            }
+        });
+    });
+}
+
+TEST_F(ShippedCatalogue, EveryPackSaysWhatItTeaches) {
+    for (const PackData& pack : settings().catalogue.availablePacks) {
+        EXPECT_FALSE(pack.packDescription.empty()) << pack.SKU;
+    }
+}
+
+// From first steps to advanced: eighth-note rock first, the shuffle (first-year) before
+// sixteenth hats and dance, linear and displaced backbeats last.
+TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
+    std::vector<std::string> order;
+    for (const PackData& pack : settings().catalogue.availablePacks) {
+        order.push_back(pack.SKU);
+    }
+    const auto place = [&](std::string_view sku) {
+        return std::find(order.begin(), order.end(), sku) - order.begin();
+    };
+    ASSERT_GE(order.size(), 9U);
+    EXPECT_EQ(place("RFP01"), 0);
+    EXPECT_LT(place("JZP01"), place("SRP01"));
+    EXPECT_LT(place("SRP01"), place("DDP01")) << "sixteenth rock before the dance sixteenths";
+    EXPECT_LT(place("SRP01"), place("FKP01"));
+    EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
+    EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
 
 TEST_F(ShippedCatalogue, UsesEveryFaceKind) {
