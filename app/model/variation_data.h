@@ -35,6 +35,12 @@ struct VariationData {
     bool ShouldShowSticking(std::int32_t quarter, std::int32_t index, bool isEven) const;
 };
 
+/// One short line on what a variation trains, read from its beats: the finest grid any drum
+/// plays on ("Sixteenth-note grid", "Swung eighths"), then what stands out (ghost notes,
+/// accents, open hi-hat, ride, toms, cross-stick, crash), for example
+/// "Sixteenth-note grid · ghost notes, open hi-hat".
+std::string VariationLesson(const VariationData& variation);
+
 /// "panel.<kind>": the name of the pattern-spinner panel template of a face kind.
 std::string PanelTemplateName(SpinnerType type);
 /// "playface.<kind>": the name of the play-along face template of a face kind.

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/scroll_view.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -44,6 +45,11 @@ void VariationController::UpdateWithVariationData(
     data = &variation;
     if (platform::Label* title = titleLabel.Get()) {
         title->SetText(variation.variationName);
+    }
+    if (platform::Label* detail = detailLabel.Get()) {
+        detail->SetText(fmt::format("{} BPM · {}",
+                                    static_cast<int>(std::lround(variation.hearItBpm)),
+                                    VariationLesson(variation)));
     }
     if (platform::ScrollView* list = scrollRect.Get()) {
         // A drag that starts on any of the row's buttons scrolls the list; a tap still
@@ -174,6 +180,9 @@ void VariationController::UpdateAppearance() {
     const TamboroColour outline = isSelected ? TamboroColour::Yellow : TamboroColour::White50;
     if (platform::Label* title = titleLabel.Get()) {
         title->SetColour(Palette(text));
+    }
+    if (platform::Label* detail = detailLabel.Get()) {
+        detail->SetColour(Palette(text));
     }
     if (platform::SpriteImage* dot = dotImage.Get()) {
         dot->SetColour(Palette(text));
