@@ -4,6 +4,7 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/scenes/pack_chooser_templates.h"
+#include "app/scenes/practice_popup_building.h"
 #include "app/scenes/practice_section_building.h"
 #include "app/scenes/preview_scene.h"
 #include "app/screens/help_popup_controller.h"
@@ -308,21 +309,14 @@ platform::Ref<PopupState> BuildHelp(SceneObject& machine, const TamboroColours& 
     return popup.state->SelfRef<PopupState>();
 }
 
-// The "Practice" popup: the practice log's minutes today and this week and the highest
-// tempo per variation, read each time it opens.
+// The "Practice" popup: the practice log's time today and this week, the minutes of the
+// last seven days and the highest tempo per groove, read each time it opens.
 platform::Ref<PopupState> BuildPractice(SceneObject& machine, const TamboroColours& colours) {
     const Popup popup =
         BuildPopup(machine, "Practice", PopupAnimationType::Right, colours, colours.black,
                    colours.black, "Practice", {0.0f, HELP_TOP},
                    {REFERENCE_WIDTH + PANEL_CORNER, REFERENCE_HEIGHT - HELP_TOP}, REFERENCE_WIDTH);
-    auto& controller = popup.state->Object().AddComponent<PracticePopupController>();
-    SceneObject& row = AddRow(*popup.content, "Summary", REFERENCE_HEIGHT - HELP_TOP - TITLE_ROW);
-    controller.summary =
-        AddText(row, "", colours.white,
-                {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left, .wraps = true})
-            .SelfRef<platform::Label>();
-    row.GetComponent<platform::Label>()->SetAlignment(platform::HorizontalAlignment::Left,
-                                                      platform::VerticalAlignment::Top);
+    BuildPracticeContent(*popup.content, popup.state->Object(), CONTENT_WIDTH, colours);
     return popup.state->SelfRef<PopupState>();
 }
 
@@ -359,7 +353,7 @@ platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& 
 // its notation.
 platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& colours,
                                     PopupMenuActivator& activator) {
-    constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 720.0f};
+    constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 768.0f};
     const Popup popup =
         BuildPopup(machine, "View", PopupAnimationType::Fade, colours, colours.black, colours.white,
                    "", {SCREEN_MARGIN, (REFERENCE_HEIGHT - size.y) * 0.5f}, size, size.x);

@@ -10,6 +10,7 @@
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/ui/custom_button.h"
+#include "platform/canvas.h"
 #include "tests/desktop/play_along_app.h"
 #include "tests/support/app_test_kit.h"
 #include "tests/support/temporary_folder.h"
@@ -155,10 +156,19 @@ TEST_F(PracticeControls, ThePracticePopupShowsTheLogAsItStandsWhenItOpens) {
     app.RunSeconds(1.0);
     PopupState& popup = *PopupMenuActivator::Instance()->PracticeState;
     ASSERT_TRUE(popup.Object().ActiveSelf()) << "the popup is open";
-    const std::string text =
-        popup.Object().GetComponentInChildren<PracticePopupController>()->summary->Text();
-    EXPECT_NE(text.find("Highest tempo:"), std::string::npos) << text;
-    EXPECT_NE(text.find(Settings().CurrentVariationData()->SKU), std::string::npos) << text;
+    const PracticePopupController& shown =
+        *popup.Object().GetComponentInChildren<PracticePopupController>();
+    const VariationData& variation = *Settings().CurrentVariationData();
+    const std::string tempos = shown.tempoLabel->Text();
+    EXPECT_NE(tempos.find(variation.variationName + "  "), std::string::npos)
+        << "the groove by its name: " << tempos;
+    EXPECT_NE(tempos.find(" BPM"), std::string::npos) << tempos;
+    EXPECT_EQ(tempos.find(variation.SKU), std::string::npos) << "no code: " << tempos;
+    EXPECT_EQ(shown.todayLabel->Text().back(), 's') << shown.todayLabel->Text();
+    // Today is the chart's last column: its bar is the tallest and its minutes are shown.
+    const std::size_t today = PRACTICE_CHART_DAYS - 1;
+    EXPECT_FLOAT_EQ(shown.bars.at(today)->SizeDelta().y, shown.chartHeight);
+    EXPECT_EQ(shown.valueLabels.at(today)->Text(), shown.todayLabel->Text());
     GlobalLogicActivator::Instance()->soundPlayer->practiceLog = nullptr;
 }
 
