@@ -5,6 +5,7 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/drawn_contrast.h"
 #include "tests/desktop/returning_player.h"
 
 #include <cmath>
@@ -86,12 +87,14 @@ class PackChooserScriptTest : public ::testing::Test {
 protected:
     /// Runs `script` as a returning player (the first-run tour would stand over the
     /// controls pressed here), keeping the preference file from run to run.
-    void Run(const std::string& script, const std::string& out) {
+    void Run(const std::string& script, const std::string& out,
+             const std::string& size = "1080x1920") {
         WriteFile(folder.Path() / (out + ".txt"), script);
         test_support::WriteReturningPlayer(folder.Path() / "prefs.json");
-        const CommandResult result = RunTamboro(
-            "script " + (folder.Path() / (out + ".txt")).string() + " --out " +
-            (folder.Path() / out).string() + " --prefs " + (folder.Path() / "prefs.json").string());
+        const CommandResult result =
+            RunTamboro("script " + (folder.Path() / (out + ".txt")).string() + " --out " +
+                       (folder.Path() / out).string() + " --prefs " +
+                       (folder.Path() / "prefs.json").string() + " --size " + size);
         ASSERT_EQ(result.status, 0) << result.Describe();
     }
     nlohmann::json Record() const {
@@ -197,6 +200,31 @@ TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart)
         << "the next run opens on the same labels, tempo and faces";
     const std::string log = ReadFile(folder.Path() / "second" / "log.txt");
     EXPECT_EQ(log.find("Falling back"), std::string::npos);
+}
+
+TEST_F(PackChooserScriptTest, EveryTextOfTheChooserReachesFourAndAHalfToOne) {
+    for (const auto& [size, scale] : {std::pair{"1080x1920", 1.0f}, std::pair{"405x720", 0.375f}}) {
+        SCOPED_TRACE(size);
+        Run(Wait(kStartUp) + Tap(kChangePackX, kChangePackY) + Wait(0.8) + Shot("open"), "look",
+            size);
+        const platform::Image image = Picture("look", "open");
+        struct Box {
+            const char* what;
+            glm::ivec4 pixels; // reference pixels: left, top, right, bottom
+        };
+        for (const Box& box :
+             {Box{"chosen name", {185, 590, 560, 636}},
+              Box{"chosen tempo and lesson", {185, 645, 560, 685}},
+              Box{"name", {185, 782, 560, 828}}, Box{"tempo and lesson", {185, 837, 560, 877}},
+              Box{"chosen pack's count", {800, 440, 995, 480}},
+              Box{"pack's count", {800, 1764, 995, 1804}}}) {
+            const glm::ivec2 min{static_cast<int>(box.pixels.x * scale),
+                                 static_cast<int>(box.pixels.y * scale)};
+            const glm::ivec2 max{static_cast<int>(box.pixels.z * scale),
+                                 static_cast<int>(box.pixels.w * scale)};
+            EXPECT_GE(test_support::DrawnContrast(image, min, max), 4.5f) << box.what;
+        }
+    }
 }
 
 TEST_F(PackChooserScriptTest, TheFirstViewPopupOfARunDrawsItsPictureAsLaterOnesDo) {
