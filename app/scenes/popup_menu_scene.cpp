@@ -13,6 +13,7 @@
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/popup_state.h"
 #include "app/screens/practice_popup_controller.h"
+#include "app/screens/practice_section_manager.h"
 #include "app/screens/settings_panel_manager.h"
 #include "app/screens/view_it_controller.h"
 #include "app/shell/game_window.h"
@@ -247,15 +248,35 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
                    {REFERENCE_WIDTH, SETTINGS_HEIGHT + PANEL_CORNER}, REFERENCE_WIDTH);
     auto& panel = popup.panel->AddComponent<SettingsPanelManager>();
     panel.scrollRect = popup.scroll->SelfRef<platform::ScrollView>();
-    panel.metroSliderController = BuildSelector(*popup.content, colours);
-    panel.metroLineController = BuildToggle(*popup.content, "Line", colours);
-    panel.metroClickController = BuildToggle(*popup.content, "Click", colours);
-    panel.noteFlashController = BuildToggle(*popup.content, "NoteFlash", colours);
-    panel.drumSoundController = BuildToggle(*popup.content, "DrumSounds", colours);
-    panel.swingBeatController = BuildToggle(*popup.content, "SwingBeat", colours);
-    panel.stickingController = BuildToggle(*popup.content, "ShowSticking", colours);
-    panel.stickingHandController = BuildToggle(*popup.content, "LeftHanded", colours);
-    BuildPracticeSection(*popup.content, *popup.panel, colours);
+    SceneObject& rows = *popup.content;
+    PracticeSectionManager& practice = AttachPracticeSection(*popup.panel);
+    // One group per sub-header; a group is its heading and its rows, in this order.
+    AddSettingsHeading(rows, "ClickHeading", "Click", colours);
+    panel.metroSliderController = BuildSelector(rows, colours);
+    panel.metroClickController = BuildToggle(rows, "Click", colours);
+    panel.drumSoundController = BuildToggle(rows, "DrumSounds", colours);
+
+    panel.stickingHeading = AddSettingsHeading(rows, "StickingHeading", "Sticking", colours).Self();
+    panel.stickingController = BuildToggle(rows, "ShowSticking", colours);
+    panel.stickingHandController = BuildToggle(rows, "LeftHanded", colours);
+
+    AddSettingsHeading(rows, "DisplayHeading", "Display", colours);
+    panel.metroLineController = BuildToggle(rows, "Line", colours);
+    panel.noteFlashController = BuildToggle(rows, "NoteFlash", colours);
+
+    AddSettingsHeading(rows, "PracticeHeading", "Practice tools", colours);
+    AddPracticeRows(rows, practice, {"CountIn"}, colours);
+    panel.swingBeatController = BuildToggle(rows, "SwingBeat", colours);
+    AddPracticeRows(rows, practice,
+                    {"SwingAmount", "GapClick", "GapPlay", "GapMute", "GapChance", "GapDrums",
+                     "Trainer", "TrainerStart", "TrainerStep", "TrainerBars", "TrainerMinutes",
+                     "TrainerTarget", "TrainerAtTarget"},
+                    colours);
+    AddPracticeLogRow(rows, practice, colours);
+
+    AddSettingsHeading(rows, "LatencyHeading", "Latency", colours);
+    AddPracticeRows(rows, practice, {"Latency"}, colours);
+    AddCalibrateRow(rows, practice, colours);
     return popup.state->SelfRef<PopupState>();
 }
 

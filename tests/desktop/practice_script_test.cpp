@@ -122,10 +122,11 @@ TEST_F(PracticeScriptTest, CalibrationProposesTheMedianTapOffset) {
     const std::string open = "wait 2.5\n" + kTapPlayAlong + "wait 0.5\ntap 0.9111 0.0563\n" +
                              "wait 0.6\ndrag 0.5 0.9 0.5 0.1 0.2\nwait 1.0\n" +
                              "drag 0.5 0.9 0.5 0.1 0.2\nwait 1.5\n";
-    const std::string calibrate = "tap 0.7875 0.7500\n";
+    const std::string calibrate = "tap 0.7875 0.9500\n";
     std::string taps;
     for (int i = 0; i < 8; ++i) {
-        taps += "tap 0.7875 0.7500\nwait 0.4667\n"; // 2 + 28 frames: one tap a click
+        taps += "tap 0.7875 0.9500\nwait 0.4667\n"; // 2 + 28 frames: one tap a click; the CALIBRATE
+                                                    // pill ends the panel
     }
     const auto early = Run("early", "{}", open + calibrate + "wait 0.4\n" + taps + "wait 1\n");
     const auto later = Run("later", "{}", open + calibrate + "wait 0.5\n" + taps + "wait 1\n");
