@@ -426,11 +426,10 @@ void BuildActions(MainWindow& window) {
     Bind(playAlong.button, window.self, [](MainSceneActivator& a) { a.TamboroHandler(); });
     window.playAlongButton = playAlong.custom.SelfRef<CustomButton>();
 
+    // A black pill like its neighbours; yellow while the chooser it opened is up.
     ButtonLook packLook = BlackPill("icons/pack.svg", "CHANGE PACK");
-    packLook.primary = {
-        .background = C::White, .border = C::Black10, .label = C::Black, .icon = C::Black};
     packLook.secondary = {
-        .background = C::Black, .border = C::Black, .label = C::Yellow, .icon = C::Yellow};
+        .background = C::Yellow, .border = C::Yellow, .label = C::Black, .icon = C::Black};
     packLook.selectable = true; // pressed while the pack chooser is open
     const BuiltButton changePack = secondary("ChangePackButton", 1, PACK_ROW, packLook);
     Bind(changePack.button, window.self,
