@@ -161,8 +161,8 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
     custom.borderImage = ring.SelfRef<platform::SpriteImage>();
 
     // A lone icon or caption sits in the middle. With both, the icon keeps to the left
-    // padding and the caption centres in the room right of it, so the icons of a row of
-    // pills line up.
+    // padding and the caption starts one gap right of it, so the icons of a row of pills
+    // line up and every pill has the same icon-to-caption gap.
     const bool hasIcon = !look.icon.empty();
     const bool hasCaption = !look.caption.empty();
     const float iconRoom = hasIcon && hasCaption ? PILL_PADDING + look.iconSize + ICON_GAP : 0.0f;
@@ -190,6 +190,10 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
         label.SetFontSize(look.captionSize);
         label.SetWeight(platform::FontWeight::Bold);
         label.SetLetterSpacing(BUTTON_TRACKING);
+        if (hasIcon) {
+            label.SetAlignment(platform::HorizontalAlignment::Left,
+                               platform::VerticalAlignment::Middle);
+        }
         label.SetRaycastTarget(false);
         custom.label = label.SelfRef<platform::Label>();
         custom.alternateLabelText = look.alternateCaption;
