@@ -66,6 +66,9 @@ bool VariationData::ShouldShowSticking(std::int32_t quarter, std::int32_t index,
 }
 
 std::string VariationLesson(const VariationData& variation) {
+    if (!variation.lesson.empty()) {
+        return variation.lesson;
+    }
     struct Feature {
         std::string_view text;
         bool (*matches)(Drum, Hit);
@@ -83,9 +86,11 @@ std::string VariationLesson(const VariationData& variation) {
         {"crash", [](Drum drum, Hit) { return drum == Drum::crash; }},
         {"hi-hat foot", [](Drum drum, Hit) { return drum == Drum::hihatFoot; }},
     };
+    // Two at most, in the order above, so the line fits beside the chooser's buttons.
+    constexpr std::size_t MOST_FEATURES = 2;
     std::vector<std::string_view> found;
     for (const Feature& feature : FEATURES) {
-        if (AnyStroke(variation, feature.matches)) {
+        if (found.size() < MOST_FEATURES && AnyStroke(variation, feature.matches)) {
             found.push_back(feature.text);
         }
     }

@@ -6,6 +6,7 @@
 #include "app/spinners/spinner_scene_activator.h"
 #include "app/ui/custom_button.h"
 #include "app/ui/tamboro_colour.h"
+#include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/scroll_view.h"
@@ -38,6 +39,20 @@ bool Selected(const platform::Ref<CustomButton>& button) {
     return control != nullptr && control->IsSelected();
 }
 
+// A long name steps down in size until it fits its one line beside the buttons.
+void FitOnOneLine(platform::Label& label, float smallest) {
+    const auto* rect = label.Object().GetComponent<platform::RectTransform>();
+    platform::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr) {
+        return;
+    }
+    canvas->Layout();
+    const float room = rect->Size().x;
+    while (room > 0.0f && label.FontSize() > smallest && label.PreferredSize().x > room) {
+        label.SetFontSize(label.FontSize() - 2.0f);
+    }
+}
+
 } // namespace
 
 void VariationController::UpdateWithVariationData(
@@ -66,6 +81,11 @@ void VariationController::UpdateWithVariationData(
 }
 
 void VariationController::Start() {
+    for (const platform::Ref<platform::Label>& text : {titleLabel, detailLabel}) {
+        if (platform::Label* label = text.Get()) {
+            FitOnOneLine(*label, label->FontSize() * 0.75f);
+        }
+    }
     if (!isSelected) {
         return;
     }

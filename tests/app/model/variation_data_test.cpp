@@ -88,7 +88,8 @@ QuarterData With(QuarterData beat, Drum drum, std::size_t slot, Hit hit) {
 
 class VariationLessonTest : public ::testing::TestWithParam<LessonCase> {};
 
-// The line names the finest grid that either list needs and what stands out in it.
+// The line names the finest grid that either list needs and the first two things that stand
+// out in it.
 TEST_P(VariationLessonTest, NamesTheGridAndWhatStandsOut) {
     const LessonCase& c = GetParam();
     VariationData variation;
@@ -99,6 +100,14 @@ TEST_P(VariationLessonTest, NamesTheGridAndWhatStandsOut) {
 }
 
 const QuarterData kQuarters = Beat("x---", "----", "x---");
+
+TEST(VariationLesson, TheCataloguesOwnLineWinsOverTheDerivedOne) {
+    VariationData variation;
+    variation.evenData = {Beat("x-x-", "----", "x--x")};
+    variation.oddData = variation.evenData;
+    variation.lesson = "Kick on the a of 1";
+    EXPECT_EQ(VariationLesson(variation), "Kick on the a of 1");
+}
 const QuarterData kEighths = Beat("x-x-", "----", "x---");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
             "OpenHatRideAndTom",
             With(With(kEighths, Drum::hihatOpen, 2, Hit::normal), Drum::ride, 0, Hit::normal),
             With(kEighths, Drum::floorTom, 0, Hit::normal), 50,
-            "Eighth-note grid · open hi-hat, ride, toms"}),
+            "Eighth-note grid · open hi-hat, ride"}),
     [](const ::testing::TestParamInfo<LessonCase>& param) {
         return std::string(param.param.name);
     });
