@@ -81,18 +81,6 @@ def ring(cx, cy, r, width=STROKE):
     return [solid(circle(cx, cy, r + width / 2)), hole(circle(cx, cy, r - width / 2))]
 
 
-def gear(cx, cy, teeth=8, outer=10.5, root=8.0, bore=3.25):
-    points = []
-    step = 360 / teeth
-    for i in range(teeth):
-        a = i * step
-        for angle, radius in ((a - step * 0.18, outer), (a + step * 0.18, outer),
-                              (a + step * 0.32, root), (a + step * 0.68, root)):
-            points.append((cx + radius * math.cos(math.radians(angle)),
-                           cy + radius * math.sin(math.radians(angle))))
-    return [solid(points), hole(circle(cx, cy, bore))]
-
-
 def arrowhead(cx, cy, r, angle, length=4.0, width=6.0):
     """A filled head on a circle of radius r at `angle`, pointing anticlockwise on screen."""
     a = math.radians(angle)
@@ -105,14 +93,38 @@ def arrowhead(cx, cy, r, angle, length=4.0, width=6.0):
                    (back[0] - nx * width / 2, back[1] - ny * width / 2)])]
 
 
+def gear_outline(cx, cy):
+    """The gear as a 2-unit outline round a ring, the same line weight as every other icon."""
+    return gear_shape(cx, cy, 10.5, 8.0, solid) + gear_shape(cx, cy, 8.5, 6.0, hole) + ring(cx, cy, 2.5)
+
+
+def gear_shape(cx, cy, outer, root, turn, teeth=8):
+    points = []
+    step = 360 / teeth
+    for i in range(teeth):
+        a = i * step
+        for angle, radius in ((a - step * 0.18, outer), (a + step * 0.18, outer),
+                              (a + step * 0.32, root), (a + step * 0.68, root)):
+            points.append((cx + radius * math.cos(math.radians(angle)),
+                           cy + radius * math.sin(math.radians(angle))))
+    return [turn(points)]
+
+
+def ellipse(cx, cy, rx, ry, tilt, steps=STEPS):
+    t = math.radians(tilt)
+    return [(cx + rx * math.cos(a) * math.cos(t) - ry * math.sin(a) * math.sin(t),
+             cy + rx * math.cos(a) * math.sin(t) + ry * math.sin(a) * math.cos(t))
+            for a in (2 * math.pi * i / steps for i in range(steps))]
+
+
 def lock_body():
-    return [solid(rounded_rect(5, 10, 19, 21, 2)), hole(circle(12, 15.5, 1.6, 24))]
+    return rounded_ring(6, 11, 18, 20, 2) + [solid(circle(12, 15.5, 1.5, 24))]
 
 
 ICONS = {
     "help": ring(12, 12, 10) + band(12, 9.25, 2.75, 200, 380)
             + polyline([(14.58, 10.19), (12, 12.1), (12, 13.6)]) + [solid(circle(12, 17.1, 1.3, 24))],
-    "settings": gear(12, 12),
+    "settings": gear_outline(12, 12),
     "lock": lock_body() + polyline([(8, 10), (8, 7)]) + band(12, 7, 4, 180, 360) + polyline([(16, 7), (16, 10)]),
     "unlock": lock_body() + polyline([(8, 10), (8, 6)]) + band(12, 6, 4, 180, 360) + polyline([(16, 6), (16, 7)]),
     "range": polyline([(3, 8), (21, 8)]) + polyline([(3, 16), (21, 16)])
@@ -127,6 +139,9 @@ ICONS = {
             + polyline([(10, 20), (10, 14.5), (14, 14.5), (14, 20)]),
     "close": polyline([(6, 6), (18, 18)]) + polyline([(18, 6), (6, 18)]),
     "chevron": polyline([(9, 5), (16, 12), (9, 19)]),
+    "notation": [solid(ellipse(7, 18.5, 3.0, 2.1, -20)), solid(ellipse(17, 16.5, 3.0, 2.1, -20))]
+                + polyline([(9.6, 17.5), (9.6, 5.5)]) + polyline([(19.6, 15.5), (19.6, 3.5)])
+                + [solid([(8.6, 4.4), (20.6, 2.4), (20.6, 6.4), (8.6, 8.4)])],
     "tick": polyline([(4.5, 12.5), (9.5, 17.5), (19.5, 6.5)]),
 }
 

@@ -30,6 +30,8 @@ constexpr std::string_view SKU_TEXT = "a non-empty SKU string";
 constexpr std::string_view BEATS_TEXT = "a non-empty list of beats";
 constexpr std::string_view SWING_TEXT =
     "a swing amount in percent of the beat, a whole number from 50 (straight) to 75";
+constexpr std::size_t MAX_LESSON_BYTES = 60;
+constexpr std::string_view LESSON_TEXT = "a line of what the groove trains, 1 to 60 bytes of text";
 constexpr std::size_t MAX_HAND_STROKES = 2;
 constexpr std::size_t BASIC_MEMBERS = 3; // "hh", "sn" and "bd"
 
@@ -246,8 +248,9 @@ private:
     }
 
     std::optional<VariationData> ReadVariation(const Json& value, const std::string& place) {
-        if (!ExpectObject(value, place, "a variation object",
-                          {"sku", "name", "face", "bpm", "sticking", "swing", "even", "odd"})) {
+        if (!ExpectObject(
+                value, place, "a variation object",
+                {"sku", "name", "face", "bpm", "sticking", "swing", "lesson", "even", "odd"})) {
             return std::nullopt;
         }
         VariationData variation;
@@ -259,6 +262,7 @@ private:
         variation.hearItBpm = Tempo(value, place);
         variation.shouldShowStickingLabels = Flag(value, place, "sticking");
         variation.feel = Feel(value, place);
+        variation.lesson = Lesson(value, place);
         variation.evenData = Beats(value, place, "even");
         variation.oddData = Beats(value, place, "odd");
         ExpectEqualCounts(value, place);
@@ -410,6 +414,21 @@ private:
         }
         feel.swingPercent = static_cast<std::int32_t>(percent);
         return feel;
+    }
+
+    // Empty when "lesson" is absent (the chooser then derives a line from the beats).
+    std::string Lesson(const Json& variation, const std::string& place) {
+        const auto found = variation.find("lesson");
+        if (found == variation.end()) {
+            return {};
+        }
+        const bool fits = found->is_string() && !found->get_ref<const std::string&>().empty() &&
+                          found->get_ref<const std::string&>().size() <= MAX_LESSON_BYTES;
+        if (!fits) {
+            Expected(MemberPath(place, "lesson"), LESSON_TEXT, *found);
+            return {};
+        }
+        return found->get<std::string>();
     }
 
     float Tempo(const Json& variation, const std::string& place) {

@@ -27,6 +27,7 @@ struct VariationData {
     bool shouldShowStickingLabels = true;
     SpinnerType spinnerType = SpinnerType::singleVoice; // the kind of its face templates
     VariationFeel feel;                                 // straight, or swung as written
+    std::string lesson; // what the groove trains, as the catalogue words it; may be empty
 
     /// True when a hand strikes in slot `index` (0..3) of beat `quarter` of `evenData`
     /// (isEven) or `oddData`: the hi-hat or the snare as ever, and the ride, crash, toms and
@@ -34,6 +35,13 @@ struct VariationData {
     /// slot outside the lists logs an error and yields false.
     bool ShouldShowSticking(std::int32_t quarter, std::int32_t index, bool isEven) const;
 };
+
+/// One short line on what a variation trains: its catalogue `lesson` where it has one, else
+/// read from its beats: the finest grid any drum
+/// plays on ("Sixteenth-note grid", "Swung eighths"), then the first two of what stands out
+/// (ghost notes, accents, open hi-hat, ride, toms, cross-stick, crash, hi-hat foot), e.g.
+/// "Sixteenth-note grid · ghost notes, open hi-hat".
+std::string VariationLesson(const VariationData& variation);
 
 /// "panel.<kind>": the name of the pattern-spinner panel template of a face kind.
 std::string PanelTemplateName(SpinnerType type);

@@ -306,11 +306,11 @@ namespace {
 
 float Icons(SceneObject& canvas, const TamboroColours& palette, float y) {
     float top = Heading(canvas, palette, "Icons (24-unit grid, 2-unit strokes)", y);
-    const std::array<const char*, 14> names = {"help", "settings", "lock",    "unlock", "range",
+    const std::array<const char*, 15> names = {"help", "settings", "lock",    "unlock", "range",
                                                "play", "stop",     "reset",   "sticks", "pack",
-                                               "home", "close",    "chevron", "tick"};
-    constexpr int PER_ROW = 7;
-    constexpr float CELL = 120.0f;
+                                               "home", "close",    "chevron", "tick",   "notation"};
+    constexpr int PER_ROW = 8;
+    constexpr float CELL = 104.0f;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int column = static_cast<int>(i) % PER_ROW;
         const float rowTop = top + static_cast<float>(i / PER_ROW) * (CELL + STATE_CAPTION + 12.0f);

@@ -161,8 +161,8 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
     custom.borderImage = ring.SelfRef<platform::SpriteImage>();
 
     // A lone icon or caption sits in the middle. With both, the icon keeps to the left
-    // padding and the caption centres in the room right of it, so the icons of a row of
-    // pills line up.
+    // padding and the caption starts one gap right of it, so the icons of a row of pills
+    // line up and every pill has the same icon-to-caption gap.
     const bool hasIcon = !look.icon.empty();
     const bool hasCaption = !look.caption.empty();
     const float iconRoom = hasIcon && hasCaption ? PILL_PADDING + look.iconSize + ICON_GAP : 0.0f;
@@ -190,6 +190,10 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
         label.SetFontSize(look.captionSize);
         label.SetWeight(platform::FontWeight::Bold);
         label.SetLetterSpacing(BUTTON_TRACKING);
+        if (hasIcon) {
+            label.SetAlignment(platform::HorizontalAlignment::Left,
+                               platform::VerticalAlignment::Middle);
+        }
         label.SetRaycastTarget(false);
         custom.label = label.SelfRef<platform::Label>();
         custom.alternateLabelText = look.alternateCaption;
@@ -426,11 +430,10 @@ void BuildActions(MainWindow& window) {
     Bind(playAlong.button, window.self, [](MainSceneActivator& a) { a.TamboroHandler(); });
     window.playAlongButton = playAlong.custom.SelfRef<CustomButton>();
 
+    // A black pill like its neighbours; yellow while the chooser it opened is up.
     ButtonLook packLook = BlackPill("icons/pack.svg", "CHANGE PACK");
-    packLook.primary = {
-        .background = C::White, .border = C::Black10, .label = C::Black, .icon = C::Black};
     packLook.secondary = {
-        .background = C::Black, .border = C::Black, .label = C::Yellow, .icon = C::Yellow};
+        .background = C::Yellow, .border = C::Yellow, .label = C::Black, .icon = C::Black};
     packLook.selectable = true; // pressed while the pack chooser is open
     const BuiltButton changePack = secondary("ChangePackButton", 1, PACK_ROW, packLook);
     Bind(changePack.button, window.self,

@@ -19,14 +19,18 @@ using platform::SceneObject;
 using platform::VerticalAlignment;
 
 constexpr float PACK_HEADER_HEIGHT = 150.0f;
-constexpr float VARIATION_ROW_HEIGHT = 140.0f;
+constexpr float VARIATION_ROW_HEIGHT = 176.0f; // two lines of text beside 144 px buttons
 constexpr float ROW_SPACING = 16.0f;
 constexpr float VARIATION_INSET = 48.0f; // variation rows stand in from the pack's edge
 constexpr float OUTLINE_WIDTH = 4.0f;
 constexpr float CORNER_RADIUS = 24.0f;
 constexpr float TITLE_SIZE = 44.0f;
-constexpr float NAME_SIZE = 38.0f;
-constexpr float BUTTON_SIZE = 104.0f;
+constexpr float NAME_SIZE = 40.0f;
+constexpr float DETAIL_SIZE = 34.0f; // the caption size
+constexpr float NAME_LINE = 56.0f;   // the name's line, above the detail line
+constexpr float DETAIL_LINE = 48.0f;
+constexpr float BUTTON_SIZE = 144.0f; // the touch size of every row button
+constexpr float ICON_INSET = 36.0f;
 constexpr float BUTTON_GAP = 16.0f;
 constexpr float DOT_SIZE = 28.0f;
 constexpr float TEXT_INSET = 40.0f;
@@ -68,8 +72,14 @@ CustomButton& AddIconButton(SceneObject& row, const std::string& name, int index
     auto& background = object.AddComponent<platform::SpriteImage>();
     background.SetCornerRadius(platform::SpriteImage::kPill);
     object.AddComponent<platform::Button>();
+    SceneObject& ringObject = object.CreateChild("Ring");
+    Rect(ringObject).Stretch();
+    auto& ring = ringObject.AddComponent<platform::SpriteImage>();
+    ring.SetCornerRadius(platform::SpriteImage::kPill);
+    ring.SetBorderWidth(OUTLINE_WIDTH);
+    ring.SetRaycastTarget(false);
     SceneObject& glyph = object.CreateChild("Icon");
-    Rect(glyph).Stretch({24.0f, 24.0f}, {24.0f, 24.0f});
+    Rect(glyph).Stretch({ICON_INSET, ICON_INSET}, {ICON_INSET, ICON_INSET});
     auto& image = glyph.AddComponent<platform::SpriteImage>();
     image.SetSprite({icon});
     image.SetPreserveAspect(true);
@@ -78,11 +88,18 @@ CustomButton& AddIconButton(SceneObject& row, const std::string& name, int index
     auto& button = object.AddComponent<CustomButton>();
     button.backgroundImage = background.SelfRef<platform::SpriteImage>();
     button.iconImage = image.SelfRef<platform::SpriteImage>();
+    button.borderImage = ring.SelfRef<platform::SpriteImage>();
+    // A ring shows the disc's edge on the black panel; on the chosen row the disc is filled.
+    button.primaryBorderColour = TamboroColour::White50;
+    button.secondaryBorderColour = TamboroColour::Yellow;
+    button.primaryHighlightedBorderColour = TamboroColour::Yellow;
+    button.secondaryHighlightedBorderColour = TamboroColour::Yellow;
     button.primaryBackgroundColour = TamboroColour::Black80;
     button.primaryIconColour = TamboroColour::White;
     button.secondaryBackgroundColour = TamboroColour::Yellow;
     button.secondaryIconColour = TamboroColour::Black;
-    button.primaryHighlightedBackgroundColour = TamboroColour::Yellow60;
+    // On the chosen row the discs turn full yellow: a paler disc would read as disabled.
+    button.primaryHighlightedBackgroundColour = TamboroColour::Yellow;
     button.primaryHighlightedIconColour = TamboroColour::Black;
     button.secondaryHighlightedBackgroundColour = TamboroColour::Yellow;
     button.secondaryHighlightedIconColour = TamboroColour::Black;
@@ -90,10 +107,49 @@ CustomButton& AddIconButton(SceneObject& row, const std::string& name, int index
     return button;
 }
 
+// The whole row is the select button: a tap anywhere but on hear or view chooses it.
+CustomButton& AddRowSelectButton(SceneObject& row) {
+    SceneObject& object = row.CreateChild("Select");
+    Rect(object).Stretch();
+    auto& fill = object.AddComponent<platform::SpriteImage>();
+    fill.SetCornerRadius(CORNER_RADIUS);
+    object.AddComponent<platform::Button>();
+    auto& button = object.AddComponent<CustomButton>();
+    button.backgroundImage = fill.SelfRef<platform::SpriteImage>();
+    button.primaryBackgroundColour = TamboroColour::Black;
+    button.secondaryBackgroundColour = TamboroColour::Black;
+    button.primaryHighlightedBackgroundColour = TamboroColour::Black;
+    button.secondaryHighlightedBackgroundColour = TamboroColour::Black;
+    button.isSelectable = true;
+    button.dragEvents.emplace();
+    return button;
+}
+
+platform::Label& AddRowText(SceneObject& row, const std::string& name, float size, float top,
+                            float height, platform::FontWeight weight) {
+    SceneObject& object = row.CreateChild(name);
+    const float textLeft = TEXT_INSET + DOT_SIZE + TEXT_INSET / 2;
+    const float textRight = TEXT_INSET / 2 + 2 * (BUTTON_SIZE + BUTTON_GAP);
+    RectTransform& rect = Rect(object);
+    rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rect.SetPivot({0.5f, 1.0f});
+    rect.SetOffsets({textLeft, -top - height}, {-textRight, -top});
+    auto& label = object.AddComponent<platform::Label>();
+    label.SetFontSize(size);
+    label.SetWeight(weight);
+    label.SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
 VariationController& BuildVariationRow(SceneObject& parent) {
     SceneObject& row = parent.CreateChild("VariationRow");
     Rect(row).Place({0.5f, 1.0f}, {0.0f, VARIATION_ROW_HEIGHT});
-    auto& border = row.AddComponent<platform::SpriteImage>();
+    CustomButton& select = AddRowSelectButton(row);
+
+    SceneObject& outline = row.CreateChild("Outline");
+    Rect(outline).Stretch();
+    auto& border = outline.AddComponent<platform::SpriteImage>();
     border.SetCornerRadius(CORNER_RADIUS);
     border.SetBorderWidth(OUTLINE_WIDTH);
     border.SetRaycastTarget(false);
@@ -104,24 +160,19 @@ VariationController& BuildVariationRow(SceneObject& parent) {
     dotImage.SetCornerRadius(platform::SpriteImage::kPill);
     dotImage.SetRaycastTarget(false);
 
-    SceneObject& text = row.CreateChild("Name");
-    Rect(text).Stretch({TEXT_INSET + DOT_SIZE + TEXT_INSET / 2, 0.0f},
-                       {TEXT_INSET / 2 + 3 * (BUTTON_SIZE + BUTTON_GAP), 0.0f});
-    auto& name = text.AddComponent<platform::Label>();
-    name.SetFontSize(NAME_SIZE);
-    name.SetWeight(platform::FontWeight::Medium);
-    name.SetAlignment(HorizontalAlignment::Left, VerticalAlignment::Middle);
-    name.SetWraps(true); // a long name takes two lines rather than running under the buttons
-    name.SetRaycastTarget(false);
+    const float textTop = (VARIATION_ROW_HEIGHT - NAME_LINE - DETAIL_LINE) / 2;
+    platform::Label& name =
+        AddRowText(row, "Name", NAME_SIZE, textTop, NAME_LINE, platform::FontWeight::SemiBold);
+    platform::Label& detail = AddRowText(row, "Detail", DETAIL_SIZE, textTop + NAME_LINE,
+                                         DETAIL_LINE, platform::FontWeight::Medium);
 
-    CustomButton& view = AddIconButton(row, "ViewIt", 0, "icons/chevron.svg");
+    CustomButton& view = AddIconButton(row, "ViewIt", 0, "icons/notation.svg");
     CustomButton& hear = AddIconButton(row, "HearIt", 1, "icons/play.svg");
     hear.isSelectable = true;
     hear.alternateIcon = {"icons/stop.svg"};
-    CustomButton& select = AddIconButton(row, "Select", 2, "icons/tick.svg");
-    select.isSelectable = true;
     auto& controller = row.AddComponent<VariationController>();
     controller.titleLabel = name.SelfRef<platform::Label>();
+    controller.detailLabel = detail.SelfRef<platform::Label>();
     controller.dotImage = dotImage.SelfRef<platform::SpriteImage>();
     controller.borderImage = border.SelfRef<platform::SpriteImage>();
 
@@ -170,6 +221,8 @@ PackObjectController& BuildPackRow(SceneObject& parent) {
     Rect(titleObject).Stretch({TEXT_INSET, 0.0f}, {TEXT_INSET, 0.0f});
     platform::Label& title = AddLabel(titleObject, "Title", TITLE_SIZE, platform::FontWeight::Bold,
                                       HorizontalAlignment::Left);
+    platform::Label& count = AddLabel(titleObject, "Count", DETAIL_SIZE,
+                                      platform::FontWeight::Medium, HorizontalAlignment::Right);
 
     SceneObject& variations = row.CreateChild("Variations");
     Rect(variations).Place({0.5f, 1.0f}, {0.0f, 0.0f});
@@ -180,6 +233,7 @@ PackObjectController& BuildPackRow(SceneObject& parent) {
 
     auto& controller = row.AddComponent<PackObjectController>();
     controller.titleLabel = title.SelfRef<platform::Label>();
+    controller.countLabel = count.SelfRef<platform::Label>();
     controller.background = fill.SelfRef<platform::SpriteImage>();
     controller.backgroundStroke = stroke.SelfRef<platform::SpriteImage>();
     controller.variationParent = variations.Self();
@@ -267,6 +321,12 @@ ViewItController& BuildViewItContent(SceneObject& parent, float width,
     hear.isSelectable = true;
     hear.alternateIcon = {"icons/stop.svg"};
     hear.dragEvents.reset();
+    // On the white card: a black disc with a white icon, yellow while it plays.
+    hear.primaryBackgroundColour = TamboroColour::Black;
+    hear.primaryBorderColour = TamboroColour::Black;
+    hear.primaryHighlightedBackgroundColour = TamboroColour::Black;
+    hear.primaryHighlightedIconColour = TamboroColour::White;
+    hear.primaryHighlightedBorderColour = TamboroColour::Black;
 
     controller.rawImage = image.SelfRef<platform::RawImage>();
     controller.titleLabel = title;

@@ -4,6 +4,7 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/scenes/pack_chooser_templates.h"
+#include "app/scenes/practice_popup_building.h"
 #include "app/scenes/practice_section_building.h"
 #include "app/scenes/preview_scene.h"
 #include "app/screens/help_popup_controller.h"
@@ -12,6 +13,7 @@
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/popup_state.h"
 #include "app/screens/practice_popup_controller.h"
+#include "app/screens/practice_section_manager.h"
 #include "app/screens/settings_panel_manager.h"
 #include "app/screens/view_it_controller.h"
 #include "app/shell/game_window.h"
@@ -249,15 +251,35 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
                    {REFERENCE_WIDTH, SETTINGS_HEIGHT + PANEL_CORNER}, REFERENCE_WIDTH);
     auto& panel = popup.panel->AddComponent<SettingsPanelManager>();
     panel.scrollRect = popup.scroll->SelfRef<platform::ScrollView>();
-    panel.metroSliderController = BuildSelector(*popup.content, colours);
-    panel.metroLineController = BuildToggle(*popup.content, "Line", colours);
-    panel.metroClickController = BuildToggle(*popup.content, "Click", colours);
-    panel.noteFlashController = BuildToggle(*popup.content, "NoteFlash", colours);
-    panel.drumSoundController = BuildToggle(*popup.content, "DrumSounds", colours);
-    panel.swingBeatController = BuildToggle(*popup.content, "SwingBeat", colours);
-    panel.stickingController = BuildToggle(*popup.content, "ShowSticking", colours);
-    panel.stickingHandController = BuildToggle(*popup.content, "LeftHanded", colours);
-    BuildPracticeSection(*popup.content, *popup.panel, colours);
+    SceneObject& rows = *popup.content;
+    PracticeSectionManager& practice = AttachPracticeSection(*popup.panel);
+    // One group per sub-header; a group is its heading and its rows, in this order.
+    AddSettingsHeading(rows, "ClickHeading", "Click", colours);
+    panel.metroSliderController = BuildSelector(rows, colours);
+    panel.metroClickController = BuildToggle(rows, "Click", colours);
+    panel.drumSoundController = BuildToggle(rows, "DrumSounds", colours);
+
+    panel.stickingHeading = AddSettingsHeading(rows, "StickingHeading", "Sticking", colours).Self();
+    panel.stickingController = BuildToggle(rows, "ShowSticking", colours);
+    panel.stickingHandController = BuildToggle(rows, "LeftHanded", colours);
+
+    AddSettingsHeading(rows, "DisplayHeading", "Display", colours);
+    panel.metroLineController = BuildToggle(rows, "Line", colours);
+    panel.noteFlashController = BuildToggle(rows, "NoteFlash", colours);
+
+    AddSettingsHeading(rows, "PracticeHeading", "Practice tools", colours);
+    AddPracticeRows(rows, practice, {"CountIn"}, colours);
+    panel.swingBeatController = BuildToggle(rows, "SwingBeat", colours);
+    AddPracticeRows(rows, practice,
+                    {"SwingAmount", "GapClick", "GapPlay", "GapMute", "GapChance", "GapDrums",
+                     "Trainer", "TrainerStart", "TrainerStep", "TrainerBars", "TrainerMinutes",
+                     "TrainerTarget", "TrainerAtTarget"},
+                    colours);
+    AddPracticeLogRow(rows, practice, colours);
+
+    AddSettingsHeading(rows, "LatencyHeading", "Latency", colours);
+    AddPracticeRows(rows, practice, {"Latency"}, colours);
+    AddCalibrateRow(rows, practice, colours);
     return popup.state->SelfRef<PopupState>();
 }
 
@@ -311,21 +333,14 @@ platform::Ref<PopupState> BuildHelp(SceneObject& machine, const TamboroColours& 
     return popup.state->SelfRef<PopupState>();
 }
 
-// The "Practice" popup: the practice log's minutes today and this week and the highest
-// tempo per variation, read each time it opens.
+// The "Practice" popup: the practice log's time today and this week, the minutes of the
+// last seven days and the highest tempo per groove, read each time it opens.
 platform::Ref<PopupState> BuildPractice(SceneObject& machine, const TamboroColours& colours) {
     const Popup popup =
         BuildPopup(machine, "Practice", PopupAnimationType::Right, colours, colours.black,
                    colours.black, "Practice", {0.0f, HELP_TOP},
                    {REFERENCE_WIDTH + PANEL_CORNER, REFERENCE_HEIGHT - HELP_TOP}, REFERENCE_WIDTH);
-    auto& controller = popup.state->Object().AddComponent<PracticePopupController>();
-    SceneObject& row = AddRow(*popup.content, "Summary", REFERENCE_HEIGHT - HELP_TOP - TITLE_ROW);
-    controller.summary =
-        AddText(row, "", colours.white,
-                {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left, .wraps = true})
-            .SelfRef<platform::Label>();
-    row.GetComponent<platform::Label>()->SetAlignment(platform::HorizontalAlignment::Left,
-                                                      platform::VerticalAlignment::Top);
+    BuildPracticeContent(*popup.content, popup.state->Object(), CONTENT_WIDTH, colours);
     return popup.state->SelfRef<PopupState>();
 }
 
@@ -362,7 +377,7 @@ platform::Ref<PopupState> BuildPack(SceneObject& machine, const TamboroColours& 
 // its notation.
 platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& colours,
                                     PopupMenuActivator& activator) {
-    constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 720.0f};
+    constexpr glm::vec2 size{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, 768.0f};
     const Popup popup =
         BuildPopup(machine, "View", PopupAnimationType::Fade, colours, colours.black, colours.white,
                    "", {SCREEN_MARGIN, (REFERENCE_HEIGHT - size.y) * 0.5f}, size, size.x);

@@ -24,11 +24,77 @@ constexpr float HEADING_SIZE = 56.0f;
 constexpr float NUMBER_SIZE = 40.0f;
 constexpr float LOG_HEIGHT = 360.0f;
 constexpr float CALIBRATE_WIDTH = 360.0f;
+constexpr float HEADING_HEIGHT = 96.0f; // a sub-header takes no touch
+constexpr float FOLD_INSET = 48.0f;     // a folded row's caption stands in under its switch
+constexpr float HINT_SIZE = 34.0f;      // the caption size
+constexpr float CAPTION_LINE = 84.0f;   // the caption's line when a hint stands under it
+constexpr glm::vec2 SWITCH_TRACK{168.0f, 96.0f};
+constexpr float SWITCH_KNOB = 72.0f;
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
     SceneObject& row = rows.CreateChild(name);
     row.AddComponent<platform::RectTransform>().SetSizeDelta({CONTENT_WIDTH, height});
     return row;
+}
+
+std::size_t RowIndex(std::string_view name) {
+    const auto& all = PracticeSectionManager::Rows();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].name == name) {
+            return i;
+        }
+    }
+    return all.size();
+}
+
+// The caption, and its hint on a second line, in the space left of the row's controls.
+void AddCaption(SceneObject& row, const PracticeSectionManager::Row& setting, float width,
+                const TamboroColours& colours) {
+    const float inset = setting.fold == PracticeSectionManager::Fold::always ? 0.0f : FOLD_INSET;
+    const bool hinted = !setting.hint.empty();
+    SceneObject& caption = row.CreateChild("Caption");
+    PlaceTopLeft(caption, {inset, 0.0f},
+                 {width - inset, hinted ? CAPTION_LINE : static_cast<float>(TOUCH_TARGET)});
+    AddText(caption, std::string(setting.caption), colours.white,
+            {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left});
+    if (hinted) {
+        SceneObject& hint = row.CreateChild("Hint");
+        PlaceTopLeft(hint, {inset, CAPTION_LINE - GRID / 2},
+                     {width - inset, TOUCH_TARGET - CAPTION_LINE});
+        AddText(hint, std::string(setting.hint), colours.white,
+                {.size = HINT_SIZE, .align = platform::HorizontalAlignment::Left});
+    }
+}
+
+// A sliding switch at the row's right end, as the panel's other on/off rows have; a tap
+// anywhere on the row flips it.
+platform::Ref<platform::StateMachine> AddSwitch(SceneObject& row, const TamboroColours& colours,
+                                                platform::Ref<PracticeSectionManager> manager,
+                                                std::size_t index) {
+    SceneObject& looks = row.CreateChild("Switch");
+    PlaceTopLeft(looks, {CONTENT_WIDTH - SWITCH_TRACK.x, (TOUCH_TARGET - SWITCH_TRACK.y) * 0.5f},
+                 SWITCH_TRACK);
+    auto& machine = looks.AddComponent<platform::StateMachine>();
+    for (const bool on : {true, false}) {
+        SceneObject& look = looks.CreateChild(on ? "On" : "Off");
+        look.AddComponent<platform::RectTransform>().Stretch();
+        AddBox(look, on ? colours.yellow : colours.white50, platform::SpriteImage::kPill);
+        look.AddComponent<platform::State>();
+        SceneObject& dot = look.CreateChild("Knob");
+        const float margin = (SWITCH_TRACK.y - SWITCH_KNOB) * 0.5f;
+        PlaceTopLeft(dot, {on ? SWITCH_TRACK.x - margin - SWITCH_KNOB : margin, margin},
+                     {SWITCH_KNOB, SWITCH_KNOB});
+        AddBox(dot, colours.black, platform::SpriteImage::kPill);
+    }
+    row.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
+    auto& button = row.AddComponent<platform::Button>();
+    button.colours.fadeDuration = 0.0f;
+    button.onClick = [manager, index] {
+        if (PracticeSectionManager* section = manager.Get()) {
+            section->Flip(index);
+        }
+    };
+    return machine.SelfRef<platform::StateMachine>();
 }
 
 // A round yellow step button of the touch-target size with a black sign.
@@ -55,35 +121,57 @@ void AddStepButton(SceneObject& row, const std::string& name, float x, const cha
 
 } // namespace
 
-void BuildPracticeSection(SceneObject& rows, SceneObject& panel, const TamboroColours& colours) {
+PracticeSectionManager& AttachPracticeSection(SceneObject& panel) {
     auto& manager = panel.AddComponent<PracticeSectionManager>();
-    const auto ref = manager.SelfRef<PracticeSectionManager>();
+    const std::size_t count = PracticeSectionManager::Rows().size();
+    manager.rowObjects.resize(count);
+    manager.values.resize(count);
+    manager.switches.resize(count);
+    return manager;
+}
 
-    SceneObject& heading = AddRow(rows, "PracticeHeading", TOUCH_TARGET);
-    AddText(heading, "Practice", colours.yellow,
+SceneObject& AddSettingsHeading(SceneObject& rows, const std::string& name,
+                                const std::string& title, const TamboroColours& colours) {
+    SceneObject& heading = AddRow(rows, name, HEADING_HEIGHT);
+    AddText(heading, title, colours.yellow,
             {.size = HEADING_SIZE,
              .weight = platform::FontWeight::SemiBold,
              .align = platform::HorizontalAlignment::Left});
+    return heading;
+}
 
-    const auto& steppers = PracticeSectionManager::Rows();
-    for (std::size_t i = 0; i < steppers.size(); ++i) {
-        SceneObject& row = AddRow(rows, std::string(steppers[i].name), TOUCH_TARGET);
-        SceneObject& caption = row.CreateChild("Caption");
-        PlaceTopLeft(caption, {0.0f, 0.0f},
-                     {CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH, TOUCH_TARGET});
-        AddText(caption, std::string(steppers[i].caption), colours.white,
-                {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left});
+void AddPracticeRows(SceneObject& rows, PracticeSectionManager& manager,
+                     std::initializer_list<std::string_view> names, const TamboroColours& colours) {
+    const auto ref = manager.SelfRef<PracticeSectionManager>();
+    const auto& all = PracticeSectionManager::Rows();
+    for (const std::string_view name : names) {
+        const std::size_t i = RowIndex(name);
+        if (i >= all.size()) {
+            continue;
+        }
+        const PracticeSectionManager::Row& setting = all[i];
+        SceneObject& row = AddRow(rows, std::string(setting.name), TOUCH_TARGET);
+        manager.rowObjects[i] = row.Self();
+        if (setting.control == PracticeSectionManager::Control::toggle) {
+            AddCaption(row, setting, CONTENT_WIDTH - SWITCH_TRACK.x - GRID, colours);
+            manager.switches[i] = AddSwitch(row, colours, ref, i);
+            continue;
+        }
         const float minusX = CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH;
+        AddCaption(row, setting, minusX, colours);
         AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
         SceneObject& value = row.CreateChild("Value");
         PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {VALUE_WIDTH, TOUCH_TARGET});
-        manager.values.push_back(
-            AddText(value, "", colours.white,
-                    {.size = NUMBER_SIZE, .weight = platform::FontWeight::SemiBold})
-                .SelfRef<platform::Label>());
+        manager.values[i] = AddText(value, "", colours.white,
+                                    {.size = NUMBER_SIZE, .weight = platform::FontWeight::SemiBold})
+                                .SelfRef<platform::Label>();
         AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);
     }
+}
 
+void AddCalibrateRow(SceneObject& rows, PracticeSectionManager& manager,
+                     const TamboroColours& colours) {
+    const auto ref = manager.SelfRef<PracticeSectionManager>();
     SceneObject& calibrate = AddRow(rows, "Calibrate", TOUCH_TARGET);
     SceneObject& note = calibrate.CreateChild("Note");
     PlaceTopLeft(note, {0.0f, 0.0f}, {CONTENT_WIDTH - CALIBRATE_WIDTH - GRID, TOUCH_TARGET});
@@ -109,7 +197,10 @@ void BuildPracticeSection(SceneObject& rows, SceneObject& panel, const TamboroCo
             section->CalibratePressed();
         }
     };
+}
 
+void AddPracticeLogRow(SceneObject& rows, PracticeSectionManager& manager,
+                       const TamboroColours& colours) {
     SceneObject& log = AddRow(rows, "PracticeLog", LOG_HEIGHT);
     manager.logSummary =
         AddText(log, "", colours.white,

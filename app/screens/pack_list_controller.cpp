@@ -1,9 +1,11 @@
 #include "app/screens/pack_list_controller.h"
 
 #include "app/profile/settings_manager.h"
+#include "platform/canvas.h"
 #include "platform/log.h"
 #include "platform/scroll_view.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -17,6 +19,58 @@ void PackListController::SetupPacks() {
         list->StopMovement();
         list->SetVerticalNormalizedPosition(1.0f);
     }
+    revealPending_ = true;
+}
+
+void PackListController::LateUpdate() {
+    if (revealPending_) {
+        revealPending_ = false;
+        RevealChosenRow();
+    }
+}
+
+const VariationController* PackListController::ChosenRow() const {
+    for (const platform::Ref<PackObjectController>& held : activePacks) {
+        if (const PackObjectController* pack = held.Get()) {
+            for (const platform::Ref<VariationController>& row : pack->activeVariations) {
+                if (const VariationController* variation = row.Get();
+                    variation != nullptr && variation->isSelected) {
+                    return variation;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PackListController::RevealChosenRow() {
+    platform::ScrollView* list = scrollRect.Get();
+    const platform::SceneObject* content = contentView.Get();
+    const VariationController* chosen = ChosenRow();
+    if (list == nullptr || content == nullptr || chosen == nullptr) {
+        return;
+    }
+    const auto* rowRect = chosen->Object().GetComponent<platform::RectTransform>();
+    const auto* contentRect = content->GetComponent<platform::RectTransform>();
+    const auto* viewRect = list->viewport ? list->viewport.Get()
+                                          : list->Object().GetComponent<platform::RectTransform>();
+    platform::Canvas* canvas = rowRect != nullptr ? rowRect->RootCanvas() : nullptr;
+    if (contentRect == nullptr || viewRect == nullptr || canvas == nullptr) {
+        return;
+    }
+    canvas->Layout();
+    // Distances below the content's top edge do not change as the list scrolls.
+    const platform::LayoutRect row = rowRect->CanvasBounds();
+    const platform::LayoutRect all = contentRect->CanvasBounds();
+    const float viewHeight = viewRect->CanvasBounds().Height();
+    const float scrollable = all.Height() - viewHeight;
+    const float rowBottom = all.max.y - row.min.y;
+    if (scrollable <= 0.0f || rowBottom <= viewHeight) {
+        return; // the chosen row already shows with the list at its top
+    }
+    // The row stands a little above the bottom edge, so the row under it peeks out.
+    const float offset = std::min(scrollable, rowBottom - viewHeight + row.Height() / 2);
+    list->SetVerticalNormalizedPosition(1.0f - offset / scrollable);
 }
 
 void PackListController::AddPacks(const std::vector<PackData>& packs) {

@@ -40,11 +40,17 @@ public:
 protected:
     void OnEnable() override { SetupPacks(); }
     void OnDisable() override { ClearPacks(); }
+    /// Scrolls the chosen row into view once the rows built on opening are laid out.
+    void LateUpdate() override;
 
 private:
     void AddPacks(const std::vector<PackData>& packs);
     void DeselectHandler(VariationController& selected);
     void ViewItHandler(VariationController& selected);
+    const VariationController* ChosenRow() const;
+    void RevealChosenRow();
+
+    bool revealPending_ = false;
 };
 
 } // namespace tamboro

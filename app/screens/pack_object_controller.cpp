@@ -37,6 +37,10 @@ void PackObjectController::UpdateWithData(const PackData& data,
         title->SetText(data.packTitle);
         title->SetColour(Palette(TamboroColour::White));
     }
+    if (platform::Label* count = countLabel.Get()) {
+        const std::size_t grooves = data.variations.size();
+        count->SetText(fmt::format("{} groove{} \u203A", grooves, grooves == 1 ? "" : "s"));
+    }
     PackSelectedHandler(false);
     const SettingsManager* hub = SettingsManager::Instance();
     if (hub != nullptr && data.PackContainSelectedVariation(hub->CurrentVariationData())) {
@@ -46,8 +50,10 @@ void PackObjectController::UpdateWithData(const PackData& data,
 }
 
 void PackObjectController::PackSelectedHandler(bool isSelected) {
-    if (platform::Label* title = titleLabel.Get()) {
-        title->SetColour(Palette(isSelected ? TamboroColour::Black : TamboroColour::White));
+    for (const platform::Ref<platform::Label>& text : {titleLabel, countLabel}) {
+        if (platform::Label* label = text.Get()) {
+            label->SetColour(Palette(isSelected ? TamboroColour::Black : TamboroColour::White));
+        }
     }
     if (platform::SpriteImage* fill = background.Get()) {
         fill->SetColour(Palette(isSelected ? TamboroColour::Yellow : TamboroColour::Black));

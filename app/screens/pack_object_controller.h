@@ -16,7 +16,8 @@ class SpriteImage;
 
 namespace tamboro {
 
-/// One pack row of the chooser: the pack's title on a fill and outline, and, while
+/// One pack row of the chooser: the pack's title and its count of grooves on a fill and
+/// outline, and, while
 /// expanded, one variation row per variation of the pack.
 /// @code
 ///   row.UpdateWithData(pack, deselect, viewIt, list.scrollRect); // the current pack opens
@@ -26,6 +27,7 @@ class PackObjectController : public platform::Component {
 public:
     // Authored references.
     platform::Ref<platform::Label> titleLabel;
+    platform::Ref<platform::Label> countLabel; // "6 grooves ›", right of the title
     platform::Ref<platform::SpriteImage> background;
     platform::Ref<platform::SpriteImage> backgroundStroke;
     platform::Ref<platform::SceneObject> variationParent;

@@ -55,43 +55,50 @@ using P = PracticeSettings;
 } // namespace
 
 const std::vector<PracticeSectionManager::Row>& PracticeSectionManager::Rows() {
+    using C = Control;
+    using F = Fold;
     static const std::vector<Row> rows = {
-        {"CountIn", "Count-in", 0, P::kMaxCountInBars, 1, [](const P& p) { return p.countInBars; },
-         [](P& p, std::int32_t v) { p.countInBars = v; }, Bars},
-        {"SwingAmount", "Swing amount", P::kStraightSwing, P::kDottedSwing, 1,
+        {"CountIn", "Count-in", "", 0, P::kMaxCountInBars, 1,
+         [](const P& p) { return p.countInBars; }, [](P& p, std::int32_t v) { p.countInBars = v; },
+         Bars},
+        {"SwingAmount", "Swing amount", "", P::kStraightSwing, P::kDottedSwing, 1,
          [](const P& p) { return p.swingPercent; },
-         [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent},
-        {"GapClick", "Gap click", 0, 2, 1, [](const P& p) { return p.gapMode; },
-         [](P& p, std::int32_t v) { p.gapMode = v; }, GapName},
-        {"GapPlay", "Bars played", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
-         [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number},
-        {"GapMute", "Bars muted", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
-         [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number},
-        {"GapChance", "Chance muted", 10, 90, 10, [](const P& p) { return p.gapChancePercent; },
-         [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent},
-        {"GapDrums", "Gap mutes drums", 0, 1, 1,
+         [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent, C::stepper, F::swingBeatOn},
+        {"GapClick", "Gap click", "Silent bars test your time", 0, 2, 1,
+         [](const P& p) { return p.gapMode; }, [](P& p, std::int32_t v) { p.gapMode = v; },
+         GapName},
+        {"GapPlay", "Bars played", "", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
+         [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number, C::stepper, F::gapBars},
+        {"GapMute", "Bars muted", "", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
+         [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number, C::stepper, F::gapBars},
+        {"GapChance", "Chance muted", "", 10, 90, 10, [](const P& p) { return p.gapChancePercent; },
+         [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent, C::stepper, F::gapRandom},
+        {"GapDrums", "Mute the drums too", "", 0, 1, 1,
          [](const P& p) { return static_cast<std::int32_t>(p.gapMutesDrums); },
-         [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff},
-        {"Trainer", "Speed trainer", 0, 1, 1,
+         [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff, C::toggle, F::gapOn},
+        {"Trainer", "Speed trainer", "", 0, 1, 1,
          [](const P& p) { return static_cast<std::int32_t>(p.trainerEnabled); },
-         [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff},
-        {"TrainerStart", "Start tempo", MIN_TEMPO, MAX_TEMPO, 1,
+         [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff, C::toggle},
+        {"TrainerStart", "Start tempo", "", MIN_TEMPO, MAX_TEMPO, 1,
          [](const P& p) { return p.trainerStartTempo; },
-         [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number},
-        {"TrainerStep", "Tempo step", -20, 20, 1, [](const P& p) { return p.trainerStep; },
+         [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number, C::stepper, F::trainerOn},
+        {"TrainerStep", "Tempo step", "", -20, 20, 1, [](const P& p) { return p.trainerStep; },
          [](P& p, std::int32_t v) { p.trainerStep = v == 0 ? (p.trainerStep > 0 ? -1 : 1) : v; },
-         Signed},
-        {"TrainerBars", "Step every", 1, 16, 1, [](const P& p) { return p.trainerEveryBars; },
-         [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars},
-        {"TrainerMinutes", "Or every", 0, 60, 1, [](const P& p) { return p.trainerEveryMinutes; },
-         [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes},
-        {"TrainerTarget", "Target tempo", MIN_TEMPO, MAX_TEMPO, 1,
+         Signed, C::stepper, F::trainerOn},
+        {"TrainerBars", "Step every", "", 1, 16, 1, [](const P& p) { return p.trainerEveryBars; },
+         [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars, C::stepper, F::trainerOn},
+        {"TrainerMinutes", "Step by time", "Off: by bars only", 0, 60, 1,
+         [](const P& p) { return p.trainerEveryMinutes; },
+         [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes, C::stepper,
+         F::trainerOn},
+        {"TrainerTarget", "Target tempo", "", MIN_TEMPO, MAX_TEMPO, 1,
          [](const P& p) { return p.trainerTargetTempo; },
-         [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number},
-        {"TrainerAtTarget", "At the target", 0, 1, 1,
-         [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
-         [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget},
-        {"Latency", "Latency offset", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+         [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number, C::stepper, F::trainerOn},
+        {"TrainerAtTarget", "Start over at the target", "Off: the tempo holds at the target", 0, 1,
+         1, [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
+         [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget, C::toggle,
+         F::trainerOn},
+        {"Latency", "Latency offset", "", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
          [](const P& p) { return p.latencyOffsetMs; },
          [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
     };
@@ -110,6 +117,52 @@ void PracticeSectionManager::Step(std::size_t row, int direction) {
     stepper.set(practice, value);
     hub->UpdatePractice(practice);
     Refresh();
+}
+
+void PracticeSectionManager::Flip(std::size_t row) {
+    const SettingsManager* hub = SettingsManager::Instance();
+    if (hub == nullptr || row >= Rows().size()) {
+        return;
+    }
+    const Row& toggle = Rows()[row];
+    Step(row, toggle.get(hub->Practice()) > toggle.low ? -1 : 1);
+}
+
+bool PracticeSectionManager::Shown(std::size_t row, const PracticeSettings& practice,
+                                   bool swingBeat) {
+    if (row >= Rows().size()) {
+        return false;
+    }
+    switch (Rows()[row].fold) {
+    case Fold::always:
+        return true;
+    case Fold::swingBeatOn:
+        return swingBeat;
+    case Fold::gapBars:
+        return practice.Gap() == GapMode::pattern;
+    case Fold::gapRandom:
+        return practice.Gap() == GapMode::random;
+    case Fold::gapOn:
+        return practice.Gap() != GapMode::off;
+    case Fold::trainerOn:
+        return practice.trainerEnabled;
+    }
+    return true;
+}
+
+void PracticeSectionManager::UpdateFolds() {
+    const SettingsManager* hub = SettingsManager::Instance();
+    if (hub == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < rowObjects.size(); ++i) {
+        if (platform::SceneObject* row = rowObjects[i].Get()) {
+            const bool shown = Shown(i, hub->Practice(), hub->IsDrumSwingEnabled());
+            if (row->ActiveSelf() != shown) {
+                row->SetActive(shown);
+            }
+        }
+    }
 }
 
 namespace {
@@ -146,6 +199,8 @@ void PracticeSectionManager::CalibratePressed() {
 }
 
 void PracticeSectionManager::Update() {
+    // The Swing Beat switch belongs to the panel's other rows: follow it as it flips.
+    UpdateFolds();
     const SoundPlayer* player = RunningSoundPlayer();
     if (calibrating && (player == nullptr || !player->IsCalibrating())) {
         calibrating = false;
@@ -175,11 +230,16 @@ void PracticeSectionManager::Refresh() {
         return;
     }
     const PracticeSettings& practice = hub->Practice();
-    for (std::size_t i = 0; i < values.size() && i < Rows().size(); ++i) {
-        if (platform::Label* label = values[i].Get()) {
-            label->SetText(Rows()[i].text(Rows()[i].get(practice)));
+    for (std::size_t i = 0; i < Rows().size(); ++i) {
+        const std::int32_t value = Rows()[i].get(practice);
+        if (platform::Label* label = i < values.size() ? values[i].Get() : nullptr) {
+            label->SetText(Rows()[i].text(value));
+        }
+        if (platform::StateMachine* look = i < switches.size() ? switches[i].Get() : nullptr) {
+            look->ChangeStateAt(value > Rows()[i].low ? 0 : 1);
         }
     }
+    UpdateFolds();
     if (platform::Label* summary = logSummary.Get()) {
         summary->SetText(CurrentPracticeSummary());
     }

@@ -61,6 +61,9 @@ void SettingsPanelManager::SetupToggles(SettingsManager& settings) {
     Setup(stickingHandController, "Left Handed", settings.IsDrumStickingLeftHanded(),
           [this] { UpdateDrumStickingHandedToggle(); });
     ShowRowOf(stickingHandController, hasSticking);
+    if (platform::SceneObject* heading = stickingHeading.Get()) {
+        heading->SetActive(hasSticking);
+    }
 }
 
 void SettingsPanelManager::ShowRowOf(const platform::Ref<ToggleButtonController>& toggle,

@@ -23,6 +23,8 @@ public:
     platform::Ref<ToggleButtonController> swingBeatController;
     platform::Ref<ToggleButtonController> stickingController;
     platform::Ref<ToggleButtonController> stickingHandController;
+    /// The Sticking group's sub-header, hidden with its rows.
+    platform::Ref<platform::SceneObject> stickingHeading;
     platform::Ref<platform::ScrollView> scrollRect;
 
     void UpdateMetroStyle(int value);

@@ -6,10 +6,12 @@
 #include "app/spinners/spinner_scene_activator.h"
 #include "app/ui/custom_button.h"
 #include "app/ui/tamboro_colour.h"
+#include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/scroll_view.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -37,6 +39,20 @@ bool Selected(const platform::Ref<CustomButton>& button) {
     return control != nullptr && control->IsSelected();
 }
 
+// A long name steps down in size until it fits its one line beside the buttons.
+void FitOnOneLine(platform::Label& label, float smallest) {
+    const auto* rect = label.Object().GetComponent<platform::RectTransform>();
+    platform::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
+    if (canvas == nullptr) {
+        return;
+    }
+    canvas->Layout();
+    const float room = rect->Size().x;
+    while (room > 0.0f && label.FontSize() > smallest && label.PreferredSize().x > room) {
+        label.SetFontSize(label.FontSize() - 2.0f);
+    }
+}
+
 } // namespace
 
 void VariationController::UpdateWithVariationData(
@@ -44,6 +60,11 @@ void VariationController::UpdateWithVariationData(
     data = &variation;
     if (platform::Label* title = titleLabel.Get()) {
         title->SetText(variation.variationName);
+    }
+    if (platform::Label* detail = detailLabel.Get()) {
+        detail->SetText(fmt::format("{} BPM · {}",
+                                    static_cast<int>(std::lround(variation.hearItBpm)),
+                                    VariationLesson(variation)));
     }
     if (platform::ScrollView* list = scrollRect.Get()) {
         // A drag that starts on any of the row's buttons scrolls the list; a tap still
@@ -60,6 +81,11 @@ void VariationController::UpdateWithVariationData(
 }
 
 void VariationController::Start() {
+    for (const platform::Ref<platform::Label>& text : {titleLabel, detailLabel}) {
+        if (platform::Label* label = text.Get()) {
+            FitOnOneLine(*label, label->FontSize() * 0.75f);
+        }
+    }
     if (!isSelected) {
         return;
     }
@@ -174,6 +200,9 @@ void VariationController::UpdateAppearance() {
     const TamboroColour outline = isSelected ? TamboroColour::Yellow : TamboroColour::White50;
     if (platform::Label* title = titleLabel.Get()) {
         title->SetColour(Palette(text));
+    }
+    if (platform::Label* detail = detailLabel.Get()) {
+        detail->SetColour(Palette(text));
     }
     if (platform::SpriteImage* dot = dotImage.Get()) {
         dot->SetColour(Palette(text));

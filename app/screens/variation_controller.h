@@ -16,8 +16,9 @@ namespace tamboro {
 
 class CustomButton;
 
-/// One variation row of the pack chooser: its name, a selection dot and outline, and the
-/// select, hear-it and view-it buttons.
+/// One variation row of the pack chooser: its name, a line of its tempo and what it trains,
+/// a selection dot and outline, hear-it and view-it buttons, and the select button that the
+/// whole row is (a tap on the row chooses it).
 /// @code
 ///   row.UpdateWithVariationData(variation, list.scrollRect);
 ///   row.SelectVariationHandler(true); // chosen: yellow, select button locked
@@ -26,6 +27,7 @@ class VariationController : public platform::Component {
 public:
     // Authored references.
     platform::Ref<platform::Label> titleLabel;
+    platform::Ref<platform::Label> detailLabel; // "92 BPM · Eighth-note grid"
     platform::Ref<platform::SpriteImage> dotImage;
     platform::Ref<platform::SpriteImage> borderImage;
     platform::Ref<CustomButton> selectButton;

@@ -5,6 +5,7 @@
 #include "app/model/catalogue_loader.h"
 #include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/drawn_contrast.h"
 #include "tests/desktop/returning_player.h"
 
 #include <cmath>
@@ -36,14 +37,14 @@ constexpr double kChangePackY = 1800.0 / 1920;
 constexpr double kHeaderX = 0.5;
 constexpr double kRockHeaderY = 464.0 / 1920;   // the first pack row, expanded on opening
 constexpr double kDanceHeaderY = 1220.0 / 1920; // the fifth, with the packs above collapsed
-constexpr double kRockRowY[] = {625.0 / 1920, 781.0 / 1920}; // its rows, on opening
-constexpr double kDanceRowY[] = {1381.0 / 1920, 1537.0 / 1920, 1693.0 / 1920};
-constexpr double kSelectX = 718.0 / 1080;
-constexpr double kHearItX = 840.0 / 1080;
-constexpr double kViewItX = 960.0 / 1080;
-constexpr double kViewHearItY = 1237.0 / 1920;
+constexpr double kRockRowY[] = {637.0 / 1920, 829.0 / 1920}; // its rows, on opening
+constexpr double kDanceRowY[] = {1397.0 / 1920, 1589.0 / 1920, 1781.0 / 1920};
+constexpr double kSelectX = 400.0 / 1080; // on the row's text: the whole row chooses
+constexpr double kHearItX = 779.0 / 1080;
+constexpr double kViewItX = 939.0 / 1080;
+constexpr double kViewHearItY = 1233.0 / 1920;
 constexpr double kViewCloseX = 936.0 / 1080;
-constexpr double kViewCloseY = 696.0 / 1920;
+constexpr double kViewCloseY = 672.0 / 1920;
 constexpr double kPackCloseX = 984.0 / 1080;
 constexpr double kPackCloseY = 312.0 / 1920;
 // The view popup's picture and the spinner band, in pixels.
@@ -86,12 +87,14 @@ class PackChooserScriptTest : public ::testing::Test {
 protected:
     /// Runs `script` as a returning player (the first-run tour would stand over the
     /// controls pressed here), keeping the preference file from run to run.
-    void Run(const std::string& script, const std::string& out) {
+    void Run(const std::string& script, const std::string& out,
+             const std::string& size = "1080x1920") {
         WriteFile(folder.Path() / (out + ".txt"), script);
         test_support::WriteReturningPlayer(folder.Path() / "prefs.json");
-        const CommandResult result = RunTamboro(
-            "script " + (folder.Path() / (out + ".txt")).string() + " --out " +
-            (folder.Path() / out).string() + " --prefs " + (folder.Path() / "prefs.json").string());
+        const CommandResult result =
+            RunTamboro("script " + (folder.Path() / (out + ".txt")).string() + " --out " +
+                       (folder.Path() / out).string() + " --prefs " +
+                       (folder.Path() / "prefs.json").string() + " --size " + size);
         ASSERT_EQ(result.status, 0) << result.Describe();
     }
     nlohmann::json Record() const {
@@ -197,6 +200,31 @@ TEST_F(PackChooserScriptTest, HearViewAndChooseAVariationAndKeepItAfterARestart)
         << "the next run opens on the same labels, tempo and faces";
     const std::string log = ReadFile(folder.Path() / "second" / "log.txt");
     EXPECT_EQ(log.find("Falling back"), std::string::npos);
+}
+
+TEST_F(PackChooserScriptTest, EveryTextOfTheChooserReachesFourAndAHalfToOne) {
+    for (const auto& [size, scale] : {std::pair{"1080x1920", 1.0f}, std::pair{"405x720", 0.375f}}) {
+        SCOPED_TRACE(size);
+        Run(Wait(kStartUp) + Tap(kChangePackX, kChangePackY) + Wait(0.8) + Shot("open"), "look",
+            size);
+        const platform::Image image = Picture("look", "open");
+        struct Box {
+            const char* what;
+            glm::ivec4 pixels; // reference pixels: left, top, right, bottom
+        };
+        for (const Box& box :
+             {Box{"chosen name", {185, 590, 560, 636}},
+              Box{"chosen tempo and lesson", {185, 645, 560, 685}},
+              Box{"name", {185, 782, 560, 828}}, Box{"tempo and lesson", {185, 837, 560, 877}},
+              Box{"chosen pack's count", {800, 440, 995, 480}},
+              Box{"pack's count", {800, 1764, 995, 1804}}}) {
+            const glm::ivec2 min{static_cast<int>(box.pixels.x * scale),
+                                 static_cast<int>(box.pixels.y * scale)};
+            const glm::ivec2 max{static_cast<int>(box.pixels.z * scale),
+                                 static_cast<int>(box.pixels.w * scale)};
+            EXPECT_GE(test_support::DrawnContrast(image, min, max), 4.5f) << box.what;
+        }
+    }
 }
 
 TEST_F(PackChooserScriptTest, TheFirstViewPopupOfARunDrawsItsPictureAsLaterOnesDo) {

@@ -41,8 +41,8 @@ constexpr Place kHome{96, kTopBarY};
 constexpr Place kScreenSettings{984, kTopBarY};
 constexpr Place kPlay{layout::REFERENCE_WIDTH * 0.5f, layout::play::PLAY_ROW.Centre()};
 constexpr Place kBackdrop{540, 100};
-constexpr Place kEighths{540, 552};     // the selector's middle position
-constexpr Place kDrumSounds{540, 1224}; // its toggle row
+constexpr Place kEighths{540, 671};     // the selector's middle position
+constexpr Place kDrumSounds{540, 1007}; // its toggle row, in the Click group
 
 std::string Tap(Place at) {
     return fmt::format("tap {:.4f} {:.4f}\n", at.x / layout::REFERENCE_WIDTH,

@@ -432,6 +432,7 @@ TEST_F(PlayAlong, AVariationWithoutStickingHidesTheStickingRowsAndShowsThemOff) 
         EXPECT_FALSE(toggle->isOn) << toggle->label->Text();
         EXPECT_FALSE(toggle->Object().ActiveInHierarchy()) << toggle->label->Text();
     }
+    EXPECT_FALSE(panel.stickingHeading->ActiveSelf()) << "the group's sub-header goes too";
     EXPECT_TRUE(panel.swingBeatController->Object().ActiveInHierarchy());
 }
 

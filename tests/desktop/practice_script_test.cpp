@@ -1,7 +1,9 @@
 // The practice tools through the whole app headless (`tamboro script`): what the screen
 // shows against what is heard.
 #include "app/scenes/play_along_layout.h"
+#include "platform/render/image.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/drawn_contrast.h"
 #include "tests/support/layout_fractions.h"
 
 #include <algorithm>
@@ -50,6 +52,25 @@ protected:
         return folder.Path() / name;
     }
 };
+
+// Boxes of reference pixels (1080 x 1920): left, top, right, bottom.
+struct TextBox {
+    const char* what;
+    glm::ivec4 pixels;
+};
+
+void ExpectReadable(const std::filesystem::path& png, std::initializer_list<TextBox> boxes,
+                    float scale) {
+    platform::ImageResult read = platform::Image::ReadPng(png.string());
+    ASSERT_TRUE(read.image) << read.error;
+    for (const TextBox& box : boxes) {
+        const glm::ivec2 min{static_cast<int>(box.pixels.x * scale),
+                             static_cast<int>(box.pixels.y * scale)};
+        const glm::ivec2 max{static_cast<int>(box.pixels.z * scale),
+                             static_cast<int>(box.pixels.w * scale)};
+        EXPECT_GE(test_support::DrawnContrast(*read.image, min, max), 4.5f) << box.what;
+    }
+}
 
 std::vector<std::int64_t> Column(const std::string& text) {
     std::vector<std::int64_t> first;
@@ -122,10 +143,11 @@ TEST_F(PracticeScriptTest, CalibrationProposesTheMedianTapOffset) {
     const std::string open = "wait 2.5\n" + kTapPlayAlong + "wait 0.5\ntap 0.9111 0.0563\n" +
                              "wait 0.6\ndrag 0.5 0.9 0.5 0.1 0.2\nwait 1.0\n" +
                              "drag 0.5 0.9 0.5 0.1 0.2\nwait 1.5\n";
-    const std::string calibrate = "tap 0.7875 0.7500\n";
+    const std::string calibrate = "tap 0.7875 0.9500\n";
     std::string taps;
     for (int i = 0; i < 8; ++i) {
-        taps += "tap 0.7875 0.7500\nwait 0.4667\n"; // 2 + 28 frames: one tap a click
+        taps += "tap 0.7875 0.9500\nwait 0.4667\n"; // 2 + 28 frames: one tap a click; the CALIBRATE
+                                                    // pill ends the panel
     }
     const auto early = Run("early", "{}", open + calibrate + "wait 0.4\n" + taps + "wait 1\n");
     const auto later = Run("later", "{}", open + calibrate + "wait 0.5\n" + taps + "wait 1\n");
@@ -206,6 +228,41 @@ TEST_F(PracticeScriptTest, APracticeSessionIsLoggedAndSurvivesARestart) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
     EXPECT_NE(lines.find(R"("tempoStart":90,"tempoEnd":90,"seconds":12)"), std::string::npos)
         << lines;
+}
+
+// Every text of the practice popup and of the settings' groups reaches 4.5:1 in the drawn
+// pixels: the totals, the chart's figures and weekdays, the tempo lines, the sub-headers, a
+// switch's caption on and off, the chosen and the other click rates.
+TEST_F(PracticeScriptTest, ThePracticePopupAndTheSettingsAreReadable) {
+    const std::string openPlayAlong =
+        "wait 2.0\ntap 0.2333 0.6177\n" + kTapPlayAlong + "wait 1.0\n";
+    for (const auto& [size, scale] : {std::pair{"1080x1920", 1.0f}, std::pair{"405x720", 0.375f}}) {
+        SCOPED_TRACE(size);
+        const std::string sized = std::string(" --size ") + size;
+        const auto practice =
+            Run("practice", "{}",
+                openPlayAlong + kTapPlay + "wait 12.5\n" + kTapPlay +
+                    "wait 0.5\ntap 0.8 0.131\nwait 1.0\nshot popup\n",
+                " --practice-log " + (folder.Path() / "practice.jsonl").string() + sized);
+        ExpectReadable(practice / "popup.png",
+                       {{"today's caption", {48, 270, 300, 310}},
+                        {"today's time", {48, 335, 300, 395}},
+                        {"the bar's figure", {900, 535, 1032, 580}},
+                        {"weekdays", {48, 910, 1032, 955}},
+                        {"heading", {48, 995, 500, 1045}},
+                        {"tempo line", {48, 1080, 700, 1135}}},
+                       scale);
+        const auto settings = Run(
+            "settings", "{}", openPlayAlong + "tap 0.9111 0.0563\nwait 1.0\nshot panel\n", sized);
+        ExpectReadable(settings / "panel.png",
+                       {{"sub-header", {48, 405, 300, 460}},
+                        {"caption", {48, 515, 400, 565}},
+                        {"a click rate", {440, 640, 640, 700}},
+                        {"the chosen click rate", {90, 640, 330, 700}},
+                        {"a switch's caption, on", {48, 985, 450, 1030}},
+                        {"a switch's caption, off", {48, 1270, 450, 1320}}},
+                       scale);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/ui/custom_button.h"
+#include "platform/canvas.h"
 #include "tests/desktop/play_along_app.h"
 #include "tests/support/app_test_kit.h"
 #include "tests/support/temporary_folder.h"
@@ -76,7 +77,11 @@ TEST_F(PracticeControls, StepsChangeTheStoredSettingsWithinTheirRanges) {
         for (int i = 0; i < std::abs(c.steps); ++i) {
             section.Step(row(c.row), c.steps > 0 ? 1 : -1);
         }
-        EXPECT_EQ(section.values[row(c.row)]->Text(), c.shown);
+        if (const platform::StateMachine* look = section.switches[row(c.row)].Get()) {
+            EXPECT_EQ(look->CurrentState(), look->StateAt(c.shown == "On" ? 0 : 1)) << "a switch";
+        } else {
+            EXPECT_EQ(section.values[row(c.row)]->Text(), c.shown);
+        }
     }
     const PracticeSettings& stored = Settings().Practice();
     EXPECT_EQ(stored.countInBars, 2);
@@ -86,6 +91,51 @@ TEST_F(PracticeControls, StepsChangeTheStoredSettingsWithinTheirRanges) {
     EXPECT_EQ(stored.latencyOffsetMs, -150);
     EXPECT_TRUE(stored.trainerEnabled);
     EXPECT_EQ(stored.trainerStep, 1) << "the step skips 0 on its way through";
+}
+
+// Rows that only matter while another setting is on fold away under it, and come back
+// in the frame it changes; an on/off setting is a switch that a tap on its row flips.
+TEST_F(PracticeControls, DependentRowsFoldUnderTheSettingTheyDependOn) {
+    app.OpenPlayAlong();
+    app.Tap(Named(TamboroSceneActivator::Instance()->canvasRoot->Object(), "SettingsButton"));
+    app.RunSeconds(0.5);
+    PracticeSectionManager& section = Section();
+    const auto& rows = PracticeSectionManager::Rows();
+    const auto index = [&rows](std::string_view name) {
+        return static_cast<std::size_t>(
+            std::find_if(rows.begin(), rows.end(),
+                         [name](const auto& r) { return r.name == name; }) -
+            rows.begin());
+    };
+    const auto shown = [&](std::string_view name) {
+        return section.rowObjects.at(index(name))->ActiveSelf();
+    };
+    EXPECT_FALSE(shown("SwingAmount")) << "Swing Beat is off";
+    EXPECT_FALSE(shown("GapPlay"));
+    EXPECT_FALSE(shown("GapDrums"));
+    EXPECT_FALSE(shown("TrainerStart"));
+    EXPECT_TRUE(shown("GapClick"));
+
+    section.Step(index("GapClick"), 1); // Bars
+    EXPECT_TRUE(shown("GapPlay"));
+    EXPECT_TRUE(shown("GapMute"));
+    EXPECT_FALSE(shown("GapChance"));
+    EXPECT_TRUE(shown("GapDrums"));
+    section.Step(index("GapClick"), 1); // Random
+    EXPECT_FALSE(shown("GapPlay"));
+    EXPECT_TRUE(shown("GapChance"));
+
+    section.Flip(index("Trainer"));
+    EXPECT_TRUE(Settings().Practice().trainerEnabled);
+    EXPECT_TRUE(shown("TrainerStart"));
+    EXPECT_TRUE(shown("TrainerAtTarget"));
+    section.Flip(index("Trainer"));
+    EXPECT_FALSE(Settings().Practice().trainerEnabled);
+    EXPECT_FALSE(shown("TrainerTarget"));
+
+    Settings().UpdateDrumSwing(); // the Swing Beat switch, on
+    app.RunFrames(1);
+    EXPECT_TRUE(shown("SwingAmount"));
 }
 
 // After calibrating, the proposed offset is a starting point: a step of the latency row
@@ -155,10 +205,19 @@ TEST_F(PracticeControls, ThePracticePopupShowsTheLogAsItStandsWhenItOpens) {
     app.RunSeconds(1.0);
     PopupState& popup = *PopupMenuActivator::Instance()->PracticeState;
     ASSERT_TRUE(popup.Object().ActiveSelf()) << "the popup is open";
-    const std::string text =
-        popup.Object().GetComponentInChildren<PracticePopupController>()->summary->Text();
-    EXPECT_NE(text.find("Highest tempo:"), std::string::npos) << text;
-    EXPECT_NE(text.find(Settings().CurrentVariationData()->SKU), std::string::npos) << text;
+    const PracticePopupController& shown =
+        *popup.Object().GetComponentInChildren<PracticePopupController>();
+    const VariationData& variation = *Settings().CurrentVariationData();
+    const std::string tempos = shown.tempoLabel->Text();
+    EXPECT_NE(tempos.find(variation.variationName + "  "), std::string::npos)
+        << "the groove by its name: " << tempos;
+    EXPECT_NE(tempos.find(" BPM"), std::string::npos) << tempos;
+    EXPECT_EQ(tempos.find(variation.SKU), std::string::npos) << "no code: " << tempos;
+    EXPECT_EQ(shown.todayLabel->Text().back(), 's') << shown.todayLabel->Text();
+    // Today is the chart's last column: its bar is the tallest and its minutes are shown.
+    const std::size_t today = PRACTICE_CHART_DAYS - 1;
+    EXPECT_FLOAT_EQ(shown.bars.at(today)->SizeDelta().y, shown.chartHeight);
+    EXPECT_EQ(shown.valueLabels.at(today)->Text(), shown.todayLabel->Text());
     GlobalLogicActivator::Instance()->soundPlayer->practiceLog = nullptr;
 }
 

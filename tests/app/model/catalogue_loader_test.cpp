@@ -129,10 +129,10 @@ const std::vector<FaultCase>& FaultCases() {
          "list"},
         {"variation is null", [](Json& d) { Set(d, "/packs/0/variations/0", nullptr); },
          "t.json: packs[0].variations[0]: expected a variation object with the members sku, "
-         "name, face, bpm, sticking, swing, even, odd, got null"},
+         "name, face, bpm, sticking, swing, lesson, even, odd, got null"},
         {"unknown variation member", [](Json& d) { Set(d, "/packs/0/variations/0/Bpm", 90); },
          "t.json: packs[0].variations[0]: expected only the members sku, name, face, bpm, "
-         "sticking, swing, even, odd, got \"Bpm\""},
+         "sticking, swing, lesson, even, odd, got \"Bpm\""},
         {"variation name missing", [](Json& d) { Remove(d, "/packs/0/variations/0/name"); },
          "t.json: packs[0].variations[0].name: missing; expected a non-empty name string"},
         {"unknown face", [](Json& d) { Set(d, "/packs/0/variations/0/face", "Jazz"); },
@@ -227,6 +227,17 @@ const std::vector<FaultCase>& FaultCases() {
         {"swing below straight", [](Json& d) { Set(d, "/packs/0/variations/0/swing", 40); },
          "t.json: packs[0].variations[0].swing: expected a swing amount in percent of the beat, "
          "a whole number from 50 (straight) to 75, got the number 40"},
+        {"lesson empty", [](Json& d) { Set(d, "/packs/0/variations/0/lesson", ""); },
+         "t.json: packs[0].variations[0].lesson: expected a line of what the groove trains, 1 "
+         "to 60 bytes of text, got the string \"\""},
+        {"lesson too long",
+         [](Json& d) { Set(d, "/packs/0/variations/0/lesson", std::string(61, 'a')); },
+         "t.json: packs[0].variations[0].lesson: expected a line of what the groove trains, 1 "
+         "to 60 bytes of text, got the string \"" +
+             std::string(40, 'a') + "...\""},
+        {"lesson a number", [](Json& d) { Set(d, "/packs/0/variations/0/lesson", 3); },
+         "t.json: packs[0].variations[0].lesson: expected a line of what the groove trains, 1 "
+         "to 60 bytes of text, got the number 3"},
         {"swing a fraction", [](Json& d) { Set(d, "/packs/0/variations/0/swing", 0.66); },
          "t.json: packs[0].variations[0].swing: expected a swing amount in percent of the beat, "
          "a whole number from 50 (straight) to 75, got the number 0.66"},

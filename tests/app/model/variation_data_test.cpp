@@ -92,3 +92,68 @@ TEST(SpinnerType, NamesRoundTripAndUnknownNamesAreRefused) {
 
 } // namespace
 } // namespace tamboro
+
+namespace tamboro {
+namespace {
+
+struct LessonCase {
+    const char* name;
+    QuarterData even;
+    QuarterData odd;
+    std::int32_t swingPercent;
+    const char* expected;
+};
+
+QuarterData With(QuarterData beat, Drum drum, std::size_t slot, Hit hit) {
+    beat.hits[DrumIndex(drum)][slot] = hit;
+    return beat;
+}
+
+class VariationLessonTest : public ::testing::TestWithParam<LessonCase> {};
+
+// The line names the finest grid that either list needs and the first two things that stand
+// out in it.
+TEST_P(VariationLessonTest, NamesTheGridAndWhatStandsOut) {
+    const LessonCase& c = GetParam();
+    VariationData variation;
+    variation.evenData = {c.even};
+    variation.oddData = {c.odd};
+    variation.feel.swingPercent = c.swingPercent;
+    EXPECT_EQ(VariationLesson(variation), c.expected);
+}
+
+const QuarterData kQuarters = Beat("x---", "----", "x---");
+
+TEST(VariationLesson, TheCataloguesOwnLineWinsOverTheDerivedOne) {
+    VariationData variation;
+    variation.evenData = {Beat("x-x-", "----", "x--x")};
+    variation.oddData = variation.evenData;
+    variation.lesson = "Kick on the a of 1";
+    EXPECT_EQ(VariationLesson(variation), "Kick on the a of 1");
+}
+const QuarterData kEighths = Beat("x-x-", "----", "x---");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VariationLessonTest,
+    ::testing::Values(
+        LessonCase{"Quarters", kQuarters, kQuarters, 50, "Quarter-note grid"},
+        LessonCase{"EighthsInTheOddListOnly", kQuarters, kEighths, 50, "Eighth-note grid"},
+        LessonCase{"KickSixteenth", kEighths, Beat("x-x-", "----", "x--x"), 50,
+                   "Sixteenth-note grid"},
+        LessonCase{"SwungEighths", kEighths, kEighths, 66, "Swung eighths"},
+        LessonCase{"SwungSixteenths", Beat("xxxx", "----", "x---"), kEighths, 60,
+                   "Swung sixteenths"},
+        LessonCase{"GhostAndAccent",
+                   With(With(kEighths, Drum::snare, 1, Hit::ghost), Drum::hihat, 0, Hit::accent),
+                   kEighths, 50, "Sixteenth-note grid · ghost notes, accents"},
+        LessonCase{
+            "OpenHatRideAndTom",
+            With(With(kEighths, Drum::hihatOpen, 2, Hit::normal), Drum::ride, 0, Hit::normal),
+            With(kEighths, Drum::floorTom, 0, Hit::normal), 50,
+            "Eighth-note grid · open hi-hat, ride"}),
+    [](const ::testing::TestParamInfo<LessonCase>& param) {
+        return std::string(param.param.name);
+    });
+
+} // namespace
+} // namespace tamboro

@@ -1,6 +1,7 @@
 #include "app/model/catalogue_loader.h"
 #include "app/profile/server_controller.h"
 #include "app/profile/settings_manager.h"
+#include "app/scenes/main_screen_layout.h"
 #include "app/scenes/pack_chooser_templates.h"
 #include "app/screens/pack_list_controller.h"
 #include "app/screens/pack_object_controller.h"
@@ -14,6 +15,9 @@
 #include "platform/ui.h"
 #include "tests/platform/ui/canvas_test_support.h"
 
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -28,7 +32,8 @@ using platform::Ref;
 // hub starting on `sku`.
 class PackChooserTest : public ::testing::Test {
 protected:
-    void Open(const std::string& sku) {
+    // `listHeight` (layout units) leaves the list shorter than the screen, as in the popup.
+    void Open(const std::string& sku, float listHeight = 0.0f) {
         {
             const platform::LogCapture quiet;
             const platform::Engine::BuildScope scope(stage.engine);
@@ -43,7 +48,11 @@ protected:
         }
         hub->UpdateCurrentVariation(sku);
         platform::SceneObject& popup = stage.canvas.Object().CreateChild("PackPopup");
-        popup.AddComponent<platform::RectTransform>().Stretch();
+        auto& popupRect = popup.AddComponent<platform::RectTransform>();
+        popupRect.Stretch();
+        if (listHeight > 0.0f) {
+            popupRect.Place({0.5f, 0.0f}, {layout::REFERENCE_WIDTH, listHeight});
+        }
         popup.SetActive(false);
         list = &BuildPackList(popup);
         list->RefreshPackLabel = [this] { ++labelRefreshes; };
@@ -186,6 +195,50 @@ TEST_F(PackChooserTest, CollapsingAPackRemovesItsRowsAndStopsTheirPreview) {
     Pack(0).ToggleVariations();
     EXPECT_TRUE(Pack(0).IsExpanded());
     ExpectChosen(Row(0, 0));
+}
+
+TEST_F(PackChooserTest, RowsShowTempoAndLessonAndPacksCountTheirGrooves) {
+    Open("RFV01");
+    const PackData& first = catalogue.settings->catalogue.availablePacks.at(0);
+    EXPECT_EQ(Pack(0).countLabel->Text(),
+              fmt::format("{} grooves \u203A", first.variations.size()));
+    const VariationController& row = Row(0, 0);
+    EXPECT_EQ(row.detailLabel->Text(),
+              fmt::format("{} BPM · {}", static_cast<int>(std::lround(row.data->hearItBpm)),
+                          VariationLesson(*row.data)));
+    EXPECT_EQ(row.detailLabel->Colour(), Colour(TamboroColour::Yellow)) << "the chosen row";
+    EXPECT_EQ(Row(0, 1).detailLabel->Colour(), Colour(TamboroColour::White));
+    stage.canvas.Layout();
+    for (const Ref<CustomButton>& button : {row.hearItButton, row.viewItButton}) {
+        const glm::vec2 size = button->Object().GetComponent<platform::RectTransform>()->Size();
+        EXPECT_GE(std::min(size.x, size.y), layout::TOUCH_TARGET) << button->Object().Name();
+    }
+    EXPECT_GE(row.Object().GetComponent<platform::RectTransform>()->Size().y, layout::TOUCH_TARGET);
+}
+
+TEST_F(PackChooserTest, ATapOnARowsTextChoosesIt) {
+    Open("RFV01");
+    VariationController& row = Row(0, 3);
+    stage.Tap(ScreenCentre(*row.detailLabel));
+    EXPECT_EQ(hub->CurrentVariationData(), row.data);
+    ExpectChosen(row);
+    ExpectNotChosen(Row(0, 0));
+    EXPECT_FALSE(row.hearItButton->IsSelected()) << "choosing plays nothing";
+}
+
+TEST_F(PackChooserTest, OpensWithTheChosenRowOfTheLastPackInView) {
+    const PackData& last = catalogue.settings->catalogue.availablePacks.back();
+    Open(last.variations.back().SKU, 1200.0f);
+    stage.Tick();
+    stage.canvas.Layout();
+    const VariationController& row = Row(list->activePacks.size() - 1, last.variations.size() - 1);
+    ASSERT_TRUE(row.isSelected);
+    const platform::LayoutRect shown =
+        row.Object().GetComponent<platform::RectTransform>()->CanvasBounds();
+    const platform::LayoutRect view =
+        list->scrollRect->Object().GetComponent<platform::RectTransform>()->CanvasBounds();
+    EXPECT_GE(shown.min.y, view.min.y) << "the row's bottom edge shows";
+    EXPECT_LE(shown.max.y, view.max.y) << "and its top edge";
 }
 
 TEST_F(PackChooserTest, ClosingThePopupTearsTheRowsDownAndOpeningBuildsThemAgain) {
