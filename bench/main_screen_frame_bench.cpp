@@ -11,10 +11,13 @@
 #include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,5 +112,43 @@ void BM_MainScreenFrame_RFV01(benchmark::State& state) {
     MainScreenFrame(state, "RFV01");
 }
 BENCHMARK(BM_MainScreenFrame_RFV01)->Unit(benchmark::kMillisecond);
+
+// The frame as the window draws it: only the box around the parts that changed (the
+// dragged spinner), into the picture that holds the frame before. Target for a 120 Hz
+// display: under 4 ms median per frame on FKV02 at 1080 x 1920.
+void MainScreenWindowFrame(benchmark::State& state, const std::string& sku) {
+    const platform::LogCapture quiet;
+    MainScreen screen(sku);
+    if (screen.spinners == nullptr) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    platform::Image image = *platform::Image::Create(kWidth, kHeight).image;
+    platform::FrameRenderer renderer;
+    renderer.RenderFrameIfChanged(screen.session->Engine(), image);
+    int frame = 0;
+    std::vector<double> seconds;
+    double redrawn = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        screen.Frame(frame++);
+        renderer.RenderFrameIfChanged(screen.session->Engine(), image);
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        redrawn += static_cast<double>(renderer.LastStats().redrawn.Area());
+        benchmark::DoNotOptimize(image.RawPixel(540, 960));
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    state.counters["over_8_3ms"] = static_cast<double>(
+        std::count_if(seconds.begin(), seconds.end(), [](double s) { return s > 0.0083; }));
+    state.counters["redrawn_share"] =
+        redrawn / static_cast<double>(seconds.size()) / (static_cast<double>(kWidth) * kHeight);
+}
+
+void BM_MainScreenWindowFrame_FKV02(benchmark::State& state) {
+    MainScreenWindowFrame(state, "FKV02");
+}
+BENCHMARK(BM_MainScreenWindowFrame_FKV02)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace

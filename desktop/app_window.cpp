@@ -513,6 +513,7 @@ int AppWindow::Run(AppSession& session) {
             break;
         }
         const double frameStart = seconds();
+        const auto frameBegan = std::chrono::steady_clock::now();
         const double dt = std::clamp(frameStart - lastFrame, 0.0, kLongestFrame);
         // Frames follow the refresh grid, so a frame that started late does not push
         // every later one back.
@@ -540,21 +541,18 @@ int AppWindow::Run(AppSession& session) {
         const double presented = seconds();
         if (frameStats_) {
             const double tickSeconds = ticked - frameStart - buildSeconds;
-            frameStats_->Write({.time = static_cast<double>(
-                                            std::chrono::duration_cast<std::chrono::microseconds>(
-                                                std::chrono::steady_clock::now().time_since_epoch())
-                                                .count()) /
-                                            1e6 -
-                                        (presented - frameStart),
-                                .cause = causedByInput ? FrameCause::Input
-                                         : sounding    ? FrameCause::Beat
-                                                       : FrameCause::Animation,
-                                .tickMilliseconds = tickSeconds * 1e3,
-                                .buildMilliseconds = buildSeconds * 1e3,
-                                .presentMilliseconds = (presented - ticked) * 1e3,
-                                .late = presented - frameStart > refresh});
+            frameStats_->Write(
+                {.time = std::chrono::duration<double>(frameBegan.time_since_epoch()).count(),
+                 .cause = causedByInput ? FrameCause::Input
+                          : sounding    ? FrameCause::Beat
+                                        : FrameCause::Animation,
+                 .tickMilliseconds = tickSeconds * 1e3,
+                 .buildMilliseconds = buildSeconds * 1e3,
+                 .presentMilliseconds = (presented - ticked) * 1e3,
+                 .late = presented - frameStart > refresh});
         }
     }
+    engine.SetRenderer({}); // it refers to this loop's counters
     return 0;
 }
 

@@ -73,6 +73,69 @@ glm::mat3 FitArt(const LayoutRect& rect, glm::vec2 artOrigin, glm::vec2 artSize,
            affine::Translation(-(artOrigin + artSize * 0.5f));
 }
 
+glm::mat3 ToPixels(const CanvasLayout& layout, ScreenSize pixels) {
+    const float scale = layout.scaleFactor;
+    return affine::YUpToPixels(static_cast<float>(pixels.height)) * affine::Scaling({scale, scale});
+}
+
+// The pixels a node's graphic can touch: its rectangle, grown for antialiased edges and,
+// for text, for glyphs that reach past their advance.
+PixelBox NodeBox(const LayoutNode& node, const glm::mat3& toPixels, ScreenSize pixels) {
+    const Graphic* graphic = node.graphic;
+    if (graphic == nullptr || !graphic->Enabled()) {
+        return {};
+    }
+    const glm::mat3 transform = toPixels * node.toCanvas;
+    float pad = 2.0f;
+    if (const auto* label = dynamic_cast<const Label*>(graphic)) {
+        const float pixelsPerUnit = std::sqrt(std::abs(
+            glm::determinant(glm::mat2(glm::vec2(transform[0]), glm::vec2(transform[1])))));
+        pad += 0.5f * label->FontSize() * pixelsPerUnit;
+    }
+    return PixelBox::Around(transform, node.local.min, node.local.max, pad, pixels.width,
+                            pixels.height);
+}
+
+std::uint64_t NodeHash(const LayoutNode& node,
+                       const std::function<std::uint64_t(const std::string&)>& textureVersion) {
+    SignatureHash hash;
+    hash.Add(node.subtreeEnd);
+    hash.Add(node.mask != nullptr && node.mask->Enabled());
+    hash.Add(node.local);
+    const Graphic* graphic = node.graphic;
+    if (graphic == nullptr || !graphic->Enabled()) {
+        hash.Add(false);
+        return hash.Value();
+    }
+    hash.Add(true);
+    hash.Add(graphic);
+    hash.Add(node.toCanvas);
+    hash.Add(node.alpha);
+    hash.Add(node.clip.has_value());
+    hash.Add(node.clip.value_or(LayoutRect{}));
+    hash.Add(graphic->DrawnColour());
+    if (const auto* image = dynamic_cast<const SpriteImage*>(graphic)) {
+        hash.Add(image->GetSprite().asset);
+        hash.Add(image->PreserveAspect());
+        hash.Add(image->CornerRadius());
+        hash.Add(image->BorderWidth());
+    } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
+        hash.Add(label->Text());
+        hash.Add(label->FontFamily());
+        hash.Add(label->FontSize());
+        hash.Add(label->Weight());
+        hash.Add(label->LetterSpacing());
+        hash.Add(label->TabularFigures());
+        hash.Add(label->HorizontalAlign());
+        hash.Add(label->VerticalAlign());
+        hash.Add(label->Wraps());
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
+        hash.Add(raw->Texture());
+        hash.Add(textureVersion ? textureVersion(raw->Texture()) : 0);
+    }
+    return hash.Value();
+}
+
 } // namespace
 
 TextSetting SettingFor(const Label& label, float wrapWidth) {
@@ -95,12 +158,19 @@ float LabelMeasure::MeasureWrapped(const Label& label, float width) const {
 
 void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
                           const TextureLookup& textures) {
+    DrawLayout(canvas.Layout(pixels), painter, pixels, textures, nullptr);
+}
+
+void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
+                          const TextureLookup& textures, const PixelBox& only) {
+    DrawLayout(canvas.Layout(pixels), painter, pixels, textures, &only);
+}
+
+void CanvasRenderer::DrawLayout(const CanvasLayout& layout, Painter& painter, ScreenSize pixels,
+                                const TextureLookup& textures, const PixelBox* only) {
     stats_ = {};
-    const CanvasLayout& layout = canvas.Layout(pixels);
     canvasRect_ = layout.canvasRect;
-    const float scale = layout.scaleFactor;
-    const glm::mat3 toPixels =
-        affine::YUpToPixels(static_cast<float>(pixels.height)) * affine::Scaling({scale, scale});
+    const glm::mat3 toPixels = ToPixels(layout, pixels);
     std::vector<std::size_t> clipEnds; // where each pushed mask's subtree ends
     const std::vector<LayoutNode>& nodes = layout.nodes;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -109,7 +179,9 @@ void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
             clipEnds.pop_back();
         }
         const LayoutNode& node = nodes[i];
-        DrawNode(node, painter, toPixels, textures);
+        if (only == nullptr || NodeBox(node, toPixels, pixels).Overlaps(*only)) {
+            DrawNode(node, painter, toPixels, textures);
+        }
         if (node.mask != nullptr && node.mask->Enabled() && node.subtreeEnd > i + 1) {
             painter.PushClipRect(ToRect(node.local), toPixels * node.toCanvas);
             clipEnds.push_back(node.subtreeEnd);
@@ -122,47 +194,20 @@ void CanvasRenderer::Draw(Canvas& canvas, Painter& painter, ScreenSize pixels,
 
 std::uint64_t
 CanvasRenderer::Signature(Canvas& canvas, ScreenSize pixels,
-                          const std::function<std::uint64_t(const std::string&)>& textureVersion) {
+                          const std::function<std::uint64_t(const std::string&)>& textureVersion,
+                          std::vector<Footprint>* footprints) {
     SignatureHash hash;
     const CanvasLayout& layout = canvas.Layout(pixels);
     hash.Add(pixels.width);
     hash.Add(pixels.height);
     hash.Add(layout.canvasRect);
     hash.Add(layout.scaleFactor);
+    const glm::mat3 toPixels = ToPixels(layout, pixels);
     for (const LayoutNode& node : layout.nodes) {
-        hash.Add(node.subtreeEnd);
-        hash.Add(node.mask != nullptr && node.mask->Enabled());
-        hash.Add(node.local);
-        const Graphic* graphic = node.graphic;
-        if (graphic == nullptr || !graphic->Enabled()) {
-            hash.Add(false);
-            continue;
-        }
-        hash.Add(true);
-        hash.Add(graphic);
-        hash.Add(node.toCanvas);
-        hash.Add(node.alpha);
-        hash.Add(node.clip.has_value());
-        hash.Add(node.clip.value_or(LayoutRect{}));
-        hash.Add(graphic->DrawnColour());
-        if (const auto* image = dynamic_cast<const SpriteImage*>(graphic)) {
-            hash.Add(image->GetSprite().asset);
-            hash.Add(image->PreserveAspect());
-            hash.Add(image->CornerRadius());
-            hash.Add(image->BorderWidth());
-        } else if (const auto* label = dynamic_cast<const Label*>(graphic)) {
-            hash.Add(label->Text());
-            hash.Add(label->FontFamily());
-            hash.Add(label->FontSize());
-            hash.Add(label->Weight());
-            hash.Add(label->LetterSpacing());
-            hash.Add(label->TabularFigures());
-            hash.Add(label->HorizontalAlign());
-            hash.Add(label->VerticalAlign());
-            hash.Add(label->Wraps());
-        } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
-            hash.Add(raw->Texture());
-            hash.Add(textureVersion ? textureVersion(raw->Texture()) : 0);
+        const std::uint64_t nodeHash = NodeHash(node, textureVersion);
+        hash.Add(nodeHash);
+        if (footprints != nullptr) {
+            footprints->push_back({NodeBox(node, toPixels, pixels), nodeHash});
         }
     }
     return hash.Value();

@@ -8,12 +8,14 @@
 #include "platform/graphics.h"
 #include "platform/render/asset_library.h"
 #include "platform/render/painter.h"
+#include "platform/render/signature_hash.h"
 #include "platform/render/text_shaper.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tamboro::platform {
 
@@ -50,16 +52,24 @@ public:
 
     /// Lays `canvas` out for `pixels` and draws it through `painter`.
     void Draw(Canvas& canvas, Painter& painter, ScreenSize pixels, const TextureLookup& textures);
+    /// The same, leaving out the graphics whose footprint misses `only` (the painter clips
+    /// to it): inside `only` the pixels are those of a whole draw.
+    void Draw(Canvas& canvas, Painter& painter, ScreenSize pixels, const TextureLookup& textures,
+              const PixelBox& only);
 
     /// Lays `canvas` out for `pixels` and hashes everything its drawing is made from, the
     /// named textures by `textureVersion` (a number that changes whenever a texture is
     /// redrawn): two calls that return the same value draw the same pixels.
+    /// With `footprints`, each node's footprint is appended to it in draw order.
     std::uint64_t Signature(Canvas& canvas, ScreenSize pixels,
-                            const std::function<std::uint64_t(const std::string&)>& textureVersion);
+                            const std::function<std::uint64_t(const std::string&)>& textureVersion,
+                            std::vector<Footprint>* footprints = nullptr);
 
     const CanvasRenderStats& LastStats() const { return stats_; }
 
 private:
+    void DrawLayout(const CanvasLayout& layout, Painter& painter, ScreenSize pixels,
+                    const TextureLookup& textures, const PixelBox* only);
     void DrawNode(const LayoutNode& node, Painter& painter, const glm::mat3& toPixels,
                   const TextureLookup& textures);
     void DrawSprite(const SpriteImage& image, const LayoutNode& node, Painter& painter,

@@ -62,7 +62,7 @@ const Image* FrameRenderer::Texture(const std::string& name) const {
 }
 
 void FrameRenderer::DrawCanvases(Engine& engine, Painter& painter, ScreenSize pixels,
-                                 const Camera* target) {
+                                 const Camera* target, const PixelBox* only) {
     const TextureLookup textures = [this](const std::string& name) { return Texture(name); };
     for (Canvas* canvas : PointerEventsOf(engine).Canvases()) {
         const bool ours = target == nullptr ? canvas->Target() == CanvasTarget::Screen
@@ -70,14 +70,19 @@ void FrameRenderer::DrawCanvases(Engine& engine, Painter& painter, ScreenSize pi
         if (!ours) {
             continue;
         }
-        canvas_.Draw(*canvas, painter, pixels, textures);
+        if (only != nullptr) {
+            canvas_.Draw(*canvas, painter, pixels, textures, *only);
+        } else {
+            canvas_.Draw(*canvas, painter, pixels, textures);
+        }
         ++stats_.canvases;
         stats_.graphics += canvas_.LastStats().drawn;
     }
 }
 
 std::uint64_t FrameRenderer::CanvasesSignature(Engine& engine, ScreenSize pixels,
-                                               const Camera* target) {
+                                               const Camera* target,
+                                               std::vector<Footprint>* footprints) {
     const auto version = [this](const std::string& name) -> std::uint64_t {
         const auto found = textureStates_.find(name);
         return found != textureStates_.end() ? found->second.version : 0;
@@ -88,7 +93,7 @@ std::uint64_t FrameRenderer::CanvasesSignature(Engine& engine, ScreenSize pixels
                                             : canvas->TargetCamera() == target;
         if (ours) {
             hash.Add(canvas);
-            hash.Add(canvas_.Signature(*canvas, pixels, version));
+            hash.Add(canvas_.Signature(*canvas, pixels, version, footprints));
         }
     }
     return hash.Value();
@@ -104,7 +109,9 @@ std::uint64_t FrameRenderer::TextureSignature(Engine& engine, Camera& camera, Sc
 }
 
 std::uint64_t FrameRenderer::ScreenSignature(Engine& engine, const std::vector<Camera*>& cameras,
-                                             const Image& target) {
+                                             const Image& target,
+                                             std::vector<Footprint>& footprints) {
+    footprints.clear();
     SignatureHash hash;
     hash.Add(target.Data());
     hash.Add(target.Width());
@@ -114,12 +121,16 @@ std::uint64_t FrameRenderer::ScreenSignature(Engine& engine, const std::vector<C
         if (camera->RendersToTexture()) {
             continue;
         }
-        hash.Add(camera);
-        hash.Add(camera->Background().has_value());
-        hash.Add(camera->Background().value_or(glm::vec4(0.0f)));
-        hash.Add(scene_.Signature(engine, *camera, target.Width(), target.Height()));
+        SignatureHash view;
+        view.Add(camera);
+        view.Add(camera->Background().has_value());
+        view.Add(camera->Background().value_or(glm::vec4(0.0f)));
+        // The camera's background covers the whole image.
+        footprints.push_back({PixelBox::All(target.Width(), target.Height()), view.Value()});
+        hash.Add(view.Value());
+        hash.Add(scene_.Signature(engine, *camera, target.Width(), target.Height(), &footprints));
     }
-    hash.Add(CanvasesSignature(engine, {target.Width(), target.Height()}, nullptr));
+    hash.Add(CanvasesSignature(engine, {target.Width(), target.Height()}, nullptr, &footprints));
     return hash.Value();
 }
 
@@ -167,8 +178,16 @@ void FrameRenderer::DrawTextures(Engine& engine, const std::vector<Camera*>& cam
     }
 }
 
-void FrameRenderer::DrawScreen(Engine& engine, const std::vector<Camera*>& cameras, Image& target) {
+void FrameRenderer::DrawScreen(Engine& engine, const std::vector<Camera*>& cameras, Image& target,
+                               const PixelBox* only) {
     Painter& painter = PainterFor(screen_, target);
+    stats_.redrawn = only != nullptr ? *only : PixelBox::All(target.Width(), target.Height());
+    if (only != nullptr) {
+        painter.PushClipRect({static_cast<float>(only->x0), static_cast<float>(only->y0),
+                              static_cast<float>(only->x1 - only->x0),
+                              static_cast<float>(only->y1 - only->y0)},
+                             glm::mat3(1.0f));
+    }
     painter.Clear(clearColour);
     for (Camera* camera : cameras) {
         if (camera->RendersToTexture()) {
@@ -177,12 +196,39 @@ void FrameRenderer::DrawScreen(Engine& engine, const std::vector<Camera*>& camer
         if (camera->Background()) {
             painter.Clear(*camera->Background());
         }
-        scene_.Render(engine, *camera, painter, target.Width(), target.Height());
+        if (only != nullptr) {
+            scene_.Render(engine, *camera, painter, target.Width(), target.Height(), *only);
+        } else {
+            scene_.Render(engine, *camera, painter, target.Width(), target.Height());
+        }
         stats_.sceneItems += scene_.LastStats().drawn;
         ++stats_.cameras;
     }
-    DrawCanvases(engine, painter, {target.Width(), target.Height()}, nullptr);
+    DrawCanvases(engine, painter, {target.Width(), target.Height()}, nullptr, only);
+    if (only != nullptr) {
+        painter.PopClip();
+    }
 }
+
+namespace {
+
+// The box around the parts of a frame that differ from the last one's, or nothing when
+// the frames cannot be matched part for part (then the whole frame is drawn).
+std::optional<PixelBox> ChangedBox(const std::vector<Footprint>& shown,
+                                   const std::vector<Footprint>& next) {
+    if (shown.size() != next.size()) {
+        return std::nullopt;
+    }
+    PixelBox changed;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        if (shown[i] != next[i]) {
+            changed = changed.Union(shown[i].box).Union(next[i].box);
+        }
+    }
+    return changed;
+}
+
+} // namespace
 
 void FrameRenderer::RenderFrame(Engine& engine, Image& target) {
     stats_ = {};
@@ -198,12 +244,28 @@ bool FrameRenderer::RenderFrameIfChanged(Engine& engine, Image& target) {
     engine.Service<TextMeasurement>().measure = measure_;
     const std::vector<Camera*> cameras = CamerasByDepth(engine);
     DrawTextures(engine, cameras, true);
-    const std::uint64_t signature = ScreenSignature(engine, cameras, target);
+    const std::uint64_t signature = ScreenSignature(engine, cameras, target, footprints_);
     if (shownSignature_ == signature) {
         return false;
     }
-    DrawScreen(engine, cameras, target);
+    // Redrawing a box costs about its share of the image; past most of it, the whole frame
+    // is as cheap and needs no clip.
+    constexpr double kMostOfTheImage = 0.6;
+    const bool sameTarget = shownPixels_ == target.Data() && shownSize_.width == target.Width() &&
+                            shownSize_.height == target.Height();
+    const std::optional<PixelBox> changed =
+        shownSignature_ && sameTarget ? ChangedBox(shownFootprints_, footprints_) : std::nullopt;
+    const double wholeArea = static_cast<double>(target.Width()) * target.Height();
+    if (changed && !changed->Empty() &&
+        static_cast<double>(changed->Area()) < kMostOfTheImage * wholeArea) {
+        DrawScreen(engine, cameras, target, &*changed);
+    } else {
+        DrawScreen(engine, cameras, target);
+    }
     shownSignature_ = signature;
+    shownPixels_ = target.Data();
+    shownSize_ = {target.Width(), target.Height()};
+    std::swap(shownFootprints_, footprints_);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/render/image.h"
 #include "platform/render/painter.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/signature_hash.h"
 #include "platform/render/text_shaper.h"
 
 #include <cstddef>
@@ -42,6 +43,7 @@ struct FrameRenderStats {
     std::size_t canvases = 0;   // canvases drawn
     std::size_t graphics = 0;   // canvas graphics painted
     std::size_t sceneItems = 0; // 3D drawables painted
+    PixelBox redrawn;           // the part of the screen drawn (all of it for a whole frame)
 };
 
 /// Draws frames and keeps what carries over from one frame to the next: loaded pictures,
@@ -65,7 +67,10 @@ public:
     /// The same, but only when the frame would differ from what this renderer last drew
     /// into `target`: what every camera sees and every canvas shows is hashed first (no
     /// pixels are touched), and an unchanged frame is not drawn. A camera's target texture
-    /// is redrawn only when what it is drawn from changed too. Returns whether it drew.
+    /// is redrawn only when what it is drawn from changed too. Of a changed frame only the
+    /// box around the parts that changed is drawn again (clipped to it, so its pixels are
+    /// those of a whole frame), unless that box is most of the image. Returns whether it
+    /// drew.
     bool RenderFrameIfChanged(Engine& engine, Image& target);
 
     /// A camera's target texture as last drawn; null when no camera drew into it yet.
@@ -84,15 +89,18 @@ private:
     };
 
     Painter& PainterFor(Surface& surface, Image& image);
-    void DrawCanvases(Engine& engine, Painter& painter, ScreenSize pixels, const Camera* target);
-    std::uint64_t CanvasesSignature(Engine& engine, ScreenSize pixels, const Camera* target);
+    void DrawCanvases(Engine& engine, Painter& painter, ScreenSize pixels, const Camera* target,
+                      const PixelBox* only = nullptr);
+    std::uint64_t CanvasesSignature(Engine& engine, ScreenSize pixels, const Camera* target,
+                                    std::vector<Footprint>* footprints = nullptr);
     std::uint64_t TextureSignature(Engine& engine, Camera& camera, ScreenSize size);
     std::uint64_t ScreenSignature(Engine& engine, const std::vector<Camera*>& cameras,
-                                  const Image& target);
+                                  const Image& target, std::vector<Footprint>& footprints);
     /// Draws the cameras' target textures; with `onlyChanged`, a texture whose signature is
     /// the one it was last drawn from is kept.
     void DrawTextures(Engine& engine, const std::vector<Camera*>& cameras, bool onlyChanged);
-    void DrawScreen(Engine& engine, const std::vector<Camera*>& cameras, Image& target);
+    void DrawScreen(Engine& engine, const std::vector<Camera*>& cameras, Image& target,
+                    const PixelBox* only = nullptr);
 
     AssetLibrary assets_;
     TextShaper shaper_;
@@ -107,6 +115,10 @@ private:
     };
     std::map<std::string, TextureState> textureStates_;
     std::optional<std::uint64_t> shownSignature_; // of the last frame drawn to the screen
+    std::vector<Footprint> shownFootprints_;      // its parts, in draw order
+    std::vector<Footprint> footprints_;           // the parts of the frame being checked
+    const std::uint32_t* shownPixels_ = nullptr;  // the image it was drawn into
+    ScreenSize shownSize_;
     Surface screen_;
     FrameRenderStats stats_;
 };

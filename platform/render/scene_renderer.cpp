@@ -68,13 +68,24 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, Painter& 
         painter.Clear(*clearColour);
     }
     if (Prepare(engine, camera, width, height)) {
-        Draw(painter);
+        Draw(painter, nullptr);
+    }
+}
+
+void SceneRenderer::Render(const Engine& engine, const Camera& camera, Painter& painter, int width,
+                           int height, const PixelBox& only) {
+    if (clearColour) {
+        painter.Clear(*clearColour);
+    }
+    if (Prepare(engine, camera, width, height)) {
+        Draw(painter, &only);
     }
 }
 
 bool SceneRenderer::Prepare(const Engine& engine, const Camera& camera, int width, int height) {
     stats_ = {};
     items_.clear();
+    size_ = {width, height};
     const float visibleHeight = 2.0f * camera.OrthographicSize();
     if (width <= 0 || height <= 0 || !(visibleHeight > 0.0f) || !std::isfinite(visibleHeight)) {
         return false;
@@ -99,37 +110,86 @@ bool SceneRenderer::Prepare(const Engine& engine, const Camera& camera, int widt
 }
 
 std::uint64_t SceneRenderer::Signature(const Engine& engine, const Camera& camera, int width,
-                                       int height) {
+                                       int height, std::vector<Footprint>* footprints) {
     SignatureHash hash;
     hash.Add(clearColour.has_value());
     hash.Add(clearColour.value_or(glm::vec4(0.0f)));
     hash.Add(Prepare(engine, camera, width, height));
-    for (const Item& item : items_) {
-        hash.Add(item.kind);
-        hash.Add(item.drawable);
-        hash.Add(item.toPixels);
-        if (item.kind == ItemKind::Text) {
-            const auto& text = *static_cast<const TextMesh*>(item.drawable);
-            hash.Add(text.Text());
-            hash.Add(text.FontSize());
-            hash.Add(text.Alignment());
-            hash.Add(text.Bold());
-            hash.Add(text.DrawnColour());
-            continue;
-        }
-        const auto& renderer = *static_cast<const MeshRenderer*>(item.drawable);
-        hash.Add(renderer.DrawnColour());
-        hash.Add(renderer.Opacity());
-        if (item.kind == ItemKind::Plate) {
-            hash.Add(renderer.Plate());
-        } else {
-            // Meshes are immutable and shared: a changed mesh is a new one.
-            hash.Add(renderer.SharedMesh().get());
-            hash.Add(renderer.Mesh().vertices.size());
-            hash.Add(renderer.Mesh().indices.size());
+    for (const Footprint& footprint : BatchFootprints()) {
+        hash.Add(footprint.hash);
+        if (footprints != nullptr) {
+            footprints->push_back(footprint);
         }
     }
     return hash.Value();
+}
+
+bool SceneRenderer::JoinsBatch(std::size_t index) const {
+    if (index == 0 || items_[index].kind != ItemKind::Mesh ||
+        items_[index - 1].kind != ItemKind::Mesh) {
+        return false;
+    }
+    return static_cast<const MeshRenderer*>(items_[index].drawable)->DrawnColour() ==
+           static_cast<const MeshRenderer*>(items_[index - 1].drawable)->DrawnColour();
+}
+
+// A run of meshes of one colour is filled as one shape, so each edge's antialiasing depends
+// on the whole run: the run is one part, and so is every plate and text.
+std::vector<Footprint> SceneRenderer::BatchFootprints() const {
+    std::vector<Footprint> parts;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Footprint item = FootprintOf(items_[i]);
+        if (JoinsBatch(i)) {
+            SignatureHash hash;
+            hash.Add(parts.back().hash);
+            hash.Add(item.hash);
+            parts.back() = {parts.back().box.Union(item.box), hash.Value()};
+        } else {
+            parts.push_back(item);
+        }
+    }
+    return parts;
+}
+
+Footprint SceneRenderer::FootprintOf(const Item& item) const {
+    // Antialiased edges reach into the next pixel.
+    constexpr float kEdgePixels = 2.0f;
+    SignatureHash hash;
+    hash.Add(item.kind);
+    hash.Add(item.drawable);
+    hash.Add(item.toPixels);
+    if (item.kind == ItemKind::Text) {
+        const auto& text = *static_cast<const TextMesh*>(item.drawable);
+        hash.Add(text.Text());
+        hash.Add(text.FontSize());
+        hash.Add(text.Alignment());
+        hash.Add(text.Bold());
+        hash.Add(text.DrawnColour());
+        // A generous box: an em a character and an em more, an em above and below the
+        // middle line, which holds every glyph of the fonts we use.
+        const float em = text.FontSize();
+        const float width = em * (static_cast<float>(text.Text().size()) + 1.0f);
+        const float left = text.Alignment() == TextAlignment::Left    ? -em
+                           : text.Alignment() == TextAlignment::Right ? -width
+                                                                      : -width / 2.0f;
+        return {PixelBox::Around(item.toPixels, {left, -em}, {left + width + em, em}, kEdgePixels,
+                                 size_.x, size_.y),
+                hash.Value()};
+    }
+    const auto& renderer = *static_cast<const MeshRenderer*>(item.drawable);
+    hash.Add(renderer.DrawnColour());
+    hash.Add(renderer.Opacity());
+    if (item.kind == ItemKind::Plate) {
+        hash.Add(renderer.Plate());
+    } else {
+        // Meshes are immutable and shared: a changed mesh is a new one.
+        hash.Add(renderer.SharedMesh().get());
+        hash.Add(renderer.Mesh().vertices.size());
+        hash.Add(renderer.Mesh().indices.size());
+    }
+    return {PixelBox::Around(item.toPixels, renderer.Bounds().min, renderer.Bounds().max,
+                             kEdgePixels, size_.x, size_.y),
+            hash.Value()};
 }
 
 void SceneRenderer::Collect(const SceneObject& object, const Placement& parent,
@@ -208,10 +268,25 @@ void SceneRenderer::AddTextMesh(const TextMesh& text, const Placement& placed, c
     items_.push_back({ItemKind::Text, &text, toPixels, depth});
 }
 
-void SceneRenderer::Draw(Painter& painter) {
+void SceneRenderer::Draw(Painter& painter, const PixelBox* only) {
     batch_.vertices.clear();
     batch_.indices.clear();
-    for (const Item& item : items_) {
+    std::vector<Footprint> parts;
+    if (only != nullptr) {
+        parts = BatchFootprints();
+    }
+    std::size_t part = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (i > 0 && !JoinsBatch(i)) {
+            ++part;
+        }
+        if (only != nullptr && !parts[part].box.Overlaps(*only)) {
+            // A whole part is left out; the batch of the next one starts afresh as it
+            // would have.
+            FlushBatch(painter);
+            continue;
+        }
         ++stats_.drawn;
         switch (item.kind) {
         case ItemKind::Mesh: {

@@ -25,6 +25,7 @@
 
 #include "platform/render/image.h"
 #include "platform/render/painter.h"
+#include "platform/render/signature_hash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,11 +66,17 @@ public:
     /// (keeping one painter across frames saves setting it up each time).
     void Render(const Engine& engine, const Camera& camera, Painter& painter, int width,
                 int height);
+    /// The same, leaving out the items whose footprint misses `only` (the painter clips
+    /// to it): inside `only` the pixels are those of a whole render.
+    void Render(const Engine& engine, const Camera& camera, Painter& painter, int width, int height,
+                const PixelBox& only);
 
     /// Finds what `camera` sees in an image of `width` × `height` pixels without drawing it,
     /// and returns a hash of everything the drawing is made from: two calls that return the
     /// same value draw the same pixels.
-    std::uint64_t Signature(const Engine& engine, const Camera& camera, int width, int height);
+    /// With `footprints`, each item's footprint is appended to it in draw order.
+    std::uint64_t Signature(const Engine& engine, const Camera& camera, int width, int height,
+                            std::vector<Footprint>* footprints = nullptr);
 
     const SceneRenderStats& LastStats() const { return stats_; }
 
@@ -98,11 +105,16 @@ private:
     void Collect(const SceneObject& object, const Placement& parent, const Frame& frame);
     void AddMeshRenderer(const MeshRenderer& renderer, const Placement& placed, const Frame& frame);
     void AddTextMesh(const TextMesh& text, const Placement& placed, const Frame& frame);
-    void Draw(Painter& painter);
+    void Draw(Painter& painter, const PixelBox* only);
+    Footprint FootprintOf(const Item& item) const;
+    /// Whether item `index` is filled in one batch with the one before it.
+    bool JoinsBatch(std::size_t index) const;
+    std::vector<Footprint> BatchFootprints() const;
     void AppendToBatch(const Item& item);
     void FlushBatch(Painter& painter);
 
     std::vector<Item> items_;
+    glm::ivec2 size_{0, 0}; // of the image items_ were collected for
     Mesh2D batch_;
     glm::vec4 batchColour_{0.0f};
     SceneRenderStats stats_;

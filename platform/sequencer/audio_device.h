@@ -20,8 +20,8 @@ public:
     /// Begins calling engine.Process() from the device's thread. The engine must outlive
     /// the device; destroying the device stops the calls first.
     virtual void Start(AudioEngine& engine) = 0;
-    /// Stops asking for blocks and lets the output go, so silence costs nothing (the sound
-    /// server mixes no stream); the engine's clock stands still meanwhile. No-op by default.
+    /// Lets the output go, so silence costs nothing (the sound server mixes no stream); the
+    /// engine's clock goes on in wall time, in longer blocks. No-op by default.
     virtual void Suspend() {}
     /// Takes the output back and calls engine.Process() again; false (still suspended)
     /// when the output cannot be had.

@@ -2,11 +2,12 @@
 
 #include "platform/sequencer/audio_engine.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <fmt/format.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,11 @@ public:
         : sampleRate_(sampleRate), blockFrames_(blockFrames),
           buffer_(2 * static_cast<std::size_t>(blockFrames)) {}
     ~NullAudioDevice() override {
-        stop_.store(true, std::memory_order_relaxed);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all(); // at once, not at the end of a long block
         if (thread_.joinable()) {
             thread_.join();
         }
@@ -45,7 +50,8 @@ private:
         const double blockNanos = 1e9 * blockFrames_ / sampleRate_;
         auto origin = Clock::now();
         std::int64_t blocks = 0;
-        while (!stop_.load(std::memory_order_relaxed)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stop_) {
             const auto now = Clock::now();
             engine.Process(buffer_, std::chrono::duration_cast<std::chrono::nanoseconds>(
                                         now.time_since_epoch())
@@ -61,14 +67,16 @@ private:
                 blocks = 0;
                 due = now;
             }
-            std::this_thread::sleep_until(due);
+            wake_.wait_until(lock, due, [this] { return stop_; });
         }
     }
 
     int sampleRate_;
     int blockFrames_;
     std::vector<float> buffer_;
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_; // guards stop_
+    std::condition_variable wake_;
+    bool stop_ = false;
     std::thread thread_;
 };
 

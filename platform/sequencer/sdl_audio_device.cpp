@@ -1,6 +1,7 @@
 #include "platform/sequencer/sdl_audio_device.h"
 
 #include "platform/sequencer/audio_engine.h"
+#include "platform/sequencer/null_audio_device.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -15,6 +16,7 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     SdlAudioDevice() = default;
     ~SdlAudioDevice() override {
+        standIn_.reset();
         if (device_ != 0) {
             SDL_CloseAudioDevice(device_); // waits for a callback under way, then stops them
         }
@@ -71,21 +73,29 @@ public:
     }
 
     // SDL keeps feeding a paused device silence, so the sound server would go on mixing:
-    // the device is closed instead, and opened again as it was.
+    // the device is closed instead, and opened again as it was. Meanwhile a silent stand-in
+    // keeps the engine's clock moving in wall time, in long blocks (a few wakeups a
+    // second), so whatever waits for a beat still sees it come.
     void Suspend() override {
-        if (device_ != 0) {
-            SDL_CloseAudioDevice(device_); // waits for a callback under way
-            device_ = 0;
+        if (device_ == 0 || engine_ == nullptr) {
+            return;
         }
+        SDL_CloseAudioDevice(device_); // waits for a callback under way
+        device_ = 0;
+        standIn_ = MakeNullAudioDevice(obtained_.freq, kStandInBlocks * obtained_.samples);
+        standIn_->Start(*engine_);
     }
 
     bool Resume() override {
         if (device_ != 0) {
             return true;
         }
+        standIn_.reset(); // stops its calls before SDL's begin
         SDL_AudioSpec obtained{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &desired_, &obtained, 0);
         if (device_ == 0) {
+            standIn_ = MakeNullAudioDevice(obtained_.freq, kStandInBlocks * obtained_.samples);
+            standIn_->Start(*engine_);
             return false;
         }
         SDL_PauseAudioDevice(device_, 0);
@@ -109,7 +119,10 @@ private:
                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     }
 
+    static constexpr int kStandInBlocks = 20;
+
     SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<AudioDevice> standIn_; // the clock while the output is let go
     bool subsystemUp_ = false;
     SDL_AudioSpec desired_{};
     SDL_AudioSpec obtained_{};

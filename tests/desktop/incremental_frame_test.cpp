@@ -1,6 +1,7 @@
-// The window draws a frame only when its picture changed. Through a session of the whole
-// app (start-up, the tour's card, a spinner drag, hear it, play-along), every frame the
-// window keeps or draws must be the frame drawn afresh.
+// The window draws a frame only when its picture changed, and then only the box around
+// the parts that changed. Through a session of the whole app (start-up, the tour's card, a
+// spinner drag, spin it, hear it, play-along), every frame the window keeps or draws must
+// be, pixel for pixel, the frame drawn afresh.
 
 #include "app/scenes/play_along_layout.h"
 #include "desktop/app_session.h"
@@ -85,6 +86,8 @@ TEST_F(IncrementalFrameTest, EveryFrameKeptOrDrawnIsTheFreshOne) {
     }
     Touch(platform::TouchPhase::Ended, At(0.62f, 0.3f));
     Frames(60);
+    Tap(0.5f, 0.75f); // spin it: every unlocked spinner turns
+    Frames(90);
     Tap(0.2667f, 0.85f); // hear it
     Frames(30);
     Tap(0.2667f, 0.85f);

@@ -70,9 +70,9 @@ TEST(RealtimeAudio, SilentDeviceKeepsTheClockMovingInWallTime) {
     ExpectClicksPlayAndTheBeatAdvances(*audio.Value());
 }
 
-// In silence the output is let go (the sound server mixes nothing); the next change takes it
-// back before it is sent, so the first stroke after the silence is played, and the clock
-// goes on from where it stood.
+// In silence the output is let go (the sound server mixes nothing) while the clock goes on;
+// the next change takes the output back before it is sent, so the first stroke after the
+// silence is played.
 TEST(RealtimeAudio, SilenceLetsTheDeviceGoAndTheNextChangeTakesItBack) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.suspendAfterSeconds = 0.05;
@@ -86,8 +86,9 @@ TEST(RealtimeAudio, SilenceLetsTheDeviceGoAndTheNextChangeTakesItBack) {
         return audio.Suspended();
     })) << "nothing sounds: the device goes";
     const std::int64_t rendered = system.Statistics().framesRendered;
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(system.Statistics().framesRendered, rendered) << "no blocks while suspended";
+    ASSERT_TRUE(WaitFor([&] { return system.Statistics().framesRendered > rendered; }))
+        << "the clock goes on while the output is let go";
+    EXPECT_GT(system.Statistics().blockFrames, 256) << "in longer blocks";
 
     const std::uint64_t started = system.Statistics().notesStarted;
     const int key = system.Sequencer("quarter")->Notes().begin()->key;
