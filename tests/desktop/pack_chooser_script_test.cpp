@@ -258,13 +258,16 @@ TEST_F(PackChooserScriptTest, ChoosingAnotherVariationClosesAnOpenRangePanelUnap
                   .dump());
     constexpr double kColumnX = 162.0 / 1080;
     constexpr double kRangeY = 1248.0 / 1920;
+    // The chooser opens scrolled to the chosen row, the workout, last of its pack: Dance
+    // Sixteenths stands right above it.
+    constexpr double kDanceSixteenthsOpenedY = 1527.0 / 1920;
     constexpr double kMinDrumY = 624.0 / 1920;
     const std::string flickDown = fmt::format("drag {0:.4f} {1:.4f} {0:.4f} {2:.4f} 0.05\n",
                                               kColumnX, kMinDrumY - 0.05, kMinDrumY);
     Run(Wait(kStartUp) + Tap(kColumnX, kRangeY) + Wait(0.3) + flickDown + Wait(0.3) + flickDown +
             Wait(1.2) + Shot("open") + Tap(kChangePackX, kChangePackY) + Wait(0.6) +
-            Tap(kSelectX, kDanceRowY[2]) + Wait(0.3) + Tap(kPackCloseX, kPackCloseY) + Wait(0.8) +
-            Shot("after") + "key space\n" + Wait(3.0),
+            Tap(kSelectX, kDanceSixteenthsOpenedY) + Wait(0.3) + Tap(kPackCloseX, kPackCloseY) +
+            Wait(0.8) + Shot("after") + "key space\n" + Wait(3.0),
         "range");
     const std::string log = ReadFile(folder.Path() / "range" / "log.txt");
     ASSERT_NE(log.find("NUDGE value=15"), std::string::npos) << "the panel was turned to 15";

@@ -30,6 +30,10 @@ std::string Tap(double x, double y) {
 const std::string kTapPlayAlong = Tap(test_support::FractionX(test_support::SecondaryCentreX(0)),
                                       test_support::FractionY(layout::PACK_ROW.Centre()));
 const std::string kTapPlay = Tap(0.5, test_support::FractionY(layout::play::PLAY_ROW.Centre()));
+const std::string kTapPractice =
+    Tap(test_support::FractionX(layout::REFERENCE_WIDTH - layout::SCREEN_MARGIN -
+                                layout::play::THUMB_PILL_WIDTH * 0.5f),
+        test_support::FractionY(layout::play::PLAY_ROW.Centre()));
 
 class PracticeScriptTest : public ::testing::Test {
 protected:
@@ -241,16 +245,16 @@ TEST_F(PracticeScriptTest, ThePracticePopupAndTheSettingsAreReadable) {
         const std::string sized = std::string(" --size ") + size;
         const auto practice =
             Run("practice", "{}",
-                openPlayAlong + kTapPlay + "wait 12.5\n" + kTapPlay +
-                    "wait 0.5\ntap 0.8 0.131\nwait 1.0\nshot popup\n",
+                openPlayAlong + kTapPlay + "wait 12.5\n" + kTapPlay + "wait 0.5\n" + kTapPractice +
+                    "wait 1.0\nshot popup\n",
                 " --practice-log " + (folder.Path() / "practice.jsonl").string() + sized);
         ExpectReadable(practice / "popup.png",
-                       {{"today's caption", {48, 270, 300, 310}},
-                        {"today's time", {48, 335, 300, 395}},
-                        {"the bar's figure", {900, 535, 1032, 580}},
-                        {"weekdays", {48, 910, 1032, 955}},
-                        {"heading", {48, 995, 500, 1045}},
-                        {"tempo line", {48, 1080, 700, 1135}}},
+                       {{"today's caption", {48, 391, 300, 431}},
+                        {"today's time", {48, 456, 300, 516}},
+                        {"the bar's figure", {900, 656, 1032, 701}},
+                        {"weekdays", {48, 1031, 1032, 1076}},
+                        {"heading", {48, 1116, 500, 1166}},
+                        {"tempo line", {48, 1201, 700, 1256}}},
                        scale);
         const auto settings = Run(
             "settings", "{}", openPlayAlong + "tap 0.9111 0.0563\nwait 1.0\nshot panel\n", sized);
