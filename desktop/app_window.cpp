@@ -4,6 +4,7 @@
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
+#include "desktop/microphone_capture.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/midi_input.h"
@@ -467,6 +468,45 @@ private:
     std::unique_ptr<platform::MidiInput> port_;
 };
 
+// The microphone, recording while the practice record has it on. Its audio thread records
+// whether frames run or not (the loop drains it at least every kRestTick); each stroke keeps
+// the time it sounded, however late the frame that finds it.
+class MicrophoneKit {
+public:
+    void Follow(platform::Input& input) {
+        const SettingsManager* hub = SettingsManager::Instance();
+        const bool wanted = hub != nullptr && hub->Practice().microphoneOn;
+        if (wanted != tried_) {
+            tried_ = wanted;
+            capture_.reset();
+            onsets_.reset();
+            input.SetMicrophoneLevelDb(std::nullopt);
+            if (wanted) {
+                Open();
+            }
+        }
+        if (capture_) {
+            capture_->Drain(*onsets_, input);
+        }
+    }
+
+private:
+    void Open() {
+        std::string error;
+        capture_ = MicrophoneCapture::Open(error);
+        if (!capture_) {
+            platform::Log::Warning(error + "; listening to no microphone");
+            return;
+        }
+        onsets_ = std::make_unique<MicrophoneOnsets>(capture_->SampleRate());
+        platform::Log::Info("Listening to the microphone");
+    }
+
+    bool tried_ = false;
+    std::unique_ptr<MicrophoneCapture> capture_;
+    std::unique_ptr<MicrophoneOnsets> onsets_;
+};
+
 // The loop draws a frame only when the picture changed, at most once per display refresh,
 // and sleeps in between: until the next refresh while anything moves or sounds, and while
 // the picture is at rest, until an event arrives or the app's next slow tick.
@@ -491,6 +531,7 @@ int AppWindow::Run(AppSession& session) {
     int framesAtRest = 0;
     bool inputWaiting = true;
     MidiKit midi;
+    MicrophoneKit microphone;
     while (!closed_ && !engine.QuitRequested()) {
         if (Paused(engine)) {
             // Nothing ticks; the window keeps its last picture until the app is in front.
@@ -524,6 +565,7 @@ int AppWindow::Run(AppSession& session) {
         touches_.QueueFrame(engine.GetInput());
         drew = false;
         midi.Follow(engine.GetInput());
+        microphone.Follow(engine.GetInput());
         engine.Tick(dt);
         if (platform::RealtimeAudio* realtime = session.Realtime()) {
             realtime->Flush(); // takes the output back first when it was let go in silence
