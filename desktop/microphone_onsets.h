@@ -22,6 +22,8 @@ public:
     /// Queues the strokes found since the last call on `input`, and the level. The last
     /// sample fed sounded `lastSampleAgeSeconds` ago.
     void Queue(platform::Input& input, double lastSampleAgeSeconds);
+    /// Samples fed so far.
+    std::uint64_t SamplesFed() const { return fed_; }
 
 private:
     void Follow();
