@@ -2,6 +2,7 @@
 
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
+#include "app/screens/input_rows.h"
 #include "app/screens/practice_section_manager.h"
 #include "app/ui/tamboro_colours.h"
 #include "platform/ui.h"
@@ -67,6 +68,12 @@ void BuildPracticeSection(SceneObject& rows, SceneObject& panel, const TamboroCo
 
     const auto& steppers = PracticeSectionManager::Rows();
     for (std::size_t i = 0; i < steppers.size(); ++i) {
+        if (steppers[i].name == kFirstInputRow) {
+            AddText(AddRow(rows, "InputsHeading", TOUCH_TARGET), "Inputs", colours.yellow,
+                    {.size = HEADING_SIZE,
+                     .weight = platform::FontWeight::SemiBold,
+                     .align = platform::HorizontalAlignment::Left});
+        }
         SceneObject& row = AddRow(rows, std::string(steppers[i].name), TOUCH_TARGET);
         SceneObject& caption = row.CreateChild("Caption");
         PlaceTopLeft(caption, {0.0f, 0.0f},
@@ -74,14 +81,19 @@ void BuildPracticeSection(SceneObject& rows, SceneObject& panel, const TamboroCo
         AddText(caption, std::string(steppers[i].caption), colours.white,
                 {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left});
         const float minusX = CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH;
-        AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
+        const bool steps = steppers[i].low != steppers[i].high; // else it only shows
+        if (steps) {
+            AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
+        }
         SceneObject& value = row.CreateChild("Value");
         PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {VALUE_WIDTH, TOUCH_TARGET});
         manager.values.push_back(
             AddText(value, "", colours.white,
                     {.size = NUMBER_SIZE, .weight = platform::FontWeight::SemiBold})
                 .SelfRef<platform::Label>());
-        AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);
+        if (steps) {
+            AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);
+        }
     }
 
     SceneObject& calibrate = AddRow(rows, "Calibrate", TOUCH_TARGET);

@@ -4,6 +4,7 @@
 #include "app/model/tempo_range.h"
 #include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
+#include "app/screens/input_rows.h"
 #include "app/screens/practice_popup_controller.h"
 #include "app/shell/global_logic_activator.h"
 
@@ -55,46 +56,54 @@ using P = PracticeSettings;
 } // namespace
 
 const std::vector<PracticeSectionManager::Row>& PracticeSectionManager::Rows() {
-    static const std::vector<Row> rows = {
-        {"CountIn", "Count-in", 0, P::kMaxCountInBars, 1, [](const P& p) { return p.countInBars; },
-         [](P& p, std::int32_t v) { p.countInBars = v; }, Bars},
-        {"SwingAmount", "Swing amount", P::kStraightSwing, P::kDottedSwing, 1,
-         [](const P& p) { return p.swingPercent; },
-         [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent},
-        {"GapClick", "Gap click", 0, 2, 1, [](const P& p) { return p.gapMode; },
-         [](P& p, std::int32_t v) { p.gapMode = v; }, GapName},
-        {"GapPlay", "Bars played", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
-         [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number},
-        {"GapMute", "Bars muted", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
-         [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number},
-        {"GapChance", "Chance muted", 10, 90, 10, [](const P& p) { return p.gapChancePercent; },
-         [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent},
-        {"GapDrums", "Gap mutes drums", 0, 1, 1,
-         [](const P& p) { return static_cast<std::int32_t>(p.gapMutesDrums); },
-         [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff},
-        {"Trainer", "Speed trainer", 0, 1, 1,
-         [](const P& p) { return static_cast<std::int32_t>(p.trainerEnabled); },
-         [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff},
-        {"TrainerStart", "Start tempo", MIN_TEMPO, MAX_TEMPO, 1,
-         [](const P& p) { return p.trainerStartTempo; },
-         [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number},
-        {"TrainerStep", "Tempo step", -20, 20, 1, [](const P& p) { return p.trainerStep; },
-         [](P& p, std::int32_t v) { p.trainerStep = v == 0 ? (p.trainerStep > 0 ? -1 : 1) : v; },
-         Signed},
-        {"TrainerBars", "Step every", 1, 16, 1, [](const P& p) { return p.trainerEveryBars; },
-         [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars},
-        {"TrainerMinutes", "Or every", 0, 60, 1, [](const P& p) { return p.trainerEveryMinutes; },
-         [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes},
-        {"TrainerTarget", "Target tempo", MIN_TEMPO, MAX_TEMPO, 1,
-         [](const P& p) { return p.trainerTargetTempo; },
-         [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number},
-        {"TrainerAtTarget", "At the target", 0, 1, 1,
-         [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
-         [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget},
-        {"Latency", "Latency offset", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
-         [](const P& p) { return p.latencyOffsetMs; },
-         [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
-    };
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> all = {
+            {"CountIn", "Count-in", 0, P::kMaxCountInBars, 1,
+             [](const P& p) { return p.countInBars; },
+             [](P& p, std::int32_t v) { p.countInBars = v; }, Bars},
+            {"SwingAmount", "Swing amount", P::kStraightSwing, P::kDottedSwing, 1,
+             [](const P& p) { return p.swingPercent; },
+             [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent},
+            {"GapClick", "Gap click", 0, 2, 1, [](const P& p) { return p.gapMode; },
+             [](P& p, std::int32_t v) { p.gapMode = v; }, GapName},
+            {"GapPlay", "Bars played", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
+             [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number},
+            {"GapMute", "Bars muted", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
+             [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number},
+            {"GapChance", "Chance muted", 10, 90, 10, [](const P& p) { return p.gapChancePercent; },
+             [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent},
+            {"GapDrums", "Gap mutes drums", 0, 1, 1,
+             [](const P& p) { return static_cast<std::int32_t>(p.gapMutesDrums); },
+             [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff},
+            {"Trainer", "Speed trainer", 0, 1, 1,
+             [](const P& p) { return static_cast<std::int32_t>(p.trainerEnabled); },
+             [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff},
+            {"TrainerStart", "Start tempo", MIN_TEMPO, MAX_TEMPO, 1,
+             [](const P& p) { return p.trainerStartTempo; },
+             [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number},
+            {"TrainerStep", "Tempo step", -20, 20, 1, [](const P& p) { return p.trainerStep; },
+             [](P& p, std::int32_t v) {
+                 p.trainerStep = v == 0 ? (p.trainerStep > 0 ? -1 : 1) : v;
+             },
+             Signed},
+            {"TrainerBars", "Step every", 1, 16, 1, [](const P& p) { return p.trainerEveryBars; },
+             [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars},
+            {"TrainerMinutes", "Or every", 0, 60, 1,
+             [](const P& p) { return p.trainerEveryMinutes; },
+             [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes},
+            {"TrainerTarget", "Target tempo", MIN_TEMPO, MAX_TEMPO, 1,
+             [](const P& p) { return p.trainerTargetTempo; },
+             [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number},
+            {"TrainerAtTarget", "At the target", 0, 1, 1,
+             [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
+             [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget},
+            {"Latency", "Latency offset", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+             [](const P& p) { return p.latencyOffsetMs; },
+             [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
+        };
+        all.insert(all.end(), InputRows().begin(), InputRows().end());
+        return all;
+    }();
     return rows;
 }
 
@@ -146,10 +155,20 @@ void PracticeSectionManager::CalibratePressed() {
 }
 
 void PracticeSectionManager::Update() {
+    ShowMicrophoneLevel();
     const SoundPlayer* player = RunningSoundPlayer();
     if (calibrating && (player == nullptr || !player->IsCalibrating())) {
         calibrating = false;
         ProposeOffset();
+    }
+}
+
+void PracticeSectionManager::ShowMicrophoneLevel() {
+    const auto& rows = Rows();
+    for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) {
+        if (rows[i].name == kMicrophoneLevelRow) {
+            SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb()));
+        }
     }
 }
 

@@ -52,6 +52,7 @@ protected:
 
 private:
     void ProposeOffset();
+    void ShowMicrophoneLevel();
 
     LatencyCalibration calibration;
     bool calibrating = false;
