@@ -1,7 +1,9 @@
 // Play-along listening through the whole app headless (`tamboro script`): strokes struck
 // with `hit` at known frames are judged against the bar the sound player plays.
+#include "platform/render/image.h"
 #include "platform/sequencer.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/drawn_contrast.h"
 #include "tests/support/app_test_kit.h"
 
 #include <algorithm>
@@ -332,6 +334,31 @@ TEST_F(ListenScriptTest, AMicrophoneCaptureIsJudgedAtEachStrokesOffset) {
     EXPECT_GE(static_cast<double>(found), 0.98 * static_cast<double>(judged.strokes.size()));
     EXPECT_LE(static_cast<double>(judged.extras.size()),
               0.01 * static_cast<double>(judged.strokes.size()));
+}
+
+// After a session the result card lies over the notation; at 405 × 720 its heading, a
+// drum's row and the histogram's axis read at 4.5:1 or better.
+TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
+    std::string script = kStart + "wait 1\n";
+    for (int i = 0; i < 16; ++i) {
+        script += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
+    }
+    const auto out =
+        Run("card", script + "tap 0.5000 0.7750\nwait 0.5\nshot card\n", " --size 405x720");
+    platform::ImageResult read = platform::Image::ReadPng((out / "card.png").string());
+    ASSERT_TRUE(read.image) << read.error;
+    // The card's black ground, where the notation plate is paper.
+    EXPECT_LT(test_support::Luminance(read.image->Pixel(200, 250)), 0.05f);
+    struct Box {
+        const char* what;
+        glm::ivec2 min;
+        glm::ivec2 max;
+    };
+    for (const Box& box :
+         {Box{"heading", {30, 140}, {270, 160}}, Box{"hi-hat row", {30, 166}, {200, 182}},
+          Box{"axis", {30, 338}, {100, 352}}}) {
+        EXPECT_GE(test_support::DrawnContrast(*read.image, box.min, box.max), 4.5f) << box.what;
+    }
 }
 
 TEST_F(ListenScriptTest, ACaptureThatCannotBeReadStopsTheRun) {
