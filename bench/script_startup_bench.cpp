@@ -48,8 +48,8 @@ void BM_ScriptStartUpToMainScreen(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const ScriptRunReport report =
-            RunScript(script.steps, ScriptRunOptions{out.Path(), {1080, 1920}}, SharedOptions{});
+        const ScriptRunReport report = RunScript(
+            script.steps, ScriptRunOptions{out.Path(), {1080, 1920}, {}}, SharedOptions{});
         if (report.status != 0 || report.shots != 1) {
             state.SkipWithError("the run failed");
             return;

@@ -4,6 +4,7 @@
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
+#include "desktop/microphone_capture.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/midi_input.h"
@@ -23,6 +24,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tamboro::desktop {
 namespace {
@@ -197,6 +200,8 @@ private:
         return !focused_ && !engine.RunInBackground();
     }
     double RefreshSeconds() const;
+    /// The drum keys pressed since the last frame, each as long before it as it was pressed.
+    void QueueDrumKeys(platform::Input& input);
 
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<WindowPresenter> presenter_;
@@ -207,6 +212,9 @@ private:
     platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
+    // Drum keys pressed since the last frame, with SDL's time of each (milliseconds): the
+    // frame dates each stroke back to its key.
+    std::vector<std::pair<platform::PadHit, Uint32>> drumKeys_;
     std::unique_ptr<FrameStatsFile> frameStats_;
     bool focused_ = true;
     bool closed_ = false;
@@ -269,8 +277,11 @@ void AppWindow::Resize(platform::Engine& engine) {
     engine.SetScreen({view.width, view.height});
 }
 
-// Escape (and a phone's back key) is the back key.
-void PressKey(SDL_Keycode key, platform::Input& input) {
+// Escape (and a phone's back key) is the back key; the drum keys' strokes go to `drumKeys`
+// with the time of their event.
+void PressKey(const SDL_KeyboardEvent& event, platform::Input& input,
+              std::vector<std::pair<platform::PadHit, Uint32>>& drumKeys) {
+    const SDL_Keycode key = event.keysym.sym;
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
@@ -285,13 +296,16 @@ void PressKey(SDL_Keycode key, platform::Input& input) {
         break;
     // The keyboard's drum row: kick, snare and hi-hat, as General MIDI drum notes.
     case SDLK_f:
-        input.QueuePadHit({platform::PadSource::Keyboard, 36, 100});
+        drumKeys.emplace_back(platform::PadHit{platform::PadSource::Keyboard, 36, 100},
+                              event.timestamp);
         break;
     case SDLK_j:
-        input.QueuePadHit({platform::PadSource::Keyboard, 38, 100});
+        drumKeys.emplace_back(platform::PadHit{platform::PadSource::Keyboard, 38, 100},
+                              event.timestamp);
         break;
     case SDLK_k:
-        input.QueuePadHit({platform::PadSource::Keyboard, 42, 100});
+        drumKeys.emplace_back(platform::PadHit{platform::PadSource::Keyboard, 42, 100},
+                              event.timestamp);
         break;
     default:
         break;
@@ -396,7 +410,7 @@ bool AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
-            PressKey(event.key.keysym.sym, engine.GetInput());
+            PressKey(event.key, engine.GetInput(), drumKeys_);
         }
         break;
     default:
@@ -421,6 +435,15 @@ bool AppWindow::WaitForEvents(double until, platform::Engine& engine) {
         }
     }
     return input;
+}
+
+void AppWindow::QueueDrumKeys(platform::Input& input) {
+    const Uint32 now = SDL_GetTicks();
+    for (auto& [hit, pressed] : drumKeys_) {
+        hit.secondsEarlier = static_cast<double>(now - pressed) / 1000.0;
+        input.QueuePadHit(hit);
+    }
+    drumKeys_.clear();
 }
 
 double AppWindow::RefreshSeconds() const {
@@ -467,6 +490,45 @@ private:
     std::unique_ptr<platform::MidiInput> port_;
 };
 
+// The microphone, recording while the practice record has it on. Its audio thread records
+// whether frames run or not (the loop drains it at least every kRestTick); each stroke keeps
+// the time it sounded, however late the frame that finds it.
+class MicrophoneKit {
+public:
+    void Follow(platform::Input& input) {
+        const SettingsManager* hub = SettingsManager::Instance();
+        const bool wanted = hub != nullptr && hub->Practice().microphoneOn;
+        if (wanted != tried_) {
+            tried_ = wanted;
+            capture_.reset();
+            onsets_.reset();
+            input.SetMicrophoneLevelDb(std::nullopt);
+            if (wanted) {
+                Open();
+            }
+        }
+        if (capture_) {
+            capture_->Drain(*onsets_, input);
+        }
+    }
+
+private:
+    void Open() {
+        std::string error;
+        capture_ = MicrophoneCapture::Open(error);
+        if (!capture_) {
+            platform::Log::Warning(error + "; listening to no microphone");
+            return;
+        }
+        onsets_ = std::make_unique<MicrophoneOnsets>(capture_->SampleRate());
+        platform::Log::Info("Listening to the microphone");
+    }
+
+    bool tried_ = false;
+    std::unique_ptr<MicrophoneCapture> capture_;
+    std::unique_ptr<MicrophoneOnsets> onsets_;
+};
+
 // The loop draws a frame only when the picture changed, at most once per display refresh,
 // and sleeps in between: until the next refresh while anything moves or sounds, and while
 // the picture is at rest, until an event arrives or the app's next slow tick.
@@ -491,6 +553,7 @@ int AppWindow::Run(AppSession& session) {
     int framesAtRest = 0;
     bool inputWaiting = true;
     MidiKit midi;
+    MicrophoneKit microphone;
     while (!closed_ && !engine.QuitRequested()) {
         if (Paused(engine)) {
             // Nothing ticks; the window keeps its last picture until the app is in front.
@@ -524,7 +587,9 @@ int AppWindow::Run(AppSession& session) {
         inputWaiting = false;
         touches_.QueueFrame(engine.GetInput());
         drew = false;
+        QueueDrumKeys(engine.GetInput());
         midi.Follow(engine.GetInput());
+        microphone.Follow(engine.GetInput());
         engine.Tick(dt);
         if (platform::RealtimeAudio* realtime = session.Realtime()) {
             realtime->Flush(); // takes the output back first when it was let go in silence

@@ -21,6 +21,7 @@ struct ScriptOptions {
     std::string file;
     std::string out;
     std::string size = "1080x1920";
+    std::string capture;
 };
 
 std::optional<int> Side(std::string_view text) {
@@ -63,7 +64,7 @@ int RunScriptCommand(const ScriptOptions& options, const SharedOptions& shared) 
     }
     UseUsageEventFile(shared); // the whole app runs, as the player would run it
     const ScriptRunReport report =
-        RunScript(script.steps, ScriptRunOptions{options.out, *size}, shared);
+        RunScript(script.steps, ScriptRunOptions{options.out, *size, options.capture}, shared);
     if (report.status == 0) {
         std::fprintf(stderr, "tamboro script: %llu frames (%.2f s), %d shot%s, written to %s\n",
                      static_cast<unsigned long long>(report.frames),
@@ -87,6 +88,9 @@ void RegisterScriptCommand(CLI::App& app, const SharedOptions& shared, int& exit
                      "Folder for NAME.png, log.txt, audio.wav, events.txt, flashes.txt")
         ->required();
     command->add_option("--size", options->size, "Screen size WxH in pixels (default 1080x1920)");
+    command->add_option("--capture", options->capture,
+                        "A WAV the microphone hears, in step with the app's audio from its "
+                        "start (the practice record's microphoneOn judges it)");
     command->callback(
         [options, &shared, &exitCode] { exitCode = RunScriptCommand(*options, shared); });
 }

@@ -5,9 +5,11 @@
 #include "app/shell/global_logic_activator.h"
 #include "desktop/app_session.h"
 #include "desktop/command_support.h"
+#include "desktop/microphone_onsets.h"
 #include "desktop/touch_feeder.h"
 #include "platform/files/run_folder.h"
 #include "platform/log.h"
+#include "platform/onset.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/render/image.h"
 #include "platform/sequencer/wav_stream.h"
@@ -172,9 +174,14 @@ int Fail(const std::string& message) {
 class ScriptRun {
 public:
     ScriptRun(AppSession& session, const ScriptRunOptions& options, platform::Image& image,
-              platform::RunFolder& folder)
+              platform::RunFolder& folder, std::optional<platform::AudioTake> capture)
         : engine_(session.Engine()), audio_(*session.Offline()), options_(options), image_(image),
-          folder_(folder), events_(folder, kEventsName), flashes_(folder, kFlashesName) {}
+          folder_(folder), events_(folder, kEventsName), flashes_(folder, kFlashesName),
+          capture_(std::move(capture)) {
+        if (capture_) {
+            microphone_.emplace(capture_->sampleRate);
+        }
+    }
 
     // Runs the steps; the status of a failed shot, else nothing.
     std::optional<int> Run(const std::vector<ScriptStep>& steps) {
@@ -289,10 +296,30 @@ private:
     void RunFrames(std::uint64_t count) {
         for (std::uint64_t i = 0; i < count && !engine_.QuitRequested(); ++i) {
             feeder_.QueueFrame(engine_.GetInput());
+            if (microphone_) {
+                microphone_->Queue(engine_.GetInput(), 0.0);
+            }
             engine_.Tick(kFrameSeconds);
             NoteFlashes();
             audio_.AdvanceSeconds(kFrameSeconds);
             WriteEvents();
+            HearCapture();
+        }
+    }
+
+    // The capture up to where the app's audio has run, heard by the microphone.
+    void HearCapture() {
+        if (!microphone_) {
+            return;
+        }
+        ++framesHeard_;
+        const auto until = std::min<std::size_t>(
+            capture_->samples.size(),
+            static_cast<std::size_t>(std::llround(static_cast<double>(framesHeard_) *
+                                                  capture_->sampleRate * kFrameSeconds)));
+        if (until > captureHeard_) {
+            microphone_->Feed(capture_->samples.data() + captureHeard_, until - captureHeard_);
+            captureHeard_ = until;
         }
     }
 
@@ -345,6 +372,10 @@ private:
     int shots_ = 0;
     std::vector<std::string> shotFiles_;
     int lastTick_ = -1;
+    std::optional<platform::AudioTake> capture_;
+    std::optional<MicrophoneOnsets> microphone_;
+    std::uint64_t framesHeard_ = 0;
+    std::size_t captureHeard_ = 0;
 };
 
 // Streams everything the app plays into the run's audio.wav.
@@ -463,7 +494,16 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
     log.Follow(session->Engine());
     AudioOutputFile audio(folder, *session->Offline());
 
-    ScriptRun run(*session, options, *made.image, folder);
+    std::optional<platform::AudioTake> capture;
+    if (!options.capture.empty()) {
+        auto read = platform::ReadAudioTake(options.capture.string());
+        if (!read) {
+            report.status = Fail(read.Error());
+            return report;
+        }
+        capture = std::move(read.Value());
+    }
+    ScriptRun run(*session, options, *made.image, folder, std::move(capture));
     const std::optional<int> failed = run.Run(steps);
     report.frames = session->Engine().FrameCount();
     report.shots = run.Shots();

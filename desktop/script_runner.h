@@ -15,6 +15,9 @@ inline constexpr int kScriptFramesPerSecond = 60;
 struct ScriptRunOptions {
     std::filesystem::path out;             // folder for the shots, log and audio
     platform::ScreenSize size{1080, 1920}; // screen in pixels
+    /// What the microphone hears, from the first frame on in step with the app's audio
+    /// (its sample 0 sounds with the audio's); empty: no microphone.
+    std::filesystem::path capture;
 };
 
 /// What a run did, for the caller's summary and the benchmark.

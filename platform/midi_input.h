@@ -35,7 +35,7 @@ public:
 
     const std::string& PortName() const { return portName_; }
     /// Queues every note-on received since the last call (velocity > 0, any channel) as a
-    /// pad hit of `input`, in order. Main thread.
+    /// pad hit of `input`, in order, each as long before now as it arrived. Main thread.
     void Drain(Input& input);
     /// Notes lost because the queue was full since the port opened.
     std::uint64_t Dropped() const;

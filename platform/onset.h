@@ -11,6 +11,8 @@
 
 #include "platform/sequencer/audio_result.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,45 @@ AudioResult<AudioTake> ReadAudioTake(const std::string& path);
 
 /// The start of each stroke of `take`, in seconds from its first sample, in time order.
 std::vector<double> DetectOnsets(const AudioTake& take, const OnsetSettings& settings);
+
+/// Onsets of audio arriving block by block (a microphone): each stroke is found as
+/// DetectOnsets finds it, a few milliseconds after it starts, with the sample it starts at.
+/// Holds the last half second of audio; not thread-safe (one thread feeds it).
+class OnsetStream {
+public:
+    OnsetStream(int sampleRate, const OnsetSettings& settings);
+    ~OnsetStream();
+    OnsetStream(const OnsetStream&) = delete;
+    OnsetStream& operator=(const OnsetStream&) = delete;
+
+    /// Takes the next `count` samples; appends to `onsets` the first sample (counted from
+    /// the first sample ever fed) of each stroke found.
+    void Feed(const float* samples, std::size_t count, std::vector<std::uint64_t>& onsets);
+    /// Ends the audio: the strokes still waiting for the samples after them are found.
+    void Finish(std::vector<std::uint64_t>& onsets);
+    /// Samples fed so far.
+    std::uint64_t SamplesFed() const { return fed_; }
+    int SampleRate() const { return sampleRate_; }
+    /// The loudest sample of the last block fed, after the gain, in dBFS (-120: silence).
+    double LevelDb() const { return levelDb_; }
+
+    struct Detector; ///< aubio's state (onset_stream.cpp)
+
+private:
+    void DetectHop();
+    void Resolve(bool finished, std::vector<std::uint64_t>& onsets);
+    void Trim();
+
+    int sampleRate_;
+    double gain_;
+    std::unique_ptr<Detector> detector_;
+    std::vector<float> history_;           ///< gained samples from sample base_ on
+    std::uint64_t base_ = 0;               ///< the first sample of history_
+    std::uint64_t fed_ = 0;                ///< samples fed
+    std::uint64_t hopped_ = 0;             ///< samples handed to aubio
+    std::vector<std::uint64_t> estimates_; ///< aubio's onsets not yet set to their attack
+    std::uint64_t earliest_ = 0;           ///< the next attack starts after the last one
+    double levelDb_ = -120.0;
+};
 
 } // namespace tamboro::platform

@@ -14,6 +14,11 @@ constexpr double kBeatsPerBar = 4.0;
 // A bar's strokes are expected from half a bar before it starts, so an early first stroke
 // finds its window.
 constexpr double kPlanAheadBeats = 2.0;
+// A microphone's stroke is found this long after it sounds at most: strokes are judged
+// missed only once it has had the time to arrive.
+constexpr double kMicrophoneFindsWithinSeconds = 0.05;
+// Strokes closer than this sound as one to a microphone.
+constexpr double kTogetherSeconds = 0.001;
 
 HitInput InputOf(platform::PadSource source) {
     switch (source) {
@@ -108,7 +113,11 @@ void PlayAlongListener::RestartJudging() {
     if (hub != nullptr) {
         judge_->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
         judge_->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
+        judge_->SetLatencyMs(HitInput::microphone, hub->Practice().microphoneLatencyMs);
     }
+    // A microphone hears strokes, not drums: with it on, every hit plays whichever stroke
+    // sounds nearest.
+    anyStroke_ = hub != nullptr && hub->Practice().microphoneOn;
     slots_.clear();
     judgedAt_.clear();
     hitFrames_.clear();
@@ -155,7 +164,11 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
             }
             const double seconds =
                 start + static_cast<double>(stroke.step) / stepsPerBeat * 60.0 / tempo;
-            if (judge_->AddStroke({*voice, seconds, shownBar})) {
+            if (anyStroke_ && !judge_->Strokes().empty() &&
+                seconds - judge_->Strokes().back().seconds < kTogetherSeconds) {
+                continue;
+            }
+            if (judge_->AddStroke({anyStroke_ ? kAnyVoice : *voice, seconds, shownBar})) {
                 slots_.push_back(stroke.slot);
                 judgedAt_.push_back(0);
             }
@@ -227,11 +240,13 @@ void PlayAlongListener::Update() {
     lastSeconds_ = now;
     for (const platform::PadHit& pad : GetEngine().GetInput().PadHits()) {
         const std::string voice =
-            noteMap.VoiceOf(pad.note).value_or(fmt::format("note-{}", pad.note));
-        judge_->AddHit({voice, now, pad.velocity, InputOf(pad.source)});
+            pad.source == platform::PadSource::Microphone
+                ? std::string(kAnyVoice)
+                : noteMap.VoiceOf(pad.note).value_or(fmt::format("note-{}", pad.note));
+        judge_->AddHit({voice, now - pad.secondsEarlier, pad.velocity, InputOf(pad.source)});
         hitFrames_.push_back(GetEngine().FrameCount());
     }
-    judge_->CloseUntil(now);
+    judge_->CloseUntil(anyStroke_ ? now - kMicrophoneFindsWithinSeconds : now);
     MarkJudged();
 }
 

@@ -45,6 +45,9 @@ std::vector<std::string> PracticeSettings::Normalise() {
     Clamp("trainerTargetTempo", trainerTargetTempo, MIN_TEMPO, MAX_TEMPO, changed);
     Clamp("latencyOffsetMs", latencyOffsetMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
     Clamp("midiLatencyMs", midiLatencyMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
+    Clamp("microphoneGainDb", microphoneGainDb, -20, 40, changed);
+    Clamp("microphoneThresholdPercent", microphoneThresholdPercent, 5, 100, changed);
+    Clamp("microphoneLatencyMs", microphoneLatencyMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
     return changed;
 }
 

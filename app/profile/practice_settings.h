@@ -51,6 +51,15 @@ struct PracticeSettings {
     std::string midiInputPort;
     /// How late the kit's strokes arrive, taken off each one before it is judged.
     std::int32_t midiLatencyMs = 0;
+    /// Whether the microphone listens for strokes (any stroke: it hears no drum apart).
+    bool microphoneOn = false;
+    /// Gain on the microphone's audio before strokes are looked for, in dB.
+    std::int32_t microphoneGainDb = 0;
+    /// How sure the onset detector must be that a stroke started, in percent: higher hears
+    /// fewer, louder strokes.
+    std::int32_t microphoneThresholdPercent = 30;
+    /// How late the microphone's strokes arrive, taken off each one before it is judged.
+    std::int32_t microphoneLatencyMs = 0;
 
     template <class Visitor>
     void VisitFields(Visitor& visit) {
@@ -72,6 +81,10 @@ struct PracticeSettings {
         visit("latencyOffsetMs", latencyOffsetMs);
         visit("midiInputPort", midiInputPort);
         visit("midiLatencyMs", midiLatencyMs);
+        visit("microphoneOn", microphoneOn);
+        visit("microphoneGainDb", microphoneGainDb);
+        visit("microphoneThresholdPercent", microphoneThresholdPercent);
+        visit("microphoneLatencyMs", microphoneLatencyMs);
     }
 
     GapMode Gap() const { return static_cast<GapMode>(gapMode); }

@@ -3,9 +3,13 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/play_along_layout.h"
 #include "app/screens/hit_feedback_controller.h"
+#include "app/screens/session_result_card.h"
 #include "platform/ui.h"
 
+#include <array>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace tamboro {
 namespace {
@@ -25,6 +29,66 @@ constexpr float MarksTop(int slot) {
 /// Between the export button and the play row, on the two caption lines that otherwise say
 /// where an export went.
 constexpr Band SUMMARY = EXPORT_NOTE;
+/// The result card lies over the notation plate and the slot lines after a session.
+constexpr float CARD_HEIGHT = 640.0f;
+constexpr float CARD_PADDING = 32.0f;
+constexpr float CARD_ROW = 52.0f;
+constexpr float HISTOGRAM_TOP = 400.0f;
+constexpr float HISTOGRAM_HEIGHT = 150.0f;
+
+// The session's result: a heading, a row per drum and the offsets' histogram with its axis.
+void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
+    SceneObject& card = root.CreateChild("ResultCard");
+    PlaceTopLeft(card, {SCREEN_MARGIN, PLATE.top}, {PLATE_WIDTH, CARD_HEIGHT});
+    AddBox(card, colours.black, 24.0f);
+    auto& result = root.AddComponent<SessionResultCard>();
+    result.card = card.Self();
+    const float inner = PLATE_WIDTH - 2.0f * CARD_PADDING;
+    SceneObject& heading = card.CreateChild("Heading");
+    PlaceTopLeft(heading, {CARD_PADDING, CARD_PADDING}, {inner, 60.0f});
+    result.title = AddText(heading, "", colours.yellow,
+                           {.size = 40.0f,
+                            .weight = platform::FontWeight::Bold,
+                            .align = platform::HorizontalAlignment::Left})
+                       .SelfRef<platform::Label>();
+    for (int row = 0; row < SessionResultCard::kVoiceRows; ++row) {
+        SceneObject& line = card.CreateChild("Drum" + std::to_string(row));
+        PlaceTopLeft(line,
+                     {CARD_PADDING, CARD_PADDING + 72.0f + static_cast<float>(row) * CARD_ROW},
+                     {inner, CARD_ROW});
+        result.voiceRows[static_cast<std::size_t>(row)] =
+            AddText(line, "", colours.white,
+                    {.size = 34.0f, .align = platform::HorizontalAlignment::Left})
+                .SelfRef<platform::Label>();
+    }
+    const float binWidth = inner / static_cast<float>(SessionResultCard::kBins);
+    result.barsBottom = HISTOGRAM_TOP + HISTOGRAM_HEIGHT;
+    result.barsHeight = HISTOGRAM_HEIGHT;
+    for (int bin = 0; bin < SessionResultCard::kBins; ++bin) {
+        SceneObject& bar = card.CreateChild("Bin" + std::to_string(bin));
+        PlaceTopLeft(bar,
+                     {CARD_PADDING + static_cast<float>(bin) * binWidth + 3.0f,
+                      HISTOGRAM_TOP + HISTOGRAM_HEIGHT - 4.0f},
+                     {binWidth - 6.0f, 4.0f});
+        const bool onTime = std::abs(bin - SessionResultCard::kBins / 2) <= 2;
+        result.bars[static_cast<std::size_t>(bin)] =
+            AddBox(bar, onTime ? colours.yellow : colours.white).SelfRef<platform::SpriteImage>();
+    }
+    const float axisTop = HISTOGRAM_TOP + HISTOGRAM_HEIGHT + 8.0f;
+    const std::array<std::pair<const char*, float>, 3> ticks{
+        {{"60 ms early", 0.0f}, {"on the beat", 0.5f}, {"60 ms late", 1.0f}}};
+    for (const auto& [text, at] : ticks) {
+        SceneObject& tick = card.CreateChild(std::string("Axis ") + text);
+        const float width = 260.0f;
+        PlaceTopLeft(tick, {CARD_PADDING + at * (inner - width), axisTop}, {width, 48.0f});
+        AddText(tick, text, colours.white,
+                {.size = 30.0f,
+                 .align = at == 0.0f   ? platform::HorizontalAlignment::Left
+                          : at == 1.0f ? platform::HorizontalAlignment::Right
+                                       : platform::HorizontalAlignment::Centre});
+    }
+    card.SetActive(false);
+}
 
 } // namespace
 
@@ -56,6 +120,7 @@ void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
         AddText(line, "", colours.black,
                 {.size = 32.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
             .SelfRef<platform::Label>();
+    BuildResultCard(root, colours);
 }
 
 } // namespace tamboro

@@ -277,9 +277,16 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
                     colours);
     AddPracticeLogRow(rows, practice, colours);
 
+    AddSettingsHeading(rows, "InputsHeading", "Inputs", colours);
+    AddPracticeRows(rows, practice,
+                    {"Microphone", "MicrophoneGain", "MicrophoneThreshold", "MicrophoneLevel",
+                     "MicrophoneLatency", "MidiLatency", "DrumKeys"},
+                    colours);
+
     AddSettingsHeading(rows, "LatencyHeading", "Latency", colours);
     AddPracticeRows(rows, practice, {"Latency"}, colours);
     AddCalibrateRow(rows, practice, colours);
+
     return popup.state->SelfRef<PopupState>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
+#include "app/screens/input_rows.h"
 #include "app/screens/practice_section_manager.h"
 #include "app/ui/tamboro_colours.h"
 #include "platform/ui.h"
@@ -159,13 +160,18 @@ void AddPracticeRows(SceneObject& rows, PracticeSectionManager& manager,
         }
         const float minusX = CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH;
         AddCaption(row, setting, minusX, colours);
-        AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
+        const bool steps = setting.low != setting.high; // else it only shows
+        if (steps) {
+            AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
+        }
         SceneObject& value = row.CreateChild("Value");
         PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {VALUE_WIDTH, TOUCH_TARGET});
         manager.values[i] = AddText(value, "", colours.white,
                                     {.size = NUMBER_SIZE, .weight = platform::FontWeight::SemiBold})
                                 .SelfRef<platform::Label>();
-        AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);
+        if (steps) {
+            AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/model/tempo_range.h"
 #include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
+#include "app/screens/input_rows.h"
 #include "app/screens/practice_popup_controller.h"
 #include "app/shell/global_logic_activator.h"
 
@@ -57,51 +58,62 @@ using P = PracticeSettings;
 const std::vector<PracticeSectionManager::Row>& PracticeSectionManager::Rows() {
     using C = Control;
     using F = Fold;
-    static const std::vector<Row> rows = {
-        {"CountIn", "Count-in", "", 0, P::kMaxCountInBars, 1,
-         [](const P& p) { return p.countInBars; }, [](P& p, std::int32_t v) { p.countInBars = v; },
-         Bars},
-        {"SwingAmount", "Swing amount", "", P::kStraightSwing, P::kDottedSwing, 1,
-         [](const P& p) { return p.swingPercent; },
-         [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent, C::stepper, F::swingBeatOn},
-        {"GapClick", "Gap click", "Silent bars test your time", 0, 2, 1,
-         [](const P& p) { return p.gapMode; }, [](P& p, std::int32_t v) { p.gapMode = v; },
-         GapName},
-        {"GapPlay", "Bars played", "", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
-         [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number, C::stepper, F::gapBars},
-        {"GapMute", "Bars muted", "", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
-         [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number, C::stepper, F::gapBars},
-        {"GapChance", "Chance muted", "", 10, 90, 10, [](const P& p) { return p.gapChancePercent; },
-         [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent, C::stepper, F::gapRandom},
-        {"GapDrums", "Mute the drums too", "", 0, 1, 1,
-         [](const P& p) { return static_cast<std::int32_t>(p.gapMutesDrums); },
-         [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff, C::toggle, F::gapOn},
-        {"Trainer", "Speed trainer", "", 0, 1, 1,
-         [](const P& p) { return static_cast<std::int32_t>(p.trainerEnabled); },
-         [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff, C::toggle},
-        {"TrainerStart", "Start tempo", "", MIN_TEMPO, MAX_TEMPO, 1,
-         [](const P& p) { return p.trainerStartTempo; },
-         [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number, C::stepper, F::trainerOn},
-        {"TrainerStep", "Tempo step", "", -20, 20, 1, [](const P& p) { return p.trainerStep; },
-         [](P& p, std::int32_t v) { p.trainerStep = v == 0 ? (p.trainerStep > 0 ? -1 : 1) : v; },
-         Signed, C::stepper, F::trainerOn},
-        {"TrainerBars", "Step every", "", 1, 16, 1, [](const P& p) { return p.trainerEveryBars; },
-         [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars, C::stepper, F::trainerOn},
-        {"TrainerMinutes", "Step by time", "Off: by bars only", 0, 60, 1,
-         [](const P& p) { return p.trainerEveryMinutes; },
-         [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes, C::stepper,
-         F::trainerOn},
-        {"TrainerTarget", "Target tempo", "", MIN_TEMPO, MAX_TEMPO, 1,
-         [](const P& p) { return p.trainerTargetTempo; },
-         [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number, C::stepper, F::trainerOn},
-        {"TrainerAtTarget", "Start over at the target", "Off: the tempo holds at the target", 0, 1,
-         1, [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
-         [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget, C::toggle,
-         F::trainerOn},
-        {"Latency", "Latency offset", "", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
-         [](const P& p) { return p.latencyOffsetMs; },
-         [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
-    };
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> all = {
+            {"CountIn", "Count-in", "", 0, P::kMaxCountInBars, 1,
+             [](const P& p) { return p.countInBars; },
+             [](P& p, std::int32_t v) { p.countInBars = v; }, Bars},
+            {"SwingAmount", "Swing amount", "", P::kStraightSwing, P::kDottedSwing, 1,
+             [](const P& p) { return p.swingPercent; },
+             [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent, C::stepper, F::swingBeatOn},
+            {"GapClick", "Gap click", "Silent bars test your time", 0, 2, 1,
+             [](const P& p) { return p.gapMode; }, [](P& p, std::int32_t v) { p.gapMode = v; },
+             GapName},
+            {"GapPlay", "Bars played", "", 1, 8, 1, [](const P& p) { return p.gapPlayBars; },
+             [](P& p, std::int32_t v) { p.gapPlayBars = v; }, Number, C::stepper, F::gapBars},
+            {"GapMute", "Bars muted", "", 1, 8, 1, [](const P& p) { return p.gapMuteBars; },
+             [](P& p, std::int32_t v) { p.gapMuteBars = v; }, Number, C::stepper, F::gapBars},
+            {"GapChance", "Chance muted", "", 10, 90, 10,
+             [](const P& p) { return p.gapChancePercent; },
+             [](P& p, std::int32_t v) { p.gapChancePercent = v; }, Percent, C::stepper,
+             F::gapRandom},
+            {"GapDrums", "Mute the drums too", "", 0, 1, 1,
+             [](const P& p) { return static_cast<std::int32_t>(p.gapMutesDrums); },
+             [](P& p, std::int32_t v) { p.gapMutesDrums = v != 0; }, OnOff, C::toggle, F::gapOn},
+            {"Trainer", "Speed trainer", "", 0, 1, 1,
+             [](const P& p) { return static_cast<std::int32_t>(p.trainerEnabled); },
+             [](P& p, std::int32_t v) { p.trainerEnabled = v != 0; }, OnOff, C::toggle},
+            {"TrainerStart", "Start tempo", "", MIN_TEMPO, MAX_TEMPO, 1,
+             [](const P& p) { return p.trainerStartTempo; },
+             [](P& p, std::int32_t v) { p.trainerStartTempo = v; }, Number, C::stepper,
+             F::trainerOn},
+            {"TrainerStep", "Tempo step", "", -20, 20, 1, [](const P& p) { return p.trainerStep; },
+             [](P& p, std::int32_t v) {
+                 p.trainerStep = v == 0 ? (p.trainerStep > 0 ? -1 : 1) : v;
+             },
+             Signed, C::stepper, F::trainerOn},
+            {"TrainerBars", "Step every", "", 1, 16, 1,
+             [](const P& p) { return p.trainerEveryBars; },
+             [](P& p, std::int32_t v) { p.trainerEveryBars = v; }, Bars, C::stepper, F::trainerOn},
+            {"TrainerMinutes", "Step by time", "Off: by bars only", 0, 60, 1,
+             [](const P& p) { return p.trainerEveryMinutes; },
+             [](P& p, std::int32_t v) { p.trainerEveryMinutes = v; }, Minutes, C::stepper,
+             F::trainerOn},
+            {"TrainerTarget", "Target tempo", "", MIN_TEMPO, MAX_TEMPO, 1,
+             [](const P& p) { return p.trainerTargetTempo; },
+             [](P& p, std::int32_t v) { p.trainerTargetTempo = v; }, Number, C::stepper,
+             F::trainerOn},
+            {"TrainerAtTarget", "Start over at the target", "Off: the tempo holds at the target", 0,
+             1, 1, [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
+             [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget, C::toggle,
+             F::trainerOn},
+            {"Latency", "Latency offset", "", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+             [](const P& p) { return p.latencyOffsetMs; },
+             [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
+        };
+        all.insert(all.end(), InputRows().begin(), InputRows().end());
+        return all;
+    }();
     return rows;
 }
 
@@ -201,10 +213,20 @@ void PracticeSectionManager::CalibratePressed() {
 void PracticeSectionManager::Update() {
     // The Swing Beat switch belongs to the panel's other rows: follow it as it flips.
     UpdateFolds();
+    ShowMicrophoneLevel();
     const SoundPlayer* player = RunningSoundPlayer();
     if (calibrating && (player == nullptr || !player->IsCalibrating())) {
         calibrating = false;
         ProposeOffset();
+    }
+}
+
+void PracticeSectionManager::ShowMicrophoneLevel() {
+    const auto& rows = Rows();
+    for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) {
+        if (rows[i].name == kMicrophoneLevelRow) {
+            SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb()));
+        }
     }
 }
 

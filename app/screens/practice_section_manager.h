@@ -70,6 +70,7 @@ protected:
 private:
     void ProposeOffset();
     void UpdateFolds();
+    void ShowMicrophoneLevel();
 
     LatencyCalibration calibration;
     bool calibrating = false;

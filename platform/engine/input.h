@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,9 @@ struct PadHit {
     PadSource source = PadSource::Keyboard;
     int note = 38;      ///< General MIDI drum note, 0..127
     int velocity = 100; ///< 1..127
+    /// How long before the frame's input was taken the stroke sounded (a microphone's onset
+    /// is found some milliseconds after its sample); 0: as the frame starts.
+    double secondsEarlier = 0.0;
 };
 
 /// The input of one frame. Feeders (test scripts, the desktop's mouse) queue touches and
@@ -47,6 +51,10 @@ public:
     bool KeyDown(Key key) const { return (keysDown_ & Bit(key)) != 0; }
     /// The drum strokes that arrived for this frame, in order.
     const std::vector<PadHit>& PadHits() const { return padHits_; }
+    /// The microphone's level (the loudest sample of its latest audio, after the input gain,
+    /// dBFS); nullopt while no microphone listens.
+    std::optional<double> MicrophoneLevelDb() const { return microphoneLevelDb_; }
+    void SetMicrophoneLevelDb(std::optional<double> level) { microphoneLevelDb_ = level; }
 
     /// Queues a touch for the next frame. Delta position and delta time are derived from
     /// the finger's previous sample when not given (Began and unknown fingers: zero).
@@ -81,6 +89,7 @@ private:
     std::uint32_t keysDown_ = 0;
     std::vector<PadHit> queuedPadHits_;
     std::vector<PadHit> padHits_;
+    std::optional<double> microphoneLevelDb_;
 };
 
 enum class RuntimePlatform { Headless, Desktop, Android };

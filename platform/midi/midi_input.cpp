@@ -4,6 +4,7 @@
 
 #include <RtMidi.h>
 #include <atomic>
+#include <chrono>
 #include <fmt/format.h>
 
 namespace tamboro::platform {
@@ -18,9 +19,15 @@ RtMidi::Api ApiOf(MidiApi api) {
 
 } // namespace
 
+// A note as it arrived: its stroke and when, on the steady clock.
+struct ReceivedNote {
+    PadHit hit;
+    std::chrono::steady_clock::time_point at;
+};
+
 struct MidiInput::State {
     std::unique_ptr<RtMidiIn> port;
-    SpscQueue<PadHit> notes{kQueueNotes};
+    SpscQueue<ReceivedNote> notes{kQueueNotes};
     std::atomic<std::uint64_t> dropped{0};
 };
 
@@ -37,7 +44,8 @@ void ReceiveMessage(double, std::vector<unsigned char>* message, void* user) {
     if ((status & 0xF0U) != kNoteOn || velocity == 0) {
         return;
     }
-    if (!state->notes.TryPush({PadSource::Midi, (*message)[1] & 0x7F, velocity & 0x7F})) {
+    const PadHit hit{PadSource::Midi, (*message)[1] & 0x7F, velocity & 0x7F};
+    if (!state->notes.TryPush({hit, std::chrono::steady_clock::now()})) {
         state->dropped.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -102,8 +110,11 @@ MidiInput::~MidiInput() {
 }
 
 void MidiInput::Drain(Input& input) {
-    while (const PadHit* hit = state_->notes.Front()) {
-        input.QueuePadHit(*hit);
+    const auto now = std::chrono::steady_clock::now();
+    while (const ReceivedNote* note = state_->notes.Front()) {
+        PadHit hit = note->hit;
+        hit.secondsEarlier = std::chrono::duration<double>(now - note->at).count();
+        input.QueuePadHit(hit);
         state_->notes.Pop();
     }
 }

@@ -1,12 +1,18 @@
 // Play-along listening through the whole app headless (`tamboro script`): strokes struck
 // with `hit` at known frames are judged against the bar the sound player plays.
 #include "app/scenes/play_along_layout.h"
+#include "platform/render/image.h"
+#include "platform/sequencer.h"
 #include "tests/desktop/command_runner.h"
+#include "tests/desktop/drawn_contrast.h"
+#include "tests/support/app_test_kit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,6 +250,127 @@ TEST_F(ListenScriptTest, ScriptStepsOfStrokesAreChecked) {
         EXPECT_EQ(result.status, 2) << step;
         EXPECT_NE(result.errors.find(fault), std::string::npos) << result.errors;
     }
+}
+
+// The kit's sound of one key, mono, as the sampler plays it.
+std::vector<float> KitSound(int key) {
+    platform::OfflineAudio audio(test_support::ShippedAppKit<48000>(), 256);
+    audio.System().PlayOneShot(key, 1.0f);
+    audio.RenderFrames(48000);
+    std::vector<float> mono;
+    const std::vector<float>& stereo = audio.Audio();
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        mono.push_back(0.5f * (stereo[i] + stereo[i + 1]));
+    }
+    return mono;
+}
+
+// The microphone path headless: the kit's strokes of a play-along session, each time slot
+// moved by a known offset and laid over white noise at -50 dBFS, are heard from a capture
+// file in step with the app's audio; each is found and judged at its offset within 3 ms.
+TEST_F(ListenScriptTest, AMicrophoneCaptureIsJudgedAtEachStrokesOffset) {
+    constexpr int kRate = 48000;
+    constexpr int kFirstClickKey = 70;
+    const std::string session = kStart + "wait 9\n" + kTapPlay + "wait 0.5\n";
+    const auto probe = Run("probe", session);
+    std::istringstream events(ReadFile(probe / "events.txt"));
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    std::vector<std::pair<long long, int>> strokes; // the kit's, clicks left out
+    while (events >> sample >> key >> velocity) {
+        if (key < kFirstClickKey) {
+            strokes.emplace_back(sample, key);
+        }
+    }
+    ASSERT_FALSE(strokes.empty());
+
+    std::vector<float> capture(static_cast<std::size_t>(strokes.back().first + 2 * kRate));
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0.0f, std::pow(10.0f, -50.0f / 20.0f));
+    for (float& value : capture) {
+        value = noise(random);
+    }
+    std::map<int, std::vector<float>> sounds;
+    std::vector<double> slotOffsetsMs; // per time slot of the kit's strokes, in order
+    long long lastSlot = -1;
+    for (const auto& [at, stroke] : strokes) {
+        if (at != lastSlot) {
+            slotOffsetsMs.push_back(4.0 * static_cast<double>((slotOffsetsMs.size() * 7) % 13) -
+                                    24.0);
+            lastSlot = at;
+        }
+        if (!sounds.contains(stroke)) {
+            sounds[stroke] = KitSound(stroke);
+        }
+        const auto start =
+            static_cast<std::size_t>(at + std::llround(slotOffsetsMs.back() * kRate / 1000.0));
+        const std::vector<float>& sound = sounds[stroke];
+        for (std::size_t i = 0; i < sound.size() && start + i < capture.size(); ++i) {
+            capture[start + i] += 0.5f * sound[i];
+        }
+    }
+    const std::filesystem::path wav = folder.Path() / "capture.wav";
+    ASSERT_TRUE(platform::WriteWav(wav.string(), capture, 1, kRate, platform::WavFormat::Float32));
+
+    WriteFile(folder.Path() / "heard.json",
+              R"({"tamboro-practice-data": "{\"microphoneOn\":true}"})");
+    const auto heard = Run("heard", session, " --capture " + wav.string());
+    const Judged judged = ReadJudged(ReadFile(heard / "judged.txt"));
+    ASSERT_EQ(judged.strokes.size(), slotOffsetsMs.size());
+    std::size_t found = 0;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < judged.strokes.size(); ++i) {
+        const JudgedStroke& stroke = judged.strokes[i];
+        EXPECT_EQ(stroke.voice, "any");
+        if (stroke.grade == "missed") {
+            continue;
+        }
+        ++found;
+        const double error = std::fabs(stroke.offsetMs - slotOffsetsMs[i]);
+        worst = std::max(worst, error);
+        EXPECT_LE(error, 3.0) << "stroke " << i << " moved " << slotOffsetsMs[i] << " ms";
+    }
+    RecordProperty("worst_offset_error_ms", std::to_string(worst));
+    RecordProperty("strokes_found", fmt::format("{} of {}, {} extra", found, judged.strokes.size(),
+                                                judged.extras.size()));
+    EXPECT_GE(static_cast<double>(found), 0.98 * static_cast<double>(judged.strokes.size()));
+    EXPECT_LE(static_cast<double>(judged.extras.size()),
+              0.01 * static_cast<double>(judged.strokes.size()));
+}
+
+// After a session the result card lies over the notation; at 405 × 720 its heading, a
+// drum's row and the histogram's axis read at 4.5:1 or better.
+TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
+    std::string script = kStart + "wait 1\n";
+    for (int i = 0; i < 16; ++i) {
+        script += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
+    }
+    const auto out = Run("card", script + kTapPlay + "wait 0.5\nshot card\n", " --size 405x720");
+    platform::ImageResult read = platform::Image::ReadPng((out / "card.png").string());
+    ASSERT_TRUE(read.image) << read.error;
+    // The card's black ground, where the notation plate is paper.
+    EXPECT_LT(test_support::Luminance(read.image->Pixel(200, 250)), 0.05f);
+    struct Box {
+        const char* what;
+        glm::ivec2 min;
+        glm::ivec2 max;
+    };
+    for (const Box& box :
+         {Box{"heading", {30, 140}, {270, 160}}, Box{"hi-hat row", {30, 166}, {200, 182}},
+          Box{"axis", {30, 338}, {100, 352}}}) {
+        EXPECT_GE(test_support::DrawnContrast(*read.image, box.min, box.max), 4.5f) << box.what;
+    }
+}
+
+TEST_F(ListenScriptTest, ACaptureThatCannotBeReadStopsTheRun) {
+    WriteFile(folder.Path() / "run.script", "wait 0.1\n");
+    const CommandResult result =
+        RunTamboro("script " + (folder.Path() / "run.script").string() + " --out " +
+                   (folder.Path() / "out").string() + " --capture " +
+                   (folder.Path() / "missing.wav").string());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("missing.wav"), std::string::npos) << result.Describe();
 }
 
 } // namespace

@@ -68,9 +68,14 @@ TEST_F(PracticeControls, StepsChangeTheStoredSettingsWithinTheirRanges) {
         std::string shown;
     };
     const Case cases[] = {
-        {"CountIn", 1, "1 bar"},  {"CountIn", 5, "2 bars"},    {"SwingAmount", -20, "50 %"},
-        {"GapClick", 1, "Bars"},  {"GapChance", 3, "60 %"},    {"TrainerStep", -5, "-1"},
-        {"TrainerStep", 1, "+1"}, {"Latency", -40, "-150 ms"}, {"Trainer", 1, "On"},
+        {"CountIn", 1, "1 bar"},        {"CountIn", 5, "2 bars"},
+        {"SwingAmount", -20, "50 %"},   {"GapClick", 1, "Bars"},
+        {"GapChance", 3, "60 %"},       {"TrainerStep", -5, "-1"},
+        {"TrainerStep", 1, "+1"},       {"Latency", -40, "-150 ms"},
+        {"Trainer", 1, "On"},           {"Microphone", 1, "On"},
+        {"MicrophoneGain", 3, "+6 dB"}, {"MicrophoneThreshold", -1, "25 %"},
+        {"MicrophoneLevel", 1, "Off"},  {"MidiLatency", 2, "+10 ms"},
+        {"DrumKeys", 1, "F J K"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.steps));
@@ -91,6 +96,10 @@ TEST_F(PracticeControls, StepsChangeTheStoredSettingsWithinTheirRanges) {
     EXPECT_EQ(stored.latencyOffsetMs, -150);
     EXPECT_TRUE(stored.trainerEnabled);
     EXPECT_EQ(stored.trainerStep, 1) << "the step skips 0 on its way through";
+    EXPECT_TRUE(stored.microphoneOn);
+    EXPECT_EQ(stored.microphoneGainDb, 6);
+    EXPECT_EQ(stored.microphoneThresholdPercent, 25);
+    EXPECT_EQ(stored.midiLatencyMs, 10);
 }
 
 // Rows that only matter while another setting is on fold away under it, and come back

@@ -116,6 +116,10 @@ TEST(MidiInput, NotesOfAKitArriveAsPadHitsThroughJack) {
     EXPECT_EQ(hits[0].velocity, 110);
     EXPECT_EQ(hits[1].note, 42);
     EXPECT_EQ(hits[1].velocity, 64);
+    for (const PadHit& hit : hits) { // dated back to when it arrived, before the drain
+        EXPECT_GE(hit.secondsEarlier, 0.0);
+        EXPECT_LT(hit.secondsEarlier, 1.0);
+    }
     EXPECT_EQ(midi.Dropped(), 0u);
 }
 

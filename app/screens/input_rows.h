@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/screens/practice_section_manager.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamboro {
+
+/// The "Inputs" rows of the practice section, after the others: the microphone (on or off,
+/// gain, threshold, its live level, latency), the MIDI kit's latency and the keyboard's
+/// drum keys. The level and the keys rows only show; their steps change nothing.
+const std::vector<PracticeSectionManager::Row>& InputRows();
+inline constexpr std::string_view kFirstInputRow = "Microphone";
+inline constexpr std::string_view kMicrophoneLevelRow = "MicrophoneLevel";
+
+/// The level meter: six dots, one filled per 10 dB above -60 dBFS; "Off" while no
+/// microphone listens.
+std::string LevelMeterText(std::optional<double> levelDb);
+
+} // namespace tamboro

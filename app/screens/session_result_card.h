@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/listen/stroke_judge.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tamboro {
+
+class PlayAlongListener;
+
+/// After a play-along session, a card over the notation with its result: the session's
+/// share on time, one row per drum (strokes hit of those asked for, mean offset and spread)
+/// and a histogram of the offsets, 10 ms a bar from 60 ms early to 60 ms late. Hidden while
+/// a session runs and before the first.
+class SessionResultCard : public platform::Component {
+public:
+    static constexpr int kVoiceRows = 5;
+    static constexpr int kBins = 13;
+    static constexpr double kBinMs = 10.0;
+
+    platform::Ref<platform::SceneObject> card;
+    platform::Ref<platform::Label> title;
+    std::array<platform::Ref<platform::Label>, kVoiceRows> voiceRows;
+    /// The histogram's bars, left (early) to right (late); each grows up from `barsBottom`
+    /// (pixels from the card's top) to at most `barsHeight`.
+    std::array<platform::Ref<platform::SpriteImage>, kBins> bars;
+    float barsBottom = 0.0f;
+    float barsHeight = 0.0f;
+
+    /// The bin of an offset: 10 ms wide around 0, the outer ones holding everything beyond.
+    static int BinOf(double offsetMs);
+    /// How many played strokes fall in each bin.
+    static std::array<int, kBins> Histogram(const StrokeJudge& judge);
+    /// "hi-hat: 14 of 16 hit, +3 ± 8 ms", one per drum in the order first asked for.
+    static std::vector<std::string> VoiceLines(const StrokeJudge& judge);
+
+protected:
+    void Update() override;
+
+private:
+    void Show(const PlayAlongListener& listener);
+
+    std::string shownHeading_;
+    std::size_t shownStrokes_ = 0;
+};
+
+} // namespace tamboro
