@@ -39,9 +39,10 @@ bool PlayFaceController::HasStroke(int index) const {
 void PlayFaceController::UpdateBeat(const QuarterData& data) {
     for (std::size_t slot = 0; slot < struck.size(); ++slot) {
         struck[slot] = data.hihats[slot] != NoteLength::zero ||
-                       data.snare[slot] != NoteLength::zero || data.kick[slot] != NoteLength::zero;
+                       data.snare[slot] != NoteLength::zero ||
+                       data.kick[slot] != NoteLength::zero || AnyStrokeAt(data, slot);
     }
-    DrawBeat({hihats, snares, kicks, rests, hihatRests}, data, SnaresExtended(data),
+    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows}, data, SnaresExtended(data),
              Object().Name());
 }
 

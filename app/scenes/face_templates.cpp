@@ -22,6 +22,7 @@ struct FaceMeshes {
     NoteMeshes hihat;
     NoteMeshes snare;
     NoteMeshes kick;
+    std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> added; // by ADDED_ROW_DRUMS
     RestMeshes rest;
     RestMeshes hihatRest;
     SharedMesh panelStaff;
@@ -48,6 +49,46 @@ constexpr NoteVoiceArt SNARE{.crossHead = false,
                              .headY = SNARE_Y,
                              .stemEnd = SNARE_STEM_END,
                              .extendedStemEnd = LOWER_BEAM_LINE};
+
+constexpr NoteVoiceArt UpperCross(float headY, CrossShape shape) {
+    return {.crossHead = true,
+            .crossShape = shape,
+            .stemUp = true,
+            .headY = headY,
+            .stemEnd = HIHAT_STEM_END,
+            .extendedStemEnd = HIHAT_STEM_END};
+}
+
+// A drum of the lower voice struck by a hand: stems as the snare's.
+constexpr NoteVoiceArt LowerHand(float headY, bool crossHead) {
+    return {.crossHead = crossHead,
+            .crossShape = CrossShape::circledCross,
+            .stemUp = false,
+            .headY = headY,
+            .stemEnd = SNARE_STEM_END,
+            .extendedStemEnd = LOWER_BEAM_LINE};
+}
+
+// The glyphs of each added drum's row, in the order of ADDED_ROW_DRUMS.
+constexpr std::array<NoteVoiceArt, ADDED_ROW_DRUMS.size()> ADDED_ROWS = {{
+    LowerHand(SNARE_Y, true), // cross-stick
+    {.crossHead = true,       // hi-hat foot: stems as the kick's
+     .stemUp = false,
+     .headY = HIHAT_FOOT_Y,
+     .stemEnd = LOWER_BEAM_LINE,
+     .extendedStemEnd = LOWER_BEAM_LINE},
+    UpperCross(RIDE_Y, CrossShape::cross),
+    UpperCross(RIDE_Y, CrossShape::diamond),
+    UpperCross(CRASH_Y, CrossShape::ledgerCross),
+    LowerHand(HIGH_TOM_Y, false),
+    LowerHand(MID_TOM_Y, false),
+    LowerHand(FLOOR_TOM_Y, false),
+}};
+
+// Row names, as the drums are named in dumps.
+constexpr std::array<const char*, ADDED_ROW_DRUMS.size()> ADDED_ROW_NAMES = {
+    "CrossSticks", "HihatFeet", "Rides", "RideBells", "Crashes", "HighToms", "MidToms", "FloorToms",
+};
 
 platform::Mesh2D Staff(float halfWidth) {
     platform::Mesh2D staff;
@@ -141,6 +182,17 @@ void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& m
     face.hihats = AddNoteRow(art, "Hihats", HIHAT, meshes.hihat);
     face.snares = AddNoteRow(art, "Snares", SNARE, meshes.snare);
     face.kicks = AddNoteRow(art, "Kicks", KICK, meshes.kick);
+    for (std::size_t i = 0; i < ADDED_ROW_DRUMS.size(); ++i) {
+        face.drumRows[i] = AddNoteRow(art, ADDED_ROW_NAMES[i], ADDED_ROWS[i], meshes.added[i]);
+    }
+}
+
+std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> AddedMeshes() {
+    std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> meshes;
+    for (std::size_t i = 0; i < ADDED_ROWS.size(); ++i) {
+        meshes[i] = MakeNoteMeshes(ADDED_ROWS[i]);
+    }
+    return meshes;
 }
 
 } // namespace
@@ -150,9 +202,11 @@ std::shared_ptr<const FaceMeshes> MakeFaceMeshes() {
         .hihat = MakeNoteMeshes(HIHAT),
         .snare = MakeNoteMeshes(SNARE),
         .kick = MakeNoteMeshes(KICK),
+        .added = AddedMeshes(),
         .rest = MakeRestMeshes({.centreY = REST_Y}),
         .hihatRest = MakeRestMeshes({.centreY = HIHAT_REST_Y}),
-        .panelStaff = std::make_shared<const platform::Mesh2D>(Staff(PANEL_STAFF_HALF_WIDTH)),
+        .panelStaff = std::make_shared<const platform::Mesh2D>(
+            Staff(PANEL_STAFF_HALF_WIDTH / PANEL_MUSIC_SCALE)),
         .playStaff = std::make_shared<const platform::Mesh2D>(Staff(PLAY_FACE_WIDTH / 2)),
     });
 }
@@ -176,8 +230,12 @@ SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
     // Yellow paper under black ink keeps about 12:1, the number in black80 about 7:1.
     face.litColour = NOTATION_COLOURS.flash;
 
-    AddStaff(art, meshes.panelStaff);
-    AddRows(face, art, kind, meshes);
+    // The staff and the notes, smaller than on a play-along face so that their marks fit.
+    SceneObject& music = art.CreateChild("Music");
+    music.SetLocalScale(glm::vec3(PANEL_MUSIC_SCALE));
+    music.SetLocalPosition({0.0f, PANEL_MUSIC_Y, 0.0f});
+    AddStaff(music, meshes.panelStaff);
+    AddRows(face, music, kind, meshes);
 
     SceneObject& number = art.CreateChild("Number");
     number.SetLocalPosition({0.0f, NUMBER_Y, GLYPH_Z});
