@@ -47,11 +47,12 @@ float Direction(const NoteVoiceArt& voice) {
 
 Mesh2D Stem(const NoteVoiceArt& voice, float end) {
     const float x = StemX(voice);
-    // A cross head's stem stands on the tip of its forward stroke; one pointing down starts
-    // inside the cross, which covers it.
+    // A cross head's stem stands on the tip of its forward stroke; a diamond's, or one
+    // pointing down, starts inside the head, which covers it.
     float fromHead = STEM_FROM_HEAD;
     if (voice.crossHead) {
-        fromHead = voice.stemUp ? CROSS_HALF.y : 0.0f;
+        const bool onTip = voice.stemUp && voice.crossShape != CrossShape::diamond;
+        fromHead = onTip ? CROSS_HALF.y : 0.0f;
     }
     const float start = voice.headY + Direction(voice) * fromHead;
     return RectMesh({x - STEM_THICKNESS / 2, std::min(start, end)},
@@ -245,7 +246,7 @@ Mesh2D ParenthesesMesh(glm::vec2 head) {
     for (const float side : {-1.0f, 1.0f}) {
         const glm::vec2 top = head + glm::vec2(side * PAREN_X, PAREN_HALF_HEIGHT);
         const glm::vec2 bottom = head + glm::vec2(side * PAREN_X, -PAREN_HALF_HEIGHT);
-        const glm::vec2 bulge = head + glm::vec2(side * (PAREN_X + 0.45f), 0.0f);
+        const glm::vec2 bulge = head + glm::vec2(side * (PAREN_X + 2.0f * PAREN_BULGE), 0.0f);
         std::vector<StrokePoint> points =
             QuadraticStroke(top, bulge, bottom, PAREN_STROKE * 0.6f, PAREN_STROKE * 0.6f, 10);
         for (std::size_t i = 0; i < points.size(); ++i) {

@@ -71,7 +71,7 @@ inline constexpr float RING_STROKE = 0.11f;
 // Marks. An accent (">", a space wide, half a space tall) stands a space clear of the end of
 // the stems: above the upper voice, below the lower one. The open "o" and closed "+" of the
 // hi-hat stand level with an accent, or above it when the stroke is accented too. Ghost
-// notes sit in parentheses, half a space clear of the head.
+// notes sit in parentheses close around the head, so that two a sixteenth apart stay apart.
 inline constexpr float MARK_GAP = 0.9f;
 inline constexpr glm::vec2 ACCENT_HALF{0.5f, 0.27f};
 inline constexpr float ACCENT_STROKE = 0.13f;
@@ -80,9 +80,10 @@ inline constexpr float OPEN_RADIUS = 0.32f;
 inline constexpr float OPEN_STROKE = 0.1f;
 inline constexpr float CLOSED_HALF = 0.36f;
 inline constexpr float CLOSED_STROKE = 0.12f;
-inline constexpr float PAREN_X = 0.98f;
-inline constexpr float PAREN_HALF_HEIGHT = 0.7f;
-inline constexpr float PAREN_STROKE = 0.11f;
+inline constexpr float PAREN_X = 0.7f; // the ends; the middle bulges PAREN_BULGE further out
+inline constexpr float PAREN_BULGE = 0.14f;
+inline constexpr float PAREN_HALF_HEIGHT = 0.62f;
+inline constexpr float PAREN_STROKE = 0.09f;
 
 // Rests: the lower voice's low in the staff, the hi-hat's level with its crosses (the eighth
 // rest's body, 1.71 spaces tall, centred on them; a sixteenth rest adds its flag above).
