@@ -44,6 +44,14 @@ void DrawAddedRows(const BeatRows& rows, const QuarterData& data, bool snaresExt
         }
         const Drum drum = ADDED_ROW_DRUMS[i];
         const QuarterRow codes = DrumRowCodes(data, drum);
+        // A row the beat does not strike is switched off whole, so a frame skips its glyphs.
+        const bool used = std::any_of(codes.begin(), codes.end(), IsStroke);
+        if (group->Object().ActiveSelf() != used) {
+            group->Object().SetActive(used);
+        }
+        if (!used) {
+            continue;
+        }
         const std::array<NoteMarks, SLOTS_PER_QUARTER> marks = DrumRowMarks(data, drum);
         group->UpdateNotes(codes, snaresExtended && ExtendsWithSnare(drum), IsCrossHead(drum),
                            marks);

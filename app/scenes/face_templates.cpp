@@ -119,11 +119,13 @@ void AddStaff(SceneObject& art, const SharedMesh& mesh) {
 }
 
 platform::Ref<NoteGroup> AddNoteRow(SceneObject& art, const std::string& name,
-                                    const NoteVoiceArt& voice, const NoteMeshes& meshes) {
+                                    const NoteVoiceArt& voice, const NoteMeshes& meshes,
+                                    bool withFlash = true) {
     SceneObject& row = art.CreateChild(name);
     auto& group = row.AddComponent<NoteGroup>();
     for (int slot = 0; slot < SLOTS; ++slot) {
-        NoteObject& note = BuildNoteGlyph(row, voice, meshes, {SlotX(slot), 0.0f, GLYPH_Z});
+        NoteObject& note =
+            BuildNoteGlyph(row, voice, meshes, {SlotX(slot), 0.0f, GLYPH_Z}, withFlash);
         group.notes.push_back(note.SelfRef<NoteObject>());
     }
     return group.SelfRef<NoteGroup>();
@@ -183,7 +185,9 @@ void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& m
     face.snares = AddNoteRow(art, "Snares", SNARE, meshes.snare);
     face.kicks = AddNoteRow(art, "Kicks", KICK, meshes.kick);
     for (std::size_t i = 0; i < ADDED_ROW_DRUMS.size(); ++i) {
-        face.drumRows[i] = AddNoteRow(art, ADDED_ROW_NAMES[i], ADDED_ROWS[i], meshes.added[i]);
+        // The slot lights flash a slot; these rows' glyphs need no flash of their own.
+        face.drumRows[i] = AddNoteRow(art, ADDED_ROW_NAMES[i], ADDED_ROWS[i], meshes.added[i],
+                                      /*withFlash=*/false);
     }
 }
 

@@ -47,12 +47,13 @@ float Direction(const NoteVoiceArt& voice) {
 
 Mesh2D Stem(const NoteVoiceArt& voice, float end) {
     const float x = StemX(voice);
-    // A cross head's stem stands on the tip of its forward stroke; a diamond's, or one
-    // pointing down, starts inside the head, which covers it.
+    // A cross head's stem stands on the tip of a stroke (up on the forward one's, down on the
+    // back one's); a diamond's or a ring's starts inside the head, which covers it.
     float fromHead = STEM_FROM_HEAD;
     if (voice.crossHead) {
-        const bool onTip = voice.stemUp && voice.crossShape != CrossShape::diamond;
-        fromHead = onTip ? CROSS_HALF.y : 0.0f;
+        const bool inside = voice.stemUp ? voice.crossShape == CrossShape::diamond
+                                         : voice.crossShape == CrossShape::circledCross;
+        fromHead = inside ? 0.0f : CROSS_HALF.y;
     }
     const float start = voice.headY + Direction(voice) * fromHead;
     return RectMesh({x - STEM_THICKNESS / 2, std::min(start, end)},
@@ -320,7 +321,7 @@ RestMeshes MakeRestMeshes(const RestVoiceArt& voice) {
 }
 
 NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const NoteMeshes& meshes,
-                           glm::vec3 position) {
+                           glm::vec3 position, bool withFlash) {
     SceneObject& glyph = parent.CreateChild("Note");
     glyph.SetLocalPosition(position);
     auto& note = glyph.AddComponent<NoteObject>();
@@ -366,7 +367,9 @@ NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const
     note.closedMarkAboveAccent = Piece(glyph, "closedMarkAboveAccent", meshes.closedAboveAccent);
     note.noteSixteenthTail = Flag<SixteenthTail>(glyph, "noteSixteenthTail", voice,
                                                  SIXTEENTH_FLAG_DROP, SIXTEENTH_FLAG_HEIGHT);
-    AddFlash(glyph, note);
+    if (withFlash) {
+        AddFlash(glyph, note);
+    }
     return note;
 }
 

@@ -65,9 +65,9 @@ NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice);
 RestMeshes MakeRestMeshes(const RestVoiceArt& voice);
 
 /// A note glyph under `parent` at `position` (the centre of its slot on the middle staff
-/// line), every piece hidden, with its flash animation.
+/// line), every piece hidden, with its flash animation when `withFlash`.
 NoteObject& BuildNoteGlyph(platform::SceneObject& parent, const NoteVoiceArt& voice,
-                           const NoteMeshes& meshes, glm::vec3 position);
+                           const NoteMeshes& meshes, glm::vec3 position, bool withFlash = true);
 
 /// A rest glyph under `parent` at `position`, every piece hidden.
 RestObject& BuildRestGlyph(platform::SceneObject& parent, const RestMeshes& meshes,

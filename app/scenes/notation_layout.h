@@ -68,14 +68,14 @@ inline constexpr glm::vec2 DIAMOND_HALF{0.56f, 0.5f};
 inline constexpr float RING_RADIUS = 0.62f;
 inline constexpr float RING_STROKE = 0.11f;
 
-// Marks. An accent (">", a space wide, half a space tall) stands a space clear of the end of
+// Marks. An accent (">", a space wide, half a space tall) stands 0.7 spaces clear of the end of
 // the stems: above the upper voice, below the lower one. The open "o" and closed "+" of the
 // hi-hat stand level with an accent, or above it when the stroke is accented too. Ghost
 // notes sit in parentheses close around the head, so that two a sixteenth apart stay apart.
-inline constexpr float MARK_GAP = 0.9f;
+inline constexpr float MARK_GAP = 0.7f;
 inline constexpr glm::vec2 ACCENT_HALF{0.5f, 0.27f};
 inline constexpr float ACCENT_STROKE = 0.13f;
-inline constexpr float MARK_ABOVE_ACCENT = 1.05f;
+inline constexpr float MARK_ABOVE_ACCENT = 0.9f;
 inline constexpr float OPEN_RADIUS = 0.32f;
 inline constexpr float OPEN_STROKE = 0.1f;
 inline constexpr float CLOSED_HALF = 0.36f;
@@ -105,8 +105,8 @@ inline constexpr float PANEL_STAFF_HALF_WIDTH = 3.7f;
 inline constexpr float NUMBER_Y = -5.85f;
 /// A panel draws its staff and notes a little smaller than a play-along face, so that the
 /// marks above the upper voice and below the lower one fit on the plate above its number.
-inline constexpr float PANEL_MUSIC_SCALE = 0.76f;
-inline constexpr float PANEL_MUSIC_Y = -0.25f; // where the middle staff line sits on the plate
+inline constexpr float PANEL_MUSIC_SCALE = 0.8f;
+inline constexpr float PANEL_MUSIC_Y = -0.3f; // where the middle staff line sits on the plate
 inline constexpr float NUMBER_SIZE = 1.1f;
 /// A play-along face is exactly four slots wide, so the faces of a bar join up.
 inline constexpr float PLAY_FACE_WIDTH = SLOTS * SLOT_WIDTH;
