@@ -2,6 +2,7 @@
 
 #include "app/notation/beat_lists.h"
 #include "app/notation/beat_rows.h"
+#include "app/notation/piece_visibility.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>
@@ -29,6 +30,10 @@ void PlayFaceController::FlashNotes(int index) {
         platform::Log::Error(fmt::format("PlayFaceController on '{}' misses the light of slot [{}]",
                                          Object().Name(), index));
     }
+}
+
+void PlayFaceController::ShowSwingMark(bool shown) {
+    ShowPiece(swingMark, shown);
 }
 
 bool PlayFaceController::HasStroke(int index) const {

@@ -28,6 +28,9 @@ public:
     AddedRows drumRows{}; // the rows of ADDED_ROW_DRUMS
     /// The highlight behind each slot's notes, lit by its "Flash" clip (index = slot).
     std::array<platform::Ref<platform::Animator>, 4> slotLights;
+    /// The swing mark above the face (two eighths = a triplet's quarter and eighth), hidden
+    /// until ShowSwingMark.
+    platform::Ref<platform::SceneObject> swingMark;
     SpinnerType spinnerType = SpinnerType::singleVoice;
     /// Set by NoteController: the odd list for quarters two and four.
     bool isOdd = false;
@@ -38,6 +41,8 @@ public:
     /// Lights slot `index` (0 to 3) when the beat strikes there (any drum, ghost notes and
     /// the feet too); a slot of rests stays dark. An index outside 0..3 is logged and ignored.
     void FlashNotes(int index);
+    /// Shows or hides the swing mark: the first face of a swung variation shows it.
+    void ShowSwingMark(bool shown);
     /// Whether the beat shown strikes in slot `index`.
     bool HasStroke(int index) const;
     /// Draws `data` and notes the slots it strikes.

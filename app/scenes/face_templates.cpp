@@ -27,6 +27,7 @@ struct FaceMeshes {
     RestMeshes hihatRest;
     SharedMesh panelStaff;
     SharedMesh playStaff;
+    SharedMesh swingMark;
 };
 
 namespace {
@@ -175,6 +176,65 @@ void AddSlotLights(PlayFaceController& face, SceneObject& art) {
     }
 }
 
+// The swing mark's notes, in staff spaces of its own small staff, heads on y = 0: two
+// beamed eighths, "=", a quarter and an eighth under a triplet bracket.
+platform::Mesh2D SwingMarkMesh() {
+    constexpr float STEM_HEIGHT = 3.2f;
+    constexpr float GAP = 1.9f; // between the notes of a pair
+    platform::Mesh2D mesh;
+    const auto note = [&mesh](float x) {
+        Append(mesh, EllipseMesh({x, 0.0f}, HEAD_RADII, HEAD_TILT_DEGREES));
+        const float stemX = x + HEAD_HALF_WIDTH - STEM_THICKNESS / 2;
+        Append(mesh, RectMesh({stemX - STEM_THICKNESS / 2, STEM_FROM_HEAD},
+                              {stemX + STEM_THICKNESS / 2, STEM_HEIGHT}));
+        return stemX;
+    };
+    const float firstStem = note(0.0f);
+    const float secondStem = note(GAP);
+    Append(mesh, RectMesh({firstStem - STEM_THICKNESS / 2, STEM_HEIGHT - BEAM_THICKNESS},
+                          {secondStem + STEM_THICKNESS / 2, STEM_HEIGHT}));
+    // "=" between the pairs.
+    constexpr float EQUALS_X = GAP + 1.6f;
+    Append(mesh, RectMesh({EQUALS_X, 0.9f}, {EQUALS_X + 1.1f, 1.06f}));
+    Append(mesh, RectMesh({EQUALS_X, 1.5f}, {EQUALS_X + 1.1f, 1.66f}));
+    // The triplet's quarter and eighth: the eighth's flag as a short stroke off its stem.
+    constexpr float QUARTER_X = EQUALS_X + 2.3f;
+    const float quarterStem = note(QUARTER_X);
+    const float eighthStem = note(QUARTER_X + GAP);
+    Append(mesh, PolylineMesh(QuadraticStroke(
+                     {eighthStem, STEM_HEIGHT}, {eighthStem + 0.9f, STEM_HEIGHT - 0.9f},
+                     {eighthStem + 0.7f, STEM_HEIGHT - 2.0f}, 0.3f, 0.12f)));
+    // The bracket over both, open in the middle for its "3".
+    constexpr float BRACKET_Y = STEM_HEIGHT + 0.9f;
+    const float left = quarterStem - 0.2f;
+    const float right = eighthStem + 0.6f;
+    const float middle = (left + right) / 2;
+    Append(mesh, RectMesh({left, BRACKET_Y - 0.55f}, {left + 0.12f, BRACKET_Y}));
+    Append(mesh, RectMesh({right - 0.12f, BRACKET_Y - 0.55f}, {right, BRACKET_Y}));
+    Append(mesh, RectMesh({left, BRACKET_Y - 0.12f}, {middle - 0.5f, BRACKET_Y}));
+    Append(mesh, RectMesh({middle + 0.5f, BRACKET_Y - 0.12f}, {right, BRACKET_Y}));
+    return mesh;
+}
+
+// The swing mark, hidden, over the face's left edge.
+void AddSwingMark(PlayFaceController& face, SceneObject& art, const FaceMeshes& meshes) {
+    SceneObject& mark = art.CreateChild("SwingMark");
+    mark.SetLocalPosition({-PLAY_FACE_WIDTH / 2 + 0.6f, SWING_MARK_Y, GLYPH_Z});
+    mark.SetLocalScale(glm::vec3(SWING_MARK_SCALE));
+    auto& renderer = mark.AddComponent<platform::MeshRenderer>();
+    renderer.SetSharedMesh(meshes.swingMark);
+    renderer.SetColour(NOTATION_COLOURS.ink);
+    SceneObject& three = mark.CreateChild("Three");
+    three.SetLocalPosition({7.4f, 4.1f, 0.0f});
+    auto& label = three.AddComponent<platform::TextMesh>();
+    label.SetFontSize(1.3f);
+    label.SetColour(NOTATION_COLOURS.ink);
+    label.SetBold(true);
+    label.SetText("3");
+    mark.SetActive(false);
+    face.swingMark = mark.Self();
+}
+
 // Fills the five rows of a face kind into `face` (either face class).
 template <typename Face>
 void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes) {
@@ -212,6 +272,7 @@ std::shared_ptr<const FaceMeshes> MakeFaceMeshes() {
         .panelStaff = std::make_shared<const platform::Mesh2D>(
             Staff(PANEL_STAFF_HALF_WIDTH / PANEL_MUSIC_SCALE)),
         .playStaff = std::make_shared<const platform::Mesh2D>(Staff(PLAY_FACE_WIDTH / 2)),
+        .swingMark = std::make_shared<const platform::Mesh2D>(SwingMarkMesh()),
     });
 }
 
@@ -258,6 +319,7 @@ PlayFaceController& BuildPlayFace(SceneObject& parent, SpinnerType kind, const F
     AddSlotLights(face, art);
     AddStaff(art, meshes.playStaff);
     AddRows(face, art, kind, meshes);
+    AddSwingMark(face, art, meshes);
     return face;
 }
 

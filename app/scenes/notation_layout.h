@@ -90,6 +90,12 @@ inline constexpr float PAREN_STROKE = 0.09f;
 inline constexpr float REST_Y = -1.0f;
 inline constexpr float HIHAT_REST_Y = HIHAT_Y + 0.15f;
 
+// The swing mark over a swung variation's first face: two beamed eighths = a triplet's
+// quarter and eighth, its notes at SWING_MARK_SCALE of the staff's, its heads SWING_MARK_Y
+// above the middle line, starting at the face's left edge.
+inline constexpr float SWING_MARK_SCALE = 0.55f;
+inline constexpr float SWING_MARK_Y = 10.2f;
+
 // Depths in front of a face's plate (the front is −z).
 inline constexpr float STAFF_Z = -0.05f;
 inline constexpr float GLYPH_Z = -0.1f;
