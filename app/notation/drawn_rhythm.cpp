@@ -106,14 +106,26 @@ void CheckBeats(const std::vector<QuarterData>& beats, SpinnerType kind, const s
 } // namespace
 
 DrawnLengths DrawnLengthsOf(const QuarterData& beat, SpinnerType kind) {
+    // Every row a face draws: the cymbals share the hi-hat's beam line, the lower voice's
+    // hands the snare's (or the feet's when extended), the feet their own.
+    const bool extended = SnaresExtendedFor(kind, beat);
     std::vector<DrawnNote> upper;
     AddRow(upper, beat.hihats, /*isExtended=*/false, /*isHihat=*/true, BeamLine::hihat,
            BeamLine::hihat);
     std::vector<DrawnNote> lower;
-    AddRow(lower, beat.snare, SnaresExtendedFor(kind, beat), /*isHihat=*/false, BeamLine::snare,
-           BeamLine::lower);
+    AddRow(lower, beat.snare, extended, /*isHihat=*/false, BeamLine::snare, BeamLine::lower);
     AddRow(lower, beat.kick, /*isExtended=*/false, /*isHihat=*/false, BeamLine::lower,
            BeamLine::lower);
+    for (const Drum drum : ADDED_ROW_DRUMS) {
+        const QuarterRow codes = DrumRowCodes(beat, drum);
+        if (VoiceOf(drum) == NotatedVoice::upper) {
+            AddRow(upper, codes, false, true, BeamLine::hihat, BeamLine::hihat);
+        } else if (IsFootDrum(drum)) {
+            AddRow(lower, codes, false, true, BeamLine::lower, BeamLine::lower);
+        } else {
+            AddRow(lower, codes, extended, false, BeamLine::snare, BeamLine::lower);
+        }
+    }
     return {NotesLength(upper) + RestsLength(beat.hihatRests),
             NotesLength(lower) + RestsLength(beat.rest)};
 }

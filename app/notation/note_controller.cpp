@@ -51,6 +51,7 @@ void NoteController::UpdateNotes(const PickerSettings& settings) {
         PlayFaceController& face = GetEngine().Instantiate(*faceTemplate, *anchor);
         playFaceControllers[slot] = face.SelfRef<PlayFaceController>();
         face.isOdd = quarter % 2 == 1;
+        face.ShowSwingMark(showsSwingMark && quarter == 0 && variation->feel.IsSwung());
         face.UpdateNumber(indexes[slot]);
     }
 }

@@ -24,6 +24,9 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> noteControllerRoots;
     /// The faces built by the last UpdateNotes (index = quarter).
     std::array<platform::Ref<PlayFaceController>, panelCount> playFaceControllers;
+    /// Whether the first face of a swung variation shows the swing mark above the bar (the
+    /// lesson sheet's bar does; the play-along screen keeps the space above its bar).
+    bool showsSwingMark = false;
 
     /// Throws away the faces under the anchors and builds four new ones from the current
     /// variation's play-along template: quarters one and three show the even list, two and

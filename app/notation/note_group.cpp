@@ -6,7 +6,8 @@
 
 namespace tamboro {
 
-void NoteGroup::UpdateNotes(std::span<const NoteLength> noteLengths, bool extended, bool isHihat) {
+void NoteGroup::UpdateNotes(std::span<const NoteLength> noteLengths, bool extended, bool isHihat,
+                            std::span<const NoteMarks> marks) {
     if (noteLengths.size() > notes.size()) {
         platform::Log::Error(fmt::format("NoteGroup on '{}': {} codes for {} glyphs; the extra "
                                          "codes are not drawn",
@@ -14,7 +15,8 @@ void NoteGroup::UpdateNotes(std::span<const NoteLength> noteLengths, bool extend
     }
     for (std::size_t i = 0; i < noteLengths.size() && i < notes.size(); ++i) {
         if (NoteObject* note = notes[i].Get()) {
-            note->UpdateNote(noteLengths[i], extended, isHihat);
+            note->UpdateNote(noteLengths[i], extended, isHihat,
+                             i < marks.size() ? marks[i] : NoteMarks{});
         } else {
             platform::Log::Error(
                 fmt::format("NoteGroup on '{}': glyph [{}] is missing", Object().Name(), i));

@@ -16,7 +16,9 @@ public:
 
     /// Gives glyph i code i of `noteLengths`. A shorter list leaves the remaining glyphs as
     /// they were; codes beyond the last glyph are logged and ignored.
-    void UpdateNotes(std::span<const NoteLength> noteLengths, bool extended, bool isHihat);
+    /// Glyph i shows `marks[i]` when given (none otherwise).
+    void UpdateNotes(std::span<const NoteLength> noteLengths, bool extended, bool isHihat,
+                     std::span<const NoteMarks> marks = {});
     /// Flashes glyph `index`; an index outside the row is logged and ignored.
     void FlashNote(int index);
 };

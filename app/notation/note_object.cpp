@@ -7,8 +7,18 @@
 
 namespace tamboro {
 
-void NoteObject::UpdateNote(NoteLength length, bool isExtended, bool isHihat) {
+void NoteObject::UpdateNote(NoteLength length, bool isExtended, bool isHihat,
+                            const NoteMarks& marks) {
     const NotePieces pieces = NotePiecesFor(length, isExtended, isHihat);
+    const bool played = pieces.stem;
+    const bool accented = played && marks.accent;
+    ShowPiece(accent, accented && !pieces.stemExtended);
+    ShowPiece(accentExtended, accented && pieces.stemExtended);
+    ShowPiece(ghostParentheses, played && marks.ghost);
+    ShowPiece(openMark, played && marks.open && !accented);
+    ShowPiece(openMarkAboveAccent, played && marks.open && accented);
+    ShowPiece(closedMark, played && marks.closed && !accented);
+    ShowPiece(closedMarkAboveAccent, played && marks.closed && accented);
     ShowPiece(noteHead, pieces.head);
     ShowPiece(crossForward, pieces.cross);
     ShowPiece(crossBack, pieces.cross);

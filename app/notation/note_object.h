@@ -45,6 +45,13 @@ public:
     platform::Ref<platform::SceneObject> noteSixteenthHalfLeadingExtended;
     platform::Ref<platform::SceneObject> noteSixteenthHalfTrailingExtended;
     platform::Ref<platform::SceneObject> noteThreeSixteenthLeadingExtended;
+    platform::Ref<platform::SceneObject> accent;
+    platform::Ref<platform::SceneObject> accentExtended; // by the extended stem's end
+    platform::Ref<platform::SceneObject> ghostParentheses;
+    platform::Ref<platform::SceneObject> openMark;
+    platform::Ref<platform::SceneObject> openMarkAboveAccent;
+    platform::Ref<platform::SceneObject> closedMark;
+    platform::Ref<platform::SceneObject> closedMarkAboveAccent;
     platform::Ref<platform::SceneObject> noteEighthTail;    // carries an EighthTail
     platform::Ref<platform::SceneObject> noteSixteenthTail; // carries a SixteenthTail
     platform::Ref<platform::Animator> animator;
@@ -53,7 +60,9 @@ public:
     /// cross strokes), the stem, the extended stem, the dot, and the beam pieces and flags
     /// of the code, the extended beam pieces when `isExtended`. An extended note never has
     /// a flag.
-    void UpdateNote(NoteLength length, bool isExtended, bool isHihat);
+    /// `marks` shows its marks on a stroke (none on an empty slot): the accent by the end of
+    /// the stem shown, the open or closed mark above the accent when there is one.
+    void UpdateNote(NoteLength length, bool isExtended, bool isHihat, const NoteMarks& marks = {});
 
     /// Fires the "Flash" trigger on `animator`, whatever the glyph shows.
     void FlashNote();

@@ -74,6 +74,17 @@ struct NotePieces {
 /// the flags of the single codes when not extended.
 NotePieces NotePiecesFor(NoteLength length, bool isExtended, bool isHihat);
 
+/// The marks of one stroke beside its head: an accent, a ghost note's parentheses, and the
+/// hi-hat's open "o" or closed "+" (the closed one only right after an open stroke).
+struct NoteMarks {
+    bool accent = false;
+    bool ghost = false;
+    bool open = false;
+    bool closed = false;
+
+    bool operator==(const NoteMarks&) const = default;
+};
+
 /// The pieces that a rest glyph shows for one code.
 struct RestPieces {
     bool quarterRest = false;

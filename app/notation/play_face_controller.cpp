@@ -2,6 +2,7 @@
 
 #include "app/notation/beat_lists.h"
 #include "app/notation/beat_rows.h"
+#include "app/notation/piece_visibility.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>
@@ -31,6 +32,10 @@ void PlayFaceController::FlashNotes(int index) {
     }
 }
 
+void PlayFaceController::ShowSwingMark(bool shown) {
+    ShowPiece(swingMark, shown);
+}
+
 bool PlayFaceController::HasStroke(int index) const {
     return index >= 0 && index < static_cast<int>(struck.size()) &&
            struck[static_cast<std::size_t>(index)];
@@ -39,9 +44,10 @@ bool PlayFaceController::HasStroke(int index) const {
 void PlayFaceController::UpdateBeat(const QuarterData& data) {
     for (std::size_t slot = 0; slot < struck.size(); ++slot) {
         struck[slot] = data.hihats[slot] != NoteLength::zero ||
-                       data.snare[slot] != NoteLength::zero || data.kick[slot] != NoteLength::zero;
+                       data.snare[slot] != NoteLength::zero ||
+                       data.kick[slot] != NoteLength::zero || AnyStrokeAt(data, slot);
     }
-    DrawBeat({hihats, snares, kicks, rests, hihatRests}, data, SnaresExtended(data),
+    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows}, data, SnaresExtended(data),
              Object().Name());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/model/quarter_data.h"
 #include "app/model/spinner_type.h"
+#include "app/notation/beat_rows.h"
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
 #include "platform/animator.h"
@@ -24,8 +25,12 @@ public:
     platform::Ref<NoteGroup> kicks;
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
+    AddedRows drumRows{}; // the rows of ADDED_ROW_DRUMS
     /// The highlight behind each slot's notes, lit by its "Flash" clip (index = slot).
     std::array<platform::Ref<platform::Animator>, 4> slotLights;
+    /// The swing mark above the face (two eighths = a triplet's quarter and eighth), hidden
+    /// until ShowSwingMark.
+    platform::Ref<platform::SceneObject> swingMark;
     SpinnerType spinnerType = SpinnerType::singleVoice;
     /// Set by NoteController: the odd list for quarters two and four.
     bool isOdd = false;
@@ -33,14 +38,17 @@ public:
     /// Shows element `number` (0-based) of the current variation's odd or even list. An
     /// index outside the list, or no current variation, is logged and changes nothing.
     void UpdateNumber(int number);
-    /// Lights slot `index` (0 to 3) when the beat strikes there (hi-hat, snare or kick); a
-    /// slot of rests stays dark. An index outside 0..3 is logged and ignored.
+    /// Lights slot `index` (0 to 3) when the beat strikes there (any drum, ghost notes and
+    /// the feet too); a slot of rests stays dark. An index outside 0..3 is logged and ignored.
     void FlashNotes(int index);
+    /// Shows or hides the swing mark: the first face of a swung variation shows it.
+    void ShowSwingMark(bool shown);
     /// Whether the beat shown strikes in slot `index`.
     bool HasStroke(int index) const;
+    /// Draws `data` and notes the slots it strikes.
+    void UpdateBeat(const QuarterData& data);
 
 private:
-    void UpdateBeat(const QuarterData& data);
     bool SnaresExtended(const QuarterData& data) const;
 
     std::array<bool, 4> struck{};

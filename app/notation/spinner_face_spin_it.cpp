@@ -28,7 +28,7 @@ void SpinnerFaceSpinIt::UpdatePreviewPanel(const QuarterData& data) {
 }
 
 void SpinnerFaceSpinIt::UpdateBeat(const QuarterData& data) {
-    DrawBeat({hihats, snares, kicks, rests, hihatRests}, data, SnaresExtended(data),
+    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows}, data, SnaresExtended(data),
              Object().Name());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/model/quarter_data.h"
 #include "app/model/spinner_type.h"
+#include "app/notation/beat_rows.h"
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
 #include "app/notation/spinner_face.h"
@@ -32,6 +33,7 @@ public:
     platform::Ref<NoteGroup> kicks;
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
+    AddedRows drumRows{}; // the rows of ADDED_ROW_DRUMS
     SpinnerType spinnerType = SpinnerType::singleVoice;
     platform::Ref<platform::MeshRenderer> background;
     /// The plate's paper, and its colour while the face is lit (its quarter sounds).

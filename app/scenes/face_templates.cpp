@@ -23,6 +23,7 @@ struct VoiceMeshes {
     NoteMeshes hihat;
     NoteMeshes snare;
     NoteMeshes kick;
+    std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> added; // by ADDED_ROW_DRUMS
 };
 
 struct FaceMeshes {
@@ -32,6 +33,7 @@ struct FaceMeshes {
     RestMeshes hihatRest;
     SharedMesh panelStaff;
     SharedMesh playStaff;
+    SharedMesh swingMark;
 };
 
 namespace {
@@ -54,6 +56,46 @@ constexpr NoteVoiceArt SNARE{.crossHead = false,
                              .headY = SNARE_Y,
                              .stemEnd = SNARE_STEM_END,
                              .extendedStemEnd = LOWER_BEAM_LINE};
+
+constexpr NoteVoiceArt UpperCross(float headY, CrossShape shape) {
+    return {.crossHead = true,
+            .crossShape = shape,
+            .stemUp = true,
+            .headY = headY,
+            .stemEnd = HIHAT_STEM_END,
+            .extendedStemEnd = HIHAT_STEM_END};
+}
+
+// A drum of the lower voice struck by a hand: stems as the snare's.
+constexpr NoteVoiceArt LowerHand(float headY, bool crossHead) {
+    return {.crossHead = crossHead,
+            .crossShape = CrossShape::circledCross,
+            .stemUp = false,
+            .headY = headY,
+            .stemEnd = SNARE_STEM_END,
+            .extendedStemEnd = LOWER_BEAM_LINE};
+}
+
+// The glyphs of each added drum's row, in the order of ADDED_ROW_DRUMS.
+constexpr std::array<NoteVoiceArt, ADDED_ROW_DRUMS.size()> ADDED_ROWS = {{
+    LowerHand(SNARE_Y, true), // cross-stick
+    {.crossHead = true,       // hi-hat foot: stems as the kick's
+     .stemUp = false,
+     .headY = HIHAT_FOOT_Y,
+     .stemEnd = LOWER_BEAM_LINE,
+     .extendedStemEnd = LOWER_BEAM_LINE},
+    UpperCross(RIDE_Y, CrossShape::cross),
+    UpperCross(RIDE_Y, CrossShape::diamond),
+    UpperCross(CRASH_Y, CrossShape::ledgerCross),
+    LowerHand(HIGH_TOM_Y, false),
+    LowerHand(MID_TOM_Y, false),
+    LowerHand(FLOOR_TOM_Y, false),
+}};
+
+// Row names, as the drums are named in dumps.
+constexpr std::array<const char*, ADDED_ROW_DRUMS.size()> ADDED_ROW_NAMES = {
+    "CrossSticks", "HihatFeet", "Rides", "RideBells", "Crashes", "HighToms", "MidToms", "FloorToms",
+};
 
 platform::Mesh2D Staff(float halfWidth) {
     platform::Mesh2D staff;
@@ -86,12 +128,12 @@ void AddStaff(SceneObject& art, const SharedMesh& mesh) {
 
 platform::Ref<NoteGroup> AddNoteRow(SceneObject& art, const std::string& name,
                                     const NoteVoiceArt& voice, const NoteMeshes& meshes,
-                                    float slotWidth) {
+                                    float slotWidth, bool withFlash = true) {
     SceneObject& row = art.CreateChild(name);
     auto& group = row.AddComponent<NoteGroup>();
     for (int slot = 0; slot < SLOTS; ++slot) {
         NoteObject& note =
-            BuildNoteGlyph(row, voice, meshes, {SlotX(slot, slotWidth), 0.0f, GLYPH_Z});
+            BuildNoteGlyph(row, voice, meshes, {SlotX(slot, slotWidth), 0.0f, GLYPH_Z}, withFlash);
         group.notes.push_back(note.SelfRef<NoteObject>());
     }
     return group.SelfRef<NoteGroup>();
@@ -141,6 +183,65 @@ void AddSlotLights(PlayFaceController& face, SceneObject& art) {
     }
 }
 
+// The swing mark's notes, in staff spaces of its own small staff, heads on y = 0: two
+// beamed eighths, "=", a quarter and an eighth under a triplet bracket.
+platform::Mesh2D SwingMarkMesh() {
+    constexpr float STEM_HEIGHT = 3.2f;
+    constexpr float GAP = 1.9f; // between the notes of a pair
+    platform::Mesh2D mesh;
+    const auto note = [&mesh](float x) {
+        Append(mesh, EllipseMesh({x, 0.0f}, HEAD_RADII, HEAD_TILT_DEGREES));
+        const float stemX = x + HEAD_HALF_WIDTH - STEM_THICKNESS / 2;
+        Append(mesh, RectMesh({stemX - STEM_THICKNESS / 2, STEM_FROM_HEAD},
+                              {stemX + STEM_THICKNESS / 2, STEM_HEIGHT}));
+        return stemX;
+    };
+    const float firstStem = note(0.0f);
+    const float secondStem = note(GAP);
+    Append(mesh, RectMesh({firstStem - STEM_THICKNESS / 2, STEM_HEIGHT - BEAM_THICKNESS},
+                          {secondStem + STEM_THICKNESS / 2, STEM_HEIGHT}));
+    // "=" between the pairs.
+    constexpr float EQUALS_X = GAP + 1.6f;
+    Append(mesh, RectMesh({EQUALS_X, 0.9f}, {EQUALS_X + 1.1f, 1.06f}));
+    Append(mesh, RectMesh({EQUALS_X, 1.5f}, {EQUALS_X + 1.1f, 1.66f}));
+    // The triplet's quarter and eighth: the eighth's flag as a short stroke off its stem.
+    constexpr float QUARTER_X = EQUALS_X + 2.3f;
+    const float quarterStem = note(QUARTER_X);
+    const float eighthStem = note(QUARTER_X + GAP);
+    Append(mesh, PolylineMesh(QuadraticStroke(
+                     {eighthStem, STEM_HEIGHT}, {eighthStem + 0.9f, STEM_HEIGHT - 0.9f},
+                     {eighthStem + 0.7f, STEM_HEIGHT - 2.0f}, 0.3f, 0.12f)));
+    // The bracket over both, open in the middle for its "3".
+    constexpr float BRACKET_Y = STEM_HEIGHT + 0.9f;
+    const float left = quarterStem - 0.2f;
+    const float right = eighthStem + 0.6f;
+    const float middle = (left + right) / 2;
+    Append(mesh, RectMesh({left, BRACKET_Y - 0.55f}, {left + 0.12f, BRACKET_Y}));
+    Append(mesh, RectMesh({right - 0.12f, BRACKET_Y - 0.55f}, {right, BRACKET_Y}));
+    Append(mesh, RectMesh({left, BRACKET_Y - 0.12f}, {middle - 0.5f, BRACKET_Y}));
+    Append(mesh, RectMesh({middle + 0.5f, BRACKET_Y - 0.12f}, {right, BRACKET_Y}));
+    return mesh;
+}
+
+// The swing mark, hidden, over the face's left edge.
+void AddSwingMark(PlayFaceController& face, SceneObject& art, const FaceMeshes& meshes) {
+    SceneObject& mark = art.CreateChild("SwingMark");
+    mark.SetLocalPosition({-PLAY_FACE_WIDTH / 2 + 0.6f, SWING_MARK_Y, GLYPH_Z});
+    mark.SetLocalScale(glm::vec3(SWING_MARK_SCALE));
+    auto& renderer = mark.AddComponent<platform::MeshRenderer>();
+    renderer.SetSharedMesh(meshes.swingMark);
+    renderer.SetColour(NOTATION_COLOURS.ink);
+    SceneObject& three = mark.CreateChild("Three");
+    three.SetLocalPosition({7.4f, 4.1f, 0.0f});
+    auto& label = three.AddComponent<platform::TextMesh>();
+    label.SetFontSize(1.3f);
+    label.SetColour(NOTATION_COLOURS.ink);
+    label.SetBold(true);
+    label.SetText("3");
+    mark.SetActive(false);
+    face.swingMark = mark.Self();
+}
+
 // Fills the five rows of a face kind into `face` (either face class).
 template <typename Face>
 void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes,
@@ -151,6 +252,19 @@ void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& m
     face.hihats = AddNoteRow(art, "Hihats", HIHAT, notes.hihat, slotWidth);
     face.snares = AddNoteRow(art, "Snares", SNARE, notes.snare, slotWidth);
     face.kicks = AddNoteRow(art, "Kicks", KICK, notes.kick, slotWidth);
+    for (std::size_t i = 0; i < ADDED_ROW_DRUMS.size(); ++i) {
+        // The slot lights flash a slot; these rows' glyphs need no flash of their own.
+        face.drumRows[i] = AddNoteRow(art, ADDED_ROW_NAMES[i], ADDED_ROWS[i], notes.added[i],
+                                      slotWidth, /*withFlash=*/false);
+    }
+}
+
+std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> AddedMeshes(float slotWidth) {
+    std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> meshes;
+    for (std::size_t i = 0; i < ADDED_ROWS.size(); ++i) {
+        meshes[i] = MakeNoteMeshes(ADDED_ROWS[i], slotWidth);
+    }
+    return meshes;
 }
 
 } // namespace
@@ -159,14 +273,18 @@ std::shared_ptr<const FaceMeshes> MakeFaceMeshes() {
     return std::make_shared<const FaceMeshes>(FaceMeshes{
         .panelNotes = {.hihat = MakeNoteMeshes(HIHAT),
                        .snare = MakeNoteMeshes(SNARE),
-                       .kick = MakeNoteMeshes(KICK)},
+                       .kick = MakeNoteMeshes(KICK),
+                       .added = AddedMeshes(SLOT_WIDTH)},
         .playNotes = {.hihat = MakeNoteMeshes(HIHAT, PLAY_SLOT_WIDTH),
                       .snare = MakeNoteMeshes(SNARE, PLAY_SLOT_WIDTH),
-                      .kick = MakeNoteMeshes(KICK, PLAY_SLOT_WIDTH)},
+                      .kick = MakeNoteMeshes(KICK, PLAY_SLOT_WIDTH),
+                      .added = AddedMeshes(PLAY_SLOT_WIDTH)},
         .rest = MakeRestMeshes({.centreY = REST_Y}),
         .hihatRest = MakeRestMeshes({.centreY = HIHAT_REST_Y}),
-        .panelStaff = std::make_shared<const platform::Mesh2D>(Staff(PANEL_STAFF_HALF_WIDTH)),
+        .panelStaff = std::make_shared<const platform::Mesh2D>(
+            Staff(PANEL_STAFF_HALF_WIDTH / PANEL_MUSIC_SCALE)),
         .playStaff = std::make_shared<const platform::Mesh2D>(Staff(PLAY_FACE_WIDTH / 2)),
+        .swingMark = std::make_shared<const platform::Mesh2D>(SwingMarkMesh()),
     });
 }
 
@@ -189,8 +307,12 @@ SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
     // Yellow paper under black ink keeps about 12:1, the number in black80 about 7:1.
     face.litColour = NOTATION_COLOURS.flash;
 
-    AddStaff(art, meshes.panelStaff);
-    AddRows(face, art, kind, meshes, meshes.panelNotes, SLOT_WIDTH);
+    // The staff and the notes, smaller than on a play-along face so that their marks fit.
+    SceneObject& music = art.CreateChild("Music");
+    music.SetLocalScale(glm::vec3(PANEL_MUSIC_SCALE));
+    music.SetLocalPosition({0.0f, PANEL_MUSIC_Y, 0.0f});
+    AddStaff(music, meshes.panelStaff);
+    AddRows(face, music, kind, meshes, meshes.panelNotes, SLOT_WIDTH);
 
     SceneObject& number = art.CreateChild("Number");
     number.SetLocalPosition({0.0f, NUMBER_Y, GLYPH_Z});
@@ -209,6 +331,7 @@ PlayFaceController& BuildPlayFace(SceneObject& parent, SpinnerType kind, const F
     AddSlotLights(face, art);
     AddStaff(art, meshes.playStaff);
     AddRows(face, art, kind, meshes, meshes.playNotes, PLAY_SLOT_WIDTH);
+    AddSwingMark(face, art, meshes);
     return face;
 }
 

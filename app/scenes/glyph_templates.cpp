@@ -11,7 +11,10 @@
 #include "app/scenes/notation_palette.h"
 #include "platform/ui.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace tamboro::art {
 namespace {
@@ -30,7 +33,7 @@ SharedMesh Share(Mesh2D mesh) {
 }
 
 float StemX(const NoteVoiceArt& voice) {
-    if (voice.crossHead) {
+    if (voice.crossHead && voice.stemUp) {
         return CROSS_HALF.x + STEM_THICKNESS / 4;
     }
     return voice.stemUp ? HEAD_HALF_WIDTH - STEM_THICKNESS / 2
@@ -44,8 +47,14 @@ float Direction(const NoteVoiceArt& voice) {
 
 Mesh2D Stem(const NoteVoiceArt& voice, float end) {
     const float x = StemX(voice);
-    // A cross head's stem stands on the tip of its forward stroke.
-    const float fromHead = voice.crossHead ? CROSS_HALF.y : STEM_FROM_HEAD;
+    // A cross head's stem stands on the tip of a stroke (up on the forward one's, down on the
+    // back one's); a diamond's or a ring's starts inside the head, which covers it.
+    float fromHead = STEM_FROM_HEAD;
+    if (voice.crossHead) {
+        const bool inside = voice.stemUp ? voice.crossShape == CrossShape::diamond
+                                         : voice.crossShape == CrossShape::circledCross;
+        fromHead = inside ? 0.0f : CROSS_HALF.y;
+    }
     const float start = voice.headY + Direction(voice) * fromHead;
     return RectMesh({x - STEM_THICKNESS / 2, std::min(start, end)},
                     {x + STEM_THICKNESS / 2, std::max(start, end)});
@@ -163,6 +172,107 @@ Mesh2D QuarterRestBody() {
     return mesh;
 }
 
+// A ring of `radius` drawn with a stroke of `width`.
+Mesh2D RingMesh(glm::vec2 centre, float radius, float width, int segments = 32) {
+    Mesh2D mesh;
+    for (int i = 0; i < segments; ++i) {
+        const auto at = [&](int step) {
+            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(step) /
+                                static_cast<float>(segments);
+            return centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
+        };
+        Append(mesh, StrokeMesh(at(i), at(i + 1), width));
+    }
+    return mesh;
+}
+
+Mesh2D DiamondMesh(glm::vec2 centre) {
+    return {.vertices = {centre + glm::vec2(0.0f, -DIAMOND_HALF.y),
+                         centre + glm::vec2(DIAMOND_HALF.x, 0.0f),
+                         centre + glm::vec2(0.0f, DIAMOND_HALF.y),
+                         centre + glm::vec2(-DIAMOND_HALF.x, 0.0f)},
+            .indices = {0, 1, 2, 0, 2, 3}};
+}
+
+Mesh2D CrossStroke(glm::vec2 head, glm::vec2 from, glm::vec2 to) {
+    return StrokeMesh(head + from, head + to, CROSS_STROKE);
+}
+
+// The forward piece of a cross head: the forward stroke, with the ledger line, the ring or
+// in place of both strokes the diamond of its shape; the back piece is the other stroke.
+Mesh2D CrossForward(const NoteVoiceArt& voice, glm::vec2 head) {
+    switch (voice.crossShape) {
+    case CrossShape::diamond:
+        return DiamondMesh(head);
+    case CrossShape::ledgerCross: {
+        Mesh2D mesh = CrossStroke(head, -CROSS_HALF, CROSS_HALF);
+        Append(mesh, RectMesh({head.x - LEDGER_HALF_WIDTH, head.y - STAFF_LINE_THICKNESS / 2},
+                              {head.x + LEDGER_HALF_WIDTH, head.y + STAFF_LINE_THICKNESS / 2}));
+        return mesh;
+    }
+    case CrossShape::circledCross: {
+        Mesh2D mesh = CrossStroke(head, -CROSS_HALF * 0.8f, CROSS_HALF * 0.8f);
+        Append(mesh, RingMesh(head, RING_RADIUS, RING_STROKE));
+        return mesh;
+    }
+    case CrossShape::cross:
+        break;
+    }
+    return CrossStroke(head, -CROSS_HALF, CROSS_HALF);
+}
+
+Mesh2D CrossBack(const NoteVoiceArt& voice, glm::vec2 head) {
+    const glm::vec2 back(-CROSS_HALF.x, CROSS_HALF.y);
+    switch (voice.crossShape) {
+    case CrossShape::diamond:
+        return {};
+    case CrossShape::circledCross:
+        return CrossStroke(head, back * 0.8f, -back * 0.8f);
+    default:
+        return CrossStroke(head, back, -back);
+    }
+}
+
+// The accent: a ">" centred on `centre`.
+Mesh2D AccentMesh(glm::vec2 centre) {
+    const glm::vec2 tip = centre + glm::vec2(ACCENT_HALF.x, 0.0f);
+    Mesh2D mesh = StrokeMesh(centre - ACCENT_HALF, tip, ACCENT_STROKE);
+    Append(mesh, StrokeMesh(centre + glm::vec2(-ACCENT_HALF.x, ACCENT_HALF.y), tip, ACCENT_STROKE));
+    return mesh;
+}
+
+Mesh2D ClosedMesh(glm::vec2 centre) {
+    Mesh2D mesh = RectMesh(centre - glm::vec2(CLOSED_HALF, CLOSED_STROKE / 2),
+                           centre + glm::vec2(CLOSED_HALF, CLOSED_STROKE / 2));
+    Append(mesh, RectMesh(centre - glm::vec2(CLOSED_STROKE / 2, CLOSED_HALF),
+                          centre + glm::vec2(CLOSED_STROKE / 2, CLOSED_HALF)));
+    return mesh;
+}
+
+// The two parentheses of a ghost note around the head at `head`: thin arcs, thicker at
+// their middle.
+Mesh2D ParenthesesMesh(glm::vec2 head) {
+    Mesh2D mesh;
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec2 top = head + glm::vec2(side * PAREN_X, PAREN_HALF_HEIGHT);
+        const glm::vec2 bottom = head + glm::vec2(side * PAREN_X, -PAREN_HALF_HEIGHT);
+        const glm::vec2 bulge = head + glm::vec2(side * (PAREN_X + 2.0f * PAREN_BULGE), 0.0f);
+        std::vector<StrokePoint> points =
+            QuadraticStroke(top, bulge, bottom, PAREN_STROKE * 0.6f, PAREN_STROKE * 0.6f, 10);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(points.size() - 1);
+            points[i].width = PAREN_STROKE * (0.6f + 0.8f * (1.0f - std::abs(2.0f * t - 1.0f)));
+        }
+        Append(mesh, PolylineMesh(points));
+    }
+    return mesh;
+}
+
+// Where the first mark by a stem ending at `end` stands: a gap past the stem's end.
+float MarkY(const NoteVoiceArt& voice, float end) {
+    return end + Direction(voice) * (MARK_GAP + ACCENT_HALF.y);
+}
+
 Mesh2D Translated(Mesh2D mesh, glm::vec2 by) {
     for (glm::vec2& vertex : mesh.vertices) {
         vertex += by;
@@ -177,12 +287,12 @@ NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice, float slotWidth) {
     const float dotY = voice.headY;
     const BeamSet normal = Beams(voice, voice.stemEnd, slotWidth);
     const BeamSet extended = Beams(voice, voice.extendedStemEnd, slotWidth);
+    const float markY = MarkY(voice, voice.stemEnd);
     return {
         .head = Share(EllipseMesh(head, HEAD_RADII, HEAD_TILT_DEGREES)),
         .dot = Share(EllipseMesh({DOT_OFFSET_X, dotY}, glm::vec2(DOT_RADIUS), 0.0f, 16)),
-        .crossForward = Share(StrokeMesh(head - CROSS_HALF, head + CROSS_HALF, CROSS_STROKE)),
-        .crossBack = Share(StrokeMesh(head + glm::vec2(-CROSS_HALF.x, CROSS_HALF.y),
-                                      head + glm::vec2(CROSS_HALF.x, -CROSS_HALF.y), CROSS_STROKE)),
+        .crossForward = Share(CrossForward(voice, head)),
+        .crossBack = Share(CrossBack(voice, head)),
         .stem = Share(Stem(voice, voice.stemEnd)),
         .stemExtended = Share(Stem(voice, voice.extendedStemEnd)),
         .eighthLeading = normal.eighthLeading,
@@ -199,6 +309,14 @@ NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice, float slotWidth) {
         .sixteenthHalfLeadingExtended = extended.sixteenthHalfLeading,
         .sixteenthHalfTrailingExtended = extended.sixteenthHalfTrailing,
         .threeSixteenthLeadingExtended = extended.threeSixteenthLeading,
+        .accent = Share(AccentMesh({0.0f, MarkY(voice, voice.stemEnd)})),
+        .accentExtended = Share(AccentMesh({0.0f, MarkY(voice, voice.extendedStemEnd)})),
+        .ghostParentheses = Share(ParenthesesMesh(head)),
+        .open = Share(RingMesh({0.0f, markY}, OPEN_RADIUS, OPEN_STROKE, 20)),
+        .openAboveAccent =
+            Share(RingMesh({0.0f, markY + MARK_ABOVE_ACCENT}, OPEN_RADIUS, OPEN_STROKE, 20)),
+        .closed = Share(ClosedMesh({0.0f, markY})),
+        .closedAboveAccent = Share(ClosedMesh({0.0f, markY + MARK_ABOVE_ACCENT})),
     };
 }
 
@@ -212,7 +330,7 @@ RestMeshes MakeRestMeshes(const RestVoiceArt& voice) {
 }
 
 NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const NoteMeshes& meshes,
-                           glm::vec3 position) {
+                           glm::vec3 position, bool withFlash) {
     SceneObject& glyph = parent.CreateChild("Note");
     glyph.SetLocalPosition(position);
     auto& note = glyph.AddComponent<NoteObject>();
@@ -249,9 +367,18 @@ NoteObject& BuildNoteGlyph(SceneObject& parent, const NoteVoiceArt& voice, const
         Piece(glyph, "noteThreeSixteenthLeadingExtended", meshes.threeSixteenthLeadingExtended);
     note.noteEighthTail =
         Flag<EighthTail>(glyph, "noteEighthTail", voice, 0.0f, EIGHTH_FLAG_HEIGHT);
+    note.accent = Piece(glyph, "accent", meshes.accent);
+    note.accentExtended = Piece(glyph, "accentExtended", meshes.accentExtended);
+    note.ghostParentheses = Piece(glyph, "ghostParentheses", meshes.ghostParentheses);
+    note.openMark = Piece(glyph, "openMark", meshes.open);
+    note.openMarkAboveAccent = Piece(glyph, "openMarkAboveAccent", meshes.openAboveAccent);
+    note.closedMark = Piece(glyph, "closedMark", meshes.closed);
+    note.closedMarkAboveAccent = Piece(glyph, "closedMarkAboveAccent", meshes.closedAboveAccent);
     note.noteSixteenthTail = Flag<SixteenthTail>(glyph, "noteSixteenthTail", voice,
                                                  SIXTEENTH_FLAG_DROP, SIXTEENTH_FLAG_HEIGHT);
-    AddFlash(glyph, note);
+    if (withFlash) {
+        AddFlash(glyph, note);
+    }
     return note;
 }
 

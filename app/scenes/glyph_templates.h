@@ -17,9 +17,18 @@ class RestObject;
 
 namespace tamboro::art {
 
+/// The head a cross row draws in place of the two cross strokes, or beside them.
+enum class CrossShape {
+    cross,        // hi-hat, ride, hi-hat foot
+    ledgerCross,  // the crash: a cross on a ledger line
+    circledCross, // the cross-stick
+    diamond,      // the ride bell
+};
+
 /// Where the pieces of one voice's note glyphs go, in staff spaces.
 struct NoteVoiceArt {
-    bool crossHead = false; // the hi-hat: the cross strokes stand in for the head
+    bool crossHead = false; // the cross strokes (or `crossShape`) stand in for the head
+    CrossShape crossShape = CrossShape::cross;
     bool stemUp = false;
     float headY = 0.0f;
     float stemEnd = 0.0f;         // end of the normal stem: the beam line of its beams
@@ -42,6 +51,10 @@ struct NoteMeshes {
     SharedMesh eighthLeadingExtended, eighthHalfTrailingExtended, sixteenthLeadingExtended,
         sixteenthSecondLeadingExtended, sixteenthHalfLeadingExtended, sixteenthHalfTrailingExtended,
         threeSixteenthLeadingExtended;
+    // The marks: the accent by the normal and by the extended stem's end, the ghost note's
+    // parentheses, and the hi-hat's open and closed marks level with an accent and above one.
+    SharedMesh accent, accentExtended, ghostParentheses, open, openAboveAccent, closed,
+        closedAboveAccent;
 };
 
 /// The meshes of one rest row's pieces.
@@ -55,9 +68,9 @@ NoteMeshes MakeNoteMeshes(const NoteVoiceArt& voice, float slotWidth = layout::S
 RestMeshes MakeRestMeshes(const RestVoiceArt& voice);
 
 /// A note glyph under `parent` at `position` (the centre of its slot on the middle staff
-/// line), every piece hidden, with its flash animation.
+/// line), every piece hidden, with its flash animation when `withFlash`.
 NoteObject& BuildNoteGlyph(platform::SceneObject& parent, const NoteVoiceArt& voice,
-                           const NoteMeshes& meshes, glm::vec3 position);
+                           const NoteMeshes& meshes, glm::vec3 position, bool withFlash = true);
 
 /// A rest glyph under `parent` at `position`, every piece hidden.
 RestObject& BuildRestGlyph(platform::SceneObject& parent, const RestMeshes& meshes,

@@ -55,10 +55,49 @@ inline constexpr float SNARE_STEM_END = -3.0f;
 inline constexpr float KICK_Y = -1.5f;
 inline constexpr float LOWER_BEAM_LINE = -5.0f;
 
+// The drums beyond the three, in the common percussion key: the crash on the ledger line
+// above the staff, the ride on the top line, the toms on the fourth space, the fourth line
+// and the second space, the cross-stick on the snare's space, the hi-hat foot below the staff.
+inline constexpr float CRASH_Y = 3.0f;
+inline constexpr float RIDE_Y = 2.0f;
+inline constexpr float HIGH_TOM_Y = 1.5f;
+inline constexpr float MID_TOM_Y = 1.0f;
+inline constexpr float FLOOR_TOM_Y = -0.5f;
+inline constexpr float HIHAT_FOOT_Y = -2.5f;
+inline constexpr float LEDGER_HALF_WIDTH = 0.95f;
+/// The ride bell's diamond, as wide as a cross.
+inline constexpr glm::vec2 DIAMOND_HALF{0.56f, 0.5f};
+/// The cross-stick's ring around its cross.
+inline constexpr float RING_RADIUS = 0.62f;
+inline constexpr float RING_STROKE = 0.11f;
+
+// Marks. An accent (">", a space wide, half a space tall) stands 0.7 spaces clear of the end of
+// the stems: above the upper voice, below the lower one. The open "o" and closed "+" of the
+// hi-hat stand level with an accent, or above it when the stroke is accented too. Ghost
+// notes sit in parentheses close around the head, so that two a sixteenth apart stay apart.
+inline constexpr float MARK_GAP = 0.7f;
+inline constexpr glm::vec2 ACCENT_HALF{0.5f, 0.27f};
+inline constexpr float ACCENT_STROKE = 0.13f;
+inline constexpr float MARK_ABOVE_ACCENT = 0.9f;
+inline constexpr float OPEN_RADIUS = 0.32f;
+inline constexpr float OPEN_STROKE = 0.1f;
+inline constexpr float CLOSED_HALF = 0.36f;
+inline constexpr float CLOSED_STROKE = 0.12f;
+inline constexpr float PAREN_X = 0.7f; // the ends; the middle bulges PAREN_BULGE further out
+inline constexpr float PAREN_BULGE = 0.14f;
+inline constexpr float PAREN_HALF_HEIGHT = 0.62f;
+inline constexpr float PAREN_STROKE = 0.09f;
+
 // Rests: the lower voice's low in the staff, the hi-hat's level with its crosses (the eighth
 // rest's body, 1.71 spaces tall, centred on them; a sixteenth rest adds its flag above).
 inline constexpr float REST_Y = -1.0f;
 inline constexpr float HIHAT_REST_Y = HIHAT_Y + 0.15f;
+
+// The swing mark over a swung variation's first face: two beamed eighths = a triplet's
+// quarter and eighth, its notes at SWING_MARK_SCALE of the staff's, its heads SWING_MARK_Y
+// above the middle line, starting at the face's left edge.
+inline constexpr float SWING_MARK_SCALE = 0.55f;
+inline constexpr float SWING_MARK_Y = 10.2f;
 
 // Depths in front of a face's plate (the front is −z).
 inline constexpr float STAFF_Z = -0.05f;
@@ -73,6 +112,10 @@ inline constexpr float PLATE_CORNER = 0.7f;
 inline constexpr float PLATE_OUTLINE = 0.12f;
 inline constexpr float PANEL_STAFF_HALF_WIDTH = 3.7f;
 inline constexpr float NUMBER_Y = -5.85f;
+/// A panel draws its staff and notes a little smaller than a play-along face, so that the
+/// marks above the upper voice and below the lower one fit on the plate above its number.
+inline constexpr float PANEL_MUSIC_SCALE = 0.8f;
+inline constexpr float PANEL_MUSIC_Y = -0.3f; // where the middle staff line sits on the plate
 inline constexpr float NUMBER_SIZE = 1.1f;
 /// A play-along face is exactly four slots wide, so the faces of a bar join up.
 inline constexpr float PLAY_FACE_WIDTH = SLOTS * PLAY_SLOT_WIDTH;

@@ -105,6 +105,7 @@ PanelSnapshot BuildPanelSnapshot(platform::Engine& engine, platform::SceneObject
 BarSnapshot BuildBarSnapshot(platform::SceneObject& root) {
     platform::SceneObject& bar = root.CreateChild("Bar");
     auto& notation = bar.AddComponent<NoteController>();
+    notation.showsSwingMark = true;
     for (int quarter = 0; quarter < NoteController::panelCount; ++quarter) {
         platform::SceneObject& anchor = bar.CreateChild("Quarter" + std::to_string(quarter));
         anchor.SetLocalPosition(

@@ -1,3 +1,4 @@
+#include "app/model/onset_codes.h"
 #include "app/notation/beat_rows.h"
 #include "app/notation/note_group.h"
 #include "app/notation/play_face_controller.h"
@@ -8,6 +9,7 @@
 #include "platform/ui.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 
 namespace tamboro {
@@ -96,6 +98,83 @@ TEST(BeatRows, DrawEachRowFromItsListWithCrossesOnlyOnTheHiHat) {
               (std::set<std::string>{"eighthRest", "sixteenthRest"}));
     EXPECT_EQ(Shown(*face.rests->rests[0]), (std::set<std::string>{"eighthRest"}));
     EXPECT_TRUE(Shown(*face.rests->rests[1]).empty());
+}
+
+// The row of `drum` on `face`: one of ADDED_ROW_DRUMS.
+const NoteGroup& AddedRow(const SpinnerFaceSpinIt& face, Drum drum) {
+    for (std::size_t i = 0; i < ADDED_ROW_DRUMS.size(); ++i) {
+        if (ADDED_ROW_DRUMS[i] == drum) {
+            return *face.drumRows[i];
+        }
+    }
+    throw std::logic_error("no row");
+}
+
+TEST(BeatRows, EveryDrumDrawsItsOwnRowInItsVoicesRhythm) {
+    // A jazz beat: ride on 1 and the "a", hi-hat foot on 1, a cross-stick on the "and",
+    // floor tom on the "a"; the snare row stays empty beside the cross-stick.
+    QuarterHits hits{};
+    hits[DrumIndex(Drum::ride)] = {Hit::normal, Hit::none, Hit::none, Hit::normal};
+    hits[DrumIndex(Drum::hihatFoot)] = {Hit::normal, Hit::none, Hit::none, Hit::none};
+    hits[DrumIndex(Drum::crossStick)] = {Hit::none, Hit::none, Hit::normal, Hit::none};
+    hits[DrumIndex(Drum::floorTom)] = {Hit::none, Hit::none, Hit::none, Hit::accent};
+    platform::Engine engine;
+    SpinnerFaceSpinIt& face =
+        testing::MakeSpinnerFace(engine.CreateObject("Holder"), SpinnerType::jazz);
+    face.UpdatePreviewPanel(QuarterFromHits(hits));
+    EXPECT_EQ(OnsetsShown(AddedRow(face, Drum::ride)), 0b1001);
+    EXPECT_TRUE(Shown(*AddedRow(face, Drum::ride).notes[0]).contains("noteThreeSixteenthLeading"));
+    EXPECT_EQ(OnsetsShown(AddedRow(face, Drum::hihatFoot)), 0b0001);
+    EXPECT_EQ(OnsetsShown(AddedRow(face, Drum::crossStick)), 0b0100);
+    EXPECT_TRUE(Shown(*AddedRow(face, Drum::crossStick).notes[2]).contains("crossForward"));
+    EXPECT_EQ(OnsetsShown(*face.snares), 0);
+    EXPECT_EQ(OnsetsShown(*face.hihats), 0);
+    const std::set<std::string> tom = Shown(*AddedRow(face, Drum::floorTom).notes[3]);
+    EXPECT_TRUE(tom.contains("noteHead"));
+    EXPECT_TRUE(tom.contains("accentExtended")) << "the foot extends the lower voice's stems";
+    EXPECT_TRUE(Shown(*AddedRow(face, Drum::crossStick).notes[2]).contains("noteStemExtended"));
+    EXPECT_EQ(OnsetsShown(AddedRow(face, Drum::crash)), 0);
+}
+
+TEST(BeatRows, MarkAccentsGhostsAndTheOpenHiHatAndTheClosedOneAfterIt) {
+    // Hi-hat: accented open on 1, closed on the "e" (+), closed accent on the "and" (no +:
+    // the one before it was closed), open on the "a". Snare: a ghost on the "e".
+    QuarterHits hits{};
+    hits[DrumIndex(Drum::hihatOpen)] = {Hit::accent, Hit::none, Hit::none, Hit::normal};
+    hits[DrumIndex(Drum::hihat)] = {Hit::none, Hit::normal, Hit::accent, Hit::none};
+    hits[DrumIndex(Drum::snare)] = {Hit::none, Hit::ghost, Hit::none, Hit::none};
+    platform::Engine engine;
+    SpinnerFaceSpinIt& face =
+        testing::MakeSpinnerFace(engine.CreateObject("Holder"), SpinnerType::doubleVoice);
+    face.UpdatePreviewPanel(QuarterFromHits(hits));
+    const auto marks = [&face](std::size_t slot) {
+        std::set<std::string> shown;
+        for (const std::string& piece : Shown(*face.hihats->notes[slot])) {
+            if (piece.find("Mark") != std::string::npos || piece.starts_with("accent")) {
+                shown.insert(piece);
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(marks(0), (std::set<std::string>{"accent", "openMarkAboveAccent"}));
+    EXPECT_EQ(marks(1), (std::set<std::string>{"closedMark"}));
+    EXPECT_EQ(marks(2), (std::set<std::string>{"accent"}));
+    EXPECT_EQ(marks(3), (std::set<std::string>{"openMark"}));
+    EXPECT_TRUE(Shown(*face.snares->notes[1]).contains("ghostParentheses"));
+    EXPECT_FALSE(Shown(*face.snares->notes[1]).contains("accent"));
+}
+
+TEST(PlayFace, LightsASlotWhoseOnlyStrokeIsAnAddedDrum) {
+    QuarterHits hits{};
+    hits[DrumIndex(Drum::ride)] = {Hit::normal, Hit::none, Hit::none, Hit::none};
+    hits[DrumIndex(Drum::hihatFoot)] = {Hit::none, Hit::none, Hit::normal, Hit::none};
+    platform::Engine engine;
+    PlayFaceController& face =
+        testing::MakePlayFace(engine.CreateObject("Holder"), SpinnerType::jazz);
+    face.UpdateBeat(QuarterFromHits(hits));
+    EXPECT_TRUE(face.HasStroke(0));
+    EXPECT_FALSE(face.HasStroke(1));
+    EXPECT_TRUE(face.HasStroke(2)) << "the hi-hat foot alone";
 }
 
 TEST(NoteGroup, ShorterListsLeaveTheRestAndLongerOnesAreLogged) {

@@ -43,6 +43,52 @@ TEST(DrawnRhythm, EveryBeatOfOnsetsAddsUpToAQuarterOnEveryFace) {
     }
 }
 
+// A beat of one drum's strokes in `onsets` beside a kick on `kick`.
+QuarterData DrumWithKick(Drum drum, unsigned onsets, unsigned kick) {
+    QuarterHits hits{};
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        if ((onsets >> slot & 1U) != 0) {
+            hits[DrumIndex(drum)][slot] = Hit::normal;
+        }
+        if ((kick >> slot & 1U) != 0) {
+            hits[DrumIndex(Drum::kick)][slot] = Hit::normal;
+        }
+    }
+    return QuarterFromHits(hits);
+}
+
+TEST(DrawnRhythm, EveryDrumAloneOrBesideAKickAddsUpToAQuarter) {
+    // The ride, crash, toms, cross-stick and hi-hat foot are drawn in their voice's rhythm as
+    // the hi-hat, snare and kick are, so a voice of them alone adds up too.
+    for (const Drum drum : ALL_DRUMS) {
+        int wrong = 0;
+        for (unsigned onsets = 1; onsets < 16; ++onsets) {
+            for (unsigned kick = 0; kick < 16; ++kick) {
+                if (drum == Drum::kick && kick != 0) {
+                    continue;
+                }
+                const DrawnLengths drawn =
+                    DrawnLengthsOf(DrumWithKick(drum, onsets, kick), SpinnerType::doubleVoice);
+                if (drawn != DrawnLengths{4.0, 4.0} && ++wrong <= 3) {
+                    ADD_FAILURE() << DrumName(drum) << " " << OnsetText(OnsetSet(onsets)) << " bd "
+                                  << OnsetText(OnsetSet(kick)) << ": upper " << drawn.upper
+                                  << ", lower " << drawn.lower;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << DrumName(drum);
+    }
+}
+
+TEST(DrawnRhythm, AJazzBeatOfRideFootAndCrossStickAddsUp) {
+    QuarterHits hits{};
+    hits[DrumIndex(Drum::ride)] = {Hit::normal, Hit::none, Hit::none, Hit::normal};
+    hits[DrumIndex(Drum::hihatFoot)] = {Hit::normal, Hit::none, Hit::none, Hit::none};
+    hits[DrumIndex(Drum::crossStick)] = {Hit::none, Hit::none, Hit::ghost, Hit::none};
+    hits[DrumIndex(Drum::floorTom)] = {Hit::none, Hit::none, Hit::none, Hit::accent};
+    EXPECT_EQ(DrawnLengthsOf(QuarterFromHits(hits), SpinnerType::jazz), (DrawnLengths{4.0, 4.0}));
+}
+
 struct DrawnCase {
     std::string name;
     QuarterData beat;

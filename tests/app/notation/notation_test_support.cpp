@@ -52,6 +52,9 @@ void AddRows(Face& face, platform::SceneObject& root, SpinnerType kind) {
     face.kicks = noteRow("Kicks");
     face.rests = restRow("Rests");
     face.hihatRests = restRow("HihatRests");
+    for (std::size_t i = 0; i < ADDED_ROW_DRUMS.size(); ++i) {
+        face.drumRows[i] = noteRow(DrumName(ADDED_ROW_DRUMS[i]).data());
+    }
 }
 
 std::string Beat(int hihatMask, bool snare) {
@@ -87,6 +90,13 @@ NoteObject& MakeNote(platform::SceneObject& parent) {
     note.noteSixteenthHalfLeadingExtended = Piece(glyph, "noteSixteenthHalfLeadingExtended");
     note.noteSixteenthHalfTrailingExtended = Piece(glyph, "noteSixteenthHalfTrailingExtended");
     note.noteThreeSixteenthLeadingExtended = Piece(glyph, "noteThreeSixteenthLeadingExtended");
+    note.accent = Piece(glyph, "accent");
+    note.accentExtended = Piece(glyph, "accentExtended");
+    note.ghostParentheses = Piece(glyph, "ghostParentheses");
+    note.openMark = Piece(glyph, "openMark");
+    note.openMarkAboveAccent = Piece(glyph, "openMarkAboveAccent");
+    note.closedMark = Piece(glyph, "closedMark");
+    note.closedMarkAboveAccent = Piece(glyph, "closedMarkAboveAccent");
     note.noteEighthTail = Piece(glyph, "noteEighthTail");
     note.noteSixteenthTail = Piece(glyph, "noteSixteenthTail");
     auto& animator = glyph.AddComponent<platform::Animator>();

@@ -151,7 +151,8 @@ TEST_F(PreviewSceneTest, ThePictureShowsInkOnThePanelColourAndNothingElse) {
         }
     }
     const int pixels = picture.Width() * picture.Height();
-    EXPECT_GT(ink, pixels / 200);
+    // Panels draw their notes at four fifths of a play-along face: thin ink at this size.
+    EXPECT_GT(ink, pixels / 400);
     EXPECT_GT(paper, pixels / 2);
 }
 

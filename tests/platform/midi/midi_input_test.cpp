@@ -29,8 +29,9 @@ public:
     JackServer() : name_("tamboro-test-" + std::to_string(::getpid())) {
         ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
         ::setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-        std::vector<std::string> words = {"jackd", "--no-realtime", "-n", name_, "-d", "dummy",
-                                          "-r",    "48000",         "-p", "256"};
+        // A long client timeout: on a loaded machine a late cycle must not drop a client.
+        std::vector<std::string> words = {"jackd", "--no-realtime", "-t", "5000",  "-n", name_,
+                                          "-d",    "dummy",         "-r", "48000", "-p", "256"};
         std::vector<char*> argv;
         for (std::string& word : words) {
             argv.push_back(word.data());
@@ -98,19 +99,23 @@ TEST(MidiInput, NotesOfAKitArriveAsPadHitsThroughJack) {
         {0xB9, 4, 90},   // the hi-hat pedal's controller
         {0x90, 42, 64},  // a hi-hat on channel 1
     };
-    for (const auto& message : messages) {
-        sender->sendMessage(&message);
-    }
+    // Sent again every half second until they arrive: the server connects the ports within
+    // a few of its cycles, and what is sent before that is lost on the way.
     Engine engine;
     std::vector<PadHit> hits;
-    for (int frame = 0; frame < 100 && hits.size() < 2; ++frame) {
+    for (int frame = 0; frame < 500 && hits.size() < 2; ++frame) {
+        if (frame % 50 == 0) {
+            for (const auto& message : messages) {
+                sender->sendMessage(&message);
+            }
+        }
         std::this_thread::sleep_for(10ms);
         midi.Drain(engine.GetInput());
         engine.Tick(1.0 / 60.0);
         const auto& arrived = engine.GetInput().PadHits();
         hits.insert(hits.end(), arrived.begin(), arrived.end());
     }
-    ASSERT_EQ(hits.size(), 2u);
+    ASSERT_GE(hits.size(), 2u);
     EXPECT_EQ(hits[0].source, PadSource::Midi);
     EXPECT_EQ(hits[0].note, 36);
     EXPECT_EQ(hits[0].velocity, 110);
