@@ -163,18 +163,38 @@ std::string ExportStem(const std::string& sku, const PickerSettings& pickers) {
 FolderBarExporter::FolderBarExporter(fs::path program, fs::path folder, const SharedOptions& shared)
     : program_(std::move(program)), folder_(std::move(folder)), shared_(shared) {}
 
-std::string FolderBarExporter::ExportBar(const VariationData& variation,
-                                         const PickerSettings& pickers, const Feel& feel) {
+std::string FolderForReading(const fs::path& folder, const fs::path& home) {
+    const std::string shown = folder.lexically_normal().string();
+    std::string start = home.lexically_normal().string();
+    while (start.size() > 1 && start.back() == '/') {
+        start.pop_back();
+    }
+    if (start.size() <= 1 || !home.is_absolute()) {
+        return shown;
+    }
+    if (shown == start) {
+        return "~";
+    }
+    if (shown.starts_with(start + "/")) {
+        return "~" + shown.substr(start.size());
+    }
+    return shown;
+}
+
+BarExporter::Said FolderBarExporter::ExportBar(const VariationData& variation,
+                                               const PickerSettings& pickers, const Feel& feel) {
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error) {
-        return fmt::format("Export failed: cannot create \"{}\": {}", folder_.string(),
-                           error.message());
+        return {fmt::format("Export failed: cannot create \"{}\": {}", folder_.string(),
+                            error.message()),
+                {}};
     }
     const std::optional<std::string> stem = FreeStem(folder_, ExportStem(variation.SKU, pickers));
     if (!stem) {
-        return fmt::format("Export failed: every name for this bar in \"{}\" is taken",
-                           folder_.string());
+        return {fmt::format("Export failed: every name for this bar in \"{}\" is taken",
+                            folder_.string()),
+                {}};
     }
     std::vector<std::string> shared;
     if (!shared_.cataloguePath.empty()) {
@@ -195,11 +215,12 @@ std::string FolderBarExporter::ExportBar(const VariationData& variation,
         }
         const RunResult run = Run(program_, arguments);
         if (!run.ok) {
-            return "Export failed: " + InAppReason(run.said);
+            return {"Export failed: " + InAppReason(run.said), {}};
         }
     }
-    return fmt::format("Saved {}.mid, .musicxml, .png, .svg and .wav in {}", *stem,
-                       folder_.string());
+    const char* home = std::getenv("HOME");
+    return {fmt::format("Saved {} files to ", std::size(kFormats)),
+            FolderForReading(folder_, home != nullptr ? fs::path(home) : fs::path())};
 }
 
 } // namespace tamboro::desktop

@@ -22,6 +22,10 @@ std::optional<std::filesystem::path> DefaultExportFolder();
 /// numbers (index + 1), like "RFV01_1-2-1-2".
 std::string ExportStem(const std::string& sku, const PickerSettings& pickers);
 
+/// `folder` as the user reads it: the home folder (`home`) at its start written "~".
+std::string FolderForReading(const std::filesystem::path& folder,
+                             const std::filesystem::path& home);
+
 class FolderBarExporter : public BarExporter {
 public:
     /// `program` is the tamboro program itself; `folder` where the files go (created when
@@ -29,8 +33,8 @@ public:
     FolderBarExporter(std::filesystem::path program, std::filesystem::path folder,
                       const SharedOptions& shared);
 
-    std::string ExportBar(const VariationData& variation, const PickerSettings& pickers,
-                          const Feel& feel) override;
+    Said ExportBar(const VariationData& variation, const PickerSettings& pickers,
+                   const Feel& feel) override;
 
 private:
     std::filesystem::path program_;

@@ -20,11 +20,20 @@ public:
 
     virtual ~BarExporter() = default;
 
+    /// What the screen says after an export: `line` followed by `path`, the folder the files
+    /// went to (home written "~"), which the screen may shorten in its middle to fit. A
+    /// failure says why in `line` and has no path.
+    struct Said {
+        std::string line;
+        std::string path;
+        std::string Text() const { return line + path; }
+    };
+
     /// Writes the bar of `variation` and `pickers`, played with `feel`, as MIDI, MusicXML,
-    /// PNG, SVG and WAV under one free name of the export folder, and returns the line the
-    /// screen shows: where the files went, or why they did not.
-    virtual std::string ExportBar(const VariationData& variation, const PickerSettings& pickers,
-                                  const Feel& feel) = 0;
+    /// PNG, SVG and WAV under one free name of the export folder, and says where the files
+    /// went, or why they did not.
+    virtual Said ExportBar(const VariationData& variation, const PickerSettings& pickers,
+                           const Feel& feel) = 0;
 };
 
 } // namespace tamboro

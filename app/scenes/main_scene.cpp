@@ -34,8 +34,6 @@ constexpr float TITLE_LINE = 56.0f;
 constexpr float CAPTION_SIZE = 34.0f;
 constexpr float CAPTION_TRACKING = 0.08f;
 constexpr float ACTION_LABEL_SIZE = 56.0f;
-constexpr float SECONDARY_LABEL_SIZE = 44.0f;
-constexpr float BUTTON_TRACKING = 0.04f;
 
 // Controls.
 constexpr float ROUND_BUTTON = 112.0f; // the visible disc of a 144 touch target

@@ -49,6 +49,9 @@ constexpr float ColumnCentreX(int column) {
 inline constexpr float ACTION_GAP = GRID;
 inline constexpr float SECONDARY_WIDTH =
     (REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN - ACTION_GAP) / 2.0f;
+/// The captions of the secondary pills, here and on the play-along screen.
+inline constexpr float SECONDARY_LABEL_SIZE = 44.0f;
+inline constexpr float BUTTON_TRACKING = 0.04f;
 /// x of the left edge of secondary slot `slot` (0 left, 1 right).
 constexpr float SecondaryLeftX(int slot) {
     return SCREEN_MARGIN + static_cast<float>(slot) * (SECONDARY_WIDTH + ACTION_GAP);

@@ -97,7 +97,9 @@ inline constexpr float THUMB_PILL_WIDTH = (PLATE_WIDTH - PLAY_SIZE) * 0.5f - 2.0
 inline constexpr float EXPORT_WIDTH = 432.0f;
 /// Two lines of captions.
 inline constexpr Band EXPORT_NOTE{PLAY_ROW.top - GRID / 2.0f - 84.0f, 84.0f};
-inline constexpr Band EXPORT_ROW{EXPORT_NOTE.top - TOUCH_TARGET, TOUCH_TARGET};
+/// A sliver of background between the button and the toast on those lines.
+inline constexpr float EXPORT_NOTE_GAP = GRID / 3.0f;
+inline constexpr Band EXPORT_ROW{EXPORT_NOTE.top - EXPORT_NOTE_GAP - TOUCH_TARGET, TOUCH_TARGET};
 static_assert(EXPORT_ROW.top >= STATUS.Bottom(), "the controls fit under the bar");
 
 } // namespace tamboro::layout::play

@@ -32,17 +32,19 @@ void OpenPracticePopup() {
     }
 }
 
-// A black pill with a yellow caption, its touch target the whole row's height.
+// A black pill with a white caption, as tall as the main screen's secondary pills.
 platform::Button& AddPillButton(SceneObject& canvas, const std::string& name, const char* text,
                                 float left, float width, const TamboroColours& colours) {
     SceneObject& object = canvas.CreateChild(name);
     PlaceTopLeft(object, {left, THUMB_PILLS.top}, {width, THUMB_PILLS.height});
     SceneObject& pill = object.CreateChild("Pill");
-    PlaceTopLeft(pill, {0.0f, GRID}, {width, TOUCH_TARGET - 2.0f * GRID});
+    pill.AddComponent<platform::RectTransform>().Stretch();
     AddBox(pill, colours.black, platform::SpriteImage::kPill);
     SceneObject& caption = object.CreateChild("Caption");
     caption.AddComponent<platform::RectTransform>().Stretch();
-    AddText(caption, text, colours.yellow, {.size = 48.0f, .weight = platform::FontWeight::Bold});
+    AddText(caption, text, colours.white,
+            {.size = SECONDARY_LABEL_SIZE, .weight = platform::FontWeight::Bold})
+        .SetLetterSpacing(BUTTON_TRACKING);
     object.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = object.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;

@@ -403,8 +403,9 @@ void BuildExportButton(SceneObject& canvas, TamboroSceneActivator& activator,
     AddBox(pill, colours.black, platform::SpriteImage::kPill).SetRaycastTarget(true);
     SceneObject& caption = pill.CreateChild("Caption");
     caption.AddComponent<platform::RectTransform>().Stretch({0.0f, 0.0f}, {0.0f, 0.0f});
-    AddText(caption, "EXPORT", colours.yellow,
-            {.size = 56.0f, .weight = platform::FontWeight::Bold});
+    AddText(caption, "EXPORT", colours.white,
+            {.size = SECONDARY_LABEL_SIZE, .weight = platform::FontWeight::Bold})
+        .SetLetterSpacing(BUTTON_TRACKING);
     auto& button = pill.AddComponent<platform::Button>();
     button.onClick = [self = activator.SelfRef<TamboroSceneActivator>()] {
         if (TamboroSceneActivator* screen = self.Get()) {
@@ -413,10 +414,16 @@ void BuildExportButton(SceneObject& canvas, TamboroSceneActivator& activator,
     };
     activator.exportButton = button.SelfRef<platform::Button>();
 
-    SceneObject& note = canvas.CreateChild("ExportNote");
-    PlaceTopLeft(note, {SCREEN_MARGIN, EXPORT_NOTE.top}, {PLATE_WIDTH, EXPORT_NOTE.height});
+    // A toast inside the margins, hidden until an export says something.
+    SceneObject& toast = canvas.CreateChild("ExportToast");
+    PlaceTopLeft(toast, {SCREEN_MARGIN, EXPORT_NOTE.top}, {PLATE_WIDTH, EXPORT_NOTE.height});
+    AddBox(toast, colours.black, GRID);
+    SceneObject& note = toast.CreateChild("ExportNote");
+    note.AddComponent<platform::RectTransform>().Stretch({GRID, 0.0f}, {GRID, 0.0f});
     activator.exportNote =
-        AddText(note, "", colours.black, {.size = 34.0f, .wraps = true}).SelfRef<platform::Label>();
+        AddText(note, "", colours.white, {.size = 34.0f, .wraps = true}).SelfRef<platform::Label>();
+    activator.exportNoteWidth = PLATE_WIDTH - 2.0f * GRID;
+    toast.SetActive(false);
 }
 
 void BuildTamboroScene(platform::Scene& scene, const TamboroColours& colours,

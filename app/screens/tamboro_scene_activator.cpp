@@ -34,6 +34,29 @@ PickerSettings CurrentPicks(const SettingsManager& settings) {
     return PickerSettings(settings.CurrentPickerValues());
 }
 
+constexpr double EXPORT_TOAST_SECONDS = 6.0;
+
+// `text` cut to its first `head` and last `tail` characters (UTF-8 code points) with "…"
+// between; unchanged when it has no more.
+std::string ElideMiddle(const std::string& text, std::size_t head, std::size_t tail) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) {
+            starts.push_back(i);
+        }
+    }
+    if (head + tail >= starts.size()) {
+        return text;
+    }
+    return text.substr(0, starts[head]) + "…" + text.substr(starts[starts.size() - tail]);
+}
+
+std::size_t CodePoints(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    }));
+}
+
 } // namespace
 
 void TamboroSceneActivator::OnAwake() {
@@ -82,10 +105,39 @@ void TamboroSceneActivator::ExportHandler() {
     feel.bpm = std::max(bpm, 1);
     feel.swing = settings->IsDrumSwingEnabled() ? settings->Practice().swingPercent : 0;
     feel.countIn = settings->Practice().countInBars;
-    const std::string said = exporter->ExportBar(
-        *settings->CurrentVariationData(), PickerSettings(settings->CurrentPickerValues()), feel);
+    ShowExportToast(exporter->ExportBar(*settings->CurrentVariationData(),
+                                        PickerSettings(settings->CurrentPickerValues()), feel));
+}
+
+// The folder stays on the toast's one line: its middle gives way to "…" until it fits,
+// keeping its start and its last folder's name. A failure says why on up to two lines.
+void TamboroSceneActivator::ShowExportToast(const BarExporter::Said& said) {
+    platform::Label* note = exportNote.Get();
+    if (note == nullptr) {
+        return;
+    }
+    note->SetText(said.Text());
+    const std::size_t length = CodePoints(said.path);
+    for (std::size_t cut = 1; cut + 2 <= length && note->PreferredSize().x > exportNoteWidth;
+         ++cut) {
+        const std::size_t kept = length - cut;
+        note->SetText(said.line + ElideMiddle(said.path, kept / 2, kept - kept / 2));
+    }
+    if (platform::SceneObject* toast = note->Object().Parent()) {
+        toast->SetActive(true);
+    }
+    exportNoteShownAt = GetEngine().Time();
+}
+
+void TamboroSceneActivator::UpdateExportToast() {
+    if (exportNoteShownAt < 0.0 || GetEngine().Time() - exportNoteShownAt < EXPORT_TOAST_SECONDS) {
+        return;
+    }
+    exportNoteShownAt = -1.0;
     if (platform::Label* note = exportNote.Get()) {
-        note->SetText(said);
+        if (platform::SceneObject* toast = note->Object().Parent()) {
+            toast->SetActive(false);
+        }
     }
 }
 
@@ -210,6 +262,7 @@ void TamboroSceneActivator::Update() {
         }
         UpdateTempoLabels(*settings);
     }
+    UpdateExportToast();
     if (GetEngine().GetInput().KeyDown(platform::Key::Space) && IsOnScreen()) {
         PlayKeyPressed();
     }

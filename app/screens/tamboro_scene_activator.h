@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export/bar_exporter.h"
 #include "app/model/variation_data.h"
 #include "app/notation/note_controller.h"
 #include "app/profile/settings_links.h"
@@ -11,7 +12,6 @@
 
 namespace tamboro {
 
-class BarExporter;
 class CustomButton;
 class PlayheadController;
 class SettingsManager;
@@ -55,7 +55,14 @@ public:
     /// Writes the files of the export button; none when the program offers no export.
     BarExporter* exporter = nullptr;
     platform::Ref<platform::Button> exportButton;
+    /// The toast that says where an export went: its label, as wide as it may grow.
     platform::Ref<platform::Label> exportNote;
+    float exportNoteWidth = 0.0f;
+    /// When the toast went up (engine time); it goes after a few seconds.
+    double exportNoteShownAt = -1.0;
+
+    /// Puts `said` on the export toast for a few seconds, its path shortened to fit.
+    void ShowExportToast(const BarExporter::Said& said);
 
     void Show(bool animated) override;
     void Hide() override;
@@ -96,6 +103,7 @@ private:
     void PlaceMetronomeLine(const SettingsManager& settings, int count, int multiplier);
     void UpdateLeadIn(const SettingsManager& settings);
     void UpdateTempoLabels(const SettingsManager& settings);
+    void UpdateExportToast();
     void StartOrStop();
     void SetupCountingLabels();
     void SetupStickingLabels(const VariationData& data, bool isLeftHanded);

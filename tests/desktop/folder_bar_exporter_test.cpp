@@ -81,7 +81,7 @@ TEST(FolderBarExporter, AFailureSaysWhyWithoutCommandLineHints) {
     FolderBarExporter exporter(program, folder.Path() / "Tamboro", SharedOptions{});
     VariationData variation;
     variation.SKU = "RFV01";
-    EXPECT_EQ(exporter.ExportBar(variation, PickerSettings(0, 0, 0, 0), BarExporter::Feel{}),
+    EXPECT_EQ(exporter.ExportBar(variation, PickerSettings(0, 0, 0, 0), BarExporter::Feel{}).Text(),
               "Export failed: \"" + taken.string() + "\" already exists");
 }
 
@@ -109,8 +109,32 @@ TEST(FolderBarExporter, AFailingExportIsReportedAsFailed) {
         FolderBarExporter exporter(program, folder.Path() / "Music", SharedOptions{});
         VariationData variation;
         variation.SKU = "RFV01";
-        const std::string note = exporter.ExportBar(variation, PickerSettings(0, 0, 0, 0), {});
+        const std::string note =
+            exporter.ExportBar(variation, PickerSettings(0, 0, 0, 0), {}).Text();
         EXPECT_EQ(note, c.note);
+    }
+}
+
+// The folder as the toast says it: the home at its start as "~", anything else whole.
+TEST(FolderBarExporter, FolderForReadingWritesTheHomeAsTilde) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* home;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"under the home", "/home/ann/Music/Tamboro", "/home/ann", "~/Music/Tamboro"},
+        {"home with a slash", "/home/ann/Music/Tamboro", "/home/ann/", "~/Music/Tamboro"},
+        {"the home itself", "/home/ann", "/home/ann", "~"},
+        {"a neighbour's", "/home/anna/Music", "/home/ann", "/home/anna/Music"},
+        {"elsewhere", "/media/disk/Tamboro", "/home/ann", "/media/disk/Tamboro"},
+        {"no home", "/home/ann/Music", "", "/home/ann/Music"},
+        {"root as home", "/Music/Tamboro", "/", "/Music/Tamboro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FolderForReading(c.folder, c.home), c.shown);
     }
 }
 

@@ -27,12 +27,16 @@ TEST(PlayAlongExport, TheButtonWritesEveryFormatUnderAFreeName) {
         << screen.exportNote->Text();
     std::filesystem::remove(app.Folder().Path() / "Music");
 
+    // The folder, its middle perhaps given way to fit the toast.
+    const auto ExpectSaved = [&screen] {
+        const std::string& said = screen.exportNote->Text();
+        EXPECT_TRUE(said.starts_with("Saved 5 files to /") && said.ends_with("/Music/Tamboro"))
+            << said;
+    };
     app.Tap(screen.exportButton->Object());
-    EXPECT_EQ(screen.exportNote->Text(),
-              "Saved RFV01_1-1-1-1.mid, .musicxml, .png, .svg and .wav in " + folder.string());
+    ExpectSaved();
     app.Tap(screen.exportButton->Object());
-    EXPECT_EQ(screen.exportNote->Text(),
-              "Saved RFV01_1-1-1-1-2.mid, .musicxml, .png, .svg and .wav in " + folder.string());
+    ExpectSaved();
     const std::vector<std::string> expected = {"RFV01_1-1-1-1-2.mid",    "RFV01_1-1-1-1-2.musicxml",
                                                "RFV01_1-1-1-1-2.png",    "RFV01_1-1-1-1-2.svg",
                                                "RFV01_1-1-1-1-2.wav",    "RFV01_1-1-1-1.mid",
@@ -40,6 +44,33 @@ TEST(PlayAlongExport, TheButtonWritesEveryFormatUnderAFreeName) {
                                                "RFV01_1-1-1-1.svg",      "RFV01_1-1-1-1.wav"};
     EXPECT_EQ(test_support::FolderNames(folder), expected);
     app.Shot("exported");
+}
+
+// The toast keeps a long folder on its one line inside the margins: the middle of the path
+// gives way to "…", its start and last folder stay; a short one is left whole. It goes
+// after a few seconds.
+TEST(PlayAlongExport, TheToastShortensALongFolderInItsMiddle) {
+    test_support::PlayAlongApp app({405, 720});
+    app.OpenPlayAlong();
+    app.RunSeconds(0.5);
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    platform::Label& note = *screen.exportNote.Get();
+
+    screen.ShowExportToast({"Saved 5 files to ", "~/Music/Tamboro"});
+    EXPECT_EQ(note.Text(), "Saved 5 files to ~/Music/Tamboro");
+    EXPECT_TRUE(note.Object().Parent()->ActiveInHierarchy());
+
+    const std::string deep =
+        "~/" + std::string(40, 'a') + "/Ünïcödé-" + std::string(40, 'b') + "/Music/Tamboro";
+    screen.ShowExportToast({"Saved 5 files to ", deep});
+    const std::string& shown = note.Text();
+    EXPECT_NE(shown.find("…"), std::string::npos) << shown;
+    EXPECT_EQ(shown.rfind("Saved 5 files to ~/aaa", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("/Music/Tamboro")) << shown;
+    EXPECT_LE(note.PreferredSize().x, screen.exportNoteWidth) << shown;
+
+    app.RunSeconds(7.0);
+    EXPECT_FALSE(note.Object().Parent()->ActiveInHierarchy());
 }
 
 // The files take the player's practice settings: with swing at 60 % and a bar of count-in,

@@ -269,5 +269,38 @@ TEST_F(PracticeScriptTest, ThePracticePopupAndTheSettingsAreReadable) {
     }
 }
 
+// A box in the middle of a band, `halfWidth` either side of `centreX`.
+glm::ivec4 Middle(float centreX, float halfWidth, const layout::Band& band, float halfHeight) {
+    return {static_cast<int>(centreX - halfWidth), static_cast<int>(band.Centre() - halfHeight),
+            static_cast<int>(centreX + halfWidth), static_cast<int>(band.Centre() + halfHeight)};
+}
+
+// The play-along screen's pills (white on black) and the export toast reach 4.5:1 in the
+// drawn pixels; each box lies inside its black shape.
+TEST_F(PracticeScriptTest, ThePlayAlongPillsAndTheExportToastAreReadable) {
+    using namespace layout::play;
+    const float pillHalf = THUMB_PILL_WIDTH * 0.5f;
+    const std::string tapExport =
+        Tap(0.5, test_support::FractionY(EXPORT_ROW.Centre())) + "wait 0.5\nshot exported\n";
+    for (const auto& [size, scale] : {std::pair{"1080x1920", 1.0f}, std::pair{"405x720", 0.375f}}) {
+        SCOPED_TRACE(size);
+        const auto out =
+            Run("pills", "{}",
+                "wait 2.0\ntap 0.2333 0.6177\n" + kTapPlayAlong + "wait 1.0\n" + tapExport,
+                std::string(" --size ") + size);
+        ExpectReadable(
+            out / "exported.png",
+            {{"TAP",
+              Middle(layout::SCREEN_MARGIN + pillHalf, pillHalf - 48.0f, THUMB_PILLS, 20.0f)},
+             {"PRACTICE", Middle(layout::REFERENCE_WIDTH - layout::SCREEN_MARGIN - pillHalf,
+                                 pillHalf - 48.0f, THUMB_PILLS, 20.0f)},
+             {"EXPORT", Middle(layout::REFERENCE_WIDTH * 0.5f, EXPORT_WIDTH * 0.5f - 72.0f,
+                               EXPORT_ROW, 20.0f)},
+             {"the toast", Middle(layout::REFERENCE_WIDTH * 0.5f, PLATE_WIDTH * 0.5f - 48.0f,
+                                  EXPORT_NOTE, 16.0f)}},
+            scale);
+    }
+}
+
 } // namespace
 } // namespace tamboro
