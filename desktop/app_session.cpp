@@ -151,7 +151,7 @@ void AppSession::OpenScenes(const SharedOptions& shared, const AppSessionOptions
         GrooveSettings groove = options.groove;
         groove.output = &Audio();
         RegisterGrooveScene(*engine_, groove);
-        engine_->LoadSceneNow(std::string(kGrooveSceneName));
+        engine_->LoadSceneNow(std::string(GROOVE_SCENE_NAME));
         return;
     }
     }

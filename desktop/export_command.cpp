@@ -241,10 +241,10 @@ int RunExport(const ExportOptions& options, const SharedOptions& shared) {
     if (!pickers) {
         return Fail("--pickers wants four integers like 0,1,0,1, got \"" + options.pickers + "\"");
     }
-    if (options.swing != 0 && (options.swing < PracticeSettings::kStraightSwing ||
-                               options.swing > PracticeSettings::kDottedSwing)) {
+    if (options.swing != 0 && (options.swing < PracticeSettings::STRAIGHT_SWING ||
+                               options.swing > PracticeSettings::DOTTED_SWING)) {
         return Fail(fmt::format("--swing wants a percent from {} to {}, got {}",
-                                PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing,
+                                PracticeSettings::STRAIGHT_SWING, PracticeSettings::DOTTED_SWING,
                                 options.swing));
     }
     if (const auto fault = CheckPickers(*content.variation, *pickers)) {
@@ -300,14 +300,14 @@ void RegisterExportCommand(CLI::App& app, const SharedOptions& shared, int& exit
     command
         ->add_option("--bpm", options->bpm, "Quarter notes per minute (default: the variation's)")
         ->transform(IntegerIn(MIN_TEMPO, MAX_TEMPO));
-    command->add_flag(fmt::format("--swing{{{}}}", PracticeSettings::kTripletSwing), options->swing,
+    command->add_flag(fmt::format("--swing{{{}}}", PracticeSettings::TRIPLET_SWING), options->swing,
                       fmt::format("Swing the eighths of MIDI and WAV as the sound player does: "
                                   "--swing=PCT puts the off-beat at PCT of the beat, {}..{} "
                                   "(alone: {}, the triplet); the notation stays straight",
-                                  PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing,
-                                  PracticeSettings::kTripletSwing));
+                                  PracticeSettings::STRAIGHT_SWING, PracticeSettings::DOTTED_SWING,
+                                  PracticeSettings::TRIPLET_SWING));
     command->add_option("--count-in", options->countIn, "Bars of clicks before the drums (WAV)")
-        ->transform(IntegerIn(0, PracticeSettings::kMaxCountInBars));
+        ->transform(IntegerIn(0, PracticeSettings::MAX_COUNT_IN_BARS));
     command->add_flag("--force", options->force, "Replace a file already at --out");
     command->add_option("--out", options->out, "Output file")->required();
     command->callback([options, &shared, &exitCode] { exitCode = RunExport(*options, shared); });

@@ -406,11 +406,11 @@ void RegisterRenderCommand(CLI::App& app, const SharedOptions& shared, int& exit
     render->add_option("--sample-rate", options->sampleRate, "Sample rate in Hz")
         ->transform(IntegerIn(platform::MIN_SAMPLE_RATE, platform::MAX_SAMPLE_RATE));
     render->add_option("--count-in", options->countIn, "Bars of clicks before the drums (play)")
-        ->transform(IntegerIn(0, PracticeSettings::kMaxCountInBars));
+        ->transform(IntegerIn(0, PracticeSettings::MAX_COUNT_IN_BARS));
     render
         ->add_option("--swing", options->swing,
                      "Swing the eighths: the off-beat at PCT of the beat, 50..75 (66: triplet)")
-        ->transform(IntegerIn(PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing));
+        ->transform(IntegerIn(PracticeSettings::STRAIGHT_SWING, PracticeSettings::DOTTED_SWING));
     render->add_option("--gap", options->gap, "Gap click: N bars played, M muted, e.g. 2,1");
     render->add_option("--gap-chance", options->gapChance, "Gap click: mute bars at random, %")
         ->transform(IntegerIn(10, 90));

@@ -40,7 +40,7 @@ void StepFrame(platform::OfflineAudio& audio, platform::Engine& engine,
 
 template <typename T>
 T* FindInScene(platform::Engine& engine) {
-    platform::Scene* scene = engine.FindScene(std::string(kGrooveSceneName));
+    platform::Scene* scene = engine.FindScene(std::string(GROOVE_SCENE_NAME));
     if (scene == nullptr) {
         return nullptr;
     }

@@ -110,7 +110,7 @@ std::variant<Take, std::string> ReadAudio(const ScoreOptions& options) {
     take.microphone = true;
     take.seconds = audio.Value().Seconds();
     for (const double at : platform::DetectOnsets(audio.Value(), settings)) {
-        take.hits.push_back({kAnyVoice, at, 100, HitInput::microphone});
+        take.hits.push_back({ANY_VOICE, at, 100, HitInput::microphone});
     }
     return take;
 }
@@ -122,7 +122,7 @@ std::vector<ExpectedStroke> AnyStrokes(const std::vector<ExpectedStroke>& stroke
         if (!merged.empty() && stroke.seconds - merged.back().seconds < 0.001) {
             continue;
         }
-        merged.push_back({kAnyVoice, stroke.seconds, stroke.bar});
+        merged.push_back({ANY_VOICE, stroke.seconds, stroke.bar});
     }
     return merged;
 }
@@ -310,11 +310,11 @@ void RegisterScoreCommand(CLI::App& app, const SharedOptions& shared, int& exitC
     score->add_option("--bpm", options->bar.bpm, "Tempo (default: the variation's)")
         ->transform(IntegerIn(MIN_TEMPO, MAX_TEMPO));
     score->add_option("--count-in", options->bar.countIn, "Bars of clicks before the drums")
-        ->transform(IntegerIn(0, PracticeSettings::kMaxCountInBars));
+        ->transform(IntegerIn(0, PracticeSettings::MAX_COUNT_IN_BARS));
     score
         ->add_option("--swing", options->bar.swing,
                      "Swing the eighths: the off-beat at PCT of the beat, 50..75 (66: triplet)")
-        ->transform(IntegerIn(PracticeSettings::kStraightSwing, PracticeSettings::kDottedSwing));
+        ->transform(IntegerIn(PracticeSettings::STRAIGHT_SWING, PracticeSettings::DOTTED_SWING));
     score->add_option("--gap", options->bar.gap,
                       "Gap click N,M (moves no stroke: silent bars are judged too)");
     score->add_option("--gap-chance", options->bar.gapChance, "Gap click at random, %")

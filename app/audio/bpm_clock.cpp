@@ -4,7 +4,7 @@ namespace tamboro {
 
 namespace {
 
-constexpr float kD16PerBeat = 0.0625f;
+constexpr float D16_PER_BEAT = 0.0625f;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void BpmClock::CountFrame(float frameSeconds) {
     }
 
     beatD16 = false;
-    beatIntervalD16 = beatInterval * kD16PerBeat;
+    beatIntervalD16 = beatInterval * D16_PER_BEAT;
     beatTimerD16 += frameSeconds;
     if (beatTimerD16 >= beatIntervalD16) {
         beatTimerD16 -= beatIntervalD16;

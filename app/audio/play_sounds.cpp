@@ -7,7 +7,7 @@ namespace tamboro {
 
 namespace {
 
-constexpr float kFullVolume = 1.0f;
+constexpr float FULL_VOLUME = 1.0f;
 
 } // namespace
 
@@ -18,13 +18,13 @@ void PlaySounds::Update() {
     }
     const std::int32_t count = BpmClock::beatCountD16;
     if (count % 2 == 0) {
-        manager->PlaySound(hihat, kFullVolume);
+        manager->PlaySound(hihat, FULL_VOLUME);
     }
     if (count % 8 == 0) {
-        manager->PlaySound(kick, kFullVolume);
+        manager->PlaySound(kick, FULL_VOLUME);
     }
     if (count % 16 == 4 || count % 16 == 12) {
-        manager->PlaySound(snare, kFullVolume);
+        manager->PlaySound(snare, FULL_VOLUME);
     }
 }
 

@@ -15,24 +15,24 @@
 namespace tamboro {
 namespace {
 
-constexpr int kBarSteps = 16;
-constexpr int kKickKey = 60;
-constexpr int kSnareKey = 61;
-constexpr int kEvenHihatKey = 62; // odd sixteenth steps play kEvenHihatKey + 1
-constexpr int kOpenHihatKey = 64;
-constexpr int kHihatFootKey = 65;
-constexpr int kCrossStickKey = 66;
-constexpr int kRideKey = 67;
-constexpr int kRideBellKey = 68;
-constexpr int kCrashKey = 69;
-constexpr int kHighTomKey = 72; // 70 and 71 are the clicks
-constexpr int kMidTomKey = 73;
-constexpr int kFloorTomKey = 74;
-constexpr float kNoteSteps = 2.0f;
-constexpr double kPreloadSeconds = 0.1;
-constexpr double kBeatsPerBar = 4.0;
-constexpr double kStraight = 0.5;
-constexpr int kStepsPerBeat = 4;
+constexpr int BAR_STEPS = 16;
+constexpr int KICK_KEY = 60;
+constexpr int SNARE_KEY = 61;
+constexpr int EVEN_HIHAT_KEY = 62; // odd sixteenth steps play EVEN_HIHAT_KEY + 1
+constexpr int OPEN_HIHAT_KEY = 64;
+constexpr int HIHAT_FOOT_KEY = 65;
+constexpr int CROSS_STICK_KEY = 66;
+constexpr int RIDE_KEY = 67;
+constexpr int RIDE_BELL_KEY = 68;
+constexpr int CRASH_KEY = 69;
+constexpr int HIGH_TOM_KEY = 72; // 70 and 71 are the clicks
+constexpr int MID_TOM_KEY = 73;
+constexpr int FLOOR_TOM_KEY = 74;
+constexpr float NOTE_STEPS = 2.0f;
+constexpr double PRELOAD_SECONDS = 0.1;
+constexpr double BEATS_PER_BAR = 4.0;
+constexpr double STRAIGHT = 0.5;
+constexpr int STEPS_PER_BEAT = 4;
 
 void EnableSequencer(platform::StepSequencer* sequencer, bool enabled) {
     if (sequencer != nullptr) {
@@ -60,11 +60,11 @@ int SoundPlayer::DividerForBpm(int rate) {
 int SoundPlayer::DrumKey(BeatType voice, int step) {
     switch (voice) {
     case BeatType::kick:
-        return kKickKey;
+        return KICK_KEY;
     case BeatType::snare:
-        return kSnareKey;
+        return SNARE_KEY;
     case BeatType::hihat:
-        return kEvenHihatKey + step % 2;
+        return EVEN_HIHAT_KEY + step % 2;
     case BeatType::rest:
     case BeatType::none:
         break;
@@ -81,23 +81,23 @@ int SoundPlayer::StrokeKey(Drum drum, int step) {
     case Drum::kick:
         return DrumKey(BeatType::kick, step);
     case Drum::hihatOpen:
-        return kOpenHihatKey;
+        return OPEN_HIHAT_KEY;
     case Drum::hihatFoot:
-        return kHihatFootKey;
+        return HIHAT_FOOT_KEY;
     case Drum::crossStick:
-        return kCrossStickKey;
+        return CROSS_STICK_KEY;
     case Drum::ride:
-        return kRideKey;
+        return RIDE_KEY;
     case Drum::rideBell:
-        return kRideBellKey;
+        return RIDE_BELL_KEY;
     case Drum::crash:
-        return kCrashKey;
+        return CRASH_KEY;
     case Drum::highTom:
-        return kHighTomKey;
+        return HIGH_TOM_KEY;
     case Drum::midTom:
-        return kMidTomKey;
+        return MID_TOM_KEY;
     case Drum::floorTom:
-        return kFloorTomKey;
+        return FLOOR_TOM_KEY;
     }
     return 0;
 }
@@ -105,9 +105,9 @@ int SoundPlayer::StrokeKey(Drum drum, int step) {
 double SoundPlayer::DrumSwingFor(const VariationFeel& feel, Purpose purpose, bool swingBeat,
                                  double practiceSwing) {
     if (feel.IsSwung()) {
-        return purpose == Purpose::demonstration || swingBeat ? feel.SwingFraction() : kStraight;
+        return purpose == Purpose::demonstration || swingBeat ? feel.SwingFraction() : STRAIGHT;
     }
-    return swingBeat ? practiceSwing : kStraight;
+    return swingBeat ? practiceSwing : STRAIGHT;
 }
 
 SoundPlayer::Purpose SoundPlayer::CurrentPurpose() const {
@@ -160,7 +160,7 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         platform::Log::Error("SoundPlayer cannot build a bar without a current variation");
         return;
     }
-    if (drumSequencer->Length() > kBarSteps) {
+    if (drumSequencer->Length() > BAR_STEPS) {
         platform::Log::Error("The drum sequencer is longer than one bar; no pattern is built");
         return;
     }
@@ -171,7 +171,7 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
     const SettingsManager* hub = Hub();
     const bool swingBeat = hub != nullptr && hub->IsDrumSwingEnabled();
     drumSwing = DrumSwingFor(variation->feel, purpose, swingBeat,
-                             hub != nullptr ? hub->Practice().SwingFraction() : kStraight);
+                             hub != nullptr ? hub->Practice().SwingFraction() : STRAIGHT);
     SwingClicks(drumSwing);
     drumSequencer->Clear();
     barStrokes.clear();
@@ -184,7 +184,7 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         const float start =
             SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), drumSwing);
         const int key = StrokeKey(stroke.drum, step);
-        if (drumSequencer->AddNote(key, start, start + kNoteSteps, HitVelocity(stroke.hit))) {
+        if (drumSequencer->AddNote(key, start, start + NOTE_STEPS, HitVelocity(stroke.hit))) {
             barStrokes.push_back({key, step, start});
         }
     }
@@ -326,7 +326,7 @@ void SoundPlayer::PreloadPlayback() {
 }
 
 platform::Routine SoundPlayer::StopPreload() {
-    co_await platform::WaitSeconds{kPreloadSeconds};
+    co_await platform::WaitSeconds{PRELOAD_SECONDS};
     PlaySequencers(false);
     SetupPlayback();
 }
@@ -351,7 +351,7 @@ void SoundPlayer::UpdateTempo(float tempo) {
     const float modified = tempo / static_cast<float>(currentRateDivider);
     // The trainer's tempo has already been staged for its bar line; a tempo set by hand
     // replaces a change still waiting.
-    trainerStagedBar = kNoBar;
+    trainerStagedBar = NO_BAR;
     trainerStagedTempo = static_cast<std::int32_t>(std::lround(tempo));
     if (clock != nullptr && clock->Tempo() != modified && !clock->SetTempo(modified)) {
         currentBpm = previous; // the clock has logged why it kept its tempo
@@ -401,14 +401,14 @@ bool SoundPlayer::IsTamboroPlaying() const {
 long SoundPlayer::SixteenthAt(double beat) const {
     // Within its bar, as the sequencer places each loop's notes, so that a long session
     // keeps the precision of the first bar.
-    const double bars = std::floor(beat / kBeatsPerBar);
-    const double inBar = beat - bars * kBeatsPerBar;
-    return static_cast<long>(bars) * kBarSteps +
-           SwungStepAt(inBar * kStepsPerBeat, kStepsPerBeat, appliedSwing);
+    const double bars = std::floor(beat / BEATS_PER_BAR);
+    const double inBar = beat - bars * BEATS_PER_BAR;
+    return static_cast<long>(bars) * BAR_STEPS +
+           SwungStepAt(inBar * STEPS_PER_BEAT, STEPS_PER_BEAT, appliedSwing);
 }
 
 int SoundPlayer::BpmNoteCounter() const {
-    return static_cast<int>(SixteenthAt(std::max(ShownBeat(), 0.0)) % kBarSteps);
+    return static_cast<int>(SixteenthAt(std::max(ShownBeat(), 0.0)) % BAR_STEPS);
 }
 
 int SoundPlayer::BpmTickCounter() const {
@@ -426,7 +426,7 @@ int SoundPlayer::LeadInTickCounter() const {
     if (beat < -1.0 || beat >= 0.0) {
         return -1;
     }
-    const long sixteenth = SixteenthAt(beat + kBeatsPerBar);
+    const long sixteenth = SixteenthAt(beat + BEATS_PER_BAR);
     return static_cast<int>(std::clamp(sixteenth, 12L, 15L) / MultiplierForTick());
 }
 
@@ -452,7 +452,7 @@ double SoundPlayer::ShownBeat() const {
     if (beat < 0.0) {
         return beat;
     }
-    return HeardBeat() - kBeatsPerBar * countInBars;
+    return HeardBeat() - BEATS_PER_BAR * countInBars;
 }
 
 int SoundPlayer::CountInBeat() const {
@@ -460,15 +460,15 @@ int SoundPlayer::CountInBeat() const {
         return 0;
     }
     const double beat = BeatTime();
-    const double counted = kBeatsPerBar * countInBars;
+    const double counted = BEATS_PER_BAR * countInBars;
     if (beat < 0.0 || beat >= counted) {
         return 0;
     }
-    return static_cast<int>(std::fmod(beat, kBeatsPerBar)) + 1;
+    return static_cast<int>(std::fmod(beat, BEATS_PER_BAR)) + 1;
 }
 
 std::int64_t SoundPlayer::ShownBar() const {
-    return static_cast<std::int64_t>(std::floor(ShownBeat() / kBeatsPerBar));
+    return static_cast<std::int64_t>(std::floor(ShownBeat() / BEATS_PER_BAR));
 }
 
 bool SoundPlayer::IsBarInGap(std::int64_t bar) const {
@@ -517,7 +517,7 @@ void SoundPlayer::EndSession() {
     sessionRunning = false;
     const double seconds = GetEngine().RealTime() - sessionStartTime;
     const SettingsManager* hub = Hub();
-    if (practiceLog == nullptr || seconds <= PracticeLog::kMinSessionSeconds || hub == nullptr ||
+    if (practiceLog == nullptr || seconds <= PracticeLog::MIN_SESSION_SECONDS || hub == nullptr ||
         hub->CurrentVariationData() == nullptr) {
         return;
     }
@@ -617,7 +617,7 @@ void SoundPlayer::ApplyGates() {
 
 void SoundPlayer::Update() {
     AdvanceTrainer();
-    if (calibrating && BeatTime() >= kBeatsPerBar * 2.0 + 0.5) {
+    if (calibrating && BeatTime() >= BEATS_PER_BAR * 2.0 + 0.5) {
         FinishCalibration();
     }
 }
@@ -626,7 +626,7 @@ void SoundPlayer::StartCalibration() {
     if (isPlaying) {
         StopPlaying();
     }
-    if (clock == nullptr || !clock->SetTempo(kCalibrationTempo)) {
+    if (clock == nullptr || !clock->SetTempo(CALIBRATION_TEMPO)) {
         return;
     }
     calibrating = true;
@@ -681,9 +681,9 @@ void SoundPlayer::AdvanceTrainer() {
         return;
     }
     const std::int64_t bar =
-        static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar)) - countInBars;
+        static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR)) - countInBars;
     const std::int64_t next = bar + 1;
-    if (next != trainerStagedBar && trainerStagedBar != kNoBar && bar >= trainerStagedBar) {
+    if (next != trainerStagedBar && trainerStagedBar != NO_BAR && bar >= trainerStagedBar) {
         currentBpm = static_cast<float>(trainerStagedTempo);
         modifiedBpm = currentBpm / static_cast<float>(currentRateDivider);
     }
@@ -703,7 +703,7 @@ void SoundPlayer::AdvanceTrainer() {
     // replacing what was staged for it.
     const auto playing = static_cast<std::int32_t>(std::lround(currentBpm));
     if (tempo != playing || next == trainerStagedBar) {
-        const double barBeat = kBeatsPerBar * static_cast<double>(next + countInBars);
+        const double barBeat = BEATS_PER_BAR * static_cast<double>(next + countInBars);
         clock->SetTempoAtBeat(static_cast<double>(tempo) / currentRateDivider, barBeat);
     }
     trainerStagedBar = next;

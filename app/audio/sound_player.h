@@ -115,9 +115,9 @@ public:
     /// Drum sequencer steps per clock beat (0 without a drum sequencer).
     int DrumStepsPerBeat() const;
 
-    /// Latency calibration: eight quarter clicks at kCalibrationTempo, nothing else, then
+    /// Latency calibration: eight quarter clicks at CALIBRATION_TEMPO, nothing else, then
     /// silence. While it runs, CalibrationBeat() is the beat heard now (no offset applied).
-    static constexpr double kCalibrationTempo = 120.0;
+    static constexpr double CALIBRATION_TEMPO = 120.0;
     void StartCalibration();
     bool IsCalibrating() const { return calibrating; }
     double CalibrationBeat() const { return BeatTime(); }
@@ -223,8 +223,8 @@ private:
     std::uint32_t gapSeed = 0;
     std::optional<SpeedTrainer> trainer;
     double trainerStartTime = 0.0;
-    static constexpr std::int64_t kNoBar = -1000000;
-    std::int64_t trainerStagedBar = kNoBar;
+    static constexpr std::int64_t NO_BAR = -1000000;
+    std::int64_t trainerStagedBar = NO_BAR;
     std::int32_t trainerStagedTempo = 0;
     // The trainer with a minimum share on time: bars judged so far and those that passed.
     std::int64_t trainerJudgedBars = 0;

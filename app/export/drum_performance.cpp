@@ -10,7 +10,7 @@
 namespace tamboro {
 namespace {
 
-constexpr int kStepsPerBeat = static_cast<int>(SLOTS_PER_QUARTER);
+constexpr int STEPS_PER_BEAT = static_cast<int>(SLOTS_PER_QUARTER);
 
 const DrumVoice* VoiceOfKey(std::span<const DrumVoice> voices, int key) {
     const auto found = std::find_if(voices.begin(), voices.end(),
@@ -38,8 +38,8 @@ std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const 
             const auto velocity = static_cast<int>(
                 std::lround(static_cast<float>(loudest) * HitVelocity(stroke.hit)));
             const auto at = static_cast<float>(repeat * static_cast<int>(SLOTS_PER_BAR) + step);
-            strokes.push_back(DrumStroke{SwungStep(at, kStepsPerBeat, swing),
-                                         SwungStep(at + 1.0f, kStepsPerBeat, swing), played->gmNote,
+            strokes.push_back(DrumStroke{SwungStep(at, STEPS_PER_BEAT, swing),
+                                         SwungStep(at + 1.0f, STEPS_PER_BEAT, swing), played->gmNote,
                                          std::clamp(velocity, 1, 127)});
         }
     }

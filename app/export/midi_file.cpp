@@ -9,15 +9,15 @@
 namespace tamboro {
 namespace {
 
-constexpr int kTicksPerStep = MIDI_TICKS_PER_QUARTER / 4;
-constexpr std::uint8_t kDrumChannel = 9; // channel 10, counted from 0
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kMeta = 0xFF;
-constexpr std::uint8_t kTrackName = 0x03;
-constexpr std::uint8_t kEndOfTrack = 0x2F;
-constexpr std::uint8_t kTempo = 0x51;
-constexpr std::uint8_t kTimeSignature = 0x58;
+constexpr int TICKS_PER_STEP = MIDI_TICKS_PER_QUARTER / 4;
+constexpr std::uint8_t DRUM_CHANNEL = 9; // channel 10, counted from 0
+constexpr std::uint8_t NOTE_ON = 0x90;
+constexpr std::uint8_t NOTE_OFF = 0x80;
+constexpr std::uint8_t META = 0xFF;
+constexpr std::uint8_t TRACK_NAME = 0x03;
+constexpr std::uint8_t END_OF_TRACK = 0x2F;
+constexpr std::uint8_t TEMPO = 0x51;
+constexpr std::uint8_t TIME_SIGNATURE = 0x58;
 
 void AppendBigEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
@@ -45,7 +45,7 @@ public:
         events_.push_back({tick, order, std::move(bytes)});
     }
     void AddMeta(std::uint32_t tick, std::uint8_t type, const std::string& data) {
-        std::string bytes{static_cast<char>(kMeta), static_cast<char>(type)};
+        std::string bytes{static_cast<char>(META), static_cast<char>(type)};
         AppendVariableLength(bytes, static_cast<std::uint32_t>(data.size()));
         bytes += data;
         Add(tick, 0, std::move(bytes));
@@ -64,7 +64,7 @@ public:
             last = event.tick;
         }
         AppendVariableLength(body, std::max(endTick, last) - last);
-        body += {static_cast<char>(kMeta), static_cast<char>(kEndOfTrack), '\0'};
+        body += {static_cast<char>(META), static_cast<char>(END_OF_TRACK), '\0'};
         std::string chunk = "MTrk";
         AppendBigEndian(chunk, static_cast<std::uint32_t>(body.size()), 4);
         return chunk + body;
@@ -81,32 +81,32 @@ private:
 
 std::string ConductorTrack(const MidiFileHeading& heading, std::uint32_t endTick) {
     TrackEvents track;
-    track.AddMeta(0, kTrackName, heading.title);
+    track.AddMeta(0, TRACK_NAME, heading.title);
     std::string tempo;
     const auto microsecondsPerQuarter =
         static_cast<std::uint32_t>(std::lround(60'000'000.0 / heading.bpm));
     AppendBigEndian(tempo, std::min<std::uint32_t>(microsecondsPerQuarter, 0xFFFFFFu), 3);
-    track.AddMeta(0, kTempo, tempo);
+    track.AddMeta(0, TEMPO, tempo);
     // 4/4: numerator 4, denominator 2^2, a click every 24 MIDI clocks, 8 32nds per quarter.
-    track.AddMeta(0, kTimeSignature, std::string{4, 2, 24, 8});
+    track.AddMeta(0, TIME_SIGNATURE, std::string{4, 2, 24, 8});
     return track.Chunk(endTick);
 }
 
 std::uint32_t Ticks(float steps) {
-    return static_cast<std::uint32_t>(std::lround(std::max(steps, 0.0f) * kTicksPerStep));
+    return static_cast<std::uint32_t>(std::lround(std::max(steps, 0.0f) * TICKS_PER_STEP));
 }
 
 std::string DrumTrack(std::span<const DrumStroke> strokes, std::uint32_t endTick) {
     TrackEvents track;
-    track.AddMeta(0, kTrackName, "Drums");
+    track.AddMeta(0, TRACK_NAME, "Drums");
     for (const DrumStroke& stroke : strokes) {
         const auto start = Ticks(stroke.start);
         const auto note = static_cast<char>(stroke.gmNote & 0x7F);
         track.Add(start, 2,
-                  {static_cast<char>(kNoteOn | kDrumChannel), note,
+                  {static_cast<char>(NOTE_ON | DRUM_CHANNEL), note,
                    static_cast<char>(std::clamp(stroke.velocity, 1, 127))});
         track.Add(std::max(Ticks(stroke.end), start), 1,
-                  {static_cast<char>(kNoteOff | kDrumChannel), note, static_cast<char>(64)});
+                  {static_cast<char>(NOTE_OFF | DRUM_CHANNEL), note, static_cast<char>(64)});
     }
     return track.Chunk(endTick);
 }

@@ -13,8 +13,8 @@
 namespace tamboro {
 namespace {
 
-constexpr int kDivisions = 4; // per quarter note: one division is a sixteenth
-constexpr int kMeasureDivisions = 4 * kDivisions;
+constexpr int DIVISIONS = 4; // per quarter note: one division is a sixteenth
+constexpr int MEASURE_DIVISIONS = 4 * DIVISIONS;
 
 using Voice = NotatedVoice;
 
@@ -30,7 +30,7 @@ struct ScoreDrum {
 };
 
 // Listed top down, the order a chord is written in. The General MIDI notes are the kit's.
-constexpr std::array<ScoreDrum, DRUM_COUNT> kDrums = {{
+constexpr std::array<ScoreDrum, DRUM_COUNT> DRUMS = {{
     {Drum::crash, "P1-I49", "Crash Cymbal", 49, "A", 5, "x"},
     {Drum::hihat, "P1-I42", "Closed Hi-Hat", 42, "G", 5, "x"},
     {Drum::hihatOpen, "P1-I46", "Open Hi-Hat", 46, "G", 5, "x"},
@@ -117,7 +117,7 @@ bool FollowsOpenHihat(const Bar& bar, std::size_t index) {
 
 std::vector<ScoreStroke> StrokesAt(const Bar& bar, Voice voice, std::size_t index) {
     std::vector<ScoreStroke> strokes;
-    for (const ScoreDrum& drum : kDrums) {
+    for (const ScoreDrum& drum : DRUMS) {
         const Hit hit = bar.Hits(drum.drum)[index];
         if (VoiceOf(drum.drum) == voice && IsHit(hit)) {
             strokes.push_back(
@@ -305,7 +305,7 @@ std::string FirstMeasureHead(const ScoreHeading& heading) {
         <sound tempo="{}"/>
       </direction>
 )",
-                       kDivisions, bpm, bpm) +
+                       DIVISIONS, bpm, bpm) +
            SwingDirection(heading.swingPercent);
 }
 
@@ -313,7 +313,7 @@ std::string FirstMeasureHead(const ScoreHeading& heading) {
 // order.
 std::vector<const ScoreDrum*> UsedDrums(const Bar& bar) {
     std::vector<const ScoreDrum*> drums;
-    for (const ScoreDrum& drum : kDrums) {
+    for (const ScoreDrum& drum : DRUMS) {
         const BarHitRow& hits = bar.Hits(drum.drum);
         const bool basic =
             drum.drum == Drum::kick || drum.drum == Drum::snare || drum.drum == Drum::hihat;
@@ -361,7 +361,7 @@ std::string DrumScoreXml(const Bar& bar, const ScoreHeading& heading) {
             out += FirstMeasureHead(heading);
         }
         AppendVoice(out, bar, Voice::upper);
-        out += fmt::format("      <backup><duration>{}</duration></backup>\n", kMeasureDivisions);
+        out += fmt::format("      <backup><duration>{}</duration></backup>\n", MEASURE_DIVISIONS);
         AppendVoice(out, bar, Voice::lower);
         if (measure == measures) {
             out += "      <barline location=\"right\"><bar-style>light-heavy</bar-style>"

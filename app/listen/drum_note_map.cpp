@@ -6,13 +6,13 @@
 namespace tamboro {
 namespace {
 
-constexpr int kKickKey = 60;
-constexpr int kSnareKey = 61;
-constexpr int kEvenHihatKey = 62;
-constexpr int kOddHihatKey = 63;
+constexpr int KICK_KEY = 60;
+constexpr int SNARE_KEY = 61;
+constexpr int EVEN_HIHAT_KEY = 62;
+constexpr int ODD_HIHAT_KEY = 63;
 
 // The first note of each voice is the one that plays it.
-constexpr std::string_view kGeneralMidiText = R"(36 kick
+constexpr std::string_view GENERAL_MIDI_TEXT = R"(36 kick
 35 kick
 38 snare
 37 snare
@@ -64,12 +64,12 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 std::optional<std::string> VoiceOfDrumKey(int key) {
     switch (key) {
-    case kKickKey:
+    case KICK_KEY:
         return "kick";
-    case kSnareKey:
+    case SNARE_KEY:
         return "snare";
-    case kEvenHihatKey:
-    case kOddHihatKey:
+    case EVEN_HIHAT_KEY:
+    case ODD_HIHAT_KEY:
         return "hihat";
     default:
         return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<std::string> VoiceOfDrumKey(int key) {
 }
 
 DrumNoteMap DrumNoteMap::GeneralMidi() {
-    return *Parse(kGeneralMidiText, "general MIDI").map;
+    return *Parse(GENERAL_MIDI_TEXT, "general MIDI").map;
 }
 
 DrumNoteMap::ParseResult DrumNoteMap::Parse(std::string_view text, std::string_view name) {

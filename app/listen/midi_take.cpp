@@ -9,10 +9,10 @@
 namespace tamboro {
 namespace {
 
-constexpr double kDefaultMicrosPerQuarter = 500000.0;
-constexpr std::uint8_t kMetaEvent = 0xFF;
-constexpr std::uint8_t kTempoMeta = 0x51;
-constexpr std::uint32_t kMaxVarLengthBytes = 4;
+constexpr double DEFAULT_MICROS_PER_QUARTER = 500000.0;
+constexpr std::uint8_t META_EVENT = 0xFF;
+constexpr std::uint8_t TEMPO_META = 0x51;
+constexpr std::uint32_t MAX_VAR_LENGTH_BYTES = 4;
 
 // A fault at a byte of the file.
 struct ReadFault : std::runtime_error {
@@ -44,7 +44,7 @@ public:
     std::uint32_t VarLength() {
         const std::size_t start = at_;
         std::uint32_t value = 0;
-        for (std::uint32_t i = 0; i < kMaxVarLengthBytes; ++i) {
+        for (std::uint32_t i = 0; i < MAX_VAR_LENGTH_BYTES; ++i) {
             const std::uint8_t byte = Byte();
             value = (value << 7U) | (byte & 0x7FU);
             if ((byte & 0x80U) == 0) {
@@ -78,7 +78,7 @@ struct TickNote {
 
 struct TempoChange {
     std::uint64_t tick = 0;
-    double microsPerQuarter = kDefaultMicrosPerQuarter;
+    double microsPerQuarter = DEFAULT_MICROS_PER_QUARTER;
 };
 
 struct Track {
@@ -104,12 +104,12 @@ Track ReadTrack(ByteReader& file, std::size_t length, int& order) {
             firstData = status; // running status: the byte was the first data byte
             status = running;
         }
-        if (status == kMetaEvent) {
+        if (status == META_EVENT) {
             const std::uint8_t type = file.Byte();
             const std::uint32_t size = file.VarLength();
             const std::size_t at = file.At();
             const std::string_view data = file.Take(size);
-            if (type == kTempoMeta) {
+            if (type == TEMPO_META) {
                 if (size != 3) {
                     throw ReadFault(at, "a tempo event holds three bytes");
                 }
@@ -176,7 +176,7 @@ public:
         ticksPerQuarter_ = division;
         double seconds = 0.0;
         std::uint64_t tick = 0;
-        double micros = kDefaultMicrosPerQuarter;
+        double micros = DEFAULT_MICROS_PER_QUARTER;
         for (const TempoChange& change : tempos) {
             seconds += SecondsOver(change.tick - tick, micros);
             tick = change.tick;
@@ -193,7 +193,7 @@ public:
             segments_.begin(), segments_.end(), tick,
             [](std::uint64_t t, const Segment& segment) { return t < segment.tick; });
         if (after == segments_.begin()) {
-            return SecondsOver(tick, kDefaultMicrosPerQuarter);
+            return SecondsOver(tick, DEFAULT_MICROS_PER_QUARTER);
         }
         const Segment& segment = *(after - 1);
         return segment.seconds + SecondsOver(tick - segment.tick, segment.microsPerQuarter);

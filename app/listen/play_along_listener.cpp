@@ -10,15 +10,15 @@
 namespace tamboro {
 namespace {
 
-constexpr double kBeatsPerBar = 4.0;
+constexpr double BEATS_PER_BAR = 4.0;
 // A bar's strokes are expected from half a bar before it starts, so an early first stroke
 // finds its window.
-constexpr double kPlanAheadBeats = 2.0;
+constexpr double PLAN_AHEAD_BEATS = 2.0;
 // A microphone's stroke is found this long after it sounds at most: strokes are judged
 // missed only once it has had the time to arrive.
-constexpr double kMicrophoneFindsWithinSeconds = 0.05;
+constexpr double MICROPHONE_FINDS_WITHIN_SECONDS = 0.05;
 // Strokes closer than this sound as one to a microphone.
-constexpr double kTogetherSeconds = 0.001;
+constexpr double TOGETHER_SECONDS = 0.001;
 
 HitInput InputOf(platform::PadSource source) {
     switch (source) {
@@ -146,7 +146,7 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
     while (firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size()) <= clockBar) {
         const std::int64_t bar = firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size());
         const double start =
-            barSeconds_.empty() ? 0.0 : barSeconds_.back() + kBeatsPerBar * 60.0 / barTempo_.back();
+            barSeconds_.empty() ? 0.0 : barSeconds_.back() + BEATS_PER_BAR * 60.0 / barTempo_.back();
         const double tempo = soundPlayer->PlannedClockTempo(bar);
         barSeconds_.push_back(start);
         barTempo_.push_back(tempo);
@@ -165,10 +165,10 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
             const double seconds =
                 start + static_cast<double>(stroke.step) / stepsPerBeat * 60.0 / tempo;
             if (anyStroke_ && !judge_->Strokes().empty() &&
-                seconds - judge_->Strokes().back().seconds < kTogetherSeconds) {
+                seconds - judge_->Strokes().back().seconds < TOGETHER_SECONDS) {
                 continue;
             }
-            if (judge_->AddStroke({anyStroke_ ? kAnyVoice : *voice, seconds, shownBar})) {
+            if (judge_->AddStroke({anyStroke_ ? ANY_VOICE : *voice, seconds, shownBar})) {
                 slots_.push_back(stroke.slot);
                 judgedAt_.push_back(0);
             }
@@ -180,11 +180,11 @@ double PlayAlongListener::SecondsAt(double beat) const {
     if (barSeconds_.empty()) {
         return 0.0;
     }
-    const auto bar = static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar));
+    const auto bar = static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR));
     const std::int64_t index = std::clamp<std::int64_t>(
         bar - firstClockBar_, 0, static_cast<std::int64_t>(barSeconds_.size()) - 1);
     const auto at = static_cast<std::size_t>(index);
-    const double barBeat = kBeatsPerBar * static_cast<double>(firstClockBar_ + index);
+    const double barBeat = BEATS_PER_BAR * static_cast<double>(firstClockBar_ + index);
     return barSeconds_[at] + (beat - barBeat) * 60.0 / barTempo_[at];
 }
 
@@ -219,7 +219,7 @@ void PlayAlongListener::Update() {
     if (beat < -1.0) {
         return;
     }
-    const auto clockBar = static_cast<std::int64_t>(std::floor(beat / kBeatsPerBar));
+    const auto clockBar = static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR));
     // A tempo set by hand moves the clock from the moment it arrives; the bars planned
     // before no longer hold, so judging starts again from the bar playing now.
     if (!barTempo_.empty() && clockBar >= firstClockBar_ &&
@@ -232,7 +232,7 @@ void PlayAlongListener::Update() {
         RestartJudging();
         firstClockBar_ = clockBar + 1;
     }
-    PlanBarsUpTo(static_cast<std::int64_t>(std::floor((beat + kPlanAheadBeats) / kBeatsPerBar)));
+    PlanBarsUpTo(static_cast<std::int64_t>(std::floor((beat + PLAN_AHEAD_BEATS) / BEATS_PER_BAR)));
     if (barSeconds_.empty()) {
         return; // judging starts again at the next bar line
     }
@@ -241,12 +241,12 @@ void PlayAlongListener::Update() {
     for (const platform::PadHit& pad : GetEngine().GetInput().PadHits()) {
         const std::string voice =
             pad.source == platform::PadSource::Microphone
-                ? std::string(kAnyVoice)
+                ? std::string(ANY_VOICE)
                 : noteMap.VoiceOf(pad.note).value_or(fmt::format("note-{}", pad.note));
         judge_->AddHit({voice, now - pad.secondsEarlier, pad.velocity, InputOf(pad.source)});
         hitFrames_.push_back(GetEngine().FrameCount());
     }
-    judge_->CloseUntil(anyStroke_ ? now - kMicrophoneFindsWithinSeconds : now);
+    judge_->CloseUntil(anyStroke_ ? now - MICROPHONE_FINDS_WITHIN_SECONDS : now);
     MarkJudged();
 }
 

@@ -7,11 +7,11 @@
 namespace tamboro {
 namespace {
 
-constexpr double kMsPerSecond = 1000.0;
+constexpr double MS_PER_SECOND = 1000.0;
 // Two strokes of one voice this close are one stroke.
-constexpr double kSameStrokeSeconds = 0.001;
+constexpr double SAME_STROKE_SECONDS = 0.001;
 // Offsets computed from seconds carry rounding; a window's edge belongs to it.
-constexpr double kEdgeMs = 1e-6;
+constexpr double EDGE_MS = 1e-6;
 
 } // namespace
 
@@ -24,11 +24,11 @@ double StrokeJudge::LatencyMs(HitInput input) const {
 }
 
 Grade StrokeJudge::GradeOf(double offsetMs) {
-    const double size = std::fabs(offsetMs) - kEdgeMs;
-    if (size <= kPerfectMs) {
+    const double size = std::fabs(offsetMs) - EDGE_MS;
+    if (size <= PERFECT_MS) {
         return Grade::perfect;
     }
-    if (size <= kGoodMs) {
+    if (size <= GOOD_MS) {
         return Grade::good;
     }
     return offsetMs < 0.0 ? Grade::early : Grade::late;
@@ -54,7 +54,7 @@ bool StrokeJudge::AddStroke(ExpectedStroke stroke) {
         voices_.push_back({stroke.voice, {}});
         voice = &voices_.back();
     } else if (!voice->strokes.empty() &&
-               stroke.seconds - strokes_[voice->strokes.back()].seconds < kSameStrokeSeconds) {
+               stroke.seconds - strokes_[voice->strokes.back()].seconds < SAME_STROKE_SECONDS) {
         return false;
     }
     voice->strokes.push_back(strokes_.size());
@@ -64,7 +64,7 @@ bool StrokeJudge::AddStroke(ExpectedStroke stroke) {
 }
 
 std::pair<double, double> StrokeJudge::Window(const VoiceStrokes& voice, std::size_t place) const {
-    const double reach = kMatchWindowMs / kMsPerSecond;
+    const double reach = MATCH_WINDOW_MS / MS_PER_SECOND;
     const double at = strokes_[voice.strokes[place]].seconds;
     double before = reach;
     double after = reach;
@@ -81,14 +81,14 @@ std::optional<std::size_t> StrokeJudge::AddHit(const PlayedHit& hit) {
     const std::size_t hitIndex = hits_.size();
     hits_.push_back(hit);
     hitPlays_.push_back(false);
-    const VoiceStrokes* voice = FindVoice(kAnyVoice);
+    const VoiceStrokes* voice = FindVoice(ANY_VOICE);
     if (voice == nullptr) {
         voice = FindVoice(hit.voice);
     }
     if (voice == nullptr || voice->strokes.empty()) {
         return std::nullopt;
     }
-    const double at = hit.seconds - LatencyMs(hit.input) / kMsPerSecond;
+    const double at = hit.seconds - LatencyMs(hit.input) / MS_PER_SECOND;
     const auto after = std::lower_bound(
         voice->strokes.begin(), voice->strokes.end(), at,
         [this](std::size_t stroke, double time) { return strokes_[stroke].seconds < time; });
@@ -108,7 +108,7 @@ std::optional<std::size_t> StrokeJudge::AddHit(const PlayedHit& hit) {
         return std::nullopt;
     }
     Judgement& judgement = judgements_[*chosen];
-    const double offsetMs = (at - strokes_[*chosen].seconds) * kMsPerSecond;
+    const double offsetMs = (at - strokes_[*chosen].seconds) * MS_PER_SECOND;
     if (judgement.hit && std::fabs(judgement.offsetMs) <= std::fabs(offsetMs)) {
         return std::nullopt; // the stroke keeps its closer hit; this one is an extra
     }
@@ -136,7 +136,7 @@ std::size_t StrokeJudge::CloseUntil(double seconds) {
         }
     }
     // Strokes whose every possible window has closed are settled for good.
-    const double settled = seconds - kMatchWindowMs / kMsPerSecond;
+    const double settled = seconds - MATCH_WINDOW_MS / MS_PER_SECOND;
     while (firstOpen_ < strokes_.size() && judgements_[firstOpen_].judged &&
            strokes_[firstOpen_].seconds < settled) {
         settledStreak_ = OnTime(judgements_[firstOpen_].grade) ? settledStreak_ + 1 : 0;

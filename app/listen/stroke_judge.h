@@ -11,14 +11,14 @@ namespace tamboro {
 
 /// Where a hit came from; each input has its own latency.
 enum class HitInput { keyboard, midi, microphone };
-inline constexpr std::size_t kHitInputs = 3;
+inline constexpr std::size_t HIT_INPUTS = 3;
 
 /// The voice name that matches every stroke (a microphone hears strokes, not drums).
-inline constexpr const char* kAnyVoice = "any";
+inline constexpr const char* ANY_VOICE = "any";
 
 /// One stroke the bar expects, at the time it sounds on the audio clock.
 struct ExpectedStroke {
-    std::string voice;    ///< "kick", "snare", "hihat", ... or kAnyVoice
+    std::string voice;    ///< "kick", "snare", "hihat", ... or ANY_VOICE
     double seconds = 0.0; ///< audio-clock seconds (the stroke's sample / sample rate)
     std::int64_t bar = 0; ///< the bar it belongs to, 0 = the first after any count-in
 };
@@ -57,8 +57,8 @@ struct JudgeSummary {
 };
 
 /// Matches each expected stroke to the nearest hit of its voice. A stroke's window reaches
-/// halfway to its neighbours of the same voice, at most kMatchWindowMs either side, so a
-/// hit belongs to one stroke at most: within kPerfectMs it is perfect, within kGoodMs good,
+/// halfway to its neighbours of the same voice, at most MATCH_WINDOW_MS either side, so a
+/// hit belongs to one stroke at most: within PERFECT_MS it is perfect, within GOOD_MS good,
 /// else early or late; a stroke whose window closes unplayed is missed. A second hit in a
 /// window takes the stroke only when it is closer; the other becomes an extra, as does a
 /// hit outside every window. Works as hits arrive (the play-along screen) or on a whole
@@ -71,9 +71,9 @@ struct JudgeSummary {
 /// @endcode
 class StrokeJudge {
 public:
-    static constexpr double kPerfectMs = 20.0;
-    static constexpr double kGoodMs = 40.0;
-    static constexpr double kMatchWindowMs = 150.0;
+    static constexpr double PERFECT_MS = 20.0;
+    static constexpr double GOOD_MS = 40.0;
+    static constexpr double MATCH_WINDOW_MS = 150.0;
 
     /// Latency of each input in milliseconds: a hit is taken as played that much earlier.
     void SetLatencyMs(HitInput input, double ms);
@@ -123,7 +123,7 @@ private:
     template <class Pick>
     JudgeSummary SummaryOf(Pick pick, std::size_t from, std::size_t to) const;
 
-    std::array<double, kHitInputs> latencyMs_{};
+    std::array<double, HIT_INPUTS> latencyMs_{};
     std::vector<ExpectedStroke> strokes_;
     std::vector<Judgement> judgements_;
     std::vector<PlayedHit> hits_;

@@ -13,9 +13,9 @@ namespace tamboro {
 /// leaves out a tap or two that missed.
 class LatencyCalibration {
 public:
-    static constexpr int kClicks = 8;
-    static constexpr int kMinTaps = 4;
-    static constexpr std::int32_t kMaxOffsetMs = 150;
+    static constexpr int CLICKS = 8;
+    static constexpr int MIN_TAPS = 4;
+    static constexpr std::int32_t MAX_OFFSET_MS = 150;
 
     /// Records a tap at clock beat `beat` (clicks fall on beats 0..7) at `tempo` quarter
     /// beats per minute; taps more than half a beat from every click are ignored.

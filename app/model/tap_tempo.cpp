@@ -9,18 +9,18 @@ namespace tamboro {
 
 std::optional<std::int32_t> TapTempo::Tap(double seconds) {
     if (count_ > 0 &&
-        !(seconds - taps_[count_ - 1] <= kRunBreakSeconds && seconds > taps_[count_ - 1])) {
+        !(seconds - taps_[count_ - 1] <= RUN_BREAK_SECONDS && seconds > taps_[count_ - 1])) {
         count_ = 0;
     }
-    if (count_ == kMaxTaps) {
+    if (count_ == MAX_TAPS) {
         std::rotate(taps_.begin(), taps_.begin() + 1, taps_.end());
         --count_;
     }
     taps_[count_++] = seconds;
-    if (count_ < kMinTaps) {
+    if (count_ < MIN_TAPS) {
         return std::nullopt;
     }
-    std::array<double, kMaxTaps - 1> intervals{};
+    std::array<double, MAX_TAPS - 1> intervals{};
     const std::size_t n = count_ - 1;
     for (std::size_t i = 0; i < n; ++i) {
         intervals[i] = taps_[i + 1] - taps_[i];

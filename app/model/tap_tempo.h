@@ -12,9 +12,9 @@ namespace tamboro {
 /// shrugs off one hurried or late tap. A pause of more than two seconds starts a new run.
 class TapTempo {
 public:
-    static constexpr std::size_t kMinTaps = 4;
-    static constexpr std::size_t kMaxTaps = 8;
-    static constexpr double kRunBreakSeconds = 2.0;
+    static constexpr std::size_t MIN_TAPS = 4;
+    static constexpr std::size_t MAX_TAPS = 8;
+    static constexpr double RUN_BREAK_SECONDS = 2.0;
 
     /// Records a tap at `seconds` (any steady clock); returns the tempo when the run has
     /// enough taps.
@@ -23,7 +23,7 @@ public:
     std::size_t Taps() const { return count_; }
 
 private:
-    std::array<double, kMaxTaps> taps_{};
+    std::array<double, MAX_TAPS> taps_{};
     std::size_t count_ = 0;
 };
 

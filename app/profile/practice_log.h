@@ -36,11 +36,11 @@ struct PracticeSummary {
 /// written, so a pipe or a device at the path never blocks or floods the app.
 class PracticeLog {
 public:
-    static constexpr std::uintmax_t kDefaultRotateBytes = 1024 * 1024;
-    static constexpr double kMinSessionSeconds = 10.0;
+    static constexpr std::uintmax_t DEFAULT_ROTATE_BYTES = 1024 * 1024;
+    static constexpr double MIN_SESSION_SECONDS = 10.0;
 
     explicit PracticeLog(std::filesystem::path path,
-                         std::uintmax_t rotateBytes = kDefaultRotateBytes);
+                         std::uintmax_t rotateBytes = DEFAULT_ROTATE_BYTES);
 
     /// $XDG_STATE_HOME/tamboro/practice.jsonl, else ~/.local/state/...; none without a home.
     static std::optional<std::filesystem::path> DefaultPath();

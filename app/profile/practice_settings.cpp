@@ -27,8 +27,8 @@ double PracticeSettings::SwingFraction() const {
 
 std::vector<std::string> PracticeSettings::Normalise() {
     std::vector<std::string> changed;
-    Clamp("countInBars", countInBars, 0, kMaxCountInBars, changed);
-    Clamp("swingPercent", swingPercent, kStraightSwing, kDottedSwing, changed);
+    Clamp("countInBars", countInBars, 0, MAX_COUNT_IN_BARS, changed);
+    Clamp("swingPercent", swingPercent, STRAIGHT_SWING, DOTTED_SWING, changed);
     Clamp("gapMode", gapMode, 0, 2, changed);
     Clamp("gapPlayBars", gapPlayBars, 1, 8, changed);
     Clamp("gapMuteBars", gapMuteBars, 1, 8, changed);
@@ -43,11 +43,11 @@ std::vector<std::string> PracticeSettings::Normalise() {
     Clamp("trainerMinOnTimePercent", trainerMinOnTimePercent, 0, 100, changed);
     Clamp("trainerEveryMinutes", trainerEveryMinutes, 0, 60, changed);
     Clamp("trainerTargetTempo", trainerTargetTempo, MIN_TEMPO, MAX_TEMPO, changed);
-    Clamp("latencyOffsetMs", latencyOffsetMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
-    Clamp("midiLatencyMs", midiLatencyMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
+    Clamp("latencyOffsetMs", latencyOffsetMs, -MAX_LATENCY_MS, MAX_LATENCY_MS, changed);
+    Clamp("midiLatencyMs", midiLatencyMs, -MAX_LATENCY_MS, MAX_LATENCY_MS, changed);
     Clamp("microphoneGainDb", microphoneGainDb, -20, 40, changed);
     Clamp("microphoneThresholdPercent", microphoneThresholdPercent, 5, 100, changed);
-    Clamp("microphoneLatencyMs", microphoneLatencyMs, -kMaxLatencyMs, kMaxLatencyMs, changed);
+    Clamp("microphoneLatencyMs", microphoneLatencyMs, -MAX_LATENCY_MS, MAX_LATENCY_MS, changed);
     return changed;
 }
 

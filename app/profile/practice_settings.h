@@ -17,16 +17,16 @@ enum class GapMode : std::int32_t {
 /// members stay as they are. The defaults leave play-along as it was before these tools.
 /// The fields are, in this order, the members of the stored JSON object.
 struct PracticeSettings {
-    static constexpr std::int32_t kMaxCountInBars = 2;
-    static constexpr std::int32_t kStraightSwing = 50;
-    static constexpr std::int32_t kTripletSwing = 66;
-    static constexpr std::int32_t kDottedSwing = 75;
-    static constexpr std::int32_t kMaxLatencyMs = 150;
+    static constexpr std::int32_t MAX_COUNT_IN_BARS = 2;
+    static constexpr std::int32_t STRAIGHT_SWING = 50;
+    static constexpr std::int32_t TRIPLET_SWING = 66;
+    static constexpr std::int32_t DOTTED_SWING = 75;
+    static constexpr std::int32_t MAX_LATENCY_MS = 150;
 
     std::int32_t countInBars = 0;
     /// Where the off-beat eighth falls, in percent of the beat (used while "Swing Beat" is
     /// on); 66 stands for the triplet's exact two thirds.
-    std::int32_t swingPercent = kTripletSwing;
+    std::int32_t swingPercent = TRIPLET_SWING;
     std::int32_t gapMode = static_cast<std::int32_t>(GapMode::off);
     std::int32_t gapPlayBars = 2;
     std::int32_t gapMuteBars = 1;

@@ -7,18 +7,18 @@
 namespace tamboro {
 namespace {
 
-constexpr std::size_t kPickerCount = 4;
+constexpr std::size_t PICKER_COUNT = 4;
 
 void NormalisePickers(Player& player) {
     auto& pickers = player.currentPickerSettings;
-    if (pickers.size() == kPickerCount) {
+    if (pickers.size() == PICKER_COUNT) {
         return;
     }
     platform::Log::Warning(
         "Stored picker settings hold " + std::to_string(pickers.size()) +
         " entries instead of 4; " +
-        (pickers.size() < kPickerCount ? "padding with zeros" : "keeping the first four"));
-    pickers.resize(kPickerCount, 0);
+        (pickers.size() < PICKER_COUNT ? "padding with zeros" : "keeping the first four"));
+    pickers.resize(PICKER_COUNT, 0);
 }
 
 void NormaliseTempo(Player& player) {

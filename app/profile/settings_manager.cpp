@@ -11,7 +11,7 @@
 namespace tamboro {
 namespace {
 
-constexpr const char* kDefaultVariationSku = "RFV01";
+constexpr const char* DEFAULT_VARIATION_SKU = "RFV01";
 
 } // namespace
 
@@ -49,7 +49,7 @@ bool SettingsManager::ResolveCurrentVariation() {
                                     : &settings->catalogue.availablePacks[0];
     for (const PackData& pack : settings->catalogue.availablePacks) {
         for (const VariationData& variation : pack.variations) {
-            if (variation.SKU == kDefaultVariationSku) {
+            if (variation.SKU == DEFAULT_VARIATION_SKU) {
                 currentPack = &variation;
             }
         }

@@ -10,9 +10,9 @@ namespace tamboro {
 namespace {
 
 // Sampler keys of the kit map.
-constexpr platform::AudioClip kKick{60};
-constexpr platform::AudioClip kSnare{61};
-constexpr platform::AudioClip kHiHat{62};
+constexpr platform::AudioClip KICK{60};
+constexpr platform::AudioClip SNARE{61};
+constexpr platform::AudioClip HI_HAT{62};
 
 void BuildGroove(platform::Scene& scene, const GrooveSettings& settings) {
     platform::SceneObject& root = scene.CreateRoot("Groove");
@@ -26,15 +26,15 @@ void BuildGroove(platform::Scene& scene, const GrooveSettings& settings) {
 
     auto& groove = root.CreateChild("PlaySounds").AddComponent<PlaySounds>();
     groove.soundManager = manager.SelfRef<SoundManager>();
-    groove.hihat = kHiHat;
-    groove.snare = kSnare;
-    groove.kick = kKick;
+    groove.hihat = HI_HAT;
+    groove.snare = SNARE;
+    groove.kick = KICK;
 }
 
 } // namespace
 
 void RegisterGrooveScene(platform::Engine& engine, const GrooveSettings& settings) {
-    engine.RegisterScene(std::string(kGrooveSceneName),
+    engine.RegisterScene(std::string(GROOVE_SCENE_NAME),
                          [settings](platform::Scene& scene) { BuildGroove(scene, settings); });
 }
 

@@ -11,7 +11,7 @@ class AudioSystem;
 }
 
 /// Name of the scene that holds the frame-clock groove player.
-inline constexpr std::string_view kGrooveSceneName = "Groove";
+inline constexpr std::string_view GROOVE_SCENE_NAME = "Groove";
 
 /// The groove player's authored values.
 struct GrooveSettings {

@@ -51,7 +51,7 @@ void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
                             .weight = platform::FontWeight::Bold,
                             .align = platform::HorizontalAlignment::Left})
                        .SelfRef<platform::Label>();
-    for (int row = 0; row < SessionResultCard::kVoiceRows; ++row) {
+    for (int row = 0; row < SessionResultCard::VOICE_ROWS; ++row) {
         SceneObject& line = card.CreateChild("Drum" + std::to_string(row));
         PlaceTopLeft(line,
                      {CARD_PADDING, CARD_PADDING + 72.0f + static_cast<float>(row) * CARD_ROW},
@@ -61,16 +61,16 @@ void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
                     {.size = 34.0f, .align = platform::HorizontalAlignment::Left})
                 .SelfRef<platform::Label>();
     }
-    const float binWidth = inner / static_cast<float>(SessionResultCard::kBins);
+    const float binWidth = inner / static_cast<float>(SessionResultCard::BINS);
     result.barsBottom = HISTOGRAM_TOP + HISTOGRAM_HEIGHT;
     result.barsHeight = HISTOGRAM_HEIGHT;
-    for (int bin = 0; bin < SessionResultCard::kBins; ++bin) {
+    for (int bin = 0; bin < SessionResultCard::BINS; ++bin) {
         SceneObject& bar = card.CreateChild("Bin" + std::to_string(bin));
         PlaceTopLeft(bar,
                      {CARD_PADDING + static_cast<float>(bin) * binWidth + 3.0f,
                       HISTOGRAM_TOP + HISTOGRAM_HEIGHT - 4.0f},
                      {binWidth - 6.0f, 4.0f});
-        const bool onTime = std::abs(bin - SessionResultCard::kBins / 2) <= 2;
+        const bool onTime = std::abs(bin - SessionResultCard::BINS / 2) <= 2;
         result.bars[static_cast<std::size_t>(bin)] =
             AddBox(bar, onTime ? colours.yellow : colours.white).SelfRef<platform::SpriteImage>();
     }
@@ -98,7 +98,7 @@ void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
     auto& controller = root.AddComponent<HitFeedbackController>();
     controller.markColour = colours.black;
     controller.chipMarkColour = colours.yellow;
-    for (int slot = 0; slot < HitFeedbackController::kSlots; ++slot) {
+    for (int slot = 0; slot < HitFeedbackController::SLOTS; ++slot) {
         SceneObject& mark = root.CreateChild("Mark" + std::to_string(slot));
         const float centre = SlotCentreX(slot);
         PlaceTopLeft(mark, {centre - SLOT_PIXELS / 2.0f, MarksTop(slot)}, {SLOT_PIXELS, MARK_SIZE});

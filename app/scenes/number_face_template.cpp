@@ -7,7 +7,7 @@ namespace tamboro::art {
 namespace {
 
 /// In front of the plate (the front of a face is −z).
-constexpr float kNumberZ = -0.02f;
+constexpr float NUMBER_Z = -0.02f;
 
 } // namespace
 
@@ -27,7 +27,7 @@ platform::Template<SpinnerFaceBPM> NumberFaceTemplate(std::string name, NumberFa
                 plate.SetColour(style.paper);
 
                 platform::SceneObject& number = root.CreateChild("Number");
-                number.SetLocalPosition({0.0f, 0.0f, kNumberZ});
+                number.SetLocalPosition({0.0f, 0.0f, NUMBER_Z});
                 auto& label = number.AddComponent<platform::TextMesh>();
                 label.SetFontSize(style.fontSize / height);
                 label.SetBold(true);

@@ -22,31 +22,31 @@ using platform::SceneObject;
 using namespace layout;
 
 /// World units per reference pixel: every window camera shows the reference width across.
-constexpr float kWorldPerPixel =
+constexpr float WORLD_PER_PIXEL =
     SceneActivationBehaviour<SpinnerSceneActivator>::spinnerWidthRatio / REFERENCE_WIDTH;
-constexpr float kCameraZ = -10.0f;
+constexpr float CAMERA_Z = -10.0f;
 
 // Pattern spinners: seven panels, so the front panel and its two neighbours fill the
 // spinner band; the drum is scaled so a panel's plate is as wide as its column.
-constexpr int kPatternPanels = 7;
-constexpr float kPatternScale = COLUMN_WIDTH * kWorldPerPixel / art::layout::PANEL_WIDTH_WORLD;
-constexpr std::array<const char*, 4> kQuarterNames = {"One", "Two", "Three", "Four"};
+constexpr int PATTERN_PANELS = 7;
+constexpr float PATTERN_SCALE = COLUMN_WIDTH * WORLD_PER_PIXEL / art::layout::PANEL_WIDTH_WORLD;
+constexpr std::array<const char*, 4> QUARTER_NAMES = {"One", "Two", "Three", "Four"};
 
 // Number drums: six faces, so the drum is twice a face high.
-constexpr int kNumberPanels = 6;
-constexpr float kRangeFontPixels = 48.0f;
-constexpr float kTempoFontPixels = 56.0f;
+constexpr int NUMBER_PANELS = 6;
+constexpr float RANGE_FONT_PIXELS = 48.0f;
+constexpr float TEMPO_FONT_PIXELS = 56.0f;
 /// Collider depth: deep enough to hold every drum here.
-constexpr float kHitDepth = 4.0f;
+constexpr float HIT_DEPTH = 4.0f;
 /// Range drums stand in front of the pattern drums, so an open panel takes the touches in
 /// its column even while its pattern spinner is still shown.
-constexpr float kRangeZ = -2.0f;
+constexpr float RANGE_Z = -2.0f;
 
 float WorldX(float pixelX) {
-    return (pixelX - REFERENCE_WIDTH * 0.5f) * kWorldPerPixel;
+    return (pixelX - REFERENCE_WIDTH * 0.5f) * WORLD_PER_PIXEL;
 }
 float WorldY(float pixelY) {
-    return (REFERENCE_HEIGHT * 0.5f - pixelY) * kWorldPerPixel;
+    return (REFERENCE_HEIGHT * 0.5f - pixelY) * WORLD_PER_PIXEL;
 }
 
 platform::Ref<SceneObject> AddCylinder(SceneObject& spinnerObject) {
@@ -56,7 +56,7 @@ platform::Ref<SceneObject> AddCylinder(SceneObject& spinnerObject) {
 void AddHitArea(SceneObject& spinnerObject, glm::vec2 pixels, float scale) {
     auto& area = spinnerObject.AddComponent<platform::BoxCollider>();
     area.SetSize(
-        {pixels.x * kWorldPerPixel / scale, pixels.y * kWorldPerPixel / scale, kHitDepth / scale});
+        {pixels.x * WORLD_PER_PIXEL / scale, pixels.y * WORLD_PER_PIXEL / scale, HIT_DEPTH / scale});
 }
 
 platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
@@ -64,14 +64,14 @@ platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
     std::array<platform::Ref<FlickRotationSpinIt>, 4> spinners;
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
         SceneObject& object =
-            holder.CreateChild(fmt::format("Spinner{}", kQuarterNames.at(column)));
+            holder.CreateChild(fmt::format("Spinner{}", QUARTER_NAMES.at(column)));
         object.SetLocalPosition(
             {WorldX(ColumnCentreX(column)), WorldY(SPINNER_BAND.Centre()), 0.0f});
-        object.SetLocalScale(glm::vec3(kPatternScale));
-        AddHitArea(object, {COLUMN_WIDTH, SPINNER_BAND.height}, kPatternScale);
+        object.SetLocalScale(glm::vec3(PATTERN_SCALE));
+        AddHitArea(object, {COLUMN_WIDTH, SPINNER_BAND.height}, PATTERN_SCALE);
         auto& spinner = object.AddComponent<FlickRotationSpinIt>();
         spinner.cylinder = AddCylinder(object);
-        spinner.panelCount = kPatternPanels;
+        spinner.panelCount = PATTERN_PANELS;
         // The rows follow the current variation's list when the drum is built.
         spinner.minRow = 1;
         spinner.maxRow = 1;
@@ -91,10 +91,10 @@ platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
 
 art::NumberFaceStyle NumberFace(glm::vec2 pixels, float cornerPixels, float fontPixels,
                                 const TamboroColours& palette) {
-    return {.size = pixels * kWorldPerPixel,
-            .cornerRadius = cornerPixels * kWorldPerPixel,
-            .outlineWidth = 3.0f * kWorldPerPixel,
-            .fontSize = fontPixels * kWorldPerPixel,
+    return {.size = pixels * WORLD_PER_PIXEL,
+            .cornerRadius = cornerPixels * WORLD_PER_PIXEL,
+            .outlineWidth = 3.0f * WORLD_PER_PIXEL,
+            .fontSize = fontPixels * WORLD_PER_PIXEL,
             .paper = palette.white,
             .hairline = palette.black10,
             .ink = palette.black};
@@ -107,13 +107,13 @@ platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root, const TamboroC
     AddHitArea(object, {TEMPO_FACE_WIDTH, std::max(TOUCH_TARGET, TOP_BAR.height)}, 1.0f);
     auto& spinner = object.AddComponent<FlickRotationBPM>();
     spinner.cylinder = AddCylinder(object);
-    spinner.panelCount = kNumberPanels;
+    spinner.panelCount = NUMBER_PANELS;
     // Every tempo the app allows, so any saved tempo can be shown.
     spinner.minRow = MIN_TEMPO;
     spinner.maxRow = MAX_TEMPO;
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.tempo",
-        NumberFace({TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT}, GRID, kTempoFontPixels, palette));
+        NumberFace({TEMPO_FACE_WIDTH, TEMPO_FACE_HEIGHT}, GRID, TEMPO_FONT_PIXELS, palette));
     // Created after the spinner, so the spinner has built its drum when the controller
     // hides it.
     auto& controller = holder.AddComponent<BPMController>();
@@ -126,18 +126,18 @@ platform::Ref<FlickRotationSettings> BuildRangeSpinner(SceneObject& panel, const
                                                        float columnX, const Band& drum,
                                                        const TamboroColours& palette) {
     SceneObject& object = panel.CreateChild(name);
-    object.SetLocalPosition({WorldX(columnX), WorldY(drum.Centre()), kRangeZ});
+    object.SetLocalPosition({WorldX(columnX), WorldY(drum.Centre()), RANGE_Z});
     AddHitArea(object, {COLUMN_WIDTH, drum.height}, 1.0f);
     auto& spinner = object.AddComponent<FlickRotationSettings>();
     spinner.cylinder = AddCylinder(object);
-    spinner.panelCount = kNumberPanels;
+    spinner.panelCount = NUMBER_PANELS;
     // The panel's set-up gives both drums the current variation's quarters.
     spinner.minRow = 1;
     spinner.maxRow = 1;
     // Square faces: the drum fills its window in the range mask like one roll of paper.
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.range",
-        NumberFace({RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT}, 0.0f, kRangeFontPixels, palette));
+        NumberFace({RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT}, 0.0f, RANGE_FONT_PIXELS, palette));
     return spinner.SelfRef<FlickRotationSettings>();
 }
 
@@ -147,7 +147,7 @@ platform::Ref<SettingsController> BuildRangePanels(SceneObject& root,
     std::array<platform::Ref<SettingsSpinnerController>, 4> panels;
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
         SceneObject& panel =
-            holder.CreateChild(fmt::format("RangePanel{}", kQuarterNames.at(column)));
+            holder.CreateChild(fmt::format("RangePanel{}", QUARTER_NAMES.at(column)));
         const float x = ColumnCentreX(column);
         auto& duo = panel.AddComponent<SettingsSpinnerController>();
         duo.minSpinner = BuildRangeSpinner(panel, "Min", x, RANGE_MIN_DRUM, palette);
@@ -169,7 +169,7 @@ void BuildSpinnerScene(platform::Scene& scene, const TamboroColours& palette) {
     auto& activator = root.AddComponent<SpinnerSceneActivator>();
 
     SceneObject& eye = root.CreateChild("Camera");
-    eye.SetLocalPosition({0.0f, 0.0f, kCameraZ});
+    eye.SetLocalPosition({0.0f, 0.0f, CAMERA_Z});
     auto& camera = eye.AddComponent<platform::Camera>();
     // The drums are turned through the main camera's ray cast.
     camera.SetMain(true);

@@ -98,7 +98,7 @@ std::string HitFeedbackController::SessionLine(const PlayAlongListener& listener
     return perVoice.empty() ? text : text + "\n" + perVoice;
 }
 
-void HitFeedbackController::ShowMarks(const std::array<std::optional<Grade>, kSlots>& grades) {
+void HitFeedbackController::ShowMarks(const std::array<std::optional<Grade>, SLOTS>& grades) {
     for (std::size_t slot = 0; slot < grades.size(); ++slot) {
         platform::Label* mark = marks[slot].Get();
         platform::SpriteImage* chip = chips[slot].Get();
@@ -118,15 +118,15 @@ void HitFeedbackController::Update() {
     const PlayAlongListener* listener = globalLogic != nullptr ? globalLogic->listener : nullptr;
     const SoundPlayer* player = globalLogic != nullptr ? globalLogic->soundPlayer : nullptr;
     const StrokeJudge* judge = listener != nullptr ? listener->Judge() : nullptr;
-    std::array<std::optional<Grade>, kSlots> grades{};
+    std::array<std::optional<Grade>, SLOTS> grades{};
     std::string line;
     if (judge != nullptr && player != nullptr && listener->Listening()) {
         const std::int64_t bar = player->ShownBar();
-        std::array<std::vector<Judgement>, kSlots> slots{};
+        std::array<std::vector<Judgement>, SLOTS> slots{};
         const auto& strokes = judge->Strokes();
         for (std::size_t i = strokes.size(); i-- > 0 && strokes[i].bar >= bar;) {
             const int slot = listener->StrokeSlot(i);
-            if (strokes[i].bar == bar && slot >= 0 && slot < kSlots) {
+            if (strokes[i].bar == bar && slot >= 0 && slot < SLOTS) {
                 slots[static_cast<std::size_t>(slot)].push_back(judge->Judgements()[i]);
             }
         }

@@ -20,10 +20,10 @@ class PlayAlongListener;
 /// the streak; after a session, the session's result on that line.
 class HitFeedbackController : public platform::Component {
 public:
-    static constexpr int kSlots = 16;
+    static constexpr int SLOTS = 16;
     /// The marks, one per slot, left to right, each on a chip of its own.
-    std::array<platform::Ref<platform::Label>, kSlots> marks;
-    std::array<platform::Ref<platform::SpriteImage>, kSlots> chips;
+    std::array<platform::Ref<platform::Label>, SLOTS> marks;
+    std::array<platform::Ref<platform::SpriteImage>, SLOTS> chips;
     platform::Ref<platform::Label> summary;
     /// The mark's glyph colour on the screen's background, and on a chip.
     glm::vec4 markColour{0.0f, 0.0f, 0.0f, 1.0f};
@@ -46,7 +46,7 @@ protected:
     void Update() override;
 
 private:
-    void ShowMarks(const std::array<std::optional<Grade>, kSlots>& grades);
+    void ShowMarks(const std::array<std::optional<Grade>, SLOTS>& grades);
 };
 
 } // namespace tamboro

@@ -9,8 +9,8 @@ namespace {
 
 using P = PracticeSettings;
 
-constexpr int kMeterDots = 6;
-constexpr double kMeterFloorDb = -60.0;
+constexpr int METER_DOTS = 6;
+constexpr double METER_FLOOR_DB = -60.0;
 
 std::string OnOff(std::int32_t value) {
     return value != 0 ? "On" : "Off";
@@ -41,10 +41,10 @@ std::string LevelMeterText(std::optional<double> levelDb) {
     if (!levelDb) {
         return "Off";
     }
-    const double filled = (*levelDb - kMeterFloorDb) / (-kMeterFloorDb / kMeterDots);
-    const int dots = std::clamp(static_cast<int>(std::floor(filled)), 0, kMeterDots);
+    const double filled = (*levelDb - METER_FLOOR_DB) / (-METER_FLOOR_DB / METER_DOTS);
+    const int dots = std::clamp(static_cast<int>(std::floor(filled)), 0, METER_DOTS);
     std::string meter;
-    for (int i = 0; i < kMeterDots; ++i) {
+    for (int i = 0; i < METER_DOTS; ++i) {
         meter += i < dots ? "\u25CF" : "\u25CB";
     }
     return meter;
@@ -52,7 +52,7 @@ std::string LevelMeterText(std::optional<double> levelDb) {
 
 const std::vector<PracticeSectionManager::Row>& InputRows() {
     static const std::vector<PracticeSectionManager::Row> rows = {
-        {kFirstInputRow, "Microphone", "", 0, 1, 1,
+        {FIRST_INPUT_ROW, "Microphone", "", 0, 1, 1,
          [](const P& p) { return static_cast<std::int32_t>(p.microphoneOn); },
          [](P& p, std::int32_t v) { p.microphoneOn = v != 0; }, OnOff,
          PracticeSectionManager::Control::toggle},
@@ -62,11 +62,11 @@ const std::vector<PracticeSectionManager::Row>& InputRows() {
         {"MicrophoneThreshold", "Mic threshold", "", 5, 100, 5,
          [](const P& p) { return p.microphoneThresholdPercent; },
          [](P& p, std::int32_t v) { p.microphoneThresholdPercent = v; }, Percent},
-        {kMicrophoneLevelRow, "Mic level", "", 0, 0, 0, Nothing, Keep, NoLevelYet},
-        {"MicrophoneLatency", "Mic latency", "", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+        {MICROPHONE_LEVEL_ROW, "Mic level", "", 0, 0, 0, Nothing, Keep, NoLevelYet},
+        {"MicrophoneLatency", "Mic latency", "", -P::MAX_LATENCY_MS, P::MAX_LATENCY_MS, 5,
          [](const P& p) { return p.microphoneLatencyMs; },
          [](P& p, std::int32_t v) { p.microphoneLatencyMs = v; }, Milliseconds},
-        {"MidiLatency", "MIDI kit latency", "", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+        {"MidiLatency", "MIDI kit latency", "", -P::MAX_LATENCY_MS, P::MAX_LATENCY_MS, 5,
          [](const P& p) { return p.midiLatencyMs; },
          [](P& p, std::int32_t v) { p.midiLatencyMs = v; }, Milliseconds},
         {"DrumKeys", "Kick, snare, hi-hat", "", 0, 0, 0, Nothing, Keep, DrumKeys},

@@ -13,8 +13,8 @@ namespace tamboro {
 /// gain, threshold, its live level, latency), the MIDI kit's latency and the keyboard's
 /// drum keys. The level and the keys rows only show; their steps change nothing.
 const std::vector<PracticeSectionManager::Row>& InputRows();
-inline constexpr std::string_view kFirstInputRow = "Microphone";
-inline constexpr std::string_view kMicrophoneLevelRow = "MicrophoneLevel";
+inline constexpr std::string_view FIRST_INPUT_ROW = "Microphone";
+inline constexpr std::string_view MICROPHONE_LEVEL_ROW = "MicrophoneLevel";
 
 /// The level meter: six dots, one filled per 10 dB above -60 dBFS; "Off" while no
 /// microphone listens.

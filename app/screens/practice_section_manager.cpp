@@ -60,10 +60,10 @@ const std::vector<PracticeSectionManager::Row>& PracticeSectionManager::Rows() {
     using F = Fold;
     static const std::vector<Row> rows = [] {
         std::vector<Row> all = {
-            {"CountIn", "Count-in", "", 0, P::kMaxCountInBars, 1,
+            {"CountIn", "Count-in", "", 0, P::MAX_COUNT_IN_BARS, 1,
              [](const P& p) { return p.countInBars; },
              [](P& p, std::int32_t v) { p.countInBars = v; }, Bars},
-            {"SwingAmount", "Swing amount", "", P::kStraightSwing, P::kDottedSwing, 1,
+            {"SwingAmount", "Swing amount", "", P::STRAIGHT_SWING, P::DOTTED_SWING, 1,
              [](const P& p) { return p.swingPercent; },
              [](P& p, std::int32_t v) { p.swingPercent = v; }, Percent, C::stepper, F::swingBeatOn},
             {"GapClick", "Gap click", "Silent bars test your time", 0, 2, 1,
@@ -107,7 +107,7 @@ const std::vector<PracticeSectionManager::Row>& PracticeSectionManager::Rows() {
              1, 1, [](const P& p) { return static_cast<std::int32_t>(p.trainerStartsOver); },
              [](P& p, std::int32_t v) { p.trainerStartsOver = v != 0; }, AtTarget, C::toggle,
              F::trainerOn},
-            {"Latency", "Latency offset", "", -P::kMaxLatencyMs, P::kMaxLatencyMs, 5,
+            {"Latency", "Latency offset", "", -P::MAX_LATENCY_MS, P::MAX_LATENCY_MS, 5,
              [](const P& p) { return p.latencyOffsetMs; },
              [](P& p, std::int32_t v) { p.latencyOffsetMs = v; }, Milliseconds},
         };
@@ -198,7 +198,7 @@ void PracticeSectionManager::CalibratePressed() {
         return;
     }
     if (calibrating && player->IsCalibrating()) {
-        calibration.Tap(player->CalibrationBeat(), SoundPlayer::kCalibrationTempo);
+        calibration.Tap(player->CalibrationBeat(), SoundPlayer::CALIBRATION_TEMPO);
         SetText(calibrateNote,
                 fmt::format("{} tap{}", calibration.Taps(), calibration.Taps() == 1 ? "" : "s"));
         return;
@@ -224,7 +224,7 @@ void PracticeSectionManager::Update() {
 void PracticeSectionManager::ShowMicrophoneLevel() {
     const auto& rows = Rows();
     for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) {
-        if (rows[i].name == kMicrophoneLevelRow) {
+        if (rows[i].name == MICROPHONE_LEVEL_ROW) {
             SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb()));
         }
     }

@@ -11,7 +11,7 @@ namespace tamboro {
 namespace {
 
 std::string DrumName(const std::string& voice) {
-    if (voice == kAnyVoice) {
+    if (voice == ANY_VOICE) {
         return "strokes";
     }
     return voice == "hihat" ? "hi-hat" : voice;
@@ -20,12 +20,12 @@ std::string DrumName(const std::string& voice) {
 } // namespace
 
 int SessionResultCard::BinOf(double offsetMs) {
-    const auto bin = static_cast<int>(std::lround(offsetMs / kBinMs)) + kBins / 2;
-    return std::clamp(bin, 0, kBins - 1);
+    const auto bin = static_cast<int>(std::lround(offsetMs / BIN_MS)) + BINS / 2;
+    return std::clamp(bin, 0, BINS - 1);
 }
 
-std::array<int, SessionResultCard::kBins> SessionResultCard::Histogram(const StrokeJudge& judge) {
-    std::array<int, kBins> counts{};
+std::array<int, SessionResultCard::BINS> SessionResultCard::Histogram(const StrokeJudge& judge) {
+    std::array<int, BINS> counts{};
     for (const Judgement& judgement : judge.Judgements()) {
         if (judgement.judged && judgement.hit) {
             ++counts[static_cast<std::size_t>(BinOf(judgement.offsetMs))];
@@ -79,7 +79,7 @@ void SessionResultCard::Show(const PlayAlongListener& listener) {
             label->SetText(row < lines.size() ? lines[row] : "");
         }
     }
-    const std::array<int, kBins> counts = Histogram(judge);
+    const std::array<int, BINS> counts = Histogram(judge);
     const int most = std::max(1, *std::max_element(counts.begin(), counts.end()));
     for (std::size_t bin = 0; bin < bars.size(); ++bin) {
         platform::SpriteImage* bar = bars[bin].Get();

@@ -18,23 +18,23 @@ class PlayAlongListener;
 /// a session runs and before the first.
 class SessionResultCard : public platform::Component {
 public:
-    static constexpr int kVoiceRows = 5;
-    static constexpr int kBins = 13;
-    static constexpr double kBinMs = 10.0;
+    static constexpr int VOICE_ROWS = 5;
+    static constexpr int BINS = 13;
+    static constexpr double BIN_MS = 10.0;
 
     platform::Ref<platform::SceneObject> card;
     platform::Ref<platform::Label> title;
-    std::array<platform::Ref<platform::Label>, kVoiceRows> voiceRows;
+    std::array<platform::Ref<platform::Label>, VOICE_ROWS> voiceRows;
     /// The histogram's bars, left (early) to right (late); each grows up from `barsBottom`
     /// (pixels from the card's top) to at most `barsHeight`.
-    std::array<platform::Ref<platform::SpriteImage>, kBins> bars;
+    std::array<platform::Ref<platform::SpriteImage>, BINS> bars;
     float barsBottom = 0.0f;
     float barsHeight = 0.0f;
 
     /// The bin of an offset: 10 ms wide around 0, the outer ones holding everything beyond.
     static int BinOf(double offsetMs);
     /// How many played strokes fall in each bin.
-    static std::array<int, kBins> Histogram(const StrokeJudge& judge);
+    static std::array<int, BINS> Histogram(const StrokeJudge& judge);
     /// "hi-hat: 14 of 16 hit, +3 ± 8 ms", one per drum in the order first asked for.
     static std::vector<std::string> VoiceLines(const StrokeJudge& judge);
 

@@ -5,10 +5,10 @@
 namespace tamboro {
 namespace {
 
-constexpr std::string_view kQuarterNote = "\u2669";
-constexpr std::string_view kEighthNote = "\u266a";
+constexpr std::string_view QUARTER_NOTE = "\u2669";
+constexpr std::string_view EIGHTH_NOTE = "\u266a";
 // No common font draws a lone sixteenth note; the beamed pair names sixteenths.
-constexpr std::string_view kSixteenthNotes = "\u266c";
+constexpr std::string_view SIXTEENTH_NOTES = "\u266c";
 
 int ClicksPerQuarter(int rate) {
     switch (rate) {
@@ -26,11 +26,11 @@ int ClicksPerQuarter(int rate) {
 std::string_view ClickNoteGlyph(int rate) {
     switch (rate) {
     case 1:
-        return kEighthNote;
+        return EIGHTH_NOTE;
     case 2:
-        return kSixteenthNotes;
+        return SIXTEENTH_NOTES;
     default:
-        return kQuarterNote;
+        return QUARTER_NOTE;
     }
 }
 
@@ -51,7 +51,7 @@ std::string QuarterTempoText(int clicksPerMinute, int rate) {
     if (tempo.back() == '.') {
         tempo.pop_back();
     }
-    return fmt::format("{} = {}", kQuarterNote, tempo);
+    return fmt::format("{} = {}", QUARTER_NOTE, tempo);
 }
 
 } // namespace tamboro

@@ -13,7 +13,7 @@ using platform::AsyncOperation;
 using platform::Log;
 using platform::Scene;
 
-constexpr std::size_t kTempCapacity = 16;
+constexpr std::size_t TEMP_CAPACITY = 16;
 
 platform::Ref<InterfaceController>& InstanceSlot() {
     static platform::Ref<InterfaceController> slot;
@@ -44,7 +44,7 @@ InterfaceController* InterfaceController::Instance() {
 }
 
 InterfaceController::InterfaceController() {
-    temp.reserve(kTempCapacity);
+    temp.reserve(TEMP_CAPACITY);
     activators.emplace(GameWindow::NoWindow, ActivatorList{});
 }
 

@@ -14,11 +14,11 @@
 namespace tamboro {
 namespace {
 
-constexpr glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
-constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr glm::vec3 AXIS_X{1.0f, 0.0f, 0.0f};
+constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr float PI = std::numbers::pi_v<float>;
 /// Fewer panels than this cannot close a polygon around the axis.
-constexpr int kMinPanelCount = 3;
+constexpr int MIN_PANEL_COUNT = 3;
 
 } // namespace
 
@@ -133,7 +133,7 @@ void FlickRotation::AddPanels(const platform::Template<SpinnerFace>& faceTemplat
     const int count = panelCount;
     const float step = 360.0f / static_cast<float>(count);
     panels.assign(static_cast<std::size_t>(count), {});
-    flickLocations.assign(static_cast<std::size_t>(count), kNoRotation);
+    flickLocations.assign(static_cast<std::size_t>(count), NO_ROTATION);
 
     SpinnerFace& first = BuildFace(faceTemplate, 0, drum);
     const float height = first.Object().LocalScale().y;
@@ -143,21 +143,21 @@ void FlickRotation::AddPanels(const platform::Template<SpinnerFace>& faceTemplat
             "positive panel height",
             Object().Name(), faceTemplate.name, height));
     }
-    const float radius = (height * 0.5f) / std::tan(step * kPi / 180.0f * 0.5f);
+    const float radius = (height * 0.5f) / std::tan(step * PI / 180.0f * 0.5f);
     radius_ = radius;
     first.Object().SetLocalPosition({0.0f, 0.0f, -radius});
-    first.Object().SetLocalRotation(kNoRotation);
+    first.Object().SetLocalRotation(NO_ROTATION);
     panels[0] = first.SelfRef<SpinnerFace>();
     flickLocations[0] = first.Object().LocalRotation();
 
     float theta = 0.0f;
     for (int j = 1; j < count; ++j) {
-        theta += step * kPi / 180.0f;
+        theta += step * PI / 180.0f;
         const glm::vec2 turned = RotatePoint({0.0f, radius}, theta);
         SpinnerFace& face = BuildFace(faceTemplate, j, drum);
         face.Object().SetLocalPosition({0.0f, -turned.x, -turned.y});
         face.Object().SetLocalRotation(
-            glm::angleAxis(glm::radians(step * static_cast<float>(j)), kAxisX));
+            glm::angleAxis(glm::radians(step * static_cast<float>(j)), AXIS_X));
         panels[static_cast<std::size_t>(count - j)] = face.SelfRef<SpinnerFace>();
         flickLocations[static_cast<std::size_t>(j)] = face.Object().LocalRotation();
     }
@@ -187,9 +187,9 @@ bool FlickRotation::ValidateBuild(const platform::Template<SpinnerFace>& faceTem
         problem = "no cylinder is set";
     } else if (!faceTemplate) {
         problem = "the face template is empty";
-    } else if (panelCount < kMinPanelCount) {
+    } else if (panelCount < MIN_PANEL_COUNT) {
         problem =
-            fmt::format("panelCount is [{}]; expected at least {}", panelCount, kMinPanelCount);
+            fmt::format("panelCount is [{}]; expected at least {}", panelCount, MIN_PANEL_COUNT);
     } else if (maxRow < minRow) {
         problem = fmt::format("rows [{}..{}] have max below min", minRow, maxRow);
     }
@@ -369,7 +369,7 @@ void FlickRotation::pressedHandler() {
     isFlicked = false;
     isDragged = false;
     savedDestination = flickDestination;
-    flickDestination = kNoRotation;
+    flickDestination = NO_ROTATION;
     dragAngle = 0.0f;
     pressActed_ = true;
 }
@@ -388,7 +388,7 @@ void FlickRotation::transformedHandler(const SwipeData& swipe) {
     rotationTime = 0.0f;
     const float angle = DragDegrees(delta);
     if (platform::SceneObject* drum = cylinder.Get()) {
-        drum->RotateLocal(kAxisX, angle);
+        drum->RotateLocal(AXIS_X, angle);
     }
     dragAngle += angle;
 }
@@ -533,7 +533,7 @@ void FlickRotation::AnimateCylinder() {
             drum->SetWorldRotation(flickDestination);
         }
     } else if (rotationTime > 0.0f) {
-        drum->RotateLocal(kAxisX, rotationAngle * frameTime * 2.0f);
+        drum->RotateLocal(AXIS_X, rotationAngle * frameTime * 2.0f);
         rotationTime -= frameTime;
         if (rotationTime <= 0.0f) {
             drum->SetWorldRotation(FrontTurn());
@@ -571,7 +571,7 @@ void FlickRotation::SnapTo(const glm::quat& destination) {
 
 glm::quat FlickRotation::FrontTurn() const {
     if (flickIndex < 0 || flickIndex >= static_cast<int>(flickLocations.size())) {
-        return kNoRotation;
+        return NO_ROTATION;
     }
     return flickLocations[static_cast<std::size_t>(flickIndex)];
 }

@@ -14,18 +14,18 @@
 namespace tamboro {
 namespace {
 
-constexpr glm::vec3 kAxisX{1.0f, 0.0f, 0.0f};
-constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 AXIS_X{1.0f, 0.0f, 0.0f};
+constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
 /// Half a revolution over RESET_TIME.
-constexpr float kSpinDegrees = 180.0f;
-constexpr float kNudgeOutSeconds = 0.25f;
-constexpr float kNudgeBackSeconds = 0.25f;
-constexpr float kNudgeBackDelay = 0.3f;
+constexpr float SPIN_DEGREES = 180.0f;
+constexpr float NUDGE_OUT_SECONDS = 0.25f;
+constexpr float NUDGE_BACK_SECONDS = 0.25f;
+constexpr float NUDGE_BACK_DELAY = 0.3f;
 
 } // namespace
 
 const glm::quat& FlickRotationSpinIt::nudgeStartAngle() {
-    static const glm::quat angle = glm::angleAxis(glm::radians(4.0f), kAxisX);
+    static const glm::quat angle = glm::angleAxis(glm::radians(4.0f), AXIS_X);
     return angle;
 }
 
@@ -48,11 +48,11 @@ void FlickRotationSpinIt::SpinIt(bool reset) {
     flickIndex = 0;
     currentRow = row;
     rotationTime = RESET_TIME;
-    rotationAngle = kSpinDegrees;
+    rotationAngle = SPIN_DEGREES;
     // The spin's turn runs now rather than after a snap still in progress, and a tap that
     // follows keeps the home turn, where panel 0 shows the new row.
     isFlicked = false;
-    flickDestination = flickLocations.empty() ? kNoRotation : flickLocations.front();
+    flickDestination = flickLocations.empty() ? NO_ROTATION : flickLocations.front();
     UpdatePanels();
     if (SpinHandler) {
         SpinHandler(*this, CurrentValue());
@@ -89,13 +89,13 @@ void FlickRotationSpinIt::NudgeSpinner() {
     // The wiggle is taken from the drum's present turn, so a drum that rests on another
     // panel than the first one wiggles in place instead of swinging to its home turn.
     const glm::quat remembered = drum->LocalRotation();
-    platform::Tweens::RotateLocal(*drum, remembered * nudgeStartAngle(), kNudgeOutSeconds)
+    platform::Tweens::RotateLocal(*drum, remembered * nudgeStartAngle(), NUDGE_OUT_SECONDS)
         .Curve(platform::Ease::InQuad)
         .Start();
     // Delayed, so it does not replace the first tween: both run, one after the other.
-    platform::Tweens::RotateLocal(*drum, remembered, kNudgeBackSeconds)
+    platform::Tweens::RotateLocal(*drum, remembered, NUDGE_BACK_SECONDS)
         .Curve(platform::Ease::Spring)
-        .Delay(kNudgeBackDelay)
+        .Delay(NUDGE_BACK_DELAY)
         .Start();
 }
 

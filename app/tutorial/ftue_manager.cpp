@@ -12,7 +12,7 @@
 namespace tamboro {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FTUEStepType>, 6> kTypeNames = {{
+constexpr std::array<std::pair<std::string_view, FTUEStepType>, 6> TYPE_NAMES = {{
     {"None", FTUEStepType::None},
     {"SpinIt", FTUEStepType::SpinIt},
     {"Spinners", FTUEStepType::Spinners},
@@ -22,7 +22,7 @@ constexpr std::array<std::pair<std::string_view, FTUEStepType>, 6> kTypeNames = 
 }};
 
 std::optional<FTUEStepType> StepTypeNamed(std::string_view name) {
-    for (const auto& [typeName, type] : kTypeNames) {
+    for (const auto& [typeName, type] : TYPE_NAMES) {
         if (typeName == name) {
             return type;
         }

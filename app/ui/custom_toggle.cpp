@@ -3,8 +3,8 @@
 namespace tamboro {
 namespace {
 
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 GREEN{0.0f, 1.0f, 0.0f, 1.0f};
 
 } // namespace
 
@@ -12,16 +12,16 @@ void CustomToggle::Start() {
     if (platform::Graphic* image = Object().GetComponent<platform::Graphic>()) {
         testImage = image->SelfRef<platform::Graphic>();
     }
-    Colour(kWhite);
+    Colour(WHITE);
 }
 
 void CustomToggle::OnPointerDown(const platform::PointerEventData&) {
-    Colour(kGreen);
+    Colour(GREEN);
 }
 
 void CustomToggle::OnPointerUp(const platform::PointerEventData&) {
     isOn = !isOn;
-    Colour(kWhite);
+    Colour(WHITE);
 }
 
 void CustomToggle::Colour(const glm::vec4& colour) const {

@@ -5,7 +5,7 @@
 namespace tamboro {
 namespace {
 
-constexpr std::array<std::string_view, TAMBORO_COLOUR_COUNT> kFieldNames = {
+constexpr std::array<std::string_view, TAMBORO_COLOUR_COUNT> FIELD_NAMES = {
     "yellow",  "lightYellow", "black", "black80", "black50",
     "black25", "black10",     "white", "white50", "yellow60"};
 
@@ -16,12 +16,12 @@ std::string_view TamboroColourFieldName(TamboroColour colour) {
     if (index < 0 || index >= TAMBORO_COLOUR_COUNT) {
         return {};
     }
-    return kFieldNames[static_cast<std::size_t>(index)];
+    return FIELD_NAMES[static_cast<std::size_t>(index)];
 }
 
 std::optional<TamboroColour> TamboroColourFromFieldName(std::string_view name) {
-    for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
-        if (kFieldNames[i] == name) {
+    for (std::size_t i = 0; i < FIELD_NAMES.size(); ++i) {
+        if (FIELD_NAMES[i] == name) {
             return static_cast<TamboroColour>(i);
         }
     }

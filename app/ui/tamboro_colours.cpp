@@ -13,13 +13,13 @@ namespace tamboro {
 namespace {
 
 // The fields in the order of the colours' numbers.
-constexpr std::array<glm::vec4 TamboroColours::*, TAMBORO_COLOUR_COUNT> kFields = {
+constexpr std::array<glm::vec4 TamboroColours::*, TAMBORO_COLOUR_COUNT> FIELDS = {
     &TamboroColours::yellow,  &TamboroColours::lightYellow, &TamboroColours::black,
     &TamboroColours::black80, &TamboroColours::black50,     &TamboroColours::black25,
     &TamboroColours::black10, &TamboroColours::white,       &TamboroColours::white50,
     &TamboroColours::yellow60};
 
-constexpr glm::vec4 kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec4 TRANSPARENT{0.0f, 0.0f, 0.0f, 0.0f};
 
 // Four numbers 0..1, or nothing.
 std::optional<glm::vec4> ColourValue(const platform::Json& value) {
@@ -46,9 +46,9 @@ std::optional<glm::vec4> ColourValue(const platform::Json& value) {
 glm::vec4 TamboroColours::Colour(TamboroColour colour) const {
     const auto index = static_cast<std::int32_t>(colour);
     if (index < 0 || index >= TAMBORO_COLOUR_COUNT) {
-        return kTransparent;
+        return TRANSPARENT;
     }
-    return this->*kFields[static_cast<std::size_t>(index)];
+    return this->*FIELDS[static_cast<std::size_t>(index)];
 }
 
 glm::vec4 TamboroColours::ColourNamed(std::string_view name, std::string_view where) const {
@@ -121,7 +121,7 @@ TamboroColours ReadTamboroColours(std::string_view text, std::string_view source
                                              source, name));
             continue;
         }
-        palette.*kFields[static_cast<std::size_t>(*colour)] = *rgba;
+        palette.*FIELDS[static_cast<std::size_t>(*colour)] = *rgba;
         read.insert(name);
     }
     for (int i = 0; i < TAMBORO_COLOUR_COUNT; ++i) {

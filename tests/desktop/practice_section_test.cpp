@@ -162,7 +162,7 @@ TEST_F(PracticeControls, TheLatencyRowStepsFromTheProposalAfterCalibrating) {
     while (player.IsCalibrating()) {
         app.RunFrames(1);
         const double click = std::floor(player.CalibrationBeat());
-        if (click > lastClick && click < LatencyCalibration::kClicks) {
+        if (click > lastClick && click < LatencyCalibration::CLICKS) {
             lastClick = click;
             section.CalibratePressed();
         }

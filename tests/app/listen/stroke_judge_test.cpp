@@ -57,9 +57,9 @@ TEST(StrokeJudge, AHitPlaysOnlyAStrokeOfItsVoice) {
 
 TEST(StrokeJudge, AnyVoiceTakesEveryHit) {
     StrokeJudge judge;
-    judge.AddStroke({kAnyVoice, 1.0, 0});
-    judge.AddStroke({kAnyVoice, 1.5, 0});
-    judge.AddHit({kAnyVoice, 1.003, 100, HitInput::microphone});
+    judge.AddStroke({ANY_VOICE, 1.0, 0});
+    judge.AddStroke({ANY_VOICE, 1.5, 0});
+    judge.AddHit({ANY_VOICE, 1.003, 100, HitInput::microphone});
     judge.AddHit({"snare", 1.49, 100, HitInput::keyboard});
     judge.Finish();
     EXPECT_EQ(judge.Summary().perfect, 2u);
@@ -94,10 +94,10 @@ TEST(StrokeJudge, EachInputsLatencyIsTakenOff) {
     StrokeJudge judge;
     judge.SetLatencyMs(HitInput::microphone, 30.0);
     judge.SetLatencyMs(HitInput::keyboard, -10.0);
-    judge.AddStroke({kAnyVoice, 1.0, 0});
-    judge.AddStroke({kAnyVoice, 2.0, 0});
-    judge.AddHit({kAnyVoice, 1.030, 100, HitInput::microphone});
-    judge.AddHit({kAnyVoice, 1.990, 100, HitInput::keyboard});
+    judge.AddStroke({ANY_VOICE, 1.0, 0});
+    judge.AddStroke({ANY_VOICE, 2.0, 0});
+    judge.AddHit({ANY_VOICE, 1.030, 100, HitInput::microphone});
+    judge.AddHit({ANY_VOICE, 1.990, 100, HitInput::keyboard});
     judge.Finish();
     EXPECT_NEAR(judge.Judgements()[0].offsetMs, 0.0, 1e-9);
     EXPECT_NEAR(judge.Judgements()[1].offsetMs, 0.0, 1e-9);
