@@ -39,8 +39,8 @@ std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const 
                 std::lround(static_cast<float>(loudest) * HitVelocity(stroke.hit)));
             const auto at = static_cast<float>(repeat * static_cast<int>(SLOTS_PER_BAR) + step);
             strokes.push_back(DrumStroke{SwungStep(at, STEPS_PER_BEAT, swing),
-                                         SwungStep(at + 1.0f, STEPS_PER_BEAT, swing), played->gmNote,
-                                         std::clamp(velocity, 1, 127)});
+                                         SwungStep(at + 1.0f, STEPS_PER_BEAT, swing),
+                                         played->gmNote, std::clamp(velocity, 1, 127)});
         }
     }
     return strokes;

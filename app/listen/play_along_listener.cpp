@@ -145,8 +145,9 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
     }
     while (firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size()) <= clockBar) {
         const std::int64_t bar = firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size());
-        const double start =
-            barSeconds_.empty() ? 0.0 : barSeconds_.back() + BEATS_PER_BAR * 60.0 / barTempo_.back();
+        const double start = barSeconds_.empty()
+                                 ? 0.0
+                                 : barSeconds_.back() + BEATS_PER_BAR * 60.0 / barTempo_.back();
         const double tempo = soundPlayer->PlannedClockTempo(bar);
         barSeconds_.push_back(start);
         barTempo_.push_back(tempo);

@@ -21,7 +21,8 @@ std::optional<std::int32_t> LatencyCalibration::Proposed() const {
     std::sort(sorted.begin(), sorted.end());
     const std::size_t n = sorted.size();
     const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-    return std::clamp(static_cast<std::int32_t>(std::lround(median)), -MAX_OFFSET_MS, MAX_OFFSET_MS);
+    return std::clamp(static_cast<std::int32_t>(std::lround(median)), -MAX_OFFSET_MS,
+                      MAX_OFFSET_MS);
 }
 
 } // namespace tamboro

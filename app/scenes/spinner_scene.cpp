@@ -55,8 +55,8 @@ platform::Ref<SceneObject> AddCylinder(SceneObject& spinnerObject) {
 
 void AddHitArea(SceneObject& spinnerObject, glm::vec2 pixels, float scale) {
     auto& area = spinnerObject.AddComponent<platform::BoxCollider>();
-    area.SetSize(
-        {pixels.x * WORLD_PER_PIXEL / scale, pixels.y * WORLD_PER_PIXEL / scale, HIT_DEPTH / scale});
+    area.SetSize({pixels.x * WORLD_PER_PIXEL / scale, pixels.y * WORLD_PER_PIXEL / scale,
+                  HIT_DEPTH / scale});
 }
 
 platform::Ref<SpinItController> BuildPatternSpinners(SceneObject& root) {
