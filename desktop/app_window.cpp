@@ -1,6 +1,7 @@
 #include "desktop/app_window.h"
 
 #include "app/profile/settings_manager.h"
+#include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
@@ -128,6 +129,15 @@ Viewport Letterbox(int drawableWidth, int drawableHeight) {
     return view;
 }
 
+// The screens' background colour from the palette, for the bars around the picture.
+SDL_Color BackgroundColour() {
+    const glm::vec4 colour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
+    const auto channel = [](float value) {
+        return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(colour.r), channel(colour.g), channel(colour.b), SDL_ALPHA_OPAQUE};
+}
+
 class AppWindow {
 public:
     AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
@@ -153,7 +163,8 @@ public:
         }
         SDL_SetWindowMinimumSize(window, kMinimumHeight * kAspectWidth / kAspectHeight,
                                  kMinimumHeight);
-        std::unique_ptr<WindowPresenter> presenter = WindowPresenter::Open(window);
+        std::unique_ptr<WindowPresenter> presenter =
+            WindowPresenter::Open(window, BackgroundColour());
         if (presenter == nullptr) {
             SDL_DestroyWindow(window);
             NoWindow(WithSdlError("cannot draw into the window"));

@@ -1,7 +1,8 @@
 #pragma once
 
 // Puts the app's picture on the window: the parts of it that changed since the last
-// present, letterboxed between bars of the app's ink black.
+// present, letterboxed between bars of the colour it is opened with (the screens'
+// background, so the bars read as more of the app's page).
 //
 // Two ways, chosen when the window opens. Where SDL's renderer runs on a graphics card it
 // is used, with the picture in one streaming texture that takes only the changed
@@ -39,9 +40,9 @@ struct PicturePlace {
 
 class WindowPresenter {
 public:
-    /// Chooses the cheaper way for `window` (see the top of this file); null, with SDL's
-    /// error set, when neither works.
-    static std::unique_ptr<WindowPresenter> Open(SDL_Window* window);
+    /// Chooses the cheaper way for `window` (see the top of this file), with bars of
+    /// `bars`; null, with SDL's error set, when neither works.
+    static std::unique_ptr<WindowPresenter> Open(SDL_Window* window, SDL_Color bars);
     virtual ~WindowPresenter() = default;
 
     /// The window's drawable size in pixels (HiDPI aware).
