@@ -33,7 +33,9 @@ constexpr const char* kTitle = "Tamboro";
 constexpr double kDisplayShare = 0.9; // of the display's height
 constexpr int kAspectWidth = 9;
 constexpr int kAspectHeight = 16;
-constexpr int kMinimumHeight = 320;
+// The smallest picture on which every screen's words still read whole (at 169 px wide
+// button labels break); the window is never made smaller than it.
+constexpr int kMinimumHeight = 480;
 // A stall (a window drag, a debugger) is not played as one long frame.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFallbackRefresh = 60.0;
