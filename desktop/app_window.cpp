@@ -131,9 +131,14 @@ Viewport Letterbox(int drawableWidth, int drawableHeight) {
     return view;
 }
 
-// The screens' background colour from the palette, for the bars around the picture.
+// The screens' background colour from the palette: the bars around the picture, and every
+// frame before the first screen has loaded.
+glm::vec4 Background() {
+    return LoadTamboroColours(ShippedPalettePath()).lightYellow;
+}
+
 SDL_Color BackgroundColour() {
-    const glm::vec4 colour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
+    const glm::vec4 colour = Background();
     const auto channel = [](float value) {
         return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
     };
@@ -143,7 +148,9 @@ SDL_Color BackgroundColour() {
 class AppWindow {
 public:
     AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
-        : window_(window), presenter_(std::move(presenter)) {}
+        : window_(window), presenter_(std::move(presenter)) {
+        frames_.clearColour = Background();
+    }
 
     /// The window at 90 % of the display's height, or nothing (reported) without a display.
     static std::unique_ptr<AppWindow> Open() {
@@ -172,6 +179,8 @@ public:
             NoWindow(WithSdlError("cannot draw into the window"));
             return nullptr;
         }
+        // The background at once, so the window is never black while the app loads.
+        presenter->PresentBackground();
         platform::Log::Info("Window renderer: " + presenter->Description());
         return std::make_unique<AppWindow>(window, std::move(presenter));
     }
@@ -353,11 +362,15 @@ void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine
         if (shown_) {
             presenter_->Present(*shown_, {}, true);
             showWhole_ = false;
+        } else {
+            presenter_->PresentBackground();
         }
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         if (shown_) {
             presenter_->Present(*shown_, {}, true);
+        } else {
+            presenter_->PresentBackground();
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:

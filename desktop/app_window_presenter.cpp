@@ -100,6 +100,12 @@ public:
         SDL_RenderPresent(renderer_.get());
     }
 
+    void PresentBackground() override {
+        SDL_SetRenderDrawColor(renderer_.get(), bars_.r, bars_.g, bars_.b, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderPresent(renderer_.get());
+    }
+
     bool WaitsForRefresh() const override { return vsync_; }
     std::string Description() const override {
         return "SDL renderer " + name_ + (vsync_ ? " with vsync" : "") +
@@ -158,6 +164,15 @@ public:
             const SDL_Rect shown{place_.x + rect.x, place_.y + rect.y, rect.w, rect.h};
             SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
         }
+    }
+
+    void PresentBackground() override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) {
+            return;
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, bars_.r, bars_.g, bars_.b));
+        SDL_UpdateWindowSurface(window_);
     }
 
     bool WaitsForRefresh() const override { return false; }

@@ -52,6 +52,9 @@ public:
     /// Shows `picture`, of which only `changed` differs from what was shown before; with
     /// `whole`, the bars and the whole picture are drawn again (an expose, a resize).
     virtual void Present(const platform::Image& picture, PictureRect changed, bool whole) = 0;
+    /// Fills the whole window with the bars' colour and shows it: what the window shows
+    /// before the app has drawn its first picture.
+    virtual void PresentBackground() = 0;
     /// Whether a present waits for the display's refresh (vsync).
     virtual bool WaitsForRefresh() const = 0;
     /// One line for the log: the way chosen and why.

@@ -3,6 +3,7 @@
 #include "app/listen/play_along_listener.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/global_logic_activator.h"
+#include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "desktop/touch_feeder.h"
@@ -174,7 +175,10 @@ public:
     ScriptRun(AppSession& session, const ScriptRunOptions& options, platform::Image& image,
               platform::RunFolder& folder)
         : engine_(session.Engine()), audio_(*session.Offline()), options_(options), image_(image),
-          folder_(folder), events_(folder, kEventsName), flashes_(folder, kFlashesName) {}
+          folder_(folder), events_(folder, kEventsName), flashes_(folder, kFlashesName) {
+        // Before anything is loaded a frame shows the screens' background, as the window does.
+        renderer_.clearColour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
+    }
 
     // Runs the steps; the status of a failed shot, else nothing.
     std::optional<int> Run(const std::vector<ScriptStep>& steps) {
