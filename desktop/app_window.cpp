@@ -1,6 +1,7 @@
 #include "desktop/app_window.h"
 
 #include "app/profile/settings_manager.h"
+#include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
@@ -35,7 +36,9 @@ constexpr const char* kTitle = "Tamboro";
 constexpr double kDisplayShare = 0.9; // of the display's height
 constexpr int kAspectWidth = 9;
 constexpr int kAspectHeight = 16;
-constexpr int kMinimumHeight = 320;
+// The smallest picture on which every screen's words still read whole (at 169 px wide
+// button labels break); the window is never made smaller than it.
+constexpr int kMinimumHeight = 480;
 // A stall (a window drag, a debugger) is not played as one long frame.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFallbackRefresh = 60.0;
@@ -131,10 +134,26 @@ Viewport Letterbox(int drawableWidth, int drawableHeight) {
     return view;
 }
 
+// The screens' background colour from the palette: the bars around the picture, and every
+// frame before the first screen has loaded.
+glm::vec4 Background() {
+    return LoadTamboroColours(ShippedPalettePath()).lightYellow;
+}
+
+SDL_Color BackgroundColour() {
+    const glm::vec4 colour = Background();
+    const auto channel = [](float value) {
+        return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    return {channel(colour.r), channel(colour.g), channel(colour.b), SDL_ALPHA_OPAQUE};
+}
+
 class AppWindow {
 public:
     AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
-        : window_(window), presenter_(std::move(presenter)) {}
+        : window_(window), presenter_(std::move(presenter)) {
+        frames_.clearColour = Background();
+    }
 
     /// The window at 90 % of the display's height, or nothing (reported) without a display.
     static std::unique_ptr<AppWindow> Open() {
@@ -156,12 +175,15 @@ public:
         }
         SDL_SetWindowMinimumSize(window, kMinimumHeight * kAspectWidth / kAspectHeight,
                                  kMinimumHeight);
-        std::unique_ptr<WindowPresenter> presenter = WindowPresenter::Open(window);
+        std::unique_ptr<WindowPresenter> presenter =
+            WindowPresenter::Open(window, BackgroundColour());
         if (presenter == nullptr) {
             SDL_DestroyWindow(window);
             NoWindow(WithSdlError("cannot draw into the window"));
             return nullptr;
         }
+        // The background at once, so the window is never black while the app loads.
+        presenter->PresentBackground();
         platform::Log::Info("Window renderer: " + presenter->Description());
         return std::make_unique<AppWindow>(window, std::move(presenter));
     }
@@ -354,11 +376,15 @@ void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine
         if (shown_) {
             presenter_->Present(*shown_, {}, true);
             showWhole_ = false;
+        } else {
+            presenter_->PresentBackground();
         }
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         if (shown_) {
             presenter_->Present(*shown_, {}, true);
+        } else {
+            presenter_->PresentBackground();
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:

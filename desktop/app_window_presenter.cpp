@@ -11,8 +11,6 @@
 namespace tamboro::desktop {
 namespace {
 
-// The bars beside a letterboxed picture: the app's ink black.
-constexpr SDL_Color kBars{0x16, 0x16, 0x16, SDL_ALPHA_OPAQUE};
 constexpr unsigned kGlRenderer = 0x1F01; // GL_RENDERER
 
 struct RendererDeleter {
@@ -60,8 +58,8 @@ const void* PixelAt(const platform::Image& picture, int x, int y) {
 /// SDL's renderer on a graphics card: one streaming texture, updated where it changed.
 class RendererPresenter final : public WindowPresenter {
 public:
-    RendererPresenter(SDL_Window* window, SDL_Renderer* renderer, std::string why)
-        : window_(window), renderer_(renderer), why_(std::move(why)) {
+    RendererPresenter(SDL_Window* window, SDL_Renderer* renderer, SDL_Color bars, std::string why)
+        : window_(window), renderer_(renderer), bars_(bars), why_(std::move(why)) {
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(renderer, &info) == 0) {
             name_ = info.name;
@@ -95,10 +93,16 @@ public:
             SDL_UpdateTexture(texture_.get(), &rect, PixelAt(picture, rect.x, rect.y),
                               picture.Stride());
         }
-        SDL_SetRenderDrawColor(renderer_.get(), kBars.r, kBars.g, kBars.b, SDL_ALPHA_OPAQUE);
+        SDL_SetRenderDrawColor(renderer_.get(), bars_.r, bars_.g, bars_.b, SDL_ALPHA_OPAQUE);
         SDL_RenderClear(renderer_.get());
         const SDL_Rect target{place_.x, place_.y, place_.width, place_.height};
         SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    void PresentBackground() override {
+        SDL_SetRenderDrawColor(renderer_.get(), bars_.r, bars_.g, bars_.b, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer_.get());
         SDL_RenderPresent(renderer_.get());
     }
 
@@ -112,6 +116,7 @@ private:
     SDL_Window* window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    SDL_Color bars_;
     PicturePlace place_;
     std::string name_ = "?";
     std::string why_;
@@ -122,7 +127,8 @@ private:
 /// rectangle is sent to the display.
 class SurfacePresenter final : public WindowPresenter {
 public:
-    SurfacePresenter(SDL_Window* window, std::string why) : window_(window), why_(std::move(why)) {}
+    SurfacePresenter(SDL_Window* window, SDL_Color bars, std::string why)
+        : window_(window), bars_(bars), why_(std::move(why)) {}
 
     void DrawableSize(int& width, int& height) const override {
         SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -160,6 +166,15 @@ public:
         }
     }
 
+    void PresentBackground() override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) {
+            return;
+        }
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, bars_.r, bars_.g, bars_.b));
+        SDL_UpdateWindowSurface(window_);
+    }
+
     bool WaitsForRefresh() const override { return false; }
     std::string Description() const override {
         return "window framebuffer, changed rectangles only" +
@@ -168,7 +183,7 @@ public:
 
 private:
     void FillBars(SDL_Surface& surface) const {
-        const Uint32 ink = SDL_MapRGB(surface.format, kBars.r, kBars.g, kBars.b);
+        const Uint32 ink = SDL_MapRGB(surface.format, bars_.r, bars_.g, bars_.b);
         const SDL_Rect bars[] = {
             {0, 0, surface.w, place_.y},
             {0, place_.y + place_.height, surface.w, surface.h - place_.y - place_.height},
@@ -183,6 +198,7 @@ private:
     }
 
     SDL_Window* window_;
+    SDL_Color bars_;
     PicturePlace place_;
     std::string why_;
 };
@@ -199,30 +215,30 @@ bool HasRenderNode() {
     return false;
 }
 
-std::unique_ptr<WindowPresenter> OpenSurface(SDL_Window* window, std::string why) {
+std::unique_ptr<WindowPresenter> OpenSurface(SDL_Window* window, SDL_Color bars, std::string why) {
     // SDL would back the window's framebuffer with an accelerated renderer (OpenGL, the
     // very rasteriser we leave out) unless told not to.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_GetWindowSurface(window) == nullptr) {
         return nullptr;
     }
-    return std::make_unique<SurfacePresenter>(window, std::move(why));
+    return std::make_unique<SurfacePresenter>(window, bars, std::move(why));
 }
 
 } // namespace
 
-std::unique_ptr<WindowPresenter> WindowPresenter::Open(SDL_Window* window) {
+std::unique_ptr<WindowPresenter> WindowPresenter::Open(SDL_Window* window, SDL_Color bars) {
     // A renderer asked for by name (SDL_RENDER_DRIVER) is used as it is.
     const bool driverNamed = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     if (!driverNamed && !HasRenderNode()) {
-        return OpenSurface(window, "no graphics card render node");
+        return OpenSurface(window, bars, "no graphics card render node");
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, 0);
     }
     if (renderer != nullptr && driverNamed) {
-        return std::make_unique<RendererPresenter>(window, renderer, "SDL_RENDER_DRIVER");
+        return std::make_unique<RendererPresenter>(window, renderer, bars, "SDL_RENDER_DRIVER");
     }
     std::string why = "no accelerated renderer";
     if (renderer != nullptr) {
@@ -232,12 +248,12 @@ std::unique_ptr<WindowPresenter> WindowPresenter::Open(SDL_Window* window) {
         const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
                                  std::string_view(info.name) != "software";
         if (accelerated && !IsSoftwareGl(gl)) {
-            return std::make_unique<RendererPresenter>(window, renderer, gl);
+            return std::make_unique<RendererPresenter>(window, renderer, bars, gl);
         }
         why = gl.empty() ? std::string("SDL renderer ") + info.name : "software GL: " + gl;
         SDL_DestroyRenderer(renderer);
     }
-    return OpenSurface(window, why);
+    return OpenSurface(window, bars, why);
 }
 
 PictureRect ChangedRect(const platform::Image& a, const platform::Image& b) {

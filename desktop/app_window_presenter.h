@@ -1,7 +1,8 @@
 #pragma once
 
 // Puts the app's picture on the window: the parts of it that changed since the last
-// present, letterboxed between bars of the app's ink black.
+// present, letterboxed between bars of the colour it is opened with (the screens'
+// background, so the bars read as more of the app's page).
 //
 // Two ways, chosen when the window opens. Where SDL's renderer runs on a graphics card it
 // is used, with the picture in one streaming texture that takes only the changed
@@ -39,9 +40,9 @@ struct PicturePlace {
 
 class WindowPresenter {
 public:
-    /// Chooses the cheaper way for `window` (see the top of this file); null, with SDL's
-    /// error set, when neither works.
-    static std::unique_ptr<WindowPresenter> Open(SDL_Window* window);
+    /// Chooses the cheaper way for `window` (see the top of this file), with bars of
+    /// `bars`; null, with SDL's error set, when neither works.
+    static std::unique_ptr<WindowPresenter> Open(SDL_Window* window, SDL_Color bars);
     virtual ~WindowPresenter() = default;
 
     /// The window's drawable size in pixels (HiDPI aware).
@@ -51,6 +52,9 @@ public:
     /// Shows `picture`, of which only `changed` differs from what was shown before; with
     /// `whole`, the bars and the whole picture are drawn again (an expose, a resize).
     virtual void Present(const platform::Image& picture, PictureRect changed, bool whole) = 0;
+    /// Fills the whole window with the bars' colour and shows it: what the window shows
+    /// before the app has drawn its first picture.
+    virtual void PresentBackground() = 0;
     /// Whether a present waits for the display's refresh (vsync).
     virtual bool WaitsForRefresh() const = 0;
     /// One line for the log: the way chosen and why.

@@ -3,6 +3,7 @@
 #include "app/listen/play_along_listener.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/global_logic_activator.h"
+#include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "desktop/microphone_onsets.h"
@@ -14,8 +15,10 @@
 #include "platform/render/image.h"
 #include "platform/sequencer/wav_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fmt/format.h>
@@ -171,13 +174,36 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Where the app's picture sits in a shot of `size`. The screens are laid out for portrait
+// (9:16 or taller); a wider size shows the picture whole at the shot's height, centred
+// between bars of the background, as the window does.
+struct PictureInShot {
+    platform::ScreenSize picture;
+    int x = 0;
+    int y = 0;
+};
+
+PictureInShot PlacePicture(platform::ScreenSize size) {
+    constexpr int kAspectWidth = 9;
+    constexpr int kAspectHeight = 16;
+    if (size.width * kAspectHeight <= size.height * kAspectWidth) {
+        return {size, 0, 0};
+    }
+    const int width = std::max(
+        1, static_cast<int>(std::lround(size.height * double{kAspectWidth} / kAspectHeight)));
+    return {{width, size.height}, (size.width - width) / 2, 0};
+}
+
 class ScriptRun {
 public:
-    ScriptRun(AppSession& session, const ScriptRunOptions& options, platform::Image& image,
-              platform::RunFolder& folder, std::optional<platform::AudioTake> capture)
-        : engine_(session.Engine()), audio_(*session.Offline()), options_(options), image_(image),
-          folder_(folder), events_(folder, kEventsName), flashes_(folder, kFlashesName),
-          capture_(std::move(capture)) {
+    ScriptRun(AppSession& session, const ScriptRunOptions& options, PictureInShot place,
+              platform::Image& image, platform::RunFolder& folder,
+              std::optional<platform::AudioTake> capture)
+        : engine_(session.Engine()), audio_(*session.Offline()), options_(options), place_(place),
+          image_(image), folder_(folder), events_(folder, kEventsName),
+          flashes_(folder, kFlashesName), capture_(std::move(capture)) {
+        // Before anything is loaded a frame shows the screens' background, as the window does.
+        renderer_.clearColour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
         if (capture_) {
             microphone_.emplace(capture_->sampleRate);
         }
@@ -261,12 +287,47 @@ private:
         return std::nullopt;
     }
 
-    // From fractions of the screen measured from its top-left corner to engine pixels
-    // (origin bottom-left, y up).
+    // From fractions of the shot measured from its top-left corner to engine pixels
+    // (origin at the picture's bottom-left, y up).
     glm::vec2 Pixel(glm::vec2 fraction) {
-        lastPosition_ = {fraction.x * static_cast<float>(options_.size.width),
-                         (1.0f - fraction.y) * static_cast<float>(options_.size.height)};
+        const float x =
+            fraction.x * static_cast<float>(options_.size.width) - static_cast<float>(place_.x);
+        const float y =
+            fraction.y * static_cast<float>(options_.size.height) - static_cast<float>(place_.y);
+        lastPosition_ = {x, static_cast<float>(place_.picture.height) - y};
         return lastPosition_;
+    }
+
+    // The shot: the picture, or the picture placed between the bars of a wider shot.
+    const platform::Image& ShotImage() {
+        if (place_.picture.width == options_.size.width &&
+            place_.picture.height == options_.size.height) {
+            return image_;
+        }
+        if (!shot_) {
+            platform::ImageResult made =
+                platform::Image::Create(options_.size.width, options_.size.height);
+            shot_ = std::move(made.image);
+            if (!shot_) {
+                return image_;
+            }
+        }
+        std::fill(shot_->Data(), shot_->Data() + std::size_t(shot_->Width()) * shot_->Height(),
+                  BackgroundWord());
+        for (int row = 0; row < image_.Height(); ++row) {
+            std::memcpy(shot_->Data() + std::size_t(row + place_.y) * shot_->Width() + place_.x,
+                        image_.Data() + std::size_t(row) * image_.Width(),
+                        std::size_t(image_.Width()) * sizeof(std::uint32_t));
+        }
+        return *shot_;
+    }
+
+    std::uint32_t BackgroundWord() const {
+        const auto channel = [](float value) {
+            return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+        };
+        const glm::vec4 colour = renderer_.clearColour; // opaque
+        return 0xFF000000U | channel(colour.r) << 16U | channel(colour.g) << 8U | channel(colour.b);
     }
 
     void PressKey(const std::string& name) {
@@ -338,7 +399,7 @@ private:
         const std::string file = name + ".png";
         const std::filesystem::path path = options_.out / file;
         std::string error;
-        const std::optional<std::string> encoded = image_.EncodePng(0, error);
+        const std::optional<std::string> encoded = ShotImage().EncodePng(0, error);
         if (!encoded) {
             return Fail(fmt::format("cannot write PNG [{}]: {}", path.string(), error));
         }
@@ -362,7 +423,9 @@ private:
     platform::Engine& engine_;
     platform::OfflineAudio& audio_;
     const ScriptRunOptions& options_;
+    PictureInShot place_;
     platform::Image& image_;
+    std::optional<platform::Image> shot_;
     platform::RunFolder& folder_;
     TextOutput events_;
     TextOutput flashes_;
@@ -465,7 +528,8 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         return report;
     }
     platform::RunFolder& folder = *opened.folder;
-    platform::ImageResult made = platform::Image::Create(options.size.width, options.size.height);
+    const PictureInShot place = PlacePicture(options.size);
+    platform::ImageResult made = platform::Image::Create(place.picture.width, place.picture.height);
     if (!made.image) {
         report.status = Fail(made.error);
         return report;
@@ -482,7 +546,7 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         return report;
     }
     AppSessionOptions sessionOptions;
-    sessionOptions.screen = options.size;
+    sessionOptions.screen = place.picture;
     sessionOptions.audio = AudioOutput::Offline;
     sessionOptions.preferences = PreferenceChoice::PrivateUnlessNamed;
     std::unique_ptr<AppSession> session =
@@ -503,7 +567,7 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         }
         capture = std::move(read.Value());
     }
-    ScriptRun run(*session, options, *made.image, folder, std::move(capture));
+    ScriptRun run(*session, options, place, *made.image, folder, std::move(capture));
     const std::optional<int> failed = run.Run(steps);
     report.frames = session->Engine().FrameCount();
     report.shots = run.Shots();
