@@ -43,10 +43,6 @@ protected:
         LoadCatalogueFile(std::string(TAMBORO_SOURCE_DIR) + "/assets/catalogue.json");
 };
 
-bool Strikes(const QuarterData& beat, std::size_t slot) {
-    return IsStroke(beat.hihats[slot]) || IsStroke(beat.snare[slot]) || IsStroke(beat.kick[slot]);
-}
-
 // Any drum at all, the hi-hat foot and the ride included.
 bool AnyDrumAt(const QuarterData& beat, std::size_t slot) {
     return std::any_of(ALL_DRUMS.begin(), ALL_DRUMS.end(),
@@ -129,7 +125,7 @@ TEST_F(ShippedCatalogue, EveryBeatPlaysSomething) {
         ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
             bool any = false;
             for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
-                any |= Strikes(beat, slot);
+                any |= AnyDrumAt(beat, slot);
             }
             EXPECT_TRUE(any) << v.SKU << " " << list << " " << i;
         });
@@ -244,6 +240,22 @@ TEST_F(ShippedCatalogue, BeatsKeepWhatTheirVariationsNamesSay) {
          }},
         {"DDV01", "the foot closes the hi-hat on the beat",
          [](const QuarterData& beat, bool) { return IsHit(beat.Hits(Drum::hihatFoot)[0]); }},
+        {"JZV02", "the ride plays the pattern on every beat, the stick never on the hi-hat",
+         [](const QuarterData& beat, bool) {
+             return IsHit(beat.Hits(Drum::ride)[0]) && Onsets(beat, Drum::hihat) == "----";
+         }},
+        {"JZV05", "the ride plays the pattern on every beat, the stick never on the hi-hat",
+         [](const QuarterData& beat, bool) {
+             return IsHit(beat.Hits(Drum::ride)[0]) && Onsets(beat, Drum::hihat) == "----";
+         }},
+        {"JZV02", "the hi-hat foot on 2 and 4",
+         [](const QuarterData& beat, bool even) {
+             return even || IsHit(beat.Hits(Drum::hihatFoot)[0]);
+         }},
+        {"JZV05", "the hi-hat foot on 2 and 4",
+         [](const QuarterData& beat, bool even) {
+             return even || IsHit(beat.Hits(Drum::hihatFoot)[0]);
+         }},
     };
     for (const NamedRuleCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
