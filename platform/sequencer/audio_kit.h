@@ -23,9 +23,8 @@ struct AudioSettings {
     int voices = 32;       ///< sampler voices
     std::string driver;    ///< SDL audio driver ("dummy" for tests); empty: SDL's choice
     /// Real-time output only: after this long with nothing sounding and nothing sent, the
-    /// output device is let go until the next change (0: never, the default for now: a
-    /// play-along started after the output was let go can stand still for its first bars).
-    double suspendAfterSeconds = 0.0;
+    /// output device is let go until the next change (0: never).
+    double suspendAfterSeconds = 1.0;
 };
 
 /// A checked kit map with its sounds rendered at one sample rate. The bank is shared, so
