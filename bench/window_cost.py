@@ -43,7 +43,7 @@ SCREEN = (1920, 1200)
 # Main-screen and play-along controls, as fractions of the picture from its top-left.
 HEAR_IT = (0.2667, 0.85)
 PLAY_ALONG = (0.2667, 0.9375)
-PLAY = (0.5, 0.775)
+PLAY = (0.5, 0.925)
 SPINNER = (0.38, 0.40)
 
 PEER_PACKAGES = {"gtick": "gtick", "hydrogen": "hydrogen"}

@@ -24,7 +24,8 @@ struct AudioSettings {
     std::string driver;    ///< SDL audio driver ("dummy" for tests); empty: SDL's choice
     /// Real-time output only: after this long with nothing sounding and nothing sent, the
     /// output device is let go until the next change (0: never, the default for now: a
-    /// play-along started after the output was let go can stand still for its first bars).
+    /// PulseAudio stream opened again can get its first callback only after the server's
+    /// idle sink wakes, up to 2 s later, and the first notes wait that long).
     double suspendAfterSeconds = 0.0;
 };
 

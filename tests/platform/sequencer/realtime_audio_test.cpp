@@ -112,6 +112,40 @@ TEST(RealtimeAudio, SilenceLetsTheDeviceGoAndTheNextChangeTakesItBack) {
     EXPECT_FALSE(audio.Suspended()) << "a running sequencer keeps it";
 }
 
+// A play start (clock reset to the lead-in beat, sequencers on) staged while the output is
+// let go is applied on the taken-back device's first block, not on the stand-in's long one:
+// the lead-in beat starts at -1 and the clock then runs in wall time.
+TEST(RealtimeAudio, PlayStartedAfterTheLetGoRunsFromTheLeadInBeat) {
+    AudioSettings settings = HeadlessSettings("dummy");
+    settings.suspendAfterSeconds = 0.05;
+    AudioResult<std::unique_ptr<RealtimeAudio>> opened =
+        RealtimeAudio::Open(settings, DeviceFallback::None);
+    ASSERT_TRUE(opened) << opened.Error();
+    RealtimeAudio& audio = *opened.Value();
+    AudioSystem& system = audio.System();
+    ASSERT_TRUE(WaitFor([&] {
+        audio.Flush();
+        return audio.Suspended();
+    }));
+    std::this_thread::sleep_for(200ms); // the stand-in's clock runs on meanwhile
+
+    system.Clock().SetTempo(240.0);
+    system.Clock().Reset();
+    system.Sequencer("quarter")->SetEnabled(true);
+    ASSERT_TRUE(audio.Flush());
+    EXPECT_FALSE(audio.Suspended());
+    ASSERT_TRUE(WaitFor([&] { return system.Statistics().resetEpoch == 1; }));
+    const BeatSnapshot first = system.Statistics();
+    EXPECT_EQ(first.blockFrames, 256) << "applied on the device's block";
+    EXPECT_LT(first.startBeat, 0.0) << "the lead-in beat comes first";
+    ASSERT_TRUE(WaitFor([&] { return system.Clock().BeatTime() > 2.0; }));
+    EXPECT_GE(system.Statistics().notesStarted, 3U);
+    for (int i = 0; i < 10; ++i) {
+        audio.Flush();
+    }
+    EXPECT_FALSE(audio.Suspended()) << "a running sequencer keeps it";
+}
+
 TEST(RealtimeAudio, NoSuspendWhenTheSettingsSayNever) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.suspendAfterSeconds = 0.0;
