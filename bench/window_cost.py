@@ -134,19 +134,19 @@ class Desktop:
         self.processes = []
 
     def start(self):
-        display = next(n for n in range(90, 200)
-                       if not Path(f"/tmp/.X{n}-lock").exists()
-                       and not Path(f"/tmp/.X11-unix/X{n}").exists())
+        # Xvfb picks a free display itself and says which on the pipe.
+        read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", f":{display}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten",
-             "tcp"], stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+            stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+        os.close(write_end)
         self.processes.append(xvfb)
-        for _ in range(100):
-            if Path(f"/tmp/.X11-unix/X{display}").exists():
-                break
-            time.sleep(0.1)
-        else:
+        with os.fdopen(read_end) as answer:
+            line = answer.readline().strip()
+        if not line.isdigit():
             raise SystemExit("window_cost: Xvfb did not start")
+        display = int(line)
         self.env["DISPLAY"] = f":{display}"
         socket = self.runtime / "pulse.sock"
         pulse = subprocess.Popen(
