@@ -16,12 +16,31 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 namespace tamboro::platform {
 namespace {
 
 using namespace std::chrono_literals;
+
+// JACK's client library keeps what it allocated for a connection that failed because the
+// server was not up yet; that memory is not ours to free, so the leak check looks away
+// while the test waits for its server.
+class JackStartupLeaksIgnored {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    JackStartupLeaksIgnored() {
+        __lsan_disable();
+    }
+    ~JackStartupLeaksIgnored() {
+        __lsan_enable();
+    }
+#endif
+};
 
 // A JACK server of this test alone (its own name), stopped with the test.
 class JackServer {
@@ -54,6 +73,7 @@ public:
     bool Spawned() const { return pid_ > 0; }
     /// A sender port on the server once it answers; null when it never does.
     std::unique_ptr<RtMidiOut> Sender(const std::string& portName) {
+        const JackStartupLeaksIgnored ignored;
         for (int attempt = 0; attempt < 50; ++attempt) {
             int status = 0;
             if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
