@@ -73,7 +73,7 @@ public:
     bool Spawned() const { return pid_ > 0; }
     /// A sender port on the server once it answers; null when it never does.
     std::unique_ptr<RtMidiOut> Sender(const std::string& portName) {
-        const JackStartupLeaksIgnored ignored;
+        [[maybe_unused]] const JackStartupLeaksIgnored ignored;
         for (int attempt = 0; attempt < 50; ++attempt) {
             int status = 0;
             if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
