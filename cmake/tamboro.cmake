@@ -44,15 +44,20 @@ function(tamboro_library name)
     endif()
 endfunction()
 
-# tamboro_test(NAME SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable registered
-# with CTest; its tests carry the labels (e.g. "threads" for the ones the tsan preset runs).
+# tamboro_test(NAME SOURCES ... DEPS ... [LABELS ...] [RESOURCE_LOCK NAME]): one GoogleTest
+# executable registered with CTest; its tests carry the labels (e.g. "threads" for the ones
+# the tsan preset runs), and tests holding the same lock never run at the same time.
 # Tests read the assets of the source tree (tests/support/test_main.cpp); only they may know
 # where it is.
 function(tamboro_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE tamboro_options ${ARG_DEPS} tamboro_test_main
         GTest::gtest)
     target_compile_definitions(${name} PRIVATE TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    set(properties LABELS "${ARG_LABELS}")
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
