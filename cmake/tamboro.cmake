@@ -55,9 +55,10 @@ function(tamboro_test name)
     target_link_libraries(${name} PRIVATE tamboro_options ${ARG_DEPS} tamboro_test_main
         GTest::gtest)
     target_compile_definitions(${name} PRIVATE TAMBORO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    set(properties LABELS "${ARG_LABELS}")
     if(ARG_RESOURCE_LOCK)
-        list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+            PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}" LABELS "${ARG_LABELS}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
