@@ -103,7 +103,12 @@ void TamboroSceneActivator::ExportHandler() {
         settings->GetMetroSpeed() / SoundPlayer::ValueForRate(settings->GetMetroStyle());
     BarExporter::Feel feel;
     feel.bpm = std::max(bpm, 1);
-    feel.swing = settings->IsDrumSwingEnabled() ? settings->Practice().swingPercent : 0;
+    // A variation written swung is exported as written; a straight one as the practice
+    // tools swing it.
+    const VariationFeel& written = settings->CurrentVariationData()->feel;
+    feel.swing = written.IsSwung()                ? written.swingPercent
+                 : settings->IsDrumSwingEnabled() ? settings->Practice().swingPercent
+                                                  : 0;
     feel.countIn = settings->Practice().countInBars;
     ShowExportToast(exporter->ExportBar(*settings->CurrentVariationData(),
                                         PickerSettings(settings->CurrentPickerValues()), feel));
