@@ -3,6 +3,7 @@
 #include "app/screens/tamboro_scene_activator.h"
 #include "tests/desktop/play_along_app.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,6 +12,32 @@
 
 namespace tamboro {
 namespace {
+
+// The tick of the second closed hi-hat stroke in a one-track drum MIDI file.
+std::uint32_t SecondHihatTick(const std::string& midi) {
+    const std::size_t track = midi.rfind("MTrk") + 8;
+    std::uint32_t tick = 0;
+    int hits = 0;
+    for (std::size_t i = track; i + 2 < midi.size();) {
+        std::uint32_t delta = 0;
+        std::uint8_t byte = 0;
+        do {
+            byte = static_cast<std::uint8_t>(midi[i++]);
+            delta = (delta << 7U) | (byte & 0x7Fu);
+        } while ((byte & 0x80u) != 0);
+        tick += delta;
+        const auto status = static_cast<std::uint8_t>(midi[i]);
+        if (status == 0xFF) {
+            i += 3 + static_cast<std::uint8_t>(midi[i + 2]);
+            continue;
+        }
+        if (status == 0x99 && midi[i + 1] == 42 && ++hits == 2) {
+            return tick;
+        }
+        i += 3;
+    }
+    return tick;
+}
 
 // The export button writes the bar on screen in every format under a free name, and says
 // where; a second press takes the next free name.
@@ -96,30 +123,6 @@ TEST(PlayAlongExport, TheFilesPlayWithThePlayersSwingAndCountIn) {
 
     // RFV01's first beats: hi-hat eighths, so the second stroke is the off-beat; at 90 bpm
     // and 480 ticks a quarter it starts at tick 288 swung, 240 straight.
-    const auto SecondHihatTick = [](const std::string& midi) {
-        const std::size_t track = midi.rfind("MTrk") + 8;
-        std::uint32_t tick = 0;
-        int hits = 0;
-        for (std::size_t i = track; i + 2 < midi.size();) {
-            std::uint32_t delta = 0;
-            std::uint8_t byte = 0;
-            do {
-                byte = static_cast<std::uint8_t>(midi[i++]);
-                delta = (delta << 7U) | (byte & 0x7Fu);
-            } while ((byte & 0x80u) != 0);
-            tick += delta;
-            const auto status = static_cast<std::uint8_t>(midi[i]);
-            if (status == 0xFF) {
-                i += 3 + static_cast<std::uint8_t>(midi[i + 2]);
-                continue;
-            }
-            if (status == 0x99 && midi[i + 1] == 42 && ++hits == 2) {
-                return tick;
-            }
-            i += 3;
-        }
-        return tick;
-    };
     EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / "RFV01_1-1-1-1.mid")), 240u);
     EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / "RFV01_1-1-1-1-2.mid")), 288u);
     // 16-bit stereo at 48 kHz: a bar at 90 is 8/3 s, 512000 bytes.
@@ -127,6 +130,26 @@ TEST(PlayAlongExport, TheFilesPlayWithThePlayersSwingAndCountIn) {
         static_cast<long>(std::filesystem::file_size(folder / "RFV01_1-1-1-1-2.wav")) -
         static_cast<long>(std::filesystem::file_size(folder / "RFV01_1-1-1-1.wav"));
     EXPECT_NEAR(longer, 512000, 48000);
+}
+
+// A variation written swung is exported swung as written, with the practice swing off:
+// JZV01 swings its eighths to the triplet, so the off-beat hi-hat starts at tick 320 of 480.
+TEST(PlayAlongExport, AVariationWrittenSwungIsExportedAsWritten) {
+    test_support::PlayAlongApp app;
+    SettingsManager& settings = *SettingsManager::Instance();
+    settings.UpdateCurrentVariation("JZV01");
+    ASSERT_FALSE(settings.IsDrumSwingEnabled());
+    app.OpenPlayAlong();
+    app.RunSeconds(0.5);
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    app.Tap(screen.exportButton->Object());
+    const std::filesystem::path folder = app.Folder().Path() / "Music" / "Tamboro";
+    const std::vector<std::string> names = test_support::FolderNames(folder);
+    const auto midi = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with("JZV01_") && name.ends_with(".mid");
+    });
+    ASSERT_NE(midi, names.end()) << screen.exportNote->Text();
+    EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / *midi)), 320u);
 }
 
 } // namespace
