@@ -56,9 +56,12 @@ struct ExportJob {
     int bpm = 0;
 
     const VariationData& Variation() const { return *content.variation; }
-    /// The swing the files carry: --swing when given, else the variation's own as written
-    /// (0: straight).
+    /// The swing the files carry: --swing when given (--swing=50 plays even a variation
+    /// written swung straight), else the variation's own as written (0: straight).
     int SwingPercent() const {
+        if (options.swing == PracticeSettings::STRAIGHT_SWING) {
+            return 0;
+        }
         if (options.swing != 0) {
             return options.swing;
         }

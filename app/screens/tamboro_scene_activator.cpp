@@ -3,6 +3,7 @@
 #include "app/audio/sound_player.h"
 #include "app/export/bar_exporter.h"
 #include "app/model/sticking.h"
+#include "app/profile/practice_settings.h"
 #include "app/profile/settings_manager.h"
 #include "app/screens/popup_menu_activator.h"
 #include "app/screens/tempo_text.h"
@@ -103,12 +104,16 @@ void TamboroSceneActivator::ExportHandler() {
         settings->GetMetroSpeed() / SoundPlayer::ValueForRate(settings->GetMetroStyle());
     BarExporter::Feel feel;
     feel.bpm = std::max(bpm, 1);
-    // A variation written swung is exported as written; a straight one as the practice
-    // tools swing it.
+    // The files swing as play-along does: a variation written swung as written with Swing
+    // Beat on and straight with it off (told to the exporter as 50 %, since no swing given
+    // means "as written"); a straight one at the practice swing with Swing Beat on.
     const VariationFeel& written = settings->CurrentVariationData()->feel;
-    feel.swing = written.IsSwung()                ? written.swingPercent
-                 : settings->IsDrumSwingEnabled() ? settings->Practice().swingPercent
-                                                  : 0;
+    const bool swingBeat = settings->IsDrumSwingEnabled();
+    if (written.IsSwung()) {
+        feel.swing = swingBeat ? written.swingPercent : PracticeSettings::STRAIGHT_SWING;
+    } else {
+        feel.swing = swingBeat ? settings->Practice().swingPercent : 0;
+    }
     feel.countIn = settings->Practice().countInBars;
     ShowExportToast(exporter->ExportBar(*settings->CurrentVariationData(),
                                         PickerSettings(settings->CurrentPickerValues()), feel));

@@ -132,9 +132,10 @@ TEST(PlayAlongExport, TheFilesPlayWithThePlayersSwingAndCountIn) {
     EXPECT_NEAR(longer, 512000, 48000);
 }
 
-// A variation written swung is exported swung as written, with the practice swing off:
-// JZV01 swings its eighths to the triplet, so the off-beat hi-hat starts at tick 320 of 480.
-TEST(PlayAlongExport, AVariationWrittenSwungIsExportedAsWritten) {
+// The files swing as play-along plays: JZV01, written swung to the triplet, is exported
+// straight with Swing Beat off (off-beat hi-hat at tick 240 of 480) and as written with it
+// on (tick 320), whatever the practice swing amount.
+TEST(PlayAlongExport, AVariationWrittenSwungIsExportedAsPlayAlongPlaysIt) {
     test_support::PlayAlongApp app;
     SettingsManager& settings = *SettingsManager::Instance();
     settings.UpdateCurrentVariation("JZV01");
@@ -142,14 +143,25 @@ TEST(PlayAlongExport, AVariationWrittenSwungIsExportedAsWritten) {
     app.OpenPlayAlong();
     app.RunSeconds(0.5);
     TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
-    app.Tap(screen.exportButton->Object());
     const std::filesystem::path folder = app.Folder().Path() / "Music" / "Tamboro";
-    const std::vector<std::string> names = test_support::FolderNames(folder);
-    const auto midi = std::find_if(names.begin(), names.end(), [](const std::string& name) {
-        return name.starts_with("JZV01_") && name.ends_with(".mid");
-    });
-    ASSERT_NE(midi, names.end()) << screen.exportNote->Text();
-    EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / *midi)), 320u);
+    app.Tap(screen.exportButton->Object());
+    PracticeSettings practice = settings.Practice();
+    practice.swingPercent = 60;
+    settings.UpdatePractice(practice);
+    settings.UpdateDrumSwing();
+    ASSERT_TRUE(settings.IsDrumSwingEnabled());
+    app.Tap(screen.exportButton->Object());
+
+    std::vector<std::string> midis;
+    for (const std::string& name : test_support::FolderNames(folder)) {
+        if (name.starts_with("JZV01_") && name.ends_with(".mid")) {
+            midis.push_back(name);
+        }
+    }
+    ASSERT_EQ(midis.size(), 2u) << screen.exportNote->Text();
+    // Sorted names: the second export carries the "-2" suffix and sorts first.
+    EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / midis[1])), 240u) << midis[1];
+    EXPECT_EQ(SecondHihatTick(test_support::ReadFile(folder / midis[0])), 320u) << midis[0];
 }
 
 } // namespace
