@@ -1,11 +1,13 @@
 #include "desktop/app_window.h"
 
 #include "app/profile/settings_manager.h"
+#include "app/screens/pane_screen.h"
 #include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
 #include "desktop/microphone_capture.h"
+#include "desktop/paned_picture.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/midi_input.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -148,6 +151,13 @@ SDL_Color BackgroundColour() {
     return {channel(colour.r), channel(colour.g), channel(colour.b), SDL_ALPHA_OPAQUE};
 }
 
+// The background as a word of the window's picture.
+std::uint32_t BackgroundWord() {
+    const SDL_Color colour = BackgroundColour();
+    return 0xFF000000U | std::uint32_t{colour.r} << 16U | std::uint32_t{colour.g} << 8U |
+           std::uint32_t{colour.b};
+}
+
 class AppWindow {
 public:
     AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
@@ -214,6 +224,13 @@ private:
     glm::vec2 FromWindowFraction(float x, float y) const;
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
+    /// The place of the picture for the window as it is now and the screen in front.
+    PanedPicture CurrentPlace() const;
+    /// Relays the window out when the screen in front changes how a landscape window
+    /// shows it (in panes, or whole under a popup).
+    void FollowPanes(platform::Engine& engine);
+    /// What the window shows: the picture, or the window's image with its panes.
+    const platform::Image& Frame();
     /// Waits for events until `until` (steady seconds) or the first event; handles every
     /// event waiting. True when one of them was input.
     bool WaitForEvents(double until, platform::Engine& engine);
@@ -231,6 +248,9 @@ private:
     std::optional<platform::Image> shown_; // the frame on screen
     bool showWhole_ = true;                // the window needs the whole picture again
     Viewport viewport_;
+    PanedPicture place_;
+    layout::landscape::PaneScreen paneScreen_ = layout::landscape::PaneScreen::Whole;
+    std::optional<platform::Image> paned_; // the window's image while it shows panes
     platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
@@ -257,9 +277,8 @@ glm::vec2 AppWindow::FromWindowFraction(float x, float y) const {
     int pixelsWide = 1;
     int pixelsHigh = 1;
     presenter_->DrawableSize(pixelsWide, pixelsHigh);
-    const float px = x * static_cast<float>(pixelsWide) - static_cast<float>(viewport_.x);
-    const float py = y * static_cast<float>(pixelsHigh) - static_cast<float>(viewport_.y);
-    return {px, static_cast<float>(viewport_.height) - py};
+    return place_.ToEngine(
+        {x * static_cast<float>(pixelsWide), y * static_cast<float>(pixelsHigh)});
 }
 
 int AppWindow::FingerFor(SDL_FingerID id, bool press) {
@@ -278,25 +297,73 @@ int AppWindow::FingerFor(SDL_FingerID id, bool press) {
     return finger;
 }
 
-void AppWindow::Resize(platform::Engine& engine) {
-    const Viewport view = CurrentViewport();
-    showWhole_ = true;
-    if (image_ && view.width == viewport_.width && view.height == viewport_.height) {
-        viewport_ = view; // the bars may have moved
-        presenter_->Place({view.x, view.y, view.width, view.height});
+PanedPicture AppWindow::CurrentPlace() const {
+    int width = 0;
+    int height = 0;
+    presenter_->DrawableSize(width, height);
+    const Viewport whole = Letterbox(std::max(width, 1), std::max(height, 1));
+    return PanedPicture::For({std::max(width, 1), std::max(height, 1)}, paneScreen_,
+                             {{whole.width, whole.height}, {whole.x, whole.y}});
+}
+
+void AppWindow::FollowPanes(platform::Engine& engine) {
+    const layout::landscape::PaneScreen screen = ScreenForPanes();
+    if (screen == paneScreen_) {
         return;
     }
-    viewport_ = view;
-    platform::ImageResult made = platform::Image::Create(view.width, view.height);
+    paneScreen_ = screen;
+    const PanedPicture place = CurrentPlace();
+    if (place.Paned() != place_.Paned() || place.Picture().width != place_.Picture().width ||
+        place.Picture().height != place_.Picture().height) {
+        Resize(engine);
+        if (shown_) {
+            presenter_->Present(*shown_, {}, true);
+            showWhole_ = false;
+        }
+    }
+}
+
+const platform::Image& AppWindow::Frame() {
+    if (!place_.Paned() || !paned_) {
+        return *image_;
+    }
+    place_.Compose(*image_, *paned_, BackgroundWord());
+    return *paned_;
+}
+
+void AppWindow::Resize(platform::Engine& engine) {
+    place_ = CurrentPlace();
+    showWhole_ = true;
+    paned_.reset();
+    if (place_.Paned()) {
+        const platform::ScreenSize window = place_.Window();
+        platform::ImageResult made =
+            platform::Image::Create(std::min(window.width, platform::Image::kMaxSide),
+                                    std::min(window.height, platform::Image::kMaxSide));
+        if (!made.image) {
+            platform::Log::Error("Window picture of " + std::to_string(window.width) + " x " +
+                                 std::to_string(window.height) + ": " + made.error);
+        }
+        paned_ = std::move(made.image);
+    }
+    const platform::ScreenSize picture = place_.Picture();
+    viewport_ = paned_ ? Viewport{0, 0, paned_->Width(), paned_->Height()}
+                       : Viewport{place_.WholeOffset().x, place_.WholeOffset().y, picture.width,
+                                  picture.height};
+    presenter_->Place({viewport_.x, viewport_.y, viewport_.width, viewport_.height});
+    if (image_ && image_->Width() == picture.width && image_->Height() == picture.height) {
+        shown_ = Frame(); // the last picture, placed anew
+        return;
+    }
+    platform::ImageResult made = platform::Image::Create(picture.width, picture.height);
     if (!made.image) {
-        platform::Log::Error("Window picture of " + std::to_string(view.width) + " x " +
-                             std::to_string(view.height) + ": " + made.error);
+        platform::Log::Error("Window picture of " + std::to_string(picture.width) + " x " +
+                             std::to_string(picture.height) + ": " + made.error);
         return;
     }
     image_ = std::move(made.image);
     shown_.reset();
-    presenter_->Place({view.x, view.y, view.width, view.height});
-    engine.SetScreen({view.width, view.height});
+    engine.SetScreen(picture);
 }
 
 // Escape (and a phone's back key) is the back key; the drum keys' strokes go to `drumKeys`
@@ -340,23 +407,24 @@ void AppWindow::ShowChanges() {
     if (!image_) {
         return;
     }
+    const platform::Image& frame = Frame();
     const bool comparable =
-        shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height();
-    const PictureRect changed = comparable ? ChangedRect(*image_, *shown_)
-                                           : PictureRect{0, 0, image_->Width(), image_->Height()};
+        shown_ && shown_->Width() == frame.Width() && shown_->Height() == frame.Height();
+    const PictureRect changed =
+        comparable ? ChangedRect(frame, *shown_) : PictureRect{0, 0, frame.Width(), frame.Height()};
     if (changed.Empty() && !showWhole_) {
         return;
     }
-    presenter_->Present(*image_, changed, showWhole_);
+    presenter_->Present(frame, changed, showWhole_);
     showWhole_ = false;
     if (!comparable) {
-        shown_ = image_;
+        shown_ = frame;
         return;
     }
-    const auto rowWords = static_cast<std::size_t>(image_->Width());
+    const auto rowWords = static_cast<std::size_t>(frame.Width());
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
         const std::size_t offset = static_cast<std::size_t>(y) * rowWords + changed.x;
-        std::memcpy(shown_->Data() + offset, image_->Data() + offset,
+        std::memcpy(shown_->Data() + offset, frame.Data() + offset,
                     static_cast<std::size_t>(changed.width) * sizeof(std::uint32_t));
     }
 }
@@ -611,6 +679,7 @@ int AppWindow::Run(AppSession& session) {
                         : frameStart;
         const bool causedByInput = inputWaiting;
         inputWaiting = false;
+        FollowPanes(engine);
         touches_.QueueFrame(engine.GetInput());
         drew = false;
         QueueDrumKeys(engine.GetInput());

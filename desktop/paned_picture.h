@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/scenes/landscape_layout.h"
+#include "platform/engine.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace tamboro::platform {
+class Image;
+}
+
+namespace tamboro::desktop {
+
+/// Where the app's portrait picture goes in a window (or a script's shot): whole, at
+/// `offset`, or in a landscape window as panes side by side (app/scenes/landscape_layout.h).
+/// Window pixels are measured from the window's top-left corner; engine pixels from the
+/// picture's bottom-left corner, y up.
+/// @code
+///   const PanedPicture place =
+///       PanedPicture::For({1920, 1080}, PaneScreen::Main, {{608, 1080}, {656, 0}});
+///   engine.SetScreen(place.Picture());
+///   place.Compose(picture, window, background);
+/// @endcode
+class PanedPicture {
+public:
+    /// The picture whole, `offset` from the window's top-left corner.
+    struct Whole {
+        platform::ScreenSize picture;
+        glm::ivec2 offset{0, 0};
+    };
+
+    /// One pane: rows [top, bottom) of the picture, drawn with their top-left at `at`.
+    struct Pane {
+        int top = 0;
+        int bottom = 0;
+        glm::ivec2 at{0, 0};
+    };
+
+    /// The panes of `screen` where `window` is landscape and they come out larger than the
+    /// whole picture, else `whole`.
+    static PanedPicture For(platform::ScreenSize window, layout::landscape::PaneScreen screen,
+                            Whole whole);
+
+    platform::ScreenSize Window() const { return window_; }
+    /// The size the app's picture is drawn at.
+    platform::ScreenSize Picture() const { return picture_; }
+    bool Paned() const { return !panes_.empty(); }
+    const std::vector<Pane>& Panes() const { return panes_; }
+    /// The picture's top-left in the window, when it is shown whole.
+    glm::ivec2 WholeOffset() const { return offset_; }
+
+    /// The window's picture: `background` (0xAARRGGBB) with the panes of `picture` on it.
+    void Compose(const platform::Image& picture, platform::Image& window,
+                 std::uint32_t background) const;
+    /// A window pixel in engine pixels: through the pane under it (or the nearest one
+    /// across), or through the whole picture's offset.
+    glm::vec2 ToEngine(glm::vec2 windowPixel) const;
+
+private:
+    platform::ScreenSize window_;
+    platform::ScreenSize picture_;
+    glm::ivec2 offset_{0, 0};
+    std::vector<Pane> panes_;
+};
+
+} // namespace tamboro::desktop
