@@ -45,6 +45,9 @@ constexpr Place kSpinIt{layout::REFERENCE_WIDTH * 0.5f, layout::SPIN_IT_ROW.Cent
 constexpr Place kHearIt{test_support::SecondaryCentreX(0), layout::ACTION_ROW.Centre()};
 constexpr Place kPlayAlong{test_support::SecondaryCentreX(0), layout::PACK_ROW.Centre()};
 constexpr Place kMainSettings{960.0f, layout::TOP_BAR.Centre()};
+/// The first card's Next and the second card's Dismiss on the whole picture.
+constexpr Place kTourNext{828.0f, 1186.0f};
+constexpr Place kTourDismiss{252.0f, 1606.0f};
 /// The veil over the top bar, beside the settings panel: a tap on it closes the panel.
 constexpr Place kBackdrop{540.0f, 100.0f};
 constexpr Place kPlay{layout::REFERENCE_WIDTH * 0.5f, layout::play::PLAY_ROW.Centre()};
@@ -85,6 +88,9 @@ glm::vec2 InShot(platform::ScreenSize size, PaneScreen screen, Place place) {
     return picture;
 }
 
+/// Whether the run's player has been here before, or is new and gets the first-run tour.
+enum class Player { Returning, New };
+
 class LandscapeScript {
 public:
     explicit LandscapeScript(std::string size) : size_(std::move(size)), shot_(ParseSize(size_)) {}
@@ -106,10 +112,12 @@ public:
                            b.y / h);
     }
 
-    /// Runs `script` with a returning player (the tour would stand over the controls).
-    void Run(const std::string& script) {
+    /// Runs `script`; a returning player gets no tour over the controls.
+    void Run(const std::string& script, Player player = Player::Returning) {
         WriteFile(folder_.Path() / "steps.txt", script);
-        test_support::WriteReturningPlayer(Prefs());
+        if (player == Player::Returning) {
+            test_support::WriteReturningPlayer(Prefs());
+        }
         const CommandResult result =
             RunTamboro("script " + (folder_.Path() / "steps.txt").string() + " --out " +
                        Out().string() + " --prefs " + Prefs().string() + " --size " + size_);
@@ -118,11 +126,12 @@ public:
     std::filesystem::path Out() const { return folder_.Path() / "out"; }
     std::filesystem::path Prefs() const { return folder_.Path() / "prefs.json"; }
 
-    std::vector<int> SavedPickers() const {
+    nlohmann::json SavedRecord() const {
         const auto prefs = nlohmann::json::parse(ReadFile(Prefs()));
-        const auto record =
-            nlohmann::json::parse(prefs.at("tamboro-player-data").get<std::string>());
-        return record.at("currentPickerSettings").get<std::vector<int>>();
+        return nlohmann::json::parse(prefs.at("tamboro-player-data").get<std::string>());
+    }
+    std::vector<int> SavedPickers() const {
+        return SavedRecord().at("currentPickerSettings").get<std::vector<int>>();
     }
     /// How many drum notes the run played (keys 60..63).
     int DrumNotes() const {
@@ -175,13 +184,14 @@ int DifferingAround(const platform::Image& a, const platform::Image& b, glm::vec
 /// What a tap does in portrait, done at the control's landscape place and checked.
 struct TapCase {
     const char* name;
+    Player player;
     std::function<std::string(const LandscapeScript&)> script;
     std::function<void(const LandscapeScript&)> check;
 };
 
 std::vector<TapCase> TapCases() {
     return {
-        {"FlickSpinnerThree",
+        {"FlickSpinnerThree", Player::Returning,
          [](const LandscapeScript& s) {
              return Wait(kStartUp) + s.Flick(Drum(2, 60.0f), Drum(2, -60.0f)) + Wait(1.0);
          },
@@ -189,7 +199,7 @@ std::vector<TapCase> TapCases() {
              EXPECT_EQ(s.SavedPickers(), (std::vector<int>{0, 0, 1, 0}))
                  << "spinner three moved on to its second beat";
          }},
-        {"LockTwoThenSpinIt",
+        {"LockTwoThenSpinIt", Player::Returning,
          [](const LandscapeScript& s) {
              return Wait(kStartUp) + s.Tap(PaneScreen::Main, Lock(1)) + "shot before\n" +
                     s.Tap(PaneScreen::Main, kSpinIt) + Wait(0.2) + "shot spinning\n" + Wait(1.5);
@@ -205,12 +215,12 @@ std::vector<TapCase> TapCases() {
                  << "the locked spinner two stands still";
              EXPECT_EQ(s.SavedPickers()[1], 0) << "the locked spinner kept its beat";
          }},
-        {"HearIt",
+        {"HearIt", Player::Returning,
          [](const LandscapeScript& s) {
              return Wait(kStartUp) + s.Tap(PaneScreen::Main, kHearIt) + Wait(2.0);
          },
          [](const LandscapeScript& s) { EXPECT_GT(s.DrumNotes(), 4) << "hear it plays the bar"; }},
-        {"PlayAlongThenPlay",
+        {"PlayAlongThenPlay", Player::Returning,
          [](const LandscapeScript& s) {
              return Wait(kStartUp) + s.Tap(PaneScreen::Main, kPlayAlong) + Wait(1.5) +
                     "shot screen\n" + s.Tap(PaneScreen::PlayAlong, kPlay) + Wait(2.0);
@@ -223,7 +233,7 @@ std::vector<TapCase> TapCases() {
                  << "the notation's paper in its pane";
              EXPECT_GT(s.DrumNotes(), 4) << "play-along plays";
          }},
-        {"SettingsOverTheWholePicture",
+        {"SettingsOverTheWholePicture", Player::Returning,
          [](const LandscapeScript& s) {
              return Wait(kStartUp) + "shot panes\n" + s.Tap(PaneScreen::Main, kMainSettings) +
                     Wait(1.0) + "shot settings\n" + s.Tap(PaneScreen::Whole, kBackdrop) +
@@ -247,6 +257,26 @@ std::vector<TapCase> TapCases() {
              EXPECT_EQ(DifferingAround(panes, closed, spinIt, 8), 0)
                  << "the panes come back when the popup closes";
          }},
+        {"TourOverTheWholePicture", Player::New,
+         [](const LandscapeScript& s) {
+             return Wait(3.0) + "shot tour\n" + s.Tap(PaneScreen::Whole, kTourNext) + Wait(1.0) +
+                    s.Tap(PaneScreen::Whole, kTourDismiss) + Wait(1.0) + "shot after\n";
+         },
+         [](const LandscapeScript& s) {
+             const platform::Image tour = s.Shot("tour");
+             const PanedPicture::Whole whole = WholeIn(s.Size());
+             for (int y = 0; y < s.Size().height; y += 16) {
+                 EXPECT_TRUE(IsBackground(tour.Pixel(whole.offset.x - 2, y))) << y;
+             }
+             EXPECT_NE(ReadFile(s.Out() / "log.txt").find("Tutorial_Step_2"), std::string::npos)
+                 << "Next, on the whole picture, showed the second card";
+             EXPECT_TRUE(s.SavedRecord().at("isFtueComplete").get<bool>())
+                 << "Dismiss on the second card ended the tour";
+             const glm::vec2 spinIt = s.At(PaneScreen::Main, kSpinIt);
+             EXPECT_FALSE(IsBackground(
+                 s.Shot("after").Pixel(static_cast<int>(spinIt.x), static_cast<int>(spinIt.y))))
+                 << "the main screen's panes once the tour is over";
+         }},
     };
 }
 
@@ -264,7 +294,7 @@ class LandscapeTapTest : public ::testing::TestWithParam<SizeAndTap> {};
 TEST_P(LandscapeTapTest, ATapAtTheLandscapePlaceDoesWhatItDoesInPortrait) {
     const TapCase c = TapCases()[GetParam().tap];
     LandscapeScript script(GetParam().size);
-    ASSERT_NO_FATAL_FAILURE(script.Run(c.script(script)));
+    ASSERT_NO_FATAL_FAILURE(script.Run(c.script(script), c.player));
     c.check(script);
 }
 
