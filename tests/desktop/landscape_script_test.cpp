@@ -215,6 +215,20 @@ std::vector<TapCase> TapCases() {
                  << "the locked spinner two stands still";
              EXPECT_EQ(s.SavedPickers()[1], 0) << "the locked spinner kept its beat";
          }},
+        {"RangePanelOnSpinnerTwo", Player::Returning,
+         [](const LandscapeScript& s) {
+             const Place range{layout::ColumnCentreX(1), layout::RANGE_ROW.Centre()};
+             const Place minDrum{layout::ColumnCentreX(1), layout::RANGE_MIN_DRUM.Centre()};
+             const Place raised{minDrum.x, minDrum.y - 96.0f};
+             return Wait(kStartUp) + s.Tap(PaneScreen::Main, range) + Wait(0.3) +
+                    s.Flick(minDrum, raised) + Wait(0.3) + s.Flick(minDrum, raised) + Wait(1.2) +
+                    s.Tap(PaneScreen::Main, range) + Wait(1.0) +
+                    s.Flick(Drum(1, 58.0f), Drum(1, -58.0f)) + Wait(1.2);
+         },
+         [](const LandscapeScript& s) {
+             EXPECT_EQ(s.SavedPickers(), (std::vector<int>{0, 3, 0, 0}))
+                 << "the band 3..8 moved spinner two to beat 3; the flick went on to 4";
+         }},
         {"HearIt", Player::Returning,
          [](const LandscapeScript& s) {
              return Wait(kStartUp) + s.Tap(PaneScreen::Main, kHearIt) + Wait(2.0);
