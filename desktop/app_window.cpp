@@ -158,6 +158,8 @@ std::uint32_t BackgroundWord() {
            std::uint32_t{colour.b};
 }
 
+enum class TouchStep { Press, Move, Release };
+
 class AppWindow {
 public:
     AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
@@ -220,8 +222,10 @@ private:
     /// Handles one event; true when it is one the app reacts to (not only the window's).
     bool HandleEvent(const SDL_Event& event, platform::Engine& engine);
     void HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine);
-    glm::vec2 FromWindowPoint(int x, int y) const;
-    glm::vec2 FromWindowFraction(float x, float y) const;
+    /// From a window position to engine pixels for `finger`'s `step`: a touch keeps the
+    /// pane it was pressed in until its release (see PanedPicture::PaneAt).
+    glm::vec2 FromWindowPoint(int finger, TouchStep step, int x, int y);
+    glm::vec2 FromWindowFraction(int finger, TouchStep step, float x, float y);
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
     /// The place of the picture for the window as it is now and the screen in front.
@@ -254,6 +258,7 @@ private:
     platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
+    std::map<int, int> fingerPanes_; // the pane each pressed finger holds
     // Drum keys pressed since the last frame, with SDL's time of each (milliseconds): the
     // frame dates each stroke back to its key.
     std::vector<std::pair<platform::PadHit, Uint32>> drumKeys_;
@@ -262,23 +267,32 @@ private:
     bool closed_ = false;
 };
 
-glm::vec2 AppWindow::FromWindowPoint(int x, int y) const {
+glm::vec2 AppWindow::FromWindowPoint(int finger, TouchStep step, int x, int y) {
     // Mouse positions are in window points; the picture is in drawable pixels (HiDPI).
     int pointsWide = 1;
     int pointsHigh = 1;
     SDL_GetWindowSize(window_.get(), &pointsWide, &pointsHigh);
-    return FromWindowFraction(static_cast<float>(x) / static_cast<float>(std::max(pointsWide, 1)),
+    return FromWindowFraction(finger, step,
+                              static_cast<float>(x) / static_cast<float>(std::max(pointsWide, 1)),
                               static_cast<float>(y) / static_cast<float>(std::max(pointsHigh, 1)));
 }
 
 // From a position across the window (0..1 from its top-left) to engine pixels (origin at
 // the picture's bottom-left, y up).
-glm::vec2 AppWindow::FromWindowFraction(float x, float y) const {
+glm::vec2 AppWindow::FromWindowFraction(int finger, TouchStep step, float x, float y) {
     int pixelsWide = 1;
     int pixelsHigh = 1;
     presenter_->DrawableSize(pixelsWide, pixelsHigh);
-    return place_.ToEngine(
-        {x * static_cast<float>(pixelsWide), y * static_cast<float>(pixelsHigh)});
+    const glm::vec2 pixel{x * static_cast<float>(pixelsWide), y * static_cast<float>(pixelsHigh)};
+    if (step == TouchStep::Press) {
+        fingerPanes_[finger] = place_.PaneAt(pixel);
+    }
+    const auto held = fingerPanes_.find(finger);
+    const int pane = held != fingerPanes_.end() ? held->second : place_.PaneAt(pixel);
+    if (step == TouchStep::Release && held != fingerPanes_.end()) {
+        fingerPanes_.erase(held);
+    }
+    return place_.ToEngine(pixel, pane);
 }
 
 int AppWindow::FingerFor(SDL_FingerID id, bool press) {
@@ -438,6 +452,7 @@ void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine
         focused_ = false;
         touches_.CancelAll(); // the release may never reach us now
         fingers_.clear();
+        fingerPanes_.clear();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Resize(engine);
@@ -475,33 +490,42 @@ bool AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_TRUE); // so the release outside the window still arrives
-            touches_.Press(kMouseFinger, FromWindowPoint(event.button.x, event.button.y));
+            touches_.Press(kMouseFinger, FromWindowPoint(kMouseFinger, TouchStep::Press,
+                                                         event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            touches_.Move(kMouseFinger, FromWindowPoint(event.motion.x, event.motion.y));
+            touches_.Move(kMouseFinger, FromWindowPoint(kMouseFinger, TouchStep::Move,
+                                                        event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_FALSE);
-            touches_.Release(kMouseFinger, FromWindowPoint(event.button.x, event.button.y));
+            touches_.Release(kMouseFinger, FromWindowPoint(kMouseFinger, TouchStep::Release,
+                                                           event.button.x, event.button.y));
         }
         break;
-    case SDL_FINGERDOWN:
-        touches_.Press(FingerFor(event.tfinger.fingerId, true),
-                       FromWindowFraction(event.tfinger.x, event.tfinger.y));
+    case SDL_FINGERDOWN: {
+        const int finger = FingerFor(event.tfinger.fingerId, true);
+        touches_.Press(
+            finger, FromWindowFraction(finger, TouchStep::Press, event.tfinger.x, event.tfinger.y));
         break;
-    case SDL_FINGERMOTION:
-        touches_.Move(FingerFor(event.tfinger.fingerId, false),
-                      FromWindowFraction(event.tfinger.x, event.tfinger.y));
+    }
+    case SDL_FINGERMOTION: {
+        const int finger = FingerFor(event.tfinger.fingerId, false);
+        touches_.Move(
+            finger, FromWindowFraction(finger, TouchStep::Move, event.tfinger.x, event.tfinger.y));
         break;
-    case SDL_FINGERUP:
-        touches_.Release(FingerFor(event.tfinger.fingerId, false),
-                         FromWindowFraction(event.tfinger.x, event.tfinger.y));
+    }
+    case SDL_FINGERUP: {
+        const int finger = FingerFor(event.tfinger.fingerId, false);
+        touches_.Release(finger, FromWindowFraction(finger, TouchStep::Release, event.tfinger.x,
+                                                    event.tfinger.y));
         fingers_.erase(event.tfinger.fingerId);
         break;
+    }
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
             PressKey(event.key, engine.GetInput(), drumKeys_);

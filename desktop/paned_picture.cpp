@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace tamboro::desktop {
 
@@ -74,25 +73,28 @@ void PanedPicture::Compose(const platform::Image& picture, platform::Image& wind
     }
 }
 
-glm::vec2 PanedPicture::ToEngine(glm::vec2 windowPixel) const {
+int PanedPicture::PaneAt(glm::vec2 windowPixel) const {
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        const Pane& pane = panes_[i];
+        const glm::vec2 from(pane.at);
+        const glm::vec2 to = from + glm::vec2(static_cast<float>(picture_.width),
+                                              static_cast<float>(pane.bottom - pane.top));
+        if (windowPixel.x >= from.x && windowPixel.x < to.x && windowPixel.y >= from.y &&
+            windowPixel.y < to.y) {
+            return static_cast<int>(i);
+        }
+    }
+    return kNoPane;
+}
+
+glm::vec2 PanedPicture::ToEngine(glm::vec2 windowPixel, int pane) const {
     glm::vec2 picture = windowPixel - glm::vec2(offset_);
     if (!panes_.empty()) {
-        // The pane under the point, or the nearest across: a drag that leaves its pane
-        // keeps moving in it.
-        const Pane* nearest = &panes_.front();
-        float distance = std::numeric_limits<float>::max();
-        for (const Pane& pane : panes_) {
-            const float left = static_cast<float>(pane.at.x);
-            const float right = left + static_cast<float>(picture_.width);
-            const float away = windowPixel.x < left    ? left - windowPixel.x
-                               : windowPixel.x > right ? windowPixel.x - right
-                                                       : 0.0f;
-            if (away < distance) {
-                distance = away;
-                nearest = &pane;
-            }
+        if (pane < 0 || static_cast<std::size_t>(pane) >= panes_.size()) {
+            return {-1.0f, -1.0f};
         }
-        picture = windowPixel - glm::vec2(nearest->at) + glm::vec2(0.0f, nearest->top);
+        const Pane& held = panes_[static_cast<std::size_t>(pane)];
+        picture = windowPixel - glm::vec2(held.at) + glm::vec2(0.0f, held.top);
     }
     return {picture.x, static_cast<float>(picture_.height) - picture.y};
 }

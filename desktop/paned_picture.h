@@ -54,9 +54,20 @@ public:
     /// The window's picture: `background` (0xAARRGGBB) with the panes of `picture` on it.
     void Compose(const platform::Image& picture, platform::Image& window,
                  std::uint32_t background) const;
-    /// A window pixel in engine pixels: through the pane under it (or the nearest one
-    /// across), or through the whole picture's offset.
-    glm::vec2 ToEngine(glm::vec2 windowPixel) const;
+    /// No pane: a touch pressed on the background between or around the panes.
+    static constexpr int kNoPane = -1;
+    /// The pane whose place in the window holds `windowPixel`, else kNoPane. A touch keeps
+    /// the pane it was pressed in until it is released.
+    int PaneAt(glm::vec2 windowPixel) const;
+    /// A window pixel in engine pixels, through pane `pane` (continued past its edges, so
+    /// a drag that leaves its pane keeps moving in it); kNoPane, or a pane there is not,
+    /// gives a point outside the picture, which reaches nothing. Without panes, through the
+    /// whole picture's offset.
+    glm::vec2 ToEngine(glm::vec2 windowPixel, int pane) const;
+    /// The same through the pane under the point.
+    glm::vec2 ToEngine(glm::vec2 windowPixel) const {
+        return ToEngine(windowPixel, PaneAt(windowPixel));
+    }
 
 private:
     platform::ScreenSize window_;

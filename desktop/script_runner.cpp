@@ -247,13 +247,13 @@ private:
             RunFrames(FramesFor(step.seconds));
             break;
         case ScriptStep::Kind::Tap:
-            feeder_.Press(kFinger, Pixel(step.from));
+            feeder_.Press(kFinger, PressPixel(step.from));
             RunFrames(1);
             feeder_.Release(kFinger, Pixel(step.from));
             RunFrames(1);
             break;
         case ScriptStep::Kind::Press:
-            feeder_.Press(kFinger, Pixel(step.from));
+            feeder_.Press(kFinger, PressPixel(step.from));
             RunFrames(1);
             break;
         case ScriptStep::Kind::Move:
@@ -286,10 +286,18 @@ private:
 
     // From fractions of the shot measured from its top-left corner to engine pixels
     // (origin at the picture's bottom-left, y up).
+    // A touch keeps the pane it was pressed in (see PanedPicture::PaneAt).
     glm::vec2 Pixel(glm::vec2 fraction) {
-        lastPosition_ = place_.ToEngine({fraction.x * static_cast<float>(options_.size.width),
-                                         fraction.y * static_cast<float>(options_.size.height)});
+        lastPosition_ = place_.ToEngine(InShot(fraction), pressedPane_);
         return lastPosition_;
+    }
+    glm::vec2 PressPixel(glm::vec2 fraction) {
+        pressedPane_ = place_.PaneAt(InShot(fraction));
+        return Pixel(fraction);
+    }
+    glm::vec2 InShot(glm::vec2 fraction) const {
+        return {fraction.x * static_cast<float>(options_.size.width),
+                fraction.y * static_cast<float>(options_.size.height)};
     }
 
     // A landscape shot shows the screen in front in its panes, or whole while a popup is
@@ -342,7 +350,7 @@ private:
     }
 
     void Drag(const ScriptStep& step) {
-        feeder_.Press(kFinger, Pixel(step.from));
+        feeder_.Press(kFinger, PressPixel(step.from));
         RunFrames(1);
         const std::uint64_t frames = std::max<std::uint64_t>(1, FramesFor(step.seconds));
         for (std::uint64_t i = 1; i <= frames; ++i) {
@@ -434,6 +442,7 @@ private:
     const ScriptRunOptions& options_;
     PanedPicture place_;
     PaneScreen paneScreen_ = PaneScreen::Whole;
+    int pressedPane_ = PanedPicture::kNoPane;
     platform::Image image_;
     std::optional<platform::Image> shot_;
     platform::RunFolder& folder_;

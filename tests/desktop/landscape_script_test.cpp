@@ -181,6 +181,17 @@ int DifferingAround(const platform::Image& a, const platform::Image& b, glm::vec
     return count;
 }
 
+/// A point of blank background above the main screen's right pane, where the range row of
+/// spinner one would stand if the pane went on upwards.
+glm::vec2 BlankAboveSpinIt(platform::ScreenSize size) {
+    const PanedPicture panes = PanedPicture::For(size, PaneScreen::Main, WholeIn(size));
+    const float scale = static_cast<float>(panes.Picture().width) / layout::REFERENCE_WIDTH;
+    const PanedPicture::Pane& right = panes.Panes().back();
+    return {static_cast<float>(right.at.x) + layout::ColumnCentreX(0) * scale,
+            static_cast<float>(right.at.y) + layout::RANGE_ROW.Centre() * scale -
+                static_cast<float>(right.top)};
+}
+
 /// What a tap does in portrait, done at the control's landscape place and checked.
 struct TapCase {
     const char* name;
@@ -228,6 +239,23 @@ std::vector<TapCase> TapCases() {
          [](const LandscapeScript& s) {
              EXPECT_EQ(s.SavedPickers(), (std::vector<int>{0, 3, 0, 0}))
                  << "the band 3..8 moved spinner two to beat 3; the flick went on to 4";
+         }},
+        {"BlankBackgroundAboveSpinItDoesNothing", Player::Returning,
+         [](const LandscapeScript& s) {
+             const glm::vec2 blank = BlankAboveSpinIt(s.Size());
+             return Wait(kStartUp) + "shot before\n" +
+                    fmt::format("tap {:.5f} {:.5f}\n", blank.x / static_cast<float>(s.Size().width),
+                                blank.y / static_cast<float>(s.Size().height)) +
+                    Wait(1.0) + "shot after\n";
+         },
+         [](const LandscapeScript& s) {
+             const glm::vec2 blank = BlankAboveSpinIt(s.Size());
+             EXPECT_TRUE(IsBackground(
+                 s.Shot("before").Pixel(static_cast<int>(blank.x), static_cast<int>(blank.y))))
+                 << "the tap lands on blank background";
+             const glm::vec2 drum = s.At(PaneScreen::Main, Drum(0));
+             EXPECT_EQ(DifferingAround(s.Shot("before"), s.Shot("after"), drum, 40), 0)
+                 << "no range panel opened over spinner one";
          }},
         {"HearIt", Player::Returning,
          [](const LandscapeScript& s) {

@@ -178,6 +178,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Popup1920x1080", {1920, 1080}, PaneScreen::Whole, false}),
     [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
 
+// A touch on the background around the panes reaches nothing (a point outside the picture),
+// though the pane beside it would show the picture's hidden rows there; a touch pressed in
+// a pane keeps moving through it past its edges.
+TEST(PanedPictureTouch, TheBackgroundReachesNothingAndADragKeepsItsPane) {
+    const platform::ScreenSize window{1920, 1080};
+    const PanedPicture place = PanedPicture::For(window, PaneScreen::Main, WholeIn(window));
+    ASSERT_EQ(place.Panes().size(), 2U);
+    const PanedPicture::Pane& right = place.Panes().back();
+    const glm::vec2 aboveRight{static_cast<float>(right.at.x) + 100.0f,
+                               static_cast<float>(right.at.y) - 40.0f};
+    const glm::vec2 between{static_cast<float>(right.at.x) - 10.0f, 540.0f};
+    for (const glm::vec2 blank : {aboveRight, between, glm::vec2{2.0f, 2.0f}}) {
+        EXPECT_EQ(place.PaneAt(blank), PanedPicture::kNoPane);
+        const glm::vec2 engine = place.ToEngine(blank);
+        const bool inside = engine.x >= 0.0f && engine.y >= 0.0f &&
+                            engine.x <= static_cast<float>(place.Picture().width) &&
+                            engine.y <= static_cast<float>(place.Picture().height);
+        EXPECT_FALSE(inside) << blank.x << ", " << blank.y;
+    }
+
+    const PanedPicture::Pane& left = place.Panes().front();
+    const glm::vec2 pressed{static_cast<float>(left.at.x) + 200.0f, 900.0f};
+    ASSERT_EQ(place.PaneAt(pressed), 0);
+    const glm::vec2 start = place.ToEngine(pressed, 0);
+    const glm::vec2 beyond = place.ToEngine(pressed + glm::vec2(0.0f, 300.0f), 0);
+    EXPECT_FLOAT_EQ(beyond.x, start.x);
+    EXPECT_FLOAT_EQ(beyond.y, start.y - 300.0f) << "past the pane's bottom edge, still moving";
+}
+
 // The window's picture: the background, with each pane's rows where the pane stands.
 TEST(PanedPictureCompose, PanesLandOnTheBackgroundAtTheirPlaces) {
     const PanedPicture place = PanedPicture::For({640, 360}, PaneScreen::Main, WholeIn({640, 360}));
