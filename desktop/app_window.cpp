@@ -255,6 +255,7 @@ private:
     PanedPicture place_;
     layout::landscape::PaneScreen paneScreen_ = layout::landscape::PaneScreen::Whole;
     std::optional<platform::Image> paned_; // the window's image while it shows panes
+    bool composeWhole_ = true;             // the panes need placing anew in paned_
     platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
@@ -341,13 +342,21 @@ const platform::Image& AppWindow::Frame() {
     if (!place_.Paned() || !paned_) {
         return *image_;
     }
-    place_.Compose(*image_, *paned_, BackgroundWord());
+    // After a resize every pane is placed anew; after a frame only what it redrew.
+    const platform::PixelBox redrawn = frames_.LastStats().redrawn;
+    if (composeWhole_ || redrawn.Empty()) {
+        place_.Compose(*image_, *paned_, BackgroundWord());
+        composeWhole_ = false;
+    } else {
+        place_.ComposeChange(*image_, *paned_, {redrawn.x0, redrawn.y0}, {redrawn.x1, redrawn.y1});
+    }
     return *paned_;
 }
 
 void AppWindow::Resize(platform::Engine& engine) {
     place_ = CurrentPlace();
     showWhole_ = true;
+    composeWhole_ = true;
     paned_.reset();
     if (place_.Paned()) {
         const platform::ScreenSize window = place_.Window();

@@ -73,6 +73,34 @@ void PanedPicture::Compose(const platform::Image& picture, platform::Image& wind
     }
 }
 
+void PanedPicture::ComposeChange(const platform::Image& picture, platform::Image& window,
+                                 glm::ivec2 min, glm::ivec2 max) const {
+    const auto copy = [&](int fromTop, int fromBottom, glm::ivec2 at) {
+        const int left = std::max({at.x + min.x, at.x, 0});
+        const int right = std::min({at.x + max.x, at.x + picture.Width(), window.Width()});
+        if (right <= left) {
+            return;
+        }
+        for (int row = std::max({fromTop, min.y, 0});
+             row < std::min({fromBottom, max.y, picture.Height()}); ++row) {
+            const int to = at.y + row - fromTop;
+            if (to < 0 || to >= window.Height()) {
+                continue;
+            }
+            std::memcpy(window.Data() + std::size_t(to) * window.Width() + left,
+                        picture.Data() + std::size_t(row) * picture.Width() + (left - at.x),
+                        std::size_t(right - left) * sizeof(std::uint32_t));
+        }
+    };
+    if (panes_.empty()) {
+        copy(0, picture.Height(), offset_);
+        return;
+    }
+    for (const Pane& pane : panes_) {
+        copy(pane.top, pane.bottom, pane.at);
+    }
+}
+
 int PanedPicture::PaneAt(glm::vec2 windowPixel) const {
     for (std::size_t i = 0; i < panes_.size(); ++i) {
         const Pane& pane = panes_[i];

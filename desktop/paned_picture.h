@@ -54,6 +54,10 @@ public:
     /// The window's picture: `background` (0xAARRGGBB) with the panes of `picture` on it.
     void Compose(const platform::Image& picture, platform::Image& window,
                  std::uint32_t background) const;
+    /// Brings a window's picture composed before up to date where `picture` changed: its
+    /// pixels from `min` to `max` (exclusive), wherever the panes show them.
+    void ComposeChange(const platform::Image& picture, platform::Image& window, glm::ivec2 min,
+                       glm::ivec2 max) const;
     /// No pane: a touch pressed on the background between or around the panes.
     static constexpr int kNoPane = -1;
     /// The pane whose place in the window holds `windowPixel`, else kNoPane. A touch keeps

@@ -237,6 +237,20 @@ TEST(PanedPictureCompose, PanesLandOnTheBackgroundAtTheirPlaces) {
             EXPECT_EQ(at(pane.at.x + 5, pane.at.y - 1), kBackground) << "above the pane";
         }
     }
+
+    // A change of the picture, brought up to date in its box only, gives what composing the
+    // whole picture again gives; the box reaches across both panes' rows.
+    const glm::ivec2 min{20, place.Panes().front().bottom - 30};
+    const glm::ivec2 max{120, place.Panes().back().top + 30};
+    for (int y = min.y; y < max.y; ++y) {
+        for (int x = min.x; x < max.x; ++x) {
+            picture.Data()[std::size_t(y) * picture.Width() + x] = 0xFF123456U;
+        }
+    }
+    platform::Image again = window;
+    place.ComposeChange(picture, window, min, max);
+    place.Compose(picture, again, kBackground);
+    EXPECT_TRUE(std::equal(window.Data(), window.Data() + std::size_t(640) * 360, again.Data()));
 }
 
 } // namespace
