@@ -1,11 +1,13 @@
 #include "desktop/app_window.h"
 
 #include "app/profile/settings_manager.h"
+#include "app/screens/pane_screen.h"
 #include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
 #include "desktop/microphone_capture.h"
+#include "desktop/paned_picture.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/midi_input.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -148,6 +151,15 @@ SDL_Color BackgroundColour() {
     return {channel(colour.r), channel(colour.g), channel(colour.b), SDL_ALPHA_OPAQUE};
 }
 
+// The background as a word of the window's picture.
+std::uint32_t BackgroundWord() {
+    const SDL_Color colour = BackgroundColour();
+    return 0xFF000000U | std::uint32_t{colour.r} << 16U | std::uint32_t{colour.g} << 8U |
+           std::uint32_t{colour.b};
+}
+
+enum class TouchStep { Press, Move, Release };
+
 class AppWindow {
 public:
     AppWindow(SDL_Window* window, std::unique_ptr<WindowPresenter> presenter)
@@ -210,10 +222,19 @@ private:
     /// Handles one event; true when it is one the app reacts to (not only the window's).
     bool HandleEvent(const SDL_Event& event, platform::Engine& engine);
     void HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine& engine);
-    glm::vec2 FromWindowPoint(int x, int y) const;
-    glm::vec2 FromWindowFraction(float x, float y) const;
+    /// From a window position to engine pixels for `finger`'s `step`: a touch keeps the
+    /// pane it was pressed in until its release (see PanedPicture::PaneAt).
+    glm::vec2 FromWindowPoint(int finger, TouchStep step, int x, int y);
+    glm::vec2 FromWindowFraction(int finger, TouchStep step, float x, float y);
     int FingerFor(SDL_FingerID id, bool press);
     void Resize(platform::Engine& engine);
+    /// The place of the picture for the window as it is now and the screen in front.
+    PanedPicture CurrentPlace() const;
+    /// Relays the window out when the screen in front changes how a landscape window
+    /// shows it (in panes, or whole under a popup).
+    void FollowPanes(platform::Engine& engine);
+    /// What the window shows: the picture, or the window's image with its panes.
+    const platform::Image& Frame();
     /// Waits for events until `until` (steady seconds) or the first event; handles every
     /// event waiting. True when one of them was input.
     bool WaitForEvents(double until, platform::Engine& engine);
@@ -231,9 +252,14 @@ private:
     std::optional<platform::Image> shown_; // the frame on screen
     bool showWhole_ = true;                // the window needs the whole picture again
     Viewport viewport_;
+    PanedPicture place_;
+    layout::landscape::PaneScreen paneScreen_ = layout::landscape::PaneScreen::Whole;
+    std::optional<platform::Image> paned_; // the window's image while it shows panes
+    bool composeWhole_ = true;             // the panes need placing anew in paned_
     platform::FrameRenderer frames_;
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
+    std::map<int, int> fingerPanes_; // the pane each pressed finger holds
     // Drum keys pressed since the last frame, with SDL's time of each (milliseconds): the
     // frame dates each stroke back to its key.
     std::vector<std::pair<platform::PadHit, Uint32>> drumKeys_;
@@ -242,24 +268,32 @@ private:
     bool closed_ = false;
 };
 
-glm::vec2 AppWindow::FromWindowPoint(int x, int y) const {
+glm::vec2 AppWindow::FromWindowPoint(int finger, TouchStep step, int x, int y) {
     // Mouse positions are in window points; the picture is in drawable pixels (HiDPI).
     int pointsWide = 1;
     int pointsHigh = 1;
     SDL_GetWindowSize(window_.get(), &pointsWide, &pointsHigh);
-    return FromWindowFraction(static_cast<float>(x) / static_cast<float>(std::max(pointsWide, 1)),
+    return FromWindowFraction(finger, step,
+                              static_cast<float>(x) / static_cast<float>(std::max(pointsWide, 1)),
                               static_cast<float>(y) / static_cast<float>(std::max(pointsHigh, 1)));
 }
 
 // From a position across the window (0..1 from its top-left) to engine pixels (origin at
 // the picture's bottom-left, y up).
-glm::vec2 AppWindow::FromWindowFraction(float x, float y) const {
+glm::vec2 AppWindow::FromWindowFraction(int finger, TouchStep step, float x, float y) {
     int pixelsWide = 1;
     int pixelsHigh = 1;
     presenter_->DrawableSize(pixelsWide, pixelsHigh);
-    const float px = x * static_cast<float>(pixelsWide) - static_cast<float>(viewport_.x);
-    const float py = y * static_cast<float>(pixelsHigh) - static_cast<float>(viewport_.y);
-    return {px, static_cast<float>(viewport_.height) - py};
+    const glm::vec2 pixel{x * static_cast<float>(pixelsWide), y * static_cast<float>(pixelsHigh)};
+    if (step == TouchStep::Press) {
+        fingerPanes_[finger] = place_.PaneAt(pixel);
+    }
+    const auto held = fingerPanes_.find(finger);
+    const int pane = held != fingerPanes_.end() ? held->second : place_.PaneAt(pixel);
+    if (step == TouchStep::Release && held != fingerPanes_.end()) {
+        fingerPanes_.erase(held);
+    }
+    return place_.ToEngine(pixel, pane);
 }
 
 int AppWindow::FingerFor(SDL_FingerID id, bool press) {
@@ -278,25 +312,81 @@ int AppWindow::FingerFor(SDL_FingerID id, bool press) {
     return finger;
 }
 
-void AppWindow::Resize(platform::Engine& engine) {
-    const Viewport view = CurrentViewport();
-    showWhole_ = true;
-    if (image_ && view.width == viewport_.width && view.height == viewport_.height) {
-        viewport_ = view; // the bars may have moved
-        presenter_->Place({view.x, view.y, view.width, view.height});
+PanedPicture AppWindow::CurrentPlace() const {
+    int width = 0;
+    int height = 0;
+    presenter_->DrawableSize(width, height);
+    const Viewport whole = Letterbox(std::max(width, 1), std::max(height, 1));
+    return PanedPicture::For({std::max(width, 1), std::max(height, 1)}, paneScreen_,
+                             {{whole.width, whole.height}, {whole.x, whole.y}});
+}
+
+void AppWindow::FollowPanes(platform::Engine& engine) {
+    const layout::landscape::PaneScreen screen = ScreenForPanes();
+    if (screen == paneScreen_) {
         return;
     }
-    viewport_ = view;
-    platform::ImageResult made = platform::Image::Create(view.width, view.height);
+    paneScreen_ = screen;
+    const PanedPicture place = CurrentPlace();
+    if (place.Paned() != place_.Paned() || place.Picture().width != place_.Picture().width ||
+        place.Picture().height != place_.Picture().height) {
+        Resize(engine);
+        if (shown_) {
+            presenter_->Present(*shown_, {}, true);
+            showWhole_ = false;
+        }
+    }
+}
+
+const platform::Image& AppWindow::Frame() {
+    if (!place_.Paned() || !paned_) {
+        return *image_;
+    }
+    // After a resize every pane is placed anew; after a frame only what it redrew.
+    const platform::PixelBox redrawn = frames_.LastStats().redrawn;
+    if (composeWhole_ || redrawn.Empty()) {
+        place_.Compose(*image_, *paned_, BackgroundWord());
+        composeWhole_ = false;
+    } else {
+        place_.ComposeChange(*image_, *paned_, {redrawn.x0, redrawn.y0}, {redrawn.x1, redrawn.y1});
+    }
+    return *paned_;
+}
+
+void AppWindow::Resize(platform::Engine& engine) {
+    place_ = CurrentPlace();
+    showWhole_ = true;
+    composeWhole_ = true;
+    paned_.reset();
+    if (place_.Paned()) {
+        const platform::ScreenSize window = place_.Window();
+        platform::ImageResult made =
+            platform::Image::Create(std::min(window.width, platform::Image::kMaxSide),
+                                    std::min(window.height, platform::Image::kMaxSide));
+        if (!made.image) {
+            platform::Log::Error("Window picture of " + std::to_string(window.width) + " x " +
+                                 std::to_string(window.height) + ": " + made.error);
+        }
+        paned_ = std::move(made.image);
+    }
+    const platform::ScreenSize picture = place_.Picture();
+    viewport_ = paned_ ? Viewport{0, 0, paned_->Width(), paned_->Height()}
+                       : Viewport{place_.WholeOffset().x, place_.WholeOffset().y, picture.width,
+                                  picture.height};
+    presenter_->Place({viewport_.x, viewport_.y, viewport_.width, viewport_.height});
+    if (image_ && image_->Width() == picture.width && image_->Height() == picture.height) {
+        shown_ = Frame(); // the last picture, placed anew
+        return;
+    }
+    platform::ImageResult made = platform::Image::Create(picture.width, picture.height);
     if (!made.image) {
-        platform::Log::Error("Window picture of " + std::to_string(view.width) + " x " +
-                             std::to_string(view.height) + ": " + made.error);
+        platform::Log::Error("Window picture of " + std::to_string(picture.width) + " x " +
+                             std::to_string(picture.height) + ": " + made.error);
         return;
     }
     image_ = std::move(made.image);
     shown_.reset();
-    presenter_->Place({view.x, view.y, view.width, view.height});
-    engine.SetScreen({view.width, view.height});
+    engine.SetScreen(picture);
 }
 
 // Escape (and a phone's back key) is the back key; the drum keys' strokes go to `drumKeys`
@@ -340,23 +430,24 @@ void AppWindow::ShowChanges() {
     if (!image_) {
         return;
     }
+    const platform::Image& frame = Frame();
     const bool comparable =
-        shown_ && shown_->Width() == image_->Width() && shown_->Height() == image_->Height();
-    const PictureRect changed = comparable ? ChangedRect(*image_, *shown_)
-                                           : PictureRect{0, 0, image_->Width(), image_->Height()};
+        shown_ && shown_->Width() == frame.Width() && shown_->Height() == frame.Height();
+    const PictureRect changed =
+        comparable ? ChangedRect(frame, *shown_) : PictureRect{0, 0, frame.Width(), frame.Height()};
     if (changed.Empty() && !showWhole_) {
         return;
     }
-    presenter_->Present(*image_, changed, showWhole_);
+    presenter_->Present(frame, changed, showWhole_);
     showWhole_ = false;
     if (!comparable) {
-        shown_ = image_;
+        shown_ = frame;
         return;
     }
-    const auto rowWords = static_cast<std::size_t>(image_->Width());
+    const auto rowWords = static_cast<std::size_t>(frame.Width());
     for (int y = changed.y; y < changed.y + changed.height; ++y) {
         const std::size_t offset = static_cast<std::size_t>(y) * rowWords + changed.x;
-        std::memcpy(shown_->Data() + offset, image_->Data() + offset,
+        std::memcpy(shown_->Data() + offset, frame.Data() + offset,
                     static_cast<std::size_t>(changed.width) * sizeof(std::uint32_t));
     }
 }
@@ -370,6 +461,7 @@ void AppWindow::HandleWindowEvent(const SDL_WindowEvent& event, platform::Engine
         focused_ = false;
         touches_.CancelAll(); // the release may never reach us now
         fingers_.clear();
+        fingerPanes_.clear();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         Resize(engine);
@@ -407,33 +499,42 @@ bool AppWindow::HandleEvent(const SDL_Event& event, platform::Engine& engine) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_TRUE); // so the release outside the window still arrives
-            touches_.Press(kMouseFinger, FromWindowPoint(event.button.x, event.button.y));
+            touches_.Press(kMouseFinger, FromWindowPoint(kMouseFinger, TouchStep::Press,
+                                                         event.button.x, event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            touches_.Move(kMouseFinger, FromWindowPoint(event.motion.x, event.motion.y));
+            touches_.Move(kMouseFinger, FromWindowPoint(kMouseFinger, TouchStep::Move,
+                                                        event.motion.x, event.motion.y));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_FALSE);
-            touches_.Release(kMouseFinger, FromWindowPoint(event.button.x, event.button.y));
+            touches_.Release(kMouseFinger, FromWindowPoint(kMouseFinger, TouchStep::Release,
+                                                           event.button.x, event.button.y));
         }
         break;
-    case SDL_FINGERDOWN:
-        touches_.Press(FingerFor(event.tfinger.fingerId, true),
-                       FromWindowFraction(event.tfinger.x, event.tfinger.y));
+    case SDL_FINGERDOWN: {
+        const int finger = FingerFor(event.tfinger.fingerId, true);
+        touches_.Press(
+            finger, FromWindowFraction(finger, TouchStep::Press, event.tfinger.x, event.tfinger.y));
         break;
-    case SDL_FINGERMOTION:
-        touches_.Move(FingerFor(event.tfinger.fingerId, false),
-                      FromWindowFraction(event.tfinger.x, event.tfinger.y));
+    }
+    case SDL_FINGERMOTION: {
+        const int finger = FingerFor(event.tfinger.fingerId, false);
+        touches_.Move(
+            finger, FromWindowFraction(finger, TouchStep::Move, event.tfinger.x, event.tfinger.y));
         break;
-    case SDL_FINGERUP:
-        touches_.Release(FingerFor(event.tfinger.fingerId, false),
-                         FromWindowFraction(event.tfinger.x, event.tfinger.y));
+    }
+    case SDL_FINGERUP: {
+        const int finger = FingerFor(event.tfinger.fingerId, false);
+        touches_.Release(finger, FromWindowFraction(finger, TouchStep::Release, event.tfinger.x,
+                                                    event.tfinger.y));
         fingers_.erase(event.tfinger.fingerId);
         break;
+    }
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
             PressKey(event.key, engine.GetInput(), drumKeys_);
@@ -611,6 +712,7 @@ int AppWindow::Run(AppSession& session) {
                         : frameStart;
         const bool causedByInput = inputWaiting;
         inputWaiting = false;
+        FollowPanes(engine);
         touches_.QueueFrame(engine.GetInput());
         drew = false;
         QueueDrumKeys(engine.GetInput());

@@ -1,12 +1,14 @@
 #include "desktop/script_runner.h"
 
 #include "app/listen/play_along_listener.h"
+#include "app/screens/pane_screen.h"
 #include "app/screens/tamboro_scene_activator.h"
 #include "app/shell/global_logic_activator.h"
 #include "app/ui/tamboro_colours.h"
 #include "desktop/app_session.h"
 #include "desktop/command_support.h"
 #include "desktop/microphone_onsets.h"
+#include "desktop/paned_picture.h"
 #include "desktop/touch_feeder.h"
 #include "platform/files/run_folder.h"
 #include "platform/log.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / kScriptFramesPerSecond;
 constexpr const char* kCommand = "tamboro script";
 constexpr int kFinger = 0;
+using layout::landscape::PaneScreen;
 
 std::uint64_t FramesFor(double seconds) {
     return static_cast<std::uint64_t>(std::llround(seconds * kScriptFramesPerSecond));
@@ -174,33 +177,27 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Where the app's picture sits in a shot of `size`. The screens are laid out for portrait
-// (9:16 or taller); a wider size shows the picture whole at the shot's height, centred
-// between bars of the background, as the window does.
-struct PictureInShot {
-    platform::ScreenSize picture;
-    int x = 0;
-    int y = 0;
-};
-
-PictureInShot PlacePicture(platform::ScreenSize size) {
+// Where the app's picture sits in a shot of `size` without panes. The screens are laid out
+// for portrait (9:16 or taller); a wider size shows the picture whole at the shot's height,
+// centred between bars of the background, as the window does.
+PanedPicture::Whole WholePicture(platform::ScreenSize size) {
     constexpr int kAspectWidth = 9;
     constexpr int kAspectHeight = 16;
     if (size.width * kAspectHeight <= size.height * kAspectWidth) {
-        return {size, 0, 0};
+        return {size, {0, 0}};
     }
     const int width = std::max(
         1, static_cast<int>(std::lround(size.height * double{kAspectWidth} / kAspectHeight)));
-    return {{width, size.height}, (size.width - width) / 2, 0};
+    return {{width, size.height}, {(size.width - width) / 2, 0}};
 }
 
 class ScriptRun {
 public:
-    ScriptRun(AppSession& session, const ScriptRunOptions& options, PictureInShot place,
-              platform::Image& image, platform::RunFolder& folder,
-              std::optional<platform::AudioTake> capture)
-        : engine_(session.Engine()), audio_(*session.Offline()), options_(options), place_(place),
-          image_(image), folder_(folder), events_(folder, kEventsName),
+    ScriptRun(AppSession& session, const ScriptRunOptions& options, platform::Image image,
+              platform::RunFolder& folder, std::optional<platform::AudioTake> capture)
+        : engine_(session.Engine()), audio_(*session.Offline()), options_(options),
+          place_(PanedPicture::For(options.size, PaneScreen::Whole, WholePicture(options.size))),
+          image_(std::move(image)), folder_(folder), events_(folder, kEventsName),
           flashes_(folder, kFlashesName), capture_(std::move(capture)) {
         // Before anything is loaded a frame shows the screens' background, as the window does.
         renderer_.clearColour = LoadTamboroColours(ShippedPalettePath()).lightYellow;
@@ -250,13 +247,13 @@ private:
             RunFrames(FramesFor(step.seconds));
             break;
         case ScriptStep::Kind::Tap:
-            feeder_.Press(kFinger, Pixel(step.from));
+            feeder_.Press(kFinger, PressPixel(step.from));
             RunFrames(1);
             feeder_.Release(kFinger, Pixel(step.from));
             RunFrames(1);
             break;
         case ScriptStep::Kind::Press:
-            feeder_.Press(kFinger, Pixel(step.from));
+            feeder_.Press(kFinger, PressPixel(step.from));
             RunFrames(1);
             break;
         case ScriptStep::Kind::Move:
@@ -289,19 +286,36 @@ private:
 
     // From fractions of the shot measured from its top-left corner to engine pixels
     // (origin at the picture's bottom-left, y up).
+    // A touch keeps the pane it was pressed in (see PanedPicture::PaneAt).
     glm::vec2 Pixel(glm::vec2 fraction) {
-        const float x =
-            fraction.x * static_cast<float>(options_.size.width) - static_cast<float>(place_.x);
-        const float y =
-            fraction.y * static_cast<float>(options_.size.height) - static_cast<float>(place_.y);
-        lastPosition_ = {x, static_cast<float>(place_.picture.height) - y};
+        lastPosition_ = place_.ToEngine(InShot(fraction), pressedPane_);
         return lastPosition_;
     }
+    glm::vec2 PressPixel(glm::vec2 fraction) {
+        pressedPane_ = place_.PaneAt(InShot(fraction));
+        return Pixel(fraction);
+    }
+    glm::vec2 InShot(glm::vec2 fraction) const {
+        return {fraction.x * static_cast<float>(options_.size.width),
+                fraction.y * static_cast<float>(options_.size.height)};
+    }
 
-    // The shot: the picture, or the picture placed between the bars of a wider shot.
+    // A landscape shot shows the screen in front in its panes, or whole while a popup is
+    // over it; the picture is drawn at the size that asks for.
+    void FollowPanes() {
+        const PaneScreen screen = ScreenForPanes();
+        if (screen == paneScreen_) {
+            return;
+        }
+        paneScreen_ = screen;
+        place_ = PanedPicture::For(options_.size, screen, WholePicture(options_.size));
+        engine_.SetScreen(place_.Picture());
+    }
+
+    // The shot: the picture, or the picture placed in a wider shot.
     const platform::Image& ShotImage() {
-        if (place_.picture.width == options_.size.width &&
-            place_.picture.height == options_.size.height) {
+        if (!place_.Paned() && place_.Picture().width == options_.size.width &&
+            place_.Picture().height == options_.size.height) {
             return image_;
         }
         if (!shot_) {
@@ -312,13 +326,7 @@ private:
                 return image_;
             }
         }
-        std::fill(shot_->Data(), shot_->Data() + std::size_t(shot_->Width()) * shot_->Height(),
-                  BackgroundWord());
-        for (int row = 0; row < image_.Height(); ++row) {
-            std::memcpy(shot_->Data() + std::size_t(row + place_.y) * shot_->Width() + place_.x,
-                        image_.Data() + std::size_t(row) * image_.Width(),
-                        std::size_t(image_.Width()) * sizeof(std::uint32_t));
-        }
+        place_.Compose(image_, *shot_, BackgroundWord());
         return *shot_;
     }
 
@@ -342,7 +350,7 @@ private:
     }
 
     void Drag(const ScriptStep& step) {
-        feeder_.Press(kFinger, Pixel(step.from));
+        feeder_.Press(kFinger, PressPixel(step.from));
         RunFrames(1);
         const std::uint64_t frames = std::max<std::uint64_t>(1, FramesFor(step.seconds));
         for (std::uint64_t i = 1; i <= frames; ++i) {
@@ -356,6 +364,7 @@ private:
 
     void RunFrames(std::uint64_t count) {
         for (std::uint64_t i = 0; i < count && !engine_.QuitRequested(); ++i) {
+            FollowPanes();
             feeder_.QueueFrame(engine_.GetInput());
             if (microphone_) {
                 microphone_->Queue(engine_.GetInput(), 0.0);
@@ -395,6 +404,14 @@ private:
     }
 
     std::optional<int> Shot(const std::string& name) {
+        const platform::ScreenSize picture = place_.Picture();
+        if (image_.Width() != picture.width || image_.Height() != picture.height) {
+            platform::ImageResult made = platform::Image::Create(picture.width, picture.height);
+            if (!made.image) {
+                return Fail(made.error);
+            }
+            image_ = std::move(*made.image);
+        }
         renderer_.RenderFrame(engine_, image_);
         const std::string file = name + ".png";
         const std::filesystem::path path = options_.out / file;
@@ -423,8 +440,10 @@ private:
     platform::Engine& engine_;
     platform::OfflineAudio& audio_;
     const ScriptRunOptions& options_;
-    PictureInShot place_;
-    platform::Image& image_;
+    PanedPicture place_;
+    PaneScreen paneScreen_ = PaneScreen::Whole;
+    int pressedPane_ = PanedPicture::kNoPane;
+    platform::Image image_;
     std::optional<platform::Image> shot_;
     platform::RunFolder& folder_;
     TextOutput events_;
@@ -528,7 +547,7 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         return report;
     }
     platform::RunFolder& folder = *opened.folder;
-    const PictureInShot place = PlacePicture(options.size);
+    const PanedPicture::Whole place = WholePicture(options.size);
     platform::ImageResult made = platform::Image::Create(place.picture.width, place.picture.height);
     if (!made.image) {
         report.status = Fail(made.error);
@@ -567,7 +586,7 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         }
         capture = std::move(read.Value());
     }
-    ScriptRun run(*session, options, place, *made.image, folder, std::move(capture));
+    ScriptRun run(*session, options, std::move(*made.image), folder, std::move(capture));
     const std::optional<int> failed = run.Run(steps);
     report.frames = session->Engine().FrameCount();
     report.shots = run.Shots();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Opens the app's real window on a virtual display and looks at it: a screenshot at its
-# first size, then letterboxed in a wide and in a tall window, then Escape, which quits.
+# first size, then in a landscape window (the main screen in two panes once the first-run
+# tour is dismissed), back in portrait, letterboxed in a tall window, then Escape, which
+# quits.
 # Usage: scripts/window_check.sh [OUT_DIR] [TAMBORO]   (defaults: /tmp/tamboro-window, the
 # release build)
 set -euo pipefail
@@ -19,9 +21,17 @@ sleep 3
 window="$(xdotool search --sync --name '^Tamboro$' | head -n 1)"
 xdotool getwindowgeometry "$window"
 import -window "$window" "$out/window.png"
-xdotool windowsize "$window" 900 700
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 1600 900
 sleep 1
-import -window "$window" "$out/wide.png"
+import -window "$window" "$out/landscape-tour.png"
+# The tour's Dismiss, on the whole portrait picture (506 x 900, centred) in front of it.
+xdotool mousemove --window "$window" $((547 + 506 * 2333 / 10000)) $((900 * 6177 / 10000)) click 1
+sleep 1.5
+import -window "$window" "$out/landscape.png"
+xdotool windowsize "$window" 540 960
+sleep 1
+import -window "$window" "$out/portrait.png"
 xdotool windowsize "$window" 300 900
 sleep 1
 import -window "$window" "$out/tall.png"

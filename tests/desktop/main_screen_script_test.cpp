@@ -225,48 +225,6 @@ TEST_F(MainScreenScriptTest, SpinItWithSpinnerTwoLockedSpinsTheOthersATenthApart
     EXPECT_NEAR(doneAt - pressedAt, 0.8, 2 * kFrame);
 }
 
-// A landscape size shows the portrait screen whole at the shot's height, centred between
-// bars of the screens' light background; taps are fractions of the whole shot. The frame
-// before anything has loaded is that background too, not black.
-TEST_F(MainScreenScriptTest, ALandscapeShotShowsTheWholeScreenBetweenBackgroundBars) {
-    constexpr int kWidth = 640;
-    constexpr int kHeight = 360;
-    constexpr int kPictureWidth = 203; // 360 * 9 / 16
-    constexpr int kPictureLeft = (kWidth - kPictureWidth) / 2;
-    const auto shotX = [](double pictureX) {
-        return (kPictureLeft + pictureX * kPictureWidth) / kWidth;
-    };
-    Run("shot first\n" + Wait(kStartUp) + "shot before\n" + Tap(shotX(0.5), kSpinItY) + Wait(1.5) +
-            "shot spun\n",
-        fmt::format("{}x{}", kWidth, kHeight));
-    const glm::vec4 background{1.0f, 0.9529f, 0.8f, 1.0f};
-    const auto isBackground = [&background](const glm::vec4& pixel) {
-        return glm::all(glm::lessThan(glm::abs(pixel - background), glm::vec4(0.01f)));
-    };
-    const platform::Image first = Shot("first");
-    const platform::Image before = Shot("before");
-    ASSERT_EQ(before.Width(), kWidth);
-    ASSERT_EQ(before.Height(), kHeight);
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kWidth / 2, kHeight / 2},
-                               std::pair{kWidth - 1, kHeight - 1}}) {
-        EXPECT_TRUE(isBackground(first.Pixel(x, y))) << "first frame at " << x << ", " << y;
-    }
-    for (int y = 0; y < kHeight; y += 8) {
-        EXPECT_TRUE(isBackground(before.Pixel(kPictureLeft - 2, y))) << "left bar, row " << y;
-        EXPECT_TRUE(isBackground(before.Pixel(kPictureLeft + kPictureWidth + 1, y)))
-            << "right bar, row " << y;
-    }
-    // SPIN IT (yellow, beside its label) stands in the picture.
-    const glm::vec4 spinIt =
-        before.Pixel(kPictureLeft + kPictureWidth / 6, static_cast<int>(kSpinItY * kHeight));
-    EXPECT_GT(spinIt.r, 0.9f);
-    EXPECT_LT(spinIt.b, 0.4f) << "yellow at SPIN IT";
-    EXPECT_GT(Differing(before, Shot("spun"), kPictureLeft, static_cast<int>(kDrumY * kHeight) - 20,
-                        kPictureWidth, 40),
-              0)
-        << "the tap at SPIN IT, as a fraction of the whole shot, spun the spinners";
-}
-
 TEST_F(MainScreenScriptTest, ResetWithEverySpinnerAtItsFirstRowNudgesThemAndSettlesBack) {
     Run(Wait(kStartUp) + "shot before\n" + Tap(kRightPillX, kActionY) + Wait(0.25) +
         "shot nudged\n" + Wait(1.0) + "shot after\n");
