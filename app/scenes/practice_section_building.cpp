@@ -29,8 +29,6 @@ constexpr float HEADING_HEIGHT = 96.0f; // a sub-header takes no touch
 constexpr float FOLD_INSET = 48.0f;     // a folded row's caption stands in under its switch
 constexpr float HINT_SIZE = 34.0f;      // the caption size
 constexpr float CAPTION_LINE = 84.0f;   // the caption's line when a hint stands under it
-constexpr glm::vec2 SWITCH_TRACK{168.0f, 96.0f};
-constexpr float SWITCH_KNOB = 72.0f;
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
     SceneObject& row = rows.CreateChild(name);
@@ -72,21 +70,10 @@ void AddCaption(SceneObject& row, const PracticeSectionManager::Row& setting, fl
 platform::Ref<platform::StateMachine> AddSwitch(SceneObject& row, const TamboroColours& colours,
                                                 platform::Ref<PracticeSectionManager> manager,
                                                 std::size_t index) {
-    SceneObject& looks = row.CreateChild("Switch");
-    PlaceTopLeft(looks, {CONTENT_WIDTH - SWITCH_TRACK.x, (TOUCH_TARGET - SWITCH_TRACK.y) * 0.5f},
-                 SWITCH_TRACK);
-    auto& machine = looks.AddComponent<platform::StateMachine>();
-    for (const bool on : {true, false}) {
-        SceneObject& look = looks.CreateChild(on ? "On" : "Off");
-        look.AddComponent<platform::RectTransform>().Stretch();
-        AddBox(look, on ? colours.yellow : colours.white50, platform::SpriteImage::kPill);
-        look.AddComponent<platform::State>();
-        SceneObject& dot = look.CreateChild("Knob");
-        const float margin = (SWITCH_TRACK.y - SWITCH_KNOB) * 0.5f;
-        PlaceTopLeft(dot, {on ? SWITCH_TRACK.x - margin - SWITCH_KNOB : margin, margin},
-                     {SWITCH_KNOB, SWITCH_KNOB});
-        AddBox(dot, colours.black, platform::SpriteImage::kPill);
-    }
+    const glm::vec2 track = art::SETTINGS_SWITCH.track;
+    platform::StateMachine& machine =
+        art::AddSlidingSwitch(row, {CONTENT_WIDTH - track.x, (TOUCH_TARGET - track.y) * 0.5f},
+                              art::SETTINGS_SWITCH, colours);
     row.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = row.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;
@@ -154,7 +141,7 @@ void AddPracticeRows(SceneObject& rows, PracticeSectionManager& manager,
         SceneObject& row = AddRow(rows, std::string(setting.name), TOUCH_TARGET);
         manager.rowObjects[i] = row.Self();
         if (setting.control == PracticeSectionManager::Control::toggle) {
-            AddCaption(row, setting, CONTENT_WIDTH - SWITCH_TRACK.x - GRID, colours);
+            AddCaption(row, setting, CONTENT_WIDTH - art::SETTINGS_SWITCH.track.x - GRID, colours);
             manager.switches[i] = AddSwitch(row, colours, ref, i);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "app/scenes/tamboro_scene.h"
 
 #include "app/notation/note_controller.h"
+#include "app/scenes/button_looks.h"
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/glyph_shapes.h"
 #include "app/scenes/hit_feedback_building.h"
@@ -378,14 +379,7 @@ void BuildPlayButton(SceneObject& canvas, TamboroSceneActivator& activator) {
     custom.iconImage = icon.SelfRef<platform::SpriteImage>();
     custom.alternateIcon = {"icons/stop.svg"};
     custom.backgroundImage = disc.SelfRef<platform::SpriteImage>();
-    custom.primaryBackgroundColour = TamboroColour::Yellow;
-    custom.primaryHighlightedBackgroundColour = TamboroColour::Yellow;
-    custom.primaryIconColour = TamboroColour::Black;
-    custom.primaryHighlightedIconColour = TamboroColour::Black;
-    custom.secondaryBackgroundColour = TamboroColour::Black;
-    custom.secondaryHighlightedBackgroundColour = TamboroColour::Black;
-    custom.secondaryIconColour = TamboroColour::Yellow;
-    custom.secondaryHighlightedIconColour = TamboroColour::Yellow;
+    ApplyLook(custom, art::looks::PLAY_DISC);
     button.onClick = [self = activator.SelfRef<TamboroSceneActivator>()] {
         if (TamboroSceneActivator* screen = self.Get()) {
             screen->PlayHandler();
