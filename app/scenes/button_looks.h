@@ -67,10 +67,19 @@ constexpr ButtonLook BareIcon(C rest, C pressed) {
     return ButtonLook::Steady({.icon = rest}, {.icon = pressed});
 }
 
+/// A button on a black panel at rest: a black fill ringed in white50 so its edge shows,
+/// white ink (18:1 on the fill).
+inline constexpr ButtonColours ON_BLACK_PANEL{
+    .background = C::Black80, .border = C::White50, .label = C::White, .icon = C::White};
+/// The ring of a button on a black panel, in reference pixels.
+inline constexpr float ON_BLACK_PANEL_RING = 4.0f;
+
 /// A disc of a chooser row on the black panel: ringed so its edge shows, full yellow once
 /// chosen or highlighted (a paler disc would read as disabled).
 inline constexpr ButtonLook CHOOSER_DISC{
-    .primary = {.background = C::Black80, .border = C::White50, .icon = C::White},
+    .primary = {.background = ON_BLACK_PANEL.background,
+                .border = ON_BLACK_PANEL.border,
+                .icon = ON_BLACK_PANEL.icon},
     .secondary = {.background = C::Yellow, .border = C::Yellow, .icon = C::Black},
     .primaryHighlighted = {.background = C::Yellow, .border = C::Yellow, .icon = C::Black},
     .secondaryHighlighted = {.background = C::Yellow, .border = C::Yellow, .icon = C::Black}};

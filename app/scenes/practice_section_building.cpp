@@ -1,5 +1,6 @@
 #include "app/scenes/practice_section_building.h"
 
+#include "app/scenes/button_looks.h"
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/screens/input_rows.h"
@@ -85,18 +86,31 @@ platform::Ref<platform::StateMachine> AddSwitch(SceneObject& row, const TamboroC
     return machine.SelfRef<platform::StateMachine>();
 }
 
-// A round yellow step button of the touch-target size with a black sign.
+// The drawn shape of a button on the panel, `inset` inside `object`: a pill ringed so its
+// edge shows on the black panel.
+void AddPanelButtonShape(SceneObject& object, glm::vec2 inset, const TamboroColours& colours) {
+    SceneObject& shape = object.CreateChild("Shape");
+    shape.AddComponent<platform::RectTransform>().Stretch(inset, inset);
+    AddBox(shape, colours.Colour(art::looks::ON_BLACK_PANEL.background),
+           platform::SpriteImage::kPill);
+    SceneObject& ring = shape.CreateChild("Ring");
+    ring.AddComponent<platform::RectTransform>().Stretch();
+    platform::SpriteImage& edge = AddBox(ring, colours.Colour(art::looks::ON_BLACK_PANEL.border),
+                                         platform::SpriteImage::kPill);
+    edge.SetBorderWidth(art::looks::ON_BLACK_PANEL_RING);
+}
+
+// A round step button of the touch-target size with a white sign.
 void AddStepButton(SceneObject& row, const std::string& name, float x, const char* sign,
                    const TamboroColours& colours, platform::Ref<PracticeSectionManager> manager,
                    std::size_t index, int direction) {
     SceneObject& object = row.CreateChild(name);
     PlaceTopLeft(object, {x, 0.0f}, {TOUCH_TARGET, TOUCH_TARGET});
-    SceneObject& disc = object.CreateChild("Disc");
-    PlaceTopLeft(disc, {GRID, GRID}, {TOUCH_TARGET - 2 * GRID, TOUCH_TARGET - 2 * GRID});
-    AddBox(disc, colours.yellow, platform::SpriteImage::kPill);
+    AddPanelButtonShape(object, glm::vec2(GRID), colours);
     SceneObject& label = object.CreateChild("Sign");
     label.AddComponent<platform::RectTransform>().Stretch();
-    AddText(label, sign, colours.black, {.size = 56.0f, .weight = platform::FontWeight::Bold});
+    AddText(label, sign, colours.Colour(art::looks::ON_BLACK_PANEL.label),
+            {.size = 56.0f, .weight = platform::FontWeight::Bold});
     object.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = object.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;
@@ -174,12 +188,11 @@ void AddCalibrateRow(SceneObject& rows, PracticeSectionManager& manager,
             .SelfRef<platform::Label>();
     SceneObject& pill = calibrate.CreateChild("Button");
     PlaceTopLeft(pill, {CONTENT_WIDTH - CALIBRATE_WIDTH, 0.0f}, {CALIBRATE_WIDTH, TOUCH_TARGET});
-    SceneObject& plate = pill.CreateChild("Pill");
-    PlaceTopLeft(plate, {0.0f, GRID}, {CALIBRATE_WIDTH, TOUCH_TARGET - 2 * GRID});
-    AddBox(plate, colours.yellow, platform::SpriteImage::kPill);
+    AddPanelButtonShape(pill, {0.0f, GRID}, colours);
     SceneObject& caption = pill.CreateChild("Caption");
     caption.AddComponent<platform::RectTransform>().Stretch();
-    manager.calibrateCaption = AddText(caption, "CALIBRATE", colours.black,
+    manager.calibrateCaption = AddText(caption, "CALIBRATE",
+                                       colours.Colour(art::looks::ON_BLACK_PANEL.label),
                                        {.size = 44.0f, .weight = platform::FontWeight::Bold})
                                    .SelfRef<platform::Label>();
     pill.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
