@@ -184,6 +184,11 @@ platform::Ref<NoteController> BuildNotation(SceneObject& root, TamboroSceneActiv
     SceneObject& notationObject = bar.CreateChild("Notation");
     notationObject.SetLocalScale(glm::vec3(NOTATION_SCALE));
     auto& notation = notationObject.AddComponent<NoteController>();
+    // A swung variation's swing mark stands over the clef and the 4/4, clear of the notes
+    // and their marks.
+    notation.showsSwingMark = true;
+    notation.swingMarkPlace =
+        glm::vec2{-art::layout::PLAY_FACE_WIDTH / 2.0f - NOTES_LEFT + CLEF_LEFT, SWING_MARK_Y};
     const float facePixels = art::layout::PLAY_FACE_WIDTH * SPACE_PIXELS;
     for (int quarter = 0; quarter < NoteController::panelCount; ++quarter) {
         SceneObject& anchor = notationObject.CreateChild(fmt::format("Quarter{}", quarter + 1));
