@@ -191,10 +191,10 @@ void AddCalibrateRow(SceneObject& rows, PracticeSectionManager& manager,
     AddPanelButtonShape(pill, {0.0f, GRID}, colours);
     SceneObject& caption = pill.CreateChild("Caption");
     caption.AddComponent<platform::RectTransform>().Stretch();
-    manager.calibrateCaption = AddText(caption, "CALIBRATE",
-                                       colours.Colour(art::looks::ON_BLACK_PANEL.label),
-                                       {.size = 44.0f, .weight = platform::FontWeight::Bold})
-                                   .SelfRef<platform::Label>();
+    manager.calibrateCaption =
+        AddText(caption, "CALIBRATE", colours.Colour(art::looks::ON_BLACK_PANEL.label),
+                {.size = 44.0f, .weight = platform::FontWeight::Bold})
+            .SelfRef<platform::Label>();
     pill.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = pill.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;
