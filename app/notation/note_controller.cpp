@@ -51,7 +51,11 @@ void NoteController::UpdateNotes(const PickerSettings& settings) {
         PlayFaceController& face = GetEngine().Instantiate(*faceTemplate, *anchor);
         playFaceControllers[slot] = face.SelfRef<PlayFaceController>();
         face.isOdd = quarter % 2 == 1;
-        face.ShowSwingMark(showsSwingMark && quarter == 0 && variation->feel.IsSwung());
+        const bool swingMarked = showsSwingMark && quarter == 0 && variation->feel.IsSwung();
+        face.ShowSwingMark(swingMarked);
+        if (swingMarked && swingMarkPlace) {
+            face.PlaceSwingMark(*swingMarkPlace);
+        }
         face.UpdateNumber(indexes[slot]);
     }
 }

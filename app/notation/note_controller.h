@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 
 #include <array>
+#include <glm/vec2.hpp>
+#include <optional>
 #include <vector>
 
 namespace tamboro {
@@ -24,9 +26,11 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> noteControllerRoots;
     /// The faces built by the last UpdateNotes (index = quarter).
     std::array<platform::Ref<PlayFaceController>, panelCount> playFaceControllers;
-    /// Whether the first face of a swung variation shows the swing mark above the bar (the
-    /// lesson sheet's bar does; the play-along screen keeps the space above its bar).
+    /// Whether the first face of a swung variation shows the swing mark above the bar.
     bool showsSwingMark = false;
+    /// Where the first face puts its swing mark, in its staff spaces (the mark's left end and
+    /// its heads); unset, the face's own place over its left edge.
+    std::optional<glm::vec2> swingMarkPlace;
 
     /// Throws away the faces under the anchors and builds four new ones from the current
     /// variation's play-along template: quarters one and three show the even list, two and

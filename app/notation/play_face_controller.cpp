@@ -36,6 +36,12 @@ void PlayFaceController::ShowSwingMark(bool shown) {
     ShowPiece(swingMark, shown);
 }
 
+void PlayFaceController::PlaceSwingMark(glm::vec2 at) {
+    if (platform::SceneObject* mark = swingMark.Get()) {
+        mark->SetLocalPosition({at.x, at.y, mark->LocalPosition().z});
+    }
+}
+
 bool PlayFaceController::HasStroke(int index) const {
     return index >= 0 && index < static_cast<int>(struck.size()) &&
            struck[static_cast<std::size_t>(index)];

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 
 #include <array>
+#include <glm/vec2.hpp>
 #include <string_view>
 
 namespace tamboro {
@@ -43,6 +44,9 @@ public:
     void FlashNotes(int index);
     /// Shows or hides the swing mark: the first face of a swung variation shows it.
     void ShowSwingMark(bool shown);
+    /// Moves the swing mark's left end and its heads to `at`, in the face's staff spaces
+    /// (the middle line at y = 0).
+    void PlaceSwingMark(glm::vec2 at);
     /// Whether the beat shown strikes in slot `index`.
     bool HasStroke(int index) const;
     /// Draws `data` and notes the slots it strikes.

@@ -1,5 +1,7 @@
 #include "app/scenes/canvas_building.h"
 
+#include "app/scenes/button_looks.h"
+
 namespace tamboro::art {
 
 platform::RectTransform& PlaceTopLeft(platform::SceneObject& object, glm::vec2 topLeft,
@@ -50,11 +52,27 @@ CustomButton& AddIconButton(platform::SceneObject& object, const std::string& ic
     image.SetRaycastTarget(false);
     auto& custom = object.AddComponent<CustomButton>();
     custom.iconImage = image.SelfRef<platform::SpriteImage>();
-    custom.primaryIconColour = iconColour;
-    custom.primaryHighlightedIconColour = iconColour;
-    custom.secondaryIconColour = pressedColour;
-    custom.secondaryHighlightedIconColour = pressedColour;
+    ApplyLook(custom, looks::BareIcon(iconColour, pressedColour));
     return custom;
+}
+
+platform::StateMachine& AddSlidingSwitch(platform::SceneObject& parent, glm::vec2 topLeft,
+                                         const SwitchSize& size, const TamboroColours& colours) {
+    platform::SceneObject& looks = parent.CreateChild("Switch");
+    PlaceTopLeft(looks, topLeft, size.track);
+    auto& machine = looks.AddComponent<platform::StateMachine>();
+    const float margin = (size.track.y - size.knob) * 0.5f;
+    for (const bool on : {true, false}) {
+        platform::SceneObject& look = looks.CreateChild(on ? "On" : "Off");
+        look.AddComponent<platform::RectTransform>().Stretch();
+        AddBox(look, on ? colours.yellow : colours.white50, platform::SpriteImage::kPill);
+        look.AddComponent<platform::State>();
+        platform::SceneObject& knob = look.CreateChild("Knob");
+        PlaceTopLeft(knob, {on ? size.track.x - margin - size.knob : margin, margin},
+                     glm::vec2(size.knob));
+        AddBox(knob, colours.black, platform::SpriteImage::kPill);
+    }
+    return machine;
 }
 
 } // namespace tamboro::art

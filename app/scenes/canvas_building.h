@@ -4,6 +4,7 @@
 
 #include "app/ui/custom_button.h"
 #include "app/ui/tamboro_colours.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 #include <glm/vec2.hpp>
@@ -32,5 +33,19 @@ platform::Label& AddText(platform::SceneObject& object, std::string text, const 
 CustomButton& AddIconButton(platform::SceneObject& object, const std::string& icon,
                             float iconPixels, TamboroColour iconColour,
                             TamboroColour pressedColour);
+
+/// The track and the round knob of a sliding switch, in reference pixels.
+struct SwitchSize {
+    glm::vec2 track{0.0f};
+    float knob = 0.0f;
+};
+/// The switch of the settings rows.
+inline constexpr SwitchSize SETTINGS_SWITCH{{168.0f, 96.0f}, 72.0f};
+
+/// A sliding switch named "Switch" under `parent`, its track's top-left corner at `topLeft`:
+/// a state machine of an "On" look (yellow track, black knob at the right end) and an "Off"
+/// look (white50 track, knob at the left end).
+platform::StateMachine& AddSlidingSwitch(platform::SceneObject& parent, glm::vec2 topLeft,
+                                         const SwitchSize& size, const TamboroColours& colours);
 
 } // namespace tamboro::art

@@ -1,5 +1,6 @@
 #include "app/scenes/control_templates.h"
 
+#include "app/scenes/button_looks.h"
 #include "app/scenes/type_scale.h"
 #include "platform/button.h"
 #include "platform/graphics.h"
@@ -46,24 +47,8 @@ platform::Button& AddPlatformButton(SceneObject& object, SpriteImage& graphic) {
     return button;
 }
 
-void Colour(CustomButton& button, ButtonScheme scheme) {
-    const C ground = scheme == ButtonScheme::Yellow ? C::Yellow : C::Black;
-    const C ink = scheme == ButtonScheme::Yellow ? C::Black : C::Yellow;
-    button.primaryBackgroundColour = ground;
-    button.primaryLabelColour = ink;
-    button.primaryIconColour = ink;
-    button.secondaryBackgroundColour = ink;
-    button.secondaryLabelColour = ground;
-    button.secondaryIconColour = ground;
-    // Highlighted: the resting ground with a ring of the ink, so a hint shows the button.
-    button.primaryHighlightedBackgroundColour = ground;
-    button.primaryHighlightedLabelColour = ink;
-    button.primaryHighlightedIconColour = ink;
-    button.primaryHighlightedBorderColour = scheme == ButtonScheme::Yellow ? C::Black : C::Yellow;
-    button.secondaryHighlightedBackgroundColour = ink;
-    button.secondaryHighlightedLabelColour = ground;
-    button.secondaryHighlightedIconColour = ground;
-    button.secondaryHighlightedBorderColour = scheme == ButtonScheme::Yellow ? C::Yellow : C::Black;
+const ButtonLook& LookOf(ButtonScheme scheme) {
+    return scheme == ButtonScheme::Yellow ? looks::YELLOW_CONTROL : looks::BLACK_CONTROL;
 }
 
 Label& AddCaption(SceneObject& parent, const std::string& text, const TypeStyle& style) {
@@ -96,7 +81,7 @@ CustomButton& BuildPillButton(SceneObject& parent, const std::string& name, cons
     border.SetRaycastTarget(false);
 
     auto& button = object.AddComponent<CustomButton>();
-    Colour(button, spec.scheme);
+    ApplyLook(button, LookOf(spec.scheme));
     button.isSelectable = spec.selectable;
     button.backgroundImage = background.SelfRef<SpriteImage>();
     button.borderImage = border.SelfRef<SpriteImage>();
@@ -151,7 +136,7 @@ CustomButton& BuildIconButton(SceneObject& parent, const std::string& name,
     icon.SetRaycastTarget(false);
 
     auto& button = object.AddComponent<CustomButton>();
-    Colour(button, spec.scheme);
+    ApplyLook(button, LookOf(spec.scheme));
     button.isSelectable = spec.selectable;
     button.backgroundImage = background.SelfRef<SpriteImage>();
     button.borderImage = border.SelfRef<SpriteImage>();

@@ -1,5 +1,6 @@
 #include "app/scenes/main_scene.h"
 
+#include "app/scenes/button_looks.h"
 #include "app/scenes/ftue_overlay.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/screens/canvas_controller.h"
@@ -24,7 +25,6 @@ namespace {
 
 using namespace layout;
 using platform::SceneObject;
-using C = TamboroColour;
 
 // Type, in layout units (reference pixels).
 constexpr float TITLE_SIZE = 46.0f;
@@ -70,20 +70,12 @@ platform::RectTransform& Centre(SceneObject& object, glm::vec2 size, glm::vec2 o
     return rect;
 }
 
-struct Colours {
-    C background = C::NotSet;
-    C border = C::NotSet;
-    C label = C::NotSet;
-    C icon = C::NotSet;
-};
-
-/// How one of the main screen's buttons looks: a resting and a pressed (or selected)
-/// colour set, an optional icon and caption, and their alternates.
-struct ButtonLook {
+/// How one of the main screen's buttons is built: its drawn shape, its look, an optional
+/// icon and caption, and their alternates.
+struct ButtonSpec {
     glm::vec2 visible{0.0f}; // the drawn background; the rectangle is the touch target
     float cornerRadius = platform::SpriteImage::kPill;
-    Colours primary;
-    Colours secondary;
+    ButtonLook look{};
     std::string icon{};
     float iconSize = 0.0f;
     std::string alternateIcon{};
@@ -109,19 +101,19 @@ platform::SpriteImage& Box(SceneObject& object, glm::vec4 colour, float corner) 
 /// Builds a button into `object` (which has its rectangle already): an invisible hit area
 /// over the whole rectangle, the background and hairline, then icon and caption side by side
 /// in the middle.
-BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& look) {
+BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonSpec& spec) {
     // An invisible hit area: the whole touch target takes the press.
     SceneObject& hit = object.CreateChild("HitArea");
     hit.AddComponent<platform::RectTransform>().Stretch();
     Box(hit, glm::vec4(0.0f), 0.0f);
 
     SceneObject& background = object.CreateChild("Background");
-    Centre(background, look.visible);
-    platform::SpriteImage& fill = Box(background, glm::vec4(1.0f), look.cornerRadius);
+    Centre(background, spec.visible);
+    platform::SpriteImage& fill = Box(background, glm::vec4(1.0f), spec.cornerRadius);
     fill.SetRaycastTarget(false);
     SceneObject& border = object.CreateChild("Border");
-    Centre(border, look.visible);
-    platform::SpriteImage& ring = Box(border, glm::vec4(1.0f), look.cornerRadius);
+    Centre(border, spec.visible);
+    platform::SpriteImage& ring = Box(border, glm::vec4(1.0f), spec.cornerRadius);
     ring.SetBorderWidth(HAIRLINE);
     ring.SetRaycastTarget(false);
 
@@ -137,55 +129,39 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
     button.targetGraphic = background.Self();
 
     auto& custom = object.AddComponent<CustomButton>();
-    custom.isSelectable = look.selectable;
-    custom.primaryBackgroundColour = look.primary.background;
-    custom.primaryBorderColour = look.primary.border;
-    custom.primaryLabelColour = look.primary.label;
-    custom.primaryIconColour = look.primary.icon;
-    custom.secondaryBackgroundColour = look.secondary.background;
-    custom.secondaryBorderColour = look.secondary.border;
-    custom.secondaryLabelColour = look.secondary.label;
-    custom.secondaryIconColour = look.secondary.icon;
-    // Highlighting (the tutorial's) keeps the resting looks.
-    custom.primaryHighlightedBackgroundColour = look.primary.background;
-    custom.primaryHighlightedBorderColour = look.primary.border;
-    custom.primaryHighlightedLabelColour = look.primary.label;
-    custom.primaryHighlightedIconColour = look.primary.icon;
-    custom.secondaryHighlightedBackgroundColour = look.secondary.background;
-    custom.secondaryHighlightedBorderColour = look.secondary.border;
-    custom.secondaryHighlightedLabelColour = look.secondary.label;
-    custom.secondaryHighlightedIconColour = look.secondary.icon;
+    custom.isSelectable = spec.selectable;
+    ApplyLook(custom, spec.look);
     custom.backgroundImage = fill.SelfRef<platform::SpriteImage>();
     custom.borderImage = ring.SelfRef<platform::SpriteImage>();
 
     // A lone icon or caption sits in the middle. With both, the icon keeps to the left
     // padding and the caption starts one gap right of it, so the icons of a row of pills
     // line up and every pill has the same icon-to-caption gap.
-    const bool hasIcon = !look.icon.empty();
-    const bool hasCaption = !look.caption.empty();
-    const float iconRoom = hasIcon && hasCaption ? PILL_PADDING + look.iconSize + ICON_GAP : 0.0f;
+    const bool hasIcon = !spec.icon.empty();
+    const bool hasCaption = !spec.caption.empty();
+    const float iconRoom = hasIcon && hasCaption ? PILL_PADDING + spec.iconSize + ICON_GAP : 0.0f;
     BuiltButton built{custom, button, nullptr};
     if (hasIcon) {
         SceneObject& icon = object.CreateChild("Icon");
         const float shift =
-            hasCaption ? -look.visible.x * 0.5f + PILL_PADDING + look.iconSize * 0.5f : 0.0f;
-        Centre(icon, glm::vec2(look.iconSize), {shift, 0.0f});
+            hasCaption ? -spec.visible.x * 0.5f + PILL_PADDING + spec.iconSize * 0.5f : 0.0f;
+        Centre(icon, glm::vec2(spec.iconSize), {shift, 0.0f});
         auto& image = icon.AddComponent<platform::SpriteImage>();
-        image.SetSprite({look.icon});
+        image.SetSprite({spec.icon});
         image.SetRaycastTarget(false);
         custom.iconImage = image.SelfRef<platform::SpriteImage>();
-        if (!look.alternateIcon.empty()) {
-            custom.alternateIcon = {look.alternateIcon};
+        if (!spec.alternateIcon.empty()) {
+            custom.alternateIcon = {spec.alternateIcon};
         }
     }
     if (hasCaption) {
         SceneObject& caption = object.CreateChild("Label");
-        const float width = look.visible.x - iconRoom - (hasIcon ? PILL_PADDING : 0.0f);
+        const float width = spec.visible.x - iconRoom - (hasIcon ? PILL_PADDING : 0.0f);
         Centre(caption, {width, size.y},
                {(iconRoom - (hasIcon ? PILL_PADDING : 0.0f)) * 0.5f, 0.0f});
         auto& label = caption.AddComponent<platform::Label>();
-        label.SetText(look.caption);
-        label.SetFontSize(look.captionSize);
+        label.SetText(spec.caption);
+        label.SetFontSize(spec.captionSize);
         label.SetWeight(platform::FontWeight::Bold);
         label.SetLetterSpacing(BUTTON_TRACKING);
         if (hasIcon) {
@@ -194,7 +170,7 @@ BuiltButton BuildButton(SceneObject& object, glm::vec2 size, const ButtonLook& l
         }
         label.SetRaycastTarget(false);
         custom.label = label.SelfRef<platform::Label>();
-        custom.alternateLabelText = look.alternateCaption;
+        custom.alternateLabelText = spec.alternateCaption;
         built.label = &label;
     }
     return built;
@@ -210,21 +186,16 @@ void Bind(platform::Button& button, platform::Ref<MainSceneActivator> activator,
     };
 }
 
-ButtonLook RoundLook(std::string icon, C restingBackground) {
+ButtonSpec RoundButton(std::string icon, const ButtonLook& look) {
     return {.visible = glm::vec2(ROUND_BUTTON),
-            .primary = {.background = restingBackground,
-                        .border = restingBackground == C::NotSet ? C::NotSet : C::Black10,
-                        .icon = C::Black},
-            .secondary = {.background = C::Black, .border = C::Black, .icon = C::Yellow},
+            .look = look,
             .icon = std::move(icon),
             .iconSize = ROUND_ICON};
 }
 
-ButtonLook BlackPill(std::string icon, std::string caption) {
+ButtonSpec BlackPill(std::string icon, std::string caption) {
     return {.visible = {SECONDARY_WIDTH, TOUCH_TARGET},
-            // Filled pills need no hairline; a ring would not fade with a disabled fill.
-            .primary = {.background = C::Black, .label = C::White, .icon = C::Yellow},
-            .secondary = {.background = C::Yellow, .label = C::Black, .icon = C::Black},
+            .look = art::looks::BLACK_PILL,
             .icon = std::move(icon),
             .iconSize = PILL_ICON,
             .caption = std::move(caption)};
@@ -258,19 +229,19 @@ void BuildTopBar(MainWindow& window) {
     SceneObject& help = content.CreateChild("HelpButton");
     Place(help, {SCREEN_MARGIN, top}, glm::vec2(TOUCH_TARGET));
     // The popup that a top-bar button opens un-presses it again when it closes.
-    ButtonLook helpLook = RoundLook("icons/help.svg", C::NotSet);
-    helpLook.iconSize = TOP_ICON;
-    helpLook.selectable = true;
-    const BuiltButton helpButton = BuildButton(help, glm::vec2(TOUCH_TARGET), helpLook);
+    ButtonSpec helpSpec = RoundButton("icons/help.svg", art::looks::ROUND_BARE);
+    helpSpec.iconSize = TOP_ICON;
+    helpSpec.selectable = true;
+    const BuiltButton helpButton = BuildButton(help, glm::vec2(TOUCH_TARGET), helpSpec);
     Bind(helpButton.button, window.self,
          [&custom = helpButton.custom](MainSceneActivator& a) { a.HelpHandler(custom); });
 
     SceneObject& settings = content.CreateChild("SettingsButton");
     Place(settings, {REFERENCE_WIDTH - SCREEN_MARGIN - TOUCH_TARGET, top}, glm::vec2(TOUCH_TARGET));
-    ButtonLook settingsLook = RoundLook("icons/settings.svg", C::NotSet);
-    settingsLook.iconSize = TOP_ICON;
-    settingsLook.selectable = true;
-    const BuiltButton settingsButton = BuildButton(settings, glm::vec2(TOUCH_TARGET), settingsLook);
+    ButtonSpec settingsSpec = RoundButton("icons/settings.svg", art::looks::ROUND_BARE);
+    settingsSpec.iconSize = TOP_ICON;
+    settingsSpec.selectable = true;
+    const BuiltButton settingsButton = BuildButton(settings, glm::vec2(TOUCH_TARGET), settingsSpec);
     Bind(settingsButton.button, window.self,
          [&custom = settingsButton.custom](MainSceneActivator& a) { a.SettingsHandler(custom); });
 
@@ -321,17 +292,18 @@ void BuildSpinnerControls(MainWindow& window) {
 
         SceneObject& lock = window.content.CreateChild(fmt::format("Lock{}", column + 1));
         Place(lock, {left, LOCK_ROW.top}, glm::vec2(TOUCH_TARGET));
-        ButtonLook lockLook = RoundLook("icons/unlock.svg", C::White);
-        lockLook.alternateIcon = "icons/lock.svg";
-        lockLook.selectable = true;
-        const BuiltButton lockButton = BuildButton(lock, glm::vec2(TOUCH_TARGET), lockLook);
+        ButtonSpec lockSpec = RoundButton("icons/unlock.svg", art::looks::ROUND_WHITE);
+        lockSpec.alternateIcon = "icons/lock.svg";
+        lockSpec.selectable = true;
+        const BuiltButton lockButton = BuildButton(lock, glm::vec2(TOUCH_TARGET), lockSpec);
         window.activator.spinnerLocks.at(static_cast<std::size_t>(column)) =
             lockButton.custom.SelfRef<CustomButton>();
 
         SceneObject& range = window.content.CreateChild(fmt::format("Range{}", column + 1));
         Place(range, {left, RANGE_ROW.top}, glm::vec2(TOUCH_TARGET));
         const BuiltButton rangeButton =
-            BuildButton(range, glm::vec2(TOUCH_TARGET), RoundLook("icons/range.svg", C::White));
+            BuildButton(range, glm::vec2(TOUCH_TARGET),
+                        RoundButton("icons/range.svg", art::looks::ROUND_WHITE));
         Bind(rangeButton.button, window.self,
              [column](MainSceneActivator& a) { a.SpinnerSettingsHandler(column); });
     }
@@ -378,9 +350,8 @@ void BuildRangeMask(MainWindow& window, int column) {
     SceneObject& confirm = mask.CreateChild("Confirm");
     Place(confirm, {ColumnCentreX(column) - TOUCH_TARGET * 0.5f, RANGE_ROW.top},
           glm::vec2(TOUCH_TARGET));
-    ButtonLook look = RoundLook("icons/tick.svg", C::Yellow);
-    look.primary.border = C::Yellow;
-    const BuiltButton button = BuildButton(confirm, glm::vec2(TOUCH_TARGET), look);
+    const BuiltButton button = BuildButton(
+        confirm, glm::vec2(TOUCH_TARGET), RoundButton("icons/tick.svg", art::looks::ROUND_CONFIRM));
     Bind(button.button, window.self,
          [column](MainSceneActivator& a) { a.ConfirmButtonHandler(column); });
 
@@ -393,28 +364,27 @@ void BuildActions(MainWindow& window) {
     const glm::vec2 spinItSize{REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN, SPIN_IT_ROW.height};
     SceneObject& spinIt = content.CreateChild("SpinItButton");
     Place(spinIt, {SCREEN_MARGIN, SPIN_IT_ROW.top}, spinItSize);
-    const BuiltButton spinItButton =
-        BuildButton(spinIt, spinItSize,
-                    {.visible = spinItSize,
-                     .primary = {.background = C::Yellow, .label = C::Black},
-                     .secondary = {.background = C::Black, .label = C::Yellow},
-                     .caption = "SPIN IT",
-                     .captionSize = ACTION_LABEL_SIZE});
+    const BuiltButton spinItButton = BuildButton(spinIt, spinItSize,
+                                                 {.visible = spinItSize,
+                                                  .look = art::looks::SPIN_IT,
+                                                  .caption = "SPIN IT",
+                                                  .captionSize = ACTION_LABEL_SIZE});
     Bind(spinItButton.button, window.self, [](MainSceneActivator& a) { a.SpinItHandler(); });
     window.activator.SpinItButton = spinItButton.custom.SelfRef<CustomButton>();
     window.activator.SpinItLabel = spinItButton.label->SelfRef<platform::Label>();
 
     const glm::vec2 pill{SECONDARY_WIDTH, ACTION_ROW.height};
-    const auto secondary = [&](const char* name, int slot, const Band& row, ButtonLook look) {
+    const auto secondary = [&](const char* name, int slot, const Band& row,
+                               const ButtonSpec& spec) {
         SceneObject& object = content.CreateChild(name);
         Place(object, {SecondaryLeftX(slot), row.top}, pill);
-        return BuildButton(object, pill, look);
+        return BuildButton(object, pill, spec);
     };
-    ButtonLook hearLook = BlackPill("icons/play.svg", "HEAR IT");
-    hearLook.alternateIcon = "icons/stop.svg";
-    hearLook.alternateCaption = "STOP";
-    hearLook.selectable = true;
-    const BuiltButton hearIt = secondary("HearItButton", 0, ACTION_ROW, hearLook);
+    ButtonSpec hearSpec = BlackPill("icons/play.svg", "HEAR IT");
+    hearSpec.alternateIcon = "icons/stop.svg";
+    hearSpec.alternateCaption = "STOP";
+    hearSpec.selectable = true;
+    const BuiltButton hearIt = secondary("HearItButton", 0, ACTION_ROW, hearSpec);
     Bind(hearIt.button, window.self, [](MainSceneActivator& a) { a.HearItHandler(); });
     window.activator.HearItButton = hearIt.custom.SelfRef<CustomButton>();
 
@@ -429,11 +399,10 @@ void BuildActions(MainWindow& window) {
     window.playAlongButton = playAlong.custom.SelfRef<CustomButton>();
 
     // A black pill like its neighbours; yellow while the chooser it opened is up.
-    ButtonLook packLook = BlackPill("icons/pack.svg", "CHANGE PACK");
-    packLook.secondary = {
-        .background = C::Yellow, .border = C::Yellow, .label = C::Black, .icon = C::Black};
-    packLook.selectable = true; // pressed while the pack chooser is open
-    const BuiltButton changePack = secondary("ChangePackButton", 1, PACK_ROW, packLook);
+    ButtonSpec packSpec = BlackPill("icons/pack.svg", "CHANGE PACK");
+    packSpec.look = art::looks::BLACK_PILL_HELD;
+    packSpec.selectable = true; // pressed while the pack chooser is open
+    const BuiltButton changePack = secondary("ChangePackButton", 1, PACK_ROW, packSpec);
     Bind(changePack.button, window.self,
          [&custom = changePack.custom](MainSceneActivator& a) { a.ChangePackHandler(custom); });
 }

@@ -1,5 +1,6 @@
 #include "app/scenes/pack_chooser_templates.h"
 
+#include "app/scenes/button_looks.h"
 #include "app/screens/pack_list_controller.h"
 #include "app/screens/pack_object_controller.h"
 #include "app/screens/variation_controller.h"
@@ -89,20 +90,7 @@ CustomButton& AddIconButton(SceneObject& row, const std::string& name, int index
     button.backgroundImage = background.SelfRef<platform::SpriteImage>();
     button.iconImage = image.SelfRef<platform::SpriteImage>();
     button.borderImage = ring.SelfRef<platform::SpriteImage>();
-    // A ring shows the disc's edge on the black panel; on the chosen row the disc is filled.
-    button.primaryBorderColour = TamboroColour::White50;
-    button.secondaryBorderColour = TamboroColour::Yellow;
-    button.primaryHighlightedBorderColour = TamboroColour::Yellow;
-    button.secondaryHighlightedBorderColour = TamboroColour::Yellow;
-    button.primaryBackgroundColour = TamboroColour::Black80;
-    button.primaryIconColour = TamboroColour::White;
-    button.secondaryBackgroundColour = TamboroColour::Yellow;
-    button.secondaryIconColour = TamboroColour::Black;
-    // On the chosen row the discs turn full yellow: a paler disc would read as disabled.
-    button.primaryHighlightedBackgroundColour = TamboroColour::Yellow;
-    button.primaryHighlightedIconColour = TamboroColour::Black;
-    button.secondaryHighlightedBackgroundColour = TamboroColour::Yellow;
-    button.secondaryHighlightedIconColour = TamboroColour::Black;
+    ApplyLook(button, art::looks::CHOOSER_DISC);
     button.dragEvents.emplace();
     return button;
 }
@@ -116,10 +104,7 @@ CustomButton& AddRowSelectButton(SceneObject& row) {
     object.AddComponent<platform::Button>();
     auto& button = object.AddComponent<CustomButton>();
     button.backgroundImage = fill.SelfRef<platform::SpriteImage>();
-    button.primaryBackgroundColour = TamboroColour::Black;
-    button.secondaryBackgroundColour = TamboroColour::Black;
-    button.primaryHighlightedBackgroundColour = TamboroColour::Black;
-    button.secondaryHighlightedBackgroundColour = TamboroColour::Black;
+    ApplyLook(button, art::looks::CHOOSER_ROW);
     button.isSelectable = true;
     button.dragEvents.emplace();
     return button;
@@ -321,12 +306,7 @@ ViewItController& BuildViewItContent(SceneObject& parent, float width,
     hear.isSelectable = true;
     hear.alternateIcon = {"icons/stop.svg"};
     hear.dragEvents.reset();
-    // On the white card: a black disc with a white icon, yellow while it plays.
-    hear.primaryBackgroundColour = TamboroColour::Black;
-    hear.primaryBorderColour = TamboroColour::Black;
-    hear.primaryHighlightedBackgroundColour = TamboroColour::Black;
-    hear.primaryHighlightedIconColour = TamboroColour::White;
-    hear.primaryHighlightedBorderColour = TamboroColour::Black;
+    ApplyLook(hear, art::looks::CARD_DISC);
 
     controller.rawImage = image.SelfRef<platform::RawImage>();
     controller.titleLabel = title;

@@ -39,26 +39,60 @@ inline constexpr float REPEAT_GAP = 0.3f;   // between the thick and the thin li
 inline constexpr float REPEAT_DOTS = 0.35f; // from the thin line to the dots' centre
 inline constexpr float REPEAT_DOT_RADIUS = 0.24f;
 inline constexpr float NOTES_LEFT = 6.2f; // the first face's left edge
+/// The heads of a swung variation's swing mark, over the clef and the 4/4 of the first
+/// system, spaces above the middle line.
+inline constexpr float SWING_MARK_Y = 3.4f;
 inline constexpr float END_SPACES = 1.9f; // after the second face: the end repeat
 inline constexpr float SYSTEM_SPACES =
     NOTES_LEFT + 2.0f * art::layout::PLAY_FACE_WIDTH + END_SPACES;
 
 /// The paper plate of the bar.
 inline constexpr float PLATE_WIDTH = REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN;
-/// Pixels per staff space: a system fills the plate, less a grid step at each side.
-inline constexpr float SPACE_PIXELS = (PLATE_WIDTH - 2.0f * GRID) / SYSTEM_SPACES;
+
+// Bottom to top: the controls the thumb uses, then the status line under the plate.
+
+/// The bottom row, in the thumb's reach: TAP, the round play button, PRACTICE.
+inline constexpr float PLAY_SIZE = 240.0f;
+inline constexpr Band PLAY_ROW{REFERENCE_HEIGHT - GRID - PLAY_SIZE, PLAY_SIZE};
+inline constexpr Band THUMB_PILLS{PLAY_ROW.Centre() - TOUCH_TARGET * 0.5f, TOUCH_TARGET};
+inline constexpr float THUMB_PILL_WIDTH = (PLATE_WIDTH - PLAY_SIZE) * 0.5f - 2.0f * GRID;
+
+/// The export button above it, and the line that says where the files went.
+inline constexpr float EXPORT_WIDTH = 432.0f;
+/// Two lines of captions.
+inline constexpr Band EXPORT_NOTE{PLAY_ROW.top - GRID / 2.0f - 84.0f, 84.0f};
+/// A sliver of background between the button and the toast on those lines.
+inline constexpr float EXPORT_NOTE_GAP = GRID / 3.0f;
+inline constexpr Band EXPORT_ROW{EXPORT_NOTE.top - EXPORT_NOTE_GAP - TOUCH_TARGET, TOUCH_TARGET};
+
+/// The practice tools' status line under the plate.
+inline constexpr float STATUS_HEIGHT = 84.0f;
+
+// A system, top to bottom: its notes, from above the hi-hat's stems and the marks over them
+// (an accent, an open "o" over an accent) to below the lower voice's beams and its accents
+// (the slot light's column), then the counting labels under them.
+inline constexpr float NOTES_ABOVE = 8.3f; // spaces above the middle line
+inline constexpr float NOTES_BELOW = 6.4f;
+inline constexpr float LABELS_HEIGHT = 72.0f;
+
+/// The plate reaches from under the top bar to the status line.
+inline constexpr float PLATE_ROOM =
+    EXPORT_ROW.top - STATUS_HEIGHT - GRID / 2.0f - (TOP_BAR.Bottom() + GRID);
+/// Pixels per staff space: a system fills the plate's width, less a grid step at each side,
+/// unless the two systems would then be taller than the plate's room.
+inline constexpr float SPACE_PIXELS_ACROSS = (PLATE_WIDTH - 2.0f * GRID) / SYSTEM_SPACES;
+inline constexpr float SPACE_PIXELS_DOWN =
+    ((PLATE_ROOM - GRID - (SYSTEMS - 1) * GRID / 2.0f) / SYSTEMS - LABELS_HEIGHT - GRID / 2.0f) /
+    (NOTES_ABOVE + NOTES_BELOW);
+inline constexpr float SPACE_PIXELS =
+    SPACE_PIXELS_ACROSS < SPACE_PIXELS_DOWN ? SPACE_PIXELS_ACROSS : SPACE_PIXELS_DOWN;
 inline constexpr float SLOT_PIXELS = art::layout::PLAY_SLOT_WIDTH * SPACE_PIXELS;
-/// x of the staff's left end.
+/// x of the staff's left end: the systems stand in the middle of the plate.
 inline constexpr float STAFF_LEFT = (REFERENCE_WIDTH - SYSTEM_SPACES * SPACE_PIXELS) * 0.5f;
 /// The scale of the notation that draws one staff space SPACE_PIXELS tall.
 inline constexpr float NOTATION_SCALE =
     SPACE_PIXELS * WORLD_PER_PIXEL / art::layout::WORLD_PER_SPACE;
 
-// Top to bottom. A system's notes reach from above the hi-hat's stems to below the lower
-// voice's beams (the slot light's column); the counting labels stand under them.
-inline constexpr float NOTES_ABOVE = 6.8f; // spaces above the middle line
-inline constexpr float NOTES_BELOW = 5.8f;
-inline constexpr float LABELS_HEIGHT = 72.0f;
 inline constexpr float SYSTEM_HEIGHT =
     (NOTES_ABOVE + NOTES_BELOW) * SPACE_PIXELS + LABELS_HEIGHT + GRID / 2.0f;
 inline constexpr Band PLATE{TOP_BAR.Bottom() + GRID,
@@ -85,21 +119,7 @@ constexpr int SystemOfSlot(int slot) {
 }
 
 /// The practice tools' status line under the plate.
-inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, 84.0f};
-
-/// The bottom row, in the thumb's reach: TAP, the round play button, PRACTICE.
-inline constexpr float PLAY_SIZE = 240.0f;
-inline constexpr Band PLAY_ROW{REFERENCE_HEIGHT - GRID - PLAY_SIZE, PLAY_SIZE};
-inline constexpr Band THUMB_PILLS{PLAY_ROW.Centre() - TOUCH_TARGET * 0.5f, TOUCH_TARGET};
-inline constexpr float THUMB_PILL_WIDTH = (PLATE_WIDTH - PLAY_SIZE) * 0.5f - 2.0f * GRID;
-
-/// The export button above it, and the line that says where the files went.
-inline constexpr float EXPORT_WIDTH = 432.0f;
-/// Two lines of captions.
-inline constexpr Band EXPORT_NOTE{PLAY_ROW.top - GRID / 2.0f - 84.0f, 84.0f};
-/// A sliver of background between the button and the toast on those lines.
-inline constexpr float EXPORT_NOTE_GAP = GRID / 3.0f;
-inline constexpr Band EXPORT_ROW{EXPORT_NOTE.top - EXPORT_NOTE_GAP - TOUCH_TARGET, TOUCH_TARGET};
-static_assert(EXPORT_ROW.top >= STATUS.Bottom(), "the controls fit under the bar");
+inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, STATUS_HEIGHT};
+static_assert(STATUS.Bottom() <= EXPORT_ROW.top + 0.01f, "the controls fit under the bar");
 
 } // namespace tamboro::layout::play

@@ -217,22 +217,10 @@ platform::Ref<ToggleButtonController> BuildToggle(SceneObject& rows, const std::
                            {.size = BODY_SIZE, .align = platform::HorizontalAlignment::Left})
                        .SelfRef<platform::Label>();
 
-    constexpr glm::vec2 trackSize{168.0f, 96.0f};
-    constexpr float knob = 72.0f;
-    SceneObject& looks = object.CreateChild("Switch");
-    PlaceTopLeft(looks, {CONTENT_WIDTH - trackSize.x, (ROW_HEIGHT - trackSize.y) * 0.5f},
-                 trackSize);
-    auto& machine = looks.AddComponent<platform::StateMachine>();
-    for (const bool on : {true, false}) {
-        SceneObject& look = looks.CreateChild(on ? "On" : "Off");
-        look.AddComponent<platform::RectTransform>().Stretch();
-        AddBox(look, on ? colours.yellow : colours.white50, platform::SpriteImage::kPill);
-        look.AddComponent<platform::State>();
-        SceneObject& dot = look.CreateChild("Knob");
-        const float margin = (trackSize.y - knob) * 0.5f;
-        PlaceTopLeft(dot, {on ? trackSize.x - margin - knob : margin, margin}, {knob, knob});
-        AddBox(dot, colours.black, platform::SpriteImage::kPill);
-    }
+    const glm::vec2 track = art::SETTINGS_SWITCH.track;
+    platform::StateMachine& machine =
+        art::AddSlidingSwitch(object, {CONTENT_WIDTH - track.x, (ROW_HEIGHT - track.y) * 0.5f},
+                              art::SETTINGS_SWITCH, colours);
     toggle.stateMachine = machine.SelfRef<platform::StateMachine>();
     button.onClick = [ref = toggle.SelfRef<ToggleButtonController>()] {
         if (ToggleButtonController* control = ref.Get()) {

@@ -1,5 +1,6 @@
 #include "app/scenes/practice_section_building.h"
 
+#include "app/scenes/button_looks.h"
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/main_screen_layout.h"
 #include "app/screens/input_rows.h"
@@ -29,8 +30,6 @@ constexpr float HEADING_HEIGHT = 96.0f; // a sub-header takes no touch
 constexpr float FOLD_INSET = 48.0f;     // a folded row's caption stands in under its switch
 constexpr float HINT_SIZE = 34.0f;      // the caption size
 constexpr float CAPTION_LINE = 84.0f;   // the caption's line when a hint stands under it
-constexpr glm::vec2 SWITCH_TRACK{168.0f, 96.0f};
-constexpr float SWITCH_KNOB = 72.0f;
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
     SceneObject& row = rows.CreateChild(name);
@@ -72,21 +71,10 @@ void AddCaption(SceneObject& row, const PracticeSectionManager::Row& setting, fl
 platform::Ref<platform::StateMachine> AddSwitch(SceneObject& row, const TamboroColours& colours,
                                                 platform::Ref<PracticeSectionManager> manager,
                                                 std::size_t index) {
-    SceneObject& looks = row.CreateChild("Switch");
-    PlaceTopLeft(looks, {CONTENT_WIDTH - SWITCH_TRACK.x, (TOUCH_TARGET - SWITCH_TRACK.y) * 0.5f},
-                 SWITCH_TRACK);
-    auto& machine = looks.AddComponent<platform::StateMachine>();
-    for (const bool on : {true, false}) {
-        SceneObject& look = looks.CreateChild(on ? "On" : "Off");
-        look.AddComponent<platform::RectTransform>().Stretch();
-        AddBox(look, on ? colours.yellow : colours.white50, platform::SpriteImage::kPill);
-        look.AddComponent<platform::State>();
-        SceneObject& dot = look.CreateChild("Knob");
-        const float margin = (SWITCH_TRACK.y - SWITCH_KNOB) * 0.5f;
-        PlaceTopLeft(dot, {on ? SWITCH_TRACK.x - margin - SWITCH_KNOB : margin, margin},
-                     {SWITCH_KNOB, SWITCH_KNOB});
-        AddBox(dot, colours.black, platform::SpriteImage::kPill);
-    }
+    const glm::vec2 track = art::SETTINGS_SWITCH.track;
+    platform::StateMachine& machine =
+        art::AddSlidingSwitch(row, {CONTENT_WIDTH - track.x, (TOUCH_TARGET - track.y) * 0.5f},
+                              art::SETTINGS_SWITCH, colours);
     row.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = row.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;
@@ -98,18 +86,31 @@ platform::Ref<platform::StateMachine> AddSwitch(SceneObject& row, const TamboroC
     return machine.SelfRef<platform::StateMachine>();
 }
 
-// A round yellow step button of the touch-target size with a black sign.
+// The drawn shape of a button on the panel, `inset` inside `object`: a pill ringed so its
+// edge shows on the black panel.
+void AddPanelButtonShape(SceneObject& object, glm::vec2 inset, const TamboroColours& colours) {
+    SceneObject& shape = object.CreateChild("Shape");
+    shape.AddComponent<platform::RectTransform>().Stretch(inset, inset);
+    AddBox(shape, colours.Colour(art::looks::ON_BLACK_PANEL.background),
+           platform::SpriteImage::kPill);
+    SceneObject& ring = shape.CreateChild("Ring");
+    ring.AddComponent<platform::RectTransform>().Stretch();
+    platform::SpriteImage& edge = AddBox(ring, colours.Colour(art::looks::ON_BLACK_PANEL.border),
+                                         platform::SpriteImage::kPill);
+    edge.SetBorderWidth(art::looks::ON_BLACK_PANEL_RING);
+}
+
+// A round step button of the touch-target size with a white sign.
 void AddStepButton(SceneObject& row, const std::string& name, float x, const char* sign,
                    const TamboroColours& colours, platform::Ref<PracticeSectionManager> manager,
                    std::size_t index, int direction) {
     SceneObject& object = row.CreateChild(name);
     PlaceTopLeft(object, {x, 0.0f}, {TOUCH_TARGET, TOUCH_TARGET});
-    SceneObject& disc = object.CreateChild("Disc");
-    PlaceTopLeft(disc, {GRID, GRID}, {TOUCH_TARGET - 2 * GRID, TOUCH_TARGET - 2 * GRID});
-    AddBox(disc, colours.yellow, platform::SpriteImage::kPill);
+    AddPanelButtonShape(object, glm::vec2(GRID), colours);
     SceneObject& label = object.CreateChild("Sign");
     label.AddComponent<platform::RectTransform>().Stretch();
-    AddText(label, sign, colours.black, {.size = 56.0f, .weight = platform::FontWeight::Bold});
+    AddText(label, sign, colours.Colour(art::looks::ON_BLACK_PANEL.label),
+            {.size = 56.0f, .weight = platform::FontWeight::Bold});
     object.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = object.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;
@@ -154,7 +155,7 @@ void AddPracticeRows(SceneObject& rows, PracticeSectionManager& manager,
         SceneObject& row = AddRow(rows, std::string(setting.name), TOUCH_TARGET);
         manager.rowObjects[i] = row.Self();
         if (setting.control == PracticeSectionManager::Control::toggle) {
-            AddCaption(row, setting, CONTENT_WIDTH - SWITCH_TRACK.x - GRID, colours);
+            AddCaption(row, setting, CONTENT_WIDTH - art::SETTINGS_SWITCH.track.x - GRID, colours);
             manager.switches[i] = AddSwitch(row, colours, ref, i);
             continue;
         }
@@ -187,14 +188,13 @@ void AddCalibrateRow(SceneObject& rows, PracticeSectionManager& manager,
             .SelfRef<platform::Label>();
     SceneObject& pill = calibrate.CreateChild("Button");
     PlaceTopLeft(pill, {CONTENT_WIDTH - CALIBRATE_WIDTH, 0.0f}, {CALIBRATE_WIDTH, TOUCH_TARGET});
-    SceneObject& plate = pill.CreateChild("Pill");
-    PlaceTopLeft(plate, {0.0f, GRID}, {CALIBRATE_WIDTH, TOUCH_TARGET - 2 * GRID});
-    AddBox(plate, colours.yellow, platform::SpriteImage::kPill);
+    AddPanelButtonShape(pill, {0.0f, GRID}, colours);
     SceneObject& caption = pill.CreateChild("Caption");
     caption.AddComponent<platform::RectTransform>().Stretch();
-    manager.calibrateCaption = AddText(caption, "CALIBRATE", colours.black,
-                                       {.size = 44.0f, .weight = platform::FontWeight::Bold})
-                                   .SelfRef<platform::Label>();
+    manager.calibrateCaption =
+        AddText(caption, "CALIBRATE", colours.Colour(art::looks::ON_BLACK_PANEL.label),
+                {.size = 44.0f, .weight = platform::FontWeight::Bold})
+            .SelfRef<platform::Label>();
     pill.AddComponent<platform::SpriteImage>().SetColour(glm::vec4(0.0f));
     auto& button = pill.AddComponent<platform::Button>();
     button.colours.fadeDuration = 0.0f;

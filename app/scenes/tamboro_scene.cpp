@@ -1,6 +1,7 @@
 #include "app/scenes/tamboro_scene.h"
 
 #include "app/notation/note_controller.h"
+#include "app/scenes/button_looks.h"
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/glyph_shapes.h"
 #include "app/scenes/hit_feedback_building.h"
@@ -183,6 +184,11 @@ platform::Ref<NoteController> BuildNotation(SceneObject& root, TamboroSceneActiv
     SceneObject& notationObject = bar.CreateChild("Notation");
     notationObject.SetLocalScale(glm::vec3(NOTATION_SCALE));
     auto& notation = notationObject.AddComponent<NoteController>();
+    // A swung variation's swing mark stands over the clef and the 4/4, clear of the notes
+    // and their marks.
+    notation.showsSwingMark = true;
+    notation.swingMarkPlace =
+        glm::vec2{-art::layout::PLAY_FACE_WIDTH / 2.0f - NOTES_LEFT + CLEF_LEFT, SWING_MARK_Y};
     const float facePixels = art::layout::PLAY_FACE_WIDTH * SPACE_PIXELS;
     for (int quarter = 0; quarter < NoteController::panelCount; ++quarter) {
         SceneObject& anchor = notationObject.CreateChild(fmt::format("Quarter{}", quarter + 1));
@@ -378,14 +384,7 @@ void BuildPlayButton(SceneObject& canvas, TamboroSceneActivator& activator) {
     custom.iconImage = icon.SelfRef<platform::SpriteImage>();
     custom.alternateIcon = {"icons/stop.svg"};
     custom.backgroundImage = disc.SelfRef<platform::SpriteImage>();
-    custom.primaryBackgroundColour = TamboroColour::Yellow;
-    custom.primaryHighlightedBackgroundColour = TamboroColour::Yellow;
-    custom.primaryIconColour = TamboroColour::Black;
-    custom.primaryHighlightedIconColour = TamboroColour::Black;
-    custom.secondaryBackgroundColour = TamboroColour::Black;
-    custom.secondaryHighlightedBackgroundColour = TamboroColour::Black;
-    custom.secondaryIconColour = TamboroColour::Yellow;
-    custom.secondaryHighlightedIconColour = TamboroColour::Yellow;
+    ApplyLook(custom, art::looks::PLAY_DISC);
     button.onClick = [self = activator.SelfRef<TamboroSceneActivator>()] {
         if (TamboroSceneActivator* screen = self.Get()) {
             screen->PlayHandler();

@@ -11,11 +11,18 @@
 #include "platform/log.h"
 #include "platform/scroll_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tamboro {
 namespace {
+
+/// The tempo and lesson line shrinks no further than this (layout units) and is cut instead.
+constexpr float SMALLEST_DETAIL_SIZE = 30.0f;
 
 glm::vec4 Palette(TamboroColour colour) {
     const SettingsManager* hub = SettingsManager::Instance();
@@ -39,7 +46,19 @@ bool Selected(const platform::Ref<CustomButton>& button) {
     return control != nullptr && control->IsSelected();
 }
 
-// A long name steps down in size until it fits its one line beside the buttons.
+// The byte offsets where the UTF-8 code points of `text` start.
+std::vector<std::size_t> CodePointStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) {
+            starts.push_back(i);
+        }
+    }
+    return starts;
+}
+
+// A long line steps down in size to `smallest`; what still does not fit its one line beside
+// the buttons ends in "…" after its last whole word that fits, never under the buttons.
 void FitOnOneLine(platform::Label& label, float smallest) {
     const auto* rect = label.Object().GetComponent<platform::RectTransform>();
     platform::Canvas* canvas = rect != nullptr ? rect->RootCanvas() : nullptr;
@@ -48,8 +67,30 @@ void FitOnOneLine(platform::Label& label, float smallest) {
     }
     canvas->Layout();
     const float room = rect->Size().x;
-    while (room > 0.0f && label.FontSize() > smallest && label.PreferredSize().x > room) {
+    if (!(room > 0.0f)) {
+        return;
+    }
+    while (label.FontSize() > smallest && label.PreferredSize().x > room) {
         label.SetFontSize(label.FontSize() - 2.0f);
+    }
+    const std::string full = label.Text();
+    const std::vector<std::size_t> starts = CodePointStarts(full);
+    for (std::size_t kept = starts.size(); kept > 0 && label.PreferredSize().x > room; --kept) {
+        std::string head = full.substr(0, starts[kept - 1]);
+        // Whole words only, and no separator left hanging before the "…".
+        if (full[starts[kept - 1]] != ' ') {
+            head.resize(std::min(head.size(), head.rfind(' ')));
+        }
+        for (bool trimmed = true; trimmed;) {
+            trimmed = false;
+            for (const std::string_view tail : {" ", ",", "\u00B7"}) {
+                if (head.ends_with(tail)) {
+                    head.resize(head.size() - tail.size());
+                    trimmed = true;
+                }
+            }
+        }
+        label.SetText(head + "\u2026");
     }
 }
 
@@ -81,10 +122,11 @@ void VariationController::UpdateWithVariationData(
 }
 
 void VariationController::Start() {
-    for (const platform::Ref<platform::Label>& text : {titleLabel, detailLabel}) {
-        if (platform::Label* label = text.Get()) {
-            FitOnOneLine(*label, label->FontSize() * 0.75f);
-        }
+    if (platform::Label* title = titleLabel.Get()) {
+        FitOnOneLine(*title, title->FontSize() * 0.75f);
+    }
+    if (platform::Label* detail = detailLabel.Get()) {
+        FitOnOneLine(*detail, SMALLEST_DETAIL_SIZE);
     }
     if (!isSelected) {
         return;

@@ -358,7 +358,7 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
     };
     for (const Box& box :
          {Box{"heading", {30, 140}, {270, 160}}, Box{"hi-hat row", {30, 166}, {200, 182}},
-          Box{"axis", {30, 338}, {100, 352}}}) {
+          Box{"axis", {30, 291}, {100, 306}}}) {
         EXPECT_GE(test_support::DrawnContrast(*read.image, box.min, box.max), 4.5f) << box.what;
     }
 }

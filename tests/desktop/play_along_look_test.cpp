@@ -263,6 +263,59 @@ TEST_P(PlayAlongLook, ACountLabelStaysLegibleThroughEveryFrameOfItsFlash) {
     }
 }
 
+// Whether any pixel of the box (reference pixels, y down) is ink: darker than the paper,
+// the slot light and the plate's hairline.
+bool HasInk(const platform::Image& image, float left, float top, float right, float bottom) {
+    const double scale = image.Width() / layout::REFERENCE_WIDTH;
+    for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y) {
+        for (int x = static_cast<int>(left * scale); x < static_cast<int>(right * scale); ++x) {
+            if (Luminance(image.Pixel(x, y)) < 0.2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The marks above and below the notes (accents, the open hi-hat's "o", ghost notes'
+// parentheses) stay inside each system's notes, off the counting labels and off the system
+// above; a swung variation shows its swing mark over the clef and the 4/4.
+TEST_P(PlayAlongLook, MarksStayInsideTheirSystemAndASwungBarShowsItsSwingMark) {
+    using namespace layout::play;
+    struct Case {
+        const char* sku;
+        const char* marks;
+        bool swung;
+    };
+    for (const Case& bar :
+         {Case{"FKV04", "accents below, ghost notes", false}, Case{"DDV01", "open hi-hats", false},
+          Case{"JZV02", "swung eighths", true}}) {
+        SCOPED_TRACE(bar.sku);
+        test_support::PlayAlongApp app(GetParam());
+        SettingsManager::Instance()->UpdateCurrentVariation(bar.sku);
+        app.OpenPlayAlong();
+        app.RunFrames(1);
+        const platform::Image image = Read(app.Shot(Name(std::string("marks_") + bar.sku)));
+        const float left = STAFF_LEFT;
+        const float right = STAFF_LEFT + SYSTEM_SPACES * SPACE_PIXELS;
+        for (int system = 0; system < SYSTEMS; ++system) {
+            SCOPED_TRACE(bar.marks);
+            const float top = SystemMiddleY(system) - NOTES_ABOVE * SPACE_PIXELS;
+            // Above the system: the plate's margin, or the gap under the system above.
+            EXPECT_FALSE(HasInk(image, left, top - layout::GRID / 2.0f + 2.0f, right, top))
+                << system;
+            // The top of the count row, above the labels' figures.
+            const float labels = CountRow(system).top;
+            EXPECT_FALSE(HasInk(image, left, labels, right, labels + 12.0f)) << system;
+        }
+        const float middle = SystemMiddleY(0);
+        EXPECT_EQ(HasInk(image, STAFF_LEFT, middle - (SWING_MARK_Y + 3.0f) * SPACE_PIXELS,
+                         STAFF_LEFT + NOTES_LEFT * SPACE_PIXELS, middle - 2.5f * SPACE_PIXELS),
+                  bar.swung)
+            << "the swing mark over the clef";
+    }
+}
+
 std::string SizeName(const ::testing::TestParamInfo<platform::ScreenSize>& info) {
     return fmt::format("{}x{}", info.param.width, info.param.height);
 }

@@ -266,6 +266,16 @@ TEST_F(PracticeScriptTest, ThePracticePopupAndTheSettingsAreReadable) {
                         {"a switch's caption, on", {48, 985, 450, 1030}},
                         {"a switch's caption, off", {48, 1270, 450, 1320}}},
                        scale);
+        // At the foot of the list: the steppers' signs and CALIBRATE, white on black pills.
+        const std::string toFoot = "drag 0.5 0.85 0.5 0.15 0.3\nwait 1.5\n";
+        const auto foot = Run("settings-foot", "{}",
+                              openPlayAlong + "tap 0.9111 0.0563\nwait 1.0\n" + toFoot + toFoot +
+                                  toFoot + "shot panel\n",
+                              sized);
+        ExpectReadable(foot / "panel.png",
+                       {{"a stepper's sign", {935, 1631, 985, 1681}},
+                        {"the calibrate caption", {760, 1800, 940, 1848}}},
+                       scale);
     }
 }
 

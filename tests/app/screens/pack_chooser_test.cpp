@@ -216,6 +216,30 @@ TEST_F(PackChooserTest, RowsShowTempoAndLessonAndPacksCountTheirGrooves) {
     EXPECT_GE(row.Object().GetComponent<platform::RectTransform>()->Size().y, layout::TOUCH_TARGET);
 }
 
+// Every row of a pack whose lesson lines run long (open hi-hat and more): each line fits its
+// text box, cut with "…" where it must, and the box ends before the hear disc.
+TEST_F(PackChooserTest, ALongLessonLineIsCutInsideItsBoxClearOfTheHearDisc) {
+    Open("DDV01");
+    stage.Tick();
+    stage.canvas.Layout();
+    const PackObjectController& pack = Pack(static_cast<std::size_t>(
+        std::find_if(list->activePacks.begin(), list->activePacks.end(),
+                     [](const auto& p) { return !p->activeVariations.empty(); }) -
+        list->activePacks.begin()));
+    ASSERT_FALSE(pack.activeVariations.empty());
+    bool cut = false;
+    for (const Ref<VariationController>& row : pack.activeVariations) {
+        SCOPED_TRACE(row->data->SKU);
+        const auto* box = row->detailLabel->Object().GetComponent<platform::RectTransform>();
+        const auto* hear = row->hearItButton->Object().GetComponent<platform::RectTransform>();
+        EXPECT_LE(row->detailLabel->PreferredSize().x, box->Size().x);
+        EXPECT_LT(box->CanvasBounds().max.x, hear->CanvasBounds().min.x);
+        EXPECT_GE(row->detailLabel->FontSize(), 30.0f) << "a readable caption";
+        cut = cut || row->detailLabel->Text().ends_with("\u2026");
+    }
+    EXPECT_TRUE(cut) << "no line of the pack needed cutting: the case is not tested";
+}
+
 TEST_F(PackChooserTest, ATapOnARowsTextChoosesIt) {
     Open("RFV01");
     VariationController& row = Row(0, 3);

@@ -1,4 +1,5 @@
 #include "app/ui/basic_button_controller.h"
+#include "app/ui/button_look.h"
 #include "app/ui/custom_button.h"
 #include "tests/app/ui/ui_test_support.h"
 
@@ -48,23 +49,19 @@ protected:
     int clicks = 0;
 };
 
+ButtonColours ColoursOf(const Look& look) {
+    return {.background = look.background,
+            .border = look.border,
+            .label = look.label,
+            .icon = look.icon};
+}
+
+// Every state of the look distinct, so a field crossed in ApplyLook shows in the wrong state.
 void SetGroups(CustomButton& custom) {
-    custom.primaryIconColour = kPrimary.icon;
-    custom.primaryLabelColour = kPrimary.label;
-    custom.primaryBackgroundColour = kPrimary.background;
-    custom.primaryBorderColour = kPrimary.border;
-    custom.secondaryIconColour = kSecondary.icon;
-    custom.secondaryLabelColour = kSecondary.label;
-    custom.secondaryBackgroundColour = kSecondary.background;
-    custom.secondaryBorderColour = kSecondary.border;
-    custom.primaryHighlightedIconColour = kPrimaryHighlighted.icon;
-    custom.primaryHighlightedLabelColour = kPrimaryHighlighted.label;
-    custom.primaryHighlightedBackgroundColour = kPrimaryHighlighted.background;
-    custom.primaryHighlightedBorderColour = kPrimaryHighlighted.border;
-    custom.secondaryHighlightedIconColour = kSecondaryHighlighted.icon;
-    custom.secondaryHighlightedLabelColour = kSecondaryHighlighted.label;
-    custom.secondaryHighlightedBackgroundColour = kSecondaryHighlighted.background;
-    custom.secondaryHighlightedBorderColour = kSecondaryHighlighted.border;
+    ApplyLook(custom, {.primary = ColoursOf(kPrimary),
+                       .secondary = ColoursOf(kSecondary),
+                       .primaryHighlighted = ColoursOf(kPrimaryHighlighted),
+                       .secondaryHighlighted = ColoursOf(kSecondaryHighlighted)});
 }
 
 CustomButton& BuildButton(testing::ControlStage& stage, SceneObject& parent, glm::vec2 centre) {
