@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,6 +13,37 @@
 
 namespace tamboro {
 namespace {
+
+// The strokes of one drum as the catalogue writes them: 'x' plain, 'X' accent, 'g' ghost.
+std::string Marks(const QuarterData& beat, Drum drum) {
+    std::string marks;
+    for (const Hit hit : beat.Hits(drum)) {
+        marks += hit == Hit::accent ? 'X' : hit == Hit::ghost ? 'g' : IsHit(hit) ? 'x' : '-';
+    }
+    return marks;
+}
+
+// A rule every beat of a variation, or of every variation of a pack, keeps; `row` counts the
+// beats of its list from 0, for the variations that give rows of a list to one beat of the bar.
+struct FamilyRuleCase {
+    std::string where; // a pack SKU or a variation SKU
+    std::string rule;
+    std::function<bool(const QuarterData&, bool even, std::size_t row)> keeps;
+};
+
+void PrintTo(const FamilyRuleCase& c, std::ostream* os) {
+    *os << c.where << " " << c.rule;
+}
+
+// One family of the drum language and the pack that teaches it.
+struct FamilyCase {
+    std::string family;
+    std::string pack;
+};
+
+void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << c.family;
+}
 
 // The content rules of the catalogue that ships with the app.
 class ShippedCatalogue : public ::testing::Test {
@@ -36,6 +68,33 @@ protected:
         }
         for (std::size_t i = 0; i < v.oddData.size(); ++i) {
             check(v.oddData[i], "odd", i);
+        }
+    }
+
+    // The variations a rule names: every variation of a pack, or one variation.
+    std::vector<const VariationData*> VariationsAt(std::string_view where) const {
+        std::vector<const VariationData*> found;
+        for (const PackData& pack : settings().catalogue.availablePacks) {
+            for (const VariationData& variation : pack.variations) {
+                if (pack.SKU == where || variation.SKU == where) {
+                    found.push_back(&variation);
+                }
+            }
+        }
+        return found;
+    }
+
+    void ExpectEveryBeatKeeps(const std::vector<FamilyRuleCase>& cases) const {
+        for (const FamilyRuleCase& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c));
+            const std::vector<const VariationData*> variations = VariationsAt(c.where);
+            ASSERT_FALSE(variations.empty());
+            for (const VariationData* v : variations) {
+                ForEachBeat(*v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+                    EXPECT_TRUE(c.keeps(beat, list == "even", i))
+                        << v->SKU << " " << list << " " << i;
+                });
+            }
         }
     }
 
@@ -322,6 +381,102 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
     }
 }
 
+// Every family of the drum language has a pack of its own, of at least six variations.
+TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
+    const std::vector<FamilyCase> families = {
+        {"ghost-note funk", "FKP02"},
+    };
+    for (const FamilyCase& c : families) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const PackData* pack = settings().PackForSku(c.pack);
+        ASSERT_NE(pack, nullptr);
+        EXPECT_GE(pack->variations.size(), 6U);
+        EXPECT_FALSE(pack->packDescription.empty());
+    }
+}
+
+bool GhostsAt(const QuarterData& beat, const std::vector<std::size_t>& slots) {
+    return std::all_of(slots.begin(), slots.end(), [&](std::size_t slot) {
+        return beat.Hits(Drum::snare)[slot] == Hit::ghost;
+    });
+}
+
+TEST_F(ShippedCatalogue, GhostNoteFunkGhostsWhereItsNamesSay) {
+    ExpectEveryBeatKeeps({
+        {"FKP02", "a ghost note on the snare in every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::snare).find('g') != std::string::npos;
+         }},
+        {"FKP02", "the backbeat on 2 and 4 accented",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return even || beat.Hits(Drum::snare)[0] == Hit::accent;
+         }},
+        {"FKV06", "a ghost note on the a",
+         [](const QuarterData& beat, bool, std::size_t) { return GhostsAt(beat, {3}); }},
+        {"FKV07", "a ghost note on the e",
+         [](const QuarterData& beat, bool, std::size_t) { return GhostsAt(beat, {1}); }},
+        {"FKV08", "ghost notes on the e and the a",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return GhostsAt(beat, {1, 3});
+         }},
+        {"FKV09", "two ghost notes in a row",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::snare).find("gg") != std::string::npos;
+         }},
+        {"FKV10", "the hi-hat on every sixteenth, accented on the beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::hihat) == "Xxxx";
+         }},
+        {"FKV11", "the hi-hat opens on the a of 1 and 3 and closes with the backbeat",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return even ? Onsets(beat, Drum::hihatOpen) == "---x"
+                         : Onsets(beat, Drum::hihatOpen) == "----" &&
+                               IsHit(beat.Hits(Drum::hihat)[0]);
+         }},
+    });
+}
+
+// The last hi-hat sound of a beat, by stick or foot: 'o' open, 'x' closed, '-' none.
+char LastHatSound(const QuarterData& beat) {
+    for (std::size_t slot = SLOTS_PER_QUARTER; slot-- > 0;) {
+        if (IsHit(beat.Hits(Drum::hihatOpen)[slot])) {
+            return 'o';
+        }
+        if (IsHit(beat.Hits(Drum::hihat)[slot]) || IsHit(beat.Hits(Drum::hihatFoot)[slot])) {
+            return 'x';
+        }
+    }
+    return '-';
+}
+
+bool ClosesTheHatOnTheBeat(const QuarterData& beat) {
+    return IsHit(beat.Hits(Drum::hihat)[0]) || IsHit(beat.Hits(Drum::hihatFoot)[0]);
+}
+
+// An open hi-hat rings until the stick or the foot closes it: in the packs written with the
+// open hi-hat, a beat that ends open is followed, whatever beat is picked next, by one that
+// closes the hat on its first slot.
+TEST_F(ShippedCatalogue, AnOpenHiHatIsClosedOnTheNextBeat) {
+    for (const std::string pack : {"FKP02"}) {
+        for (const VariationData* v : VariationsAt(pack)) {
+            const auto check = [&](const std::vector<QuarterData>& beats,
+                                   const std::vector<QuarterData>& next, std::string_view list) {
+                for (std::size_t i = 0; i < beats.size(); ++i) {
+                    if (LastHatSound(beats[i]) != 'o') {
+                        continue;
+                    }
+                    for (std::size_t j = 0; j < next.size(); ++j) {
+                        EXPECT_TRUE(ClosesTheHatOnTheBeat(next[j]))
+                            << v->SKU << " " << list << " " << i << " then " << j;
+                    }
+                }
+            };
+            check(v->evenData, v->oddData, "even");
+            check(v->oddData, v->evenData, "odd");
+        }
+    }
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -371,6 +526,7 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("JZP01"), place("SRP01"));
     EXPECT_LT(place("SRP01"), place("DDP01")) << "sixteenth rock before the dance sixteenths";
     EXPECT_LT(place("SRP01"), place("FKP01"));
+    EXPECT_LT(place("FKP01"), place("FKP02")) << "ghost-note funk after the first funk grooves";
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
