@@ -385,6 +385,7 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
 TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
     const std::vector<FamilyCase> families = {
         {"ghost-note funk", "FKP02"},
+        {"accent grids", "ACP01"},
     };
     for (const FamilyCase& c : families) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -477,6 +478,42 @@ TEST_F(ShippedCatalogue, AnOpenHiHatIsClosedOnTheNextBeat) {
     }
 }
 
+TEST_F(ShippedCatalogue, AccentGridsAccentWhereTheirNamesSay) {
+    const auto hatIs = [](std::string marks) {
+        return [marks](const QuarterData& beat, bool, std::size_t) {
+            return Marks(beat, Drum::hihat) == marks;
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"ACP01", "an accent on the hi-hat or the snare in every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return (Marks(beat, Drum::hihat) + Marks(beat, Drum::snare)).find('X') !=
+                    std::string::npos;
+         }},
+        {"ACV01", "hi-hat eighths accented on the beat", hatIs("X-x-")},
+        {"ACV02", "hi-hat eighths accented on the and", hatIs("x-X-")},
+        {"ACV03", "sixteenth hats accented on the beat", hatIs("Xxxx")},
+        {"ACV04", "sixteenth hats accented on the and", hatIs("xxXx")},
+        {"ACV05", "one accent among sixteenth hats",
+         [](const QuarterData& beat, bool, std::size_t) {
+             const std::string hat = Marks(beat, Drum::hihat);
+             return Onsets(beat, Drum::hihat) == "xxxx" && std::ranges::count(hat, 'X') == 1;
+         }},
+        {"ACV06", "two hands on the sixteenth hats, the lead hand leaving it for the backbeat",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return even ? Onsets(beat, Drum::hihat) == "xxxx"
+                         : Onsets(beat, Drum::hihat) == "-xxx" &&
+                               beat.Hits(Drum::snare)[0] == Hit::accent;
+         }},
+        {"ACV07", "the snare on every sixteenth with accents, the hi-hat foot on 2 and 4",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::snare) == "xxxx" &&
+                    Marks(beat, Drum::snare).find('X') != std::string::npos &&
+                    Onsets(beat, Drum::hihatFoot) == (even ? "----" : "x---");
+         }},
+    });
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -527,6 +564,9 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("SRP01"), place("DDP01")) << "sixteenth rock before the dance sixteenths";
     EXPECT_LT(place("SRP01"), place("FKP01"));
     EXPECT_LT(place("FKP01"), place("FKP02")) << "ghost-note funk after the first funk grooves";
+    EXPECT_LT(place("SRP01"), place("ACP01"))
+        << "accents on the sixteenth hats once they are played";
+    EXPECT_LT(place("ACP01"), place("DDP01"));
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
