@@ -385,6 +385,7 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
 TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
     const std::vector<FamilyCase> families = {
         {"ghost-note funk", "FKP02"},
+        {"open-hat disco", "DDP02"},
         {"accent grids", "ACP01"},
     };
     for (const FamilyCase& c : families) {
@@ -458,7 +459,7 @@ bool ClosesTheHatOnTheBeat(const QuarterData& beat) {
 // open hi-hat, a beat that ends open is followed, whatever beat is picked next, by one that
 // closes the hat on its first slot.
 TEST_F(ShippedCatalogue, AnOpenHiHatIsClosedOnTheNextBeat) {
-    for (const std::string pack : {"FKP02"}) {
+    for (const std::string pack : {"FKP02", "DDP02"}) {
         for (const VariationData* v : VariationsAt(pack)) {
             const auto check = [&](const std::vector<QuarterData>& beats,
                                    const std::vector<QuarterData>& next, std::string_view list) {
@@ -514,6 +515,38 @@ TEST_F(ShippedCatalogue, AccentGridsAccentWhereTheirNamesSay) {
     });
 }
 
+TEST_F(ShippedCatalogue, OpenHiHatDiscoOpensTheHatOffTheBeat) {
+    const auto opensOn = [](std::string onsets) {
+        return [onsets](const QuarterData& beat, bool, std::size_t) {
+            return Onsets(beat, Drum::hihatOpen) == onsets;
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"DDP02", "four on the floor",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::kick)[0]);
+         }},
+        {"DDV05", "the hat opens on the and", opensOn("--x-")},
+        {"DDV06", "the hat opens on the and", opensOn("--x-")},
+        {"DDV06", "a ghost note in every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::snare).find('g') != std::string::npos;
+         }},
+        {"DDV07", "the hat opens on the and", opensOn("--x-")},
+        {"DDV07", "a kick on a sixteenth off the eighths",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::kick)[1]) || IsHit(beat.Hits(Drum::kick)[3]);
+         }},
+        {"DDV08", "sixteenth hats with the and open", opensOn("--x-")},
+        {"DDV08", "the hat on every sixteenth but the backbeat",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::hihat) == (even ? "xx-x" : "-x-x");
+         }},
+        {"DDV09", "sixteenth hats with the a open", opensOn("---x")},
+        {"DDV10", "the hat opens on the and", opensOn("--x-")},
+    });
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -566,7 +599,8 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("FKP01"), place("FKP02")) << "ghost-note funk after the first funk grooves";
     EXPECT_LT(place("SRP01"), place("ACP01"))
         << "accents on the sixteenth hats once they are played";
-    EXPECT_LT(place("ACP01"), place("DDP01"));
+    EXPECT_LT(place("ACP01"), place("DDP02")) << "open accents once accents are played";
+    EXPECT_LT(place("DDP01"), place("DDP02")) << "open hi-hat disco after disco and dance";
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
