@@ -23,6 +23,16 @@ std::string Marks(const QuarterData& beat, Drum drum) {
     return marks;
 }
 
+bool Strikes(const QuarterData& beat, std::initializer_list<Drum> drums) {
+    return std::any_of(drums.begin(), drums.end(), [&](Drum drum) {
+        return std::any_of(beat.Hits(drum).begin(), beat.Hits(drum).end(), IsHit);
+    });
+}
+
+constexpr std::initializer_list<Drum> TOMS = {Drum::highTom, Drum::midTom, Drum::floorTom};
+constexpr std::initializer_list<Drum> CYMBALS = {Drum::hihat, Drum::hihatOpen, Drum::ride,
+                                                 Drum::rideBell, Drum::crash};
+
 // A rule every beat of a variation, or of every variation of a pack, keeps; `row` counts the
 // beats of its list from 0, for the variations that give rows of a list to one beat of the bar.
 struct FamilyRuleCase {
@@ -385,6 +395,7 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
 TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
     const std::vector<FamilyCase> families = {
         {"ghost-note funk", "FKP02"},
+        {"crash on one and one-beat fills", "FLP01"},
         {"open-hat disco", "DDP02"},
         {"accent grids", "ACP01"},
     };
@@ -547,6 +558,54 @@ TEST_F(ShippedCatalogue, OpenHiHatDiscoOpensTheHatOffTheBeat) {
     });
 }
 
+// Crash on one: the crash stands in for the time stroke on the beat, in the rows of the first
+// list that the lesson gives to beat one, and nowhere else.
+TEST_F(ShippedCatalogue, CrashOnOneCrashesOnTheBeatOfItsRowsOnly) {
+    const auto crashRows = [](std::size_t first, std::size_t last) {
+        return [first, last](const QuarterData& beat, bool even, std::size_t row) {
+            if (!even || row < first || row > last) {
+                return !Strikes(beat, {Drum::crash});
+            }
+            return Onsets(beat, Drum::crash) == "x---" && !IsHit(beat.Hits(Drum::hihat)[0]) &&
+                   !IsHit(beat.Hits(Drum::ride)[0]);
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"FLV01", "the crash on beat one of rows 1-4", crashRows(0, 3)},
+        {"FLV02", "the crash on beat one of rows 1-4", crashRows(0, 3)},
+        {"FLV03", "no crash", crashRows(1, 0)},
+        {"FLV04", "no crash", crashRows(1, 0)},
+        {"FLV05", "no crash", crashRows(1, 0)},
+        {"FLV06", "the crash on beat one of rows 1-4", crashRows(0, 3)},
+    });
+}
+
+// One-beat fills: a fill beat leaves the cymbals, starts on the snare on the beat and stays
+// in the rows of the second list that the lesson gives to beat four; every other beat keeps
+// time on a cymbal and leaves the toms alone.
+TEST_F(ShippedCatalogue, OneBeatFillsStayInTheirBeat) {
+    const auto fillRows = [](std::size_t first, std::size_t last, bool toms) {
+        return [first, last, toms](const QuarterData& beat, bool even, std::size_t row) {
+            if (even || row < first || row > last) {
+                return Strikes(beat, CYMBALS) && !Strikes(beat, TOMS);
+            }
+            return !Strikes(beat, CYMBALS) && IsHit(beat.Hits(Drum::snare)[0]) &&
+                   Strikes(beat, TOMS) == toms;
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"FLV01", "no fill", fillRows(1, 0, false)},
+        {"FLV02", "no fill", fillRows(1, 0, false)},
+        {"FLV03", "snare fills in rows 5-8", fillRows(4, 7, false)},
+        {"FLV04", "tom fills in rows 5-8", fillRows(4, 7, true)},
+        {"FLV05", "tom fills in rows 9-16", fillRows(8, 15, true)},
+        {"FLV06", "tom fills in rows 1-4", fillRows(0, 3, true)},
+    });
+    for (const VariationData* v : VariationsAt("FLP01")) {
+        EXPECT_FALSE(v->lesson.empty()) << v->SKU << " says which rows go to which beat";
+    }
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -601,6 +660,7 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
         << "accents on the sixteenth hats once they are played";
     EXPECT_LT(place("ACP01"), place("DDP02")) << "open accents once accents are played";
     EXPECT_LT(place("DDP01"), place("DDP02")) << "open hi-hat disco after disco and dance";
+    EXPECT_LT(place("SRP01"), place("FLP01")) << "sixteenth fills once sixteenths are played";
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
