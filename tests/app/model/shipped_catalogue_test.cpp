@@ -133,9 +133,12 @@ int VoicesAt(const QuarterData& beat, std::size_t slot) {
 }
 
 // Variations whose backbeat is meant to leave beats 2 and 4: the displaced-backbeat pack,
-// free jazz comping and the bossa nova's cross-stick clave.
+// free jazz comping, the bossa nova's cross-stick clave and the half-time shuffle, whose one
+// backbeat is on 3. In the jazz ride pack the hi-hat foot's chick keeps 2 and 4.
 constexpr std::string_view DISPLACED_PACK = "DBP01";
+constexpr std::string_view FOOT_ON_TWO_AND_FOUR_PACK = "JZP02";
 const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05", "LTV04"};
+const std::set<std::string> HALF_TIME_VARIATIONS = {"SHV04", "SHV05", "SHV06"};
 
 TEST_F(ShippedCatalogue, IsTheFileTheAppLoadsByDefault) {
     EXPECT_EQ(ShippedCataloguePath(),
@@ -203,13 +206,19 @@ TEST_F(ShippedCatalogue, EveryBeatPlaysSomething) {
 
 TEST_F(ShippedCatalogue, BackbeatsFallOnTwoAndFourUnlessTheyAreMeantToMove) {
     ForEachVariation([&](const PackData& pack, const VariationData& v) {
-        const bool moves = pack.SKU == DISPLACED_PACK || FREE_SNARE_VARIATIONS.contains(v.SKU);
+        const bool leavesTwoAndFour =
+            pack.SKU == DISPLACED_PACK || HALF_TIME_VARIATIONS.contains(v.SKU);
+        const bool footKeepsThem = pack.SKU == FOOT_ON_TWO_AND_FOUR_PACK;
+        const bool moves =
+            leavesTwoAndFour || footKeepsThem || FREE_SNARE_VARIATIONS.contains(v.SKU);
         for (std::size_t i = 0; i < v.oddData.size(); ++i) {
             const bool onTheBeat = IsStroke(v.oddData[i].snare[0]);
             if (!moves) {
                 EXPECT_TRUE(onTheBeat) << v.SKU << " odd " << i;
-            } else if (pack.SKU == DISPLACED_PACK) {
+            } else if (leavesTwoAndFour) {
                 EXPECT_FALSE(onTheBeat) << v.SKU << " odd " << i;
+            } else if (footKeepsThem) {
+                EXPECT_TRUE(IsHit(v.oddData[i].Hits(Drum::hihatFoot)[0])) << v.SKU << " odd " << i;
             }
         }
     });
@@ -395,6 +404,7 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
 TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
     const std::vector<FamilyCase> families = {
         {"ghost-note funk", "FKP02"},
+        {"jazz ride", "JZP02"},
         {"crash on one and one-beat fills", "FLP01"},
         {"open-hat disco", "DDP02"},
         {"accent grids", "ACP01"},
@@ -606,6 +616,38 @@ TEST_F(ShippedCatalogue, OneBeatFillsStayInTheirBeat) {
     }
 }
 
+// The jazz ride: the ride on every beat, swung, the stick never on the hi-hat, and the foot's
+// chick on 2 and 4 and only there.
+TEST_F(ShippedCatalogue, JazzRideKeepsTheRideAndTheFootOnTwoAndFour) {
+    for (const VariationData* v : VariationsAt("JZP02")) {
+        EXPECT_EQ(v->spinnerType, SpinnerType::jazz) << v->SKU;
+        EXPECT_EQ(v->feel.swingPercent, TRIPLET_SWING_PERCENT) << v->SKU;
+    }
+    ExpectEveryBeatKeeps({
+        {"JZP02", "the ride on every beat, the stick never on the hi-hat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::ride)[0]) &&
+                    !Strikes(beat, {Drum::hihat, Drum::hihatOpen});
+         }},
+        {"JZP02", "the hi-hat foot on 2 and 4 and only there",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::hihatFoot) == (even ? "----" : "x---");
+         }},
+        {"JZV07", "snare comping on the and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Onsets(beat, Drum::snare) == "--x-";
+         }},
+        {"JZV08", "kick comping on the and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::kick)[2]);
+         }},
+        {"JZV10", "a feathered kick on every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Onsets(beat, Drum::kick) == "x---";
+         }},
+    });
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -661,6 +703,7 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("ACP01"), place("DDP02")) << "open accents once accents are played";
     EXPECT_LT(place("DDP01"), place("DDP02")) << "open hi-hat disco after disco and dance";
     EXPECT_LT(place("SRP01"), place("FLP01")) << "sixteenth fills once sixteenths are played";
+    EXPECT_LT(place("JZP01"), place("JZP02")) << "the jazz ride after the first swing";
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
