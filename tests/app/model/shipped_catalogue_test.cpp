@@ -403,11 +403,9 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
 // Every family of the drum language has a pack of its own, of at least six variations.
 TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
     const std::vector<FamilyCase> families = {
-        {"ghost-note funk", "FKP02"},
-        {"jazz ride", "JZP02"},
-        {"crash on one and one-beat fills", "FLP01"},
-        {"open-hat disco", "DDP02"},
-        {"accent grids", "ACP01"},
+        {"ghost-note funk", "FKP02"}, {"shuffle and half-time shuffle", "SHP01"},
+        {"jazz ride", "JZP02"},       {"crash on one and one-beat fills", "FLP01"},
+        {"open-hat disco", "DDP02"},  {"accent grids", "ACP01"},
     };
     for (const FamilyCase& c : families) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -648,6 +646,49 @@ TEST_F(ShippedCatalogue, JazzRideKeepsTheRideAndTheFootOnTwoAndFour) {
     });
 }
 
+// Shuffles: swung eighths on the hi-hat or the ride in every beat; the half-time shuffle puts
+// its one backbeat on 3, in the rows of the first list its lesson gives to beat three.
+TEST_F(ShippedCatalogue, ShufflesSwingAndTheHalfTimeShuffleBacksBeatThree) {
+    for (const VariationData* v : VariationsAt("SHP01")) {
+        EXPECT_EQ(v->spinnerType, SpinnerType::jazz) << v->SKU;
+        EXPECT_EQ(v->feel.swingPercent, TRIPLET_SWING_PERCENT) << v->SKU;
+    }
+    const auto backbeatOnThree = [](const QuarterData& beat, bool even, std::size_t row) {
+        const bool backbeat = beat.Hits(Drum::snare)[0] == Hit::accent;
+        return even ? backbeat == (row >= 4) : !IsHit(beat.Hits(Drum::snare)[0]);
+    };
+    ExpectEveryBeatKeeps({
+        {"SHP01", "swung eighths on the hi-hat or the ride",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Onsets(beat, Drum::hihat) == "x-x-" || Onsets(beat, Drum::ride) == "x-x-";
+         }},
+        {"SHV01", "accents on the beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::hihat) == "X-x-";
+         }},
+        {"SHV02", "a ghost note on the swung and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return beat.Hits(Drum::snare)[2] == Hit::ghost;
+         }},
+        {"SHV03", "the foot on 2 and 4 under the ride",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::hihatFoot) == (even ? "----" : "x---");
+         }},
+        {"SHV04", "the backbeat on 3 only", backbeatOnThree},
+        {"SHV05", "the backbeat on 3 only", backbeatOnThree},
+        {"SHV05", "a ghost note on the swung and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return beat.Hits(Drum::snare)[2] == Hit::ghost;
+         }},
+        {"SHV06", "the backbeat on 3 only", backbeatOnThree},
+    });
+    for (const std::string sku : {"SHV04", "SHV05", "SHV06"}) {
+        const VariationData* v = settings().VariationForSku(sku);
+        ASSERT_NE(v, nullptr) << sku;
+        EXPECT_FALSE(v->lesson.empty()) << sku << " says which rows go to beat three";
+    }
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -704,6 +745,8 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("DDP01"), place("DDP02")) << "open hi-hat disco after disco and dance";
     EXPECT_LT(place("SRP01"), place("FLP01")) << "sixteenth fills once sixteenths are played";
     EXPECT_LT(place("JZP01"), place("JZP02")) << "the jazz ride after the first swing";
+    EXPECT_LT(place("JZP01"), place("SHP01")) << "the half-time shuffle after the first shuffles";
+    EXPECT_LT(place("SHP01"), place("JZP02"));
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
