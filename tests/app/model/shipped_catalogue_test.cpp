@@ -137,7 +137,8 @@ int VoicesAt(const QuarterData& beat, std::size_t slot) {
 // backbeat is on 3. In the jazz ride pack the hi-hat foot's chick keeps 2 and 4.
 constexpr std::string_view DISPLACED_PACK = "DBP01";
 constexpr std::string_view FOOT_ON_TWO_AND_FOUR_PACK = "JZP02";
-const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05", "LTV04"};
+const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05"};
+const std::set<std::string> BOSSA_CLAVE_VARIATIONS = {"LTV04", "LTV05", "LTV06", "LTV07"};
 const std::set<std::string> HALF_TIME_VARIATIONS = {"SHV04", "SHV05", "SHV06"};
 
 TEST_F(ShippedCatalogue, IsTheFileTheAppLoadsByDefault) {
@@ -209,8 +210,9 @@ TEST_F(ShippedCatalogue, BackbeatsFallOnTwoAndFourUnlessTheyAreMeantToMove) {
         const bool leavesTwoAndFour =
             pack.SKU == DISPLACED_PACK || HALF_TIME_VARIATIONS.contains(v.SKU);
         const bool footKeepsThem = pack.SKU == FOOT_ON_TWO_AND_FOUR_PACK;
-        const bool moves =
-            leavesTwoAndFour || footKeepsThem || FREE_SNARE_VARIATIONS.contains(v.SKU);
+        const bool moves = leavesTwoAndFour || footKeepsThem ||
+                           FREE_SNARE_VARIATIONS.contains(v.SKU) ||
+                           BOSSA_CLAVE_VARIATIONS.contains(v.SKU);
         for (std::size_t i = 0; i < v.oddData.size(); ++i) {
             const bool onTheBeat = IsStroke(v.oddData[i].snare[0]);
             if (!moves) {
@@ -403,9 +405,13 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
 // Every family of the drum language has a pack of its own, of at least six variations.
 TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
     const std::vector<FamilyCase> families = {
-        {"ghost-note funk", "FKP02"}, {"shuffle and half-time shuffle", "SHP01"},
-        {"jazz ride", "JZP02"},       {"crash on one and one-beat fills", "FLP01"},
-        {"open-hat disco", "DDP02"},  {"accent grids", "ACP01"},
+        {"ghost-note funk", "FKP02"},
+        {"shuffle and half-time shuffle", "SHP01"},
+        {"jazz ride", "JZP02"},
+        {"crash on one and one-beat fills", "FLP01"},
+        {"open-hat disco", "DDP02"},
+        {"accent grids", "ACP01"},
+        {"bossa nova and songo", "LTP02"},
     };
     for (const FamilyCase& c : families) {
         SCOPED_TRACE(::testing::PrintToString(c));
@@ -689,6 +695,53 @@ TEST_F(ShippedCatalogue, ShufflesSwingAndTheHalfTimeShuffleBacksBeatThree) {
     }
 }
 
+bool OneOf(const std::string& onsets, std::initializer_list<std::string_view> allowed) {
+    return std::find(allowed.begin(), allowed.end(), onsets) != allowed.end();
+}
+
+// Bossa nova and songo on the cross-stick: the bossa's cross-stick keeps to the clave's places
+// and never leaves the rim for the head; the songo's answers the bell on 2 and 4.
+TEST_F(ShippedCatalogue, BossaAndSongoPlayTheCrossStickWhereTheyShould) {
+    const auto bossaClave = [](const QuarterData& beat, bool even, std::size_t) {
+        const std::string rim = Onsets(beat, Drum::crossStick);
+        return Onsets(beat, Drum::snare) == "----" &&
+               (even ? OneOf(rim, {"x---", "--x-", "----"}) : OneOf(rim, {"--x-", "x---", "----"}));
+    };
+    const auto songo = [](const QuarterData& beat, bool even, std::size_t) {
+        const HitRow& snare = beat.Hits(Drum::snare);
+        const bool onlyGhosts = std::all_of(snare.begin(), snare.end(), [](Hit hit) {
+            return hit == Hit::none || hit == Hit::ghost;
+        });
+        return IsHit(beat.Hits(Drum::rideBell)[0]) && onlyGhosts &&
+               (even || IsHit(beat.Hits(Drum::crossStick)[0]));
+    };
+    ExpectEveryBeatKeeps({
+        {"LTV05", "the bossa clave on the cross-stick", bossaClave},
+        {"LTV06", "the bossa clave on the cross-stick", bossaClave},
+        {"LTV07", "the bossa clave in sixteenths on the cross-stick",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             const std::string rim = Onsets(beat, Drum::crossStick);
+             return Onsets(beat, Drum::snare) == "----" &&
+                    (even ? OneOf(rim, {"x--x", "--x-"}) : OneOf(rim, {"--x-", "-x--"}));
+         }},
+        {"LTV08", "the bell on the beat, the cross-stick on 2 and 4", songo},
+        {"LTV09", "the bell on the beat, the cross-stick on 2 and 4", songo},
+        {"LTV10", "the bell on the beat, the cross-stick on 2 and 4", songo},
+        {"LTV10", "a tom stroke in every beat but those of the plain groove",
+         [](const QuarterData& beat, bool even, std::size_t row) {
+             return Strikes(beat, TOMS) == (!even || row >= 4);
+         }},
+    });
+    for (const VariationData* v : VariationsAt("LTP02")) {
+        std::size_t rim = 0;
+        ForEachBeat(*v, [&](const QuarterData& beat, std::string_view, std::size_t) {
+            rim += Strikes(beat, {Drum::crossStick}) ? 1 : 0;
+        });
+        EXPECT_GE(rim * 2, v->evenData.size() + v->oddData.size())
+            << v->SKU << ": the cross-stick in at least half of the beats";
+    }
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -747,6 +800,8 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("JZP01"), place("JZP02")) << "the jazz ride after the first swing";
     EXPECT_LT(place("JZP01"), place("SHP01")) << "the half-time shuffle after the first shuffles";
     EXPECT_LT(place("SHP01"), place("JZP02"));
+    EXPECT_EQ(place("LTP02"), place("LTP01") + 1)
+        << "bossa nova and songo follow the first latin grooves";
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
