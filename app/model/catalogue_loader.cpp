@@ -187,6 +187,26 @@ std::string MemberList(std::initializer_list<std::string_view> members) {
     return fmt::format("{}", fmt::join(members, ", "));
 }
 
+// The members a beat object may hold, in the order of STROKE_MEMBERS: made once.
+const std::string& BeatMembersText() {
+    static const std::string text = [] {
+        std::vector<std::string_view> keys;
+        for (const StrokeMember& member : STROKE_MEMBERS) {
+            keys.push_back(member.key);
+        }
+        return fmt::format("{}", fmt::join(keys, ", "));
+    }();
+    return text;
+}
+
+// Where a beat stands, made into text only for a fault: "packs[0].variations[2].even[5]".
+struct BeatPlace {
+    const std::string& list;
+    std::size_t index;
+
+    std::string Text() const { return IndexPath(list, index); }
+};
+
 // Reads the parsed document into records, noting every fault on the way.
 class CatalogueReader {
 public:
@@ -276,25 +296,34 @@ private:
         if (list == nullptr) {
             return beats;
         }
+        const std::string listPlace = MemberPath(place, key);
+        beats.reserve(list->size());
         for (std::size_t i = 0; i < list->size(); ++i) {
-            beats.push_back(Beat((*list)[i], IndexPath(MemberPath(place, key), i)));
+            beats.push_back(Beat((*list)[i], BeatPlace{listPlace, i}));
         }
         return beats;
     }
 
-    QuarterData Beat(const Json& value, const std::string& place) {
-        if (!ExpectObject(value, place, "a beat object",
-                          {"hh", "sn", "bd", "hf", "rd", "cr", "t1", "t2", "t3"})) {
+    QuarterData Beat(const Json& value, const BeatPlace& place) {
+        if (!value.is_object()) {
+            ExpectObject(value, place.Text(), "a beat object",
+                         {"hh", "sn", "bd", "hf", "rd", "cr", "t1", "t2", "t3"});
             return {};
         }
-        QuarterHits hits{};
-        std::size_t found = 0;
-        for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
-            // Most beats hold the three basic voices only; then there is nothing more to find.
-            if (!STROKE_MEMBERS[member].required && found == value.size()) {
-                break;
+        // One walk over the members finds each voice; a catalogue holds thousands of beats.
+        std::array<const Json*, STROKE_MEMBERS.size()> voices{};
+        for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+            const auto voice = std::ranges::find(STROKE_MEMBERS, key, &StrokeMember::key);
+            if (voice == STROKE_MEMBERS.end()) {
+                Fault(place.Text(), fmt::format("expected only the members {}, got {}",
+                                                BeatMembersText(), QuoteForMessage(key)));
+                continue;
             }
-            found += Strokes(value, place, member, hits) ? 1 : 0;
+            voices[static_cast<std::size_t>(voice - STROKE_MEMBERS.begin())] = &member;
+        }
+        QuarterHits hits{};
+        for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
+            Strokes(voices[member], place, member, hits);
         }
         // Hi-hat, snare and kick alone always leave a hand free.
         if (value.size() > BASIC_MEMBERS) {
@@ -303,32 +332,29 @@ private:
         return QuarterFromHits(hits);
     }
 
-    // Reads one voice's strokes into `hits`; an optional member may be absent. True when the
-    // member is there.
-    bool Strokes(const Json& beat, const std::string& place, std::size_t memberIndex,
+    // Reads one voice's strokes into `hits`; `value` is null when the member is absent, which
+    // only an optional member may be.
+    void Strokes(const Json* value, const BeatPlace& place, std::size_t memberIndex,
                  QuarterHits& hits) {
         const StrokeMember& member = STROKE_MEMBERS[memberIndex];
         const std::string& expected = StrokeTexts()[memberIndex];
-        const Json* value = nullptr;
-        if (member.required) {
-            value = Member(beat, place, member.key, expected);
-        } else if (const auto found = beat.find(std::string(member.key)); found != beat.end()) {
-            value = &*found;
-        }
         if (value == nullptr) {
-            return false;
+            if (member.required) {
+                Fault(MemberPath(place.Text(), member.key),
+                      fmt::format("missing; expected {}", expected));
+            }
+            return;
         }
         const std::string* text =
             value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
         if (text == nullptr || !ReadStrokes(*text, member, hits)) {
-            Expected(MemberPath(place, member.key), expected, *value);
+            Expected(MemberPath(place.Text(), member.key), expected, *value);
         }
-        return true;
     }
 
     // A beat two hands and two feet can play: at most two hand strokes in a slot, and never
     // the open hi-hat together with the foot that closes it.
-    void ExpectPlayable(const QuarterHits& hits, const std::string& place) {
+    void ExpectPlayable(const QuarterHits& hits, const BeatPlace& place) {
         for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
             std::size_t handCount = 0;
             for (const Drum drum : ALL_DRUMS) {
@@ -341,16 +367,17 @@ private:
                         hands.push_back(DrumName(drum));
                     }
                 }
-                Fault(place, fmt::format("expected at most {} hand strokes in slot {}, got {} "
-                                         "({})",
-                                         MAX_HAND_STROKES, slot + 1, hands.size(),
-                                         fmt::join(hands, ", ")));
+                Fault(place.Text(),
+                      fmt::format("expected at most {} hand strokes in slot {}, got {} "
+                                  "({})",
+                                  MAX_HAND_STROKES, slot + 1, hands.size(),
+                                  fmt::join(hands, ", ")));
             }
             if (IsHit(hits[DrumIndex(Drum::hihatOpen)][slot]) &&
                 IsHit(hits[DrumIndex(Drum::hihatFoot)][slot])) {
-                Fault(place, fmt::format("expected the open hi-hat and the hi-hat foot in "
-                                         "different slots, got both in slot {}",
-                                         slot + 1));
+                Fault(place.Text(), fmt::format("expected the open hi-hat and the hi-hat foot in "
+                                                "different slots, got both in slot {}",
+                                                slot + 1));
             }
         }
     }

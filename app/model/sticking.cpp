@@ -22,6 +22,16 @@ bool StacksHandStrokes(const QuarterData& beat) {
     return false;
 }
 
+// A fill leaves the cymbals: with no cymbal in the beat the hands take turns on the drums.
+bool StrikesNoCymbal(const QuarterData& beat) {
+    for (const Drum drum : ALL_DRUMS) {
+        if (IsCymbalDrum(drum) && std::ranges::any_of(beat.Hits(drum), IsHit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsCymbalDrum(Drum drum) {
@@ -38,7 +48,7 @@ HandStyle HandStyleOf(const VariationData& variation) {
 
 SlotHands HandsAt(const QuarterData& beat, std::size_t slot, HandStyle style) {
     SlotHands hands;
-    if (style == HandStyle::handToHand) {
+    if (style == HandStyle::handToHand || (StrikesNoCymbal(beat) && !StacksHandStrokes(beat))) {
         (slot % 2 == 0 ? hands.lead : hands.other) = HandStrokesAt(beat, slot);
         return hands;
     }

@@ -13,7 +13,8 @@ enum class HandStyle {
     /// Hand to hand: the lead hand on the beat and the "and", the other hand on the "e" and
     /// the "a", whatever each strikes; a hand leaves the hi-hat for the snare.
     handToHand,
-    /// Hands apart: the lead hand keeps time on the cymbals, the other plays the drums.
+    /// Hands apart: the lead hand keeps time on the cymbals, the other plays the drums; a
+    /// beat with no cymbal and no two hands together (a fill) goes hand to hand.
     handsApart,
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <string>
 #include <utility>
 
 namespace tamboro::platform {
@@ -54,11 +55,14 @@ public:
 
     bool key(Json::string_t& name) {
         Frame& top = open_.back();
-        if (top.container->contains(name)) {
+        auto& members = top.container->get_ref<Json::object_t&>();
+        const auto [slot, added] = members.try_emplace(name);
+        if (!added) {
             document_.problems.push_back(
                 {OpenPath(),
                  fmt::format("expected each member once, got {} again", QuoteForMessage(name))});
         }
+        top.pendingSlot = &slot->second;
         top.pendingKey = std::move(name);
         return true;
     }
@@ -69,40 +73,45 @@ public:
     }
 
 private:
+    // How an open container was reached from its parent: by an index or by a member name.
+    // The path text is made only when a problem names it.
+    struct Step {
+        bool byIndex = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+
     struct Frame {
         Json* container;
-        std::string segment; // this container's step in the path: ".name", "[3]" or ""
+        Step step; // unused for the root
         std::string pendingKey;
+        Json* pendingSlot = nullptr; // where the value of pendingKey goes
     };
 
     std::string OpenPath() const {
         std::string path;
-        for (const Frame& frame : open_) {
-            path += frame.segment;
-        }
-        if (path.starts_with('.')) {
-            path.erase(0, 1);
+        for (std::size_t i = 1; i < open_.size(); ++i) {
+            const Step& step = open_[i].step;
+            path = step.byIndex ? IndexPath(path, step.index) : MemberPath(path, step.key);
         }
         return path.empty() ? "document" : path;
     }
 
     // Stores `value` where the open container expects it; returns it with its path step.
-    std::pair<Json*, std::string> Store(Json&& value) {
+    std::pair<Json*, Step> Store(Json&& value) {
         if (open_.empty()) {
             document_.root = std::move(value);
-            return {&document_.root, ""};
+            return {&document_.root, {}};
         }
         Frame& top = open_.back();
         if (top.container->is_array()) {
             const std::size_t index = top.container->size();
             top.container->push_back(std::move(value));
-            return {&top.container->back(), IndexPath("", index)};
+            return {&top.container->back(), {.byIndex = true, .index = index, .key = {}}};
         }
-        Json& slot = (*top.container)[top.pendingKey];
+        Json& slot = *top.pendingSlot;
         slot = std::move(value);
-        // A placeholder parent makes MemberPath give the dotted form for plain names.
-        const std::string step = MemberPath("_", top.pendingKey);
-        return {&slot, step.substr(1)};
+        return {&slot, {.byIndex = false, .index = 0, .key = std::move(top.pendingKey)}};
     }
 
     bool Add(Json&& value) {
@@ -117,8 +126,8 @@ private:
                                                      MAX_JSON_DEPTH));
             return false;
         }
-        auto [stored, segment] = Store(std::move(container));
-        open_.push_back({stored, std::move(segment), {}});
+        auto [stored, step] = Store(std::move(container));
+        open_.push_back({stored, std::move(step), {}, nullptr});
         return true;
     }
 
@@ -183,7 +192,11 @@ std::string MemberPath(std::string_view parent, std::string_view key) {
 }
 
 std::string IndexPath(std::string_view parent, std::size_t index) {
-    return fmt::format("{}[{}]", parent, index);
+    // Made for every beat of a catalogue: plain appends cost less than a format.
+    std::string path;
+    path.reserve(parent.size() + 8);
+    path.append(parent).append(1, '[').append(std::to_string(index)).append(1, ']');
+    return path;
 }
 
 std::string QuoteForMessage(std::string_view text, std::size_t maxChars) {

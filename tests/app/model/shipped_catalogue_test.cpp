@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,6 +13,47 @@
 
 namespace tamboro {
 namespace {
+
+// The strokes of one drum as the catalogue writes them: 'x' plain, 'X' accent, 'g' ghost.
+std::string Marks(const QuarterData& beat, Drum drum) {
+    std::string marks;
+    for (const Hit hit : beat.Hits(drum)) {
+        marks += hit == Hit::accent ? 'X' : hit == Hit::ghost ? 'g' : IsHit(hit) ? 'x' : '-';
+    }
+    return marks;
+}
+
+bool Strikes(const QuarterData& beat, std::initializer_list<Drum> drums) {
+    return std::any_of(drums.begin(), drums.end(), [&](Drum drum) {
+        return std::any_of(beat.Hits(drum).begin(), beat.Hits(drum).end(), IsHit);
+    });
+}
+
+constexpr std::initializer_list<Drum> TOMS = {Drum::highTom, Drum::midTom, Drum::floorTom};
+constexpr std::initializer_list<Drum> CYMBALS = {Drum::hihat, Drum::hihatOpen, Drum::ride,
+                                                 Drum::rideBell, Drum::crash};
+
+// A rule every beat of a variation, or of every variation of a pack, keeps; `row` counts the
+// beats of its list from 0, for the variations that give rows of a list to one beat of the bar.
+struct FamilyRuleCase {
+    std::string where; // a pack SKU or a variation SKU
+    std::string rule;
+    std::function<bool(const QuarterData&, bool even, std::size_t row)> keeps;
+};
+
+void PrintTo(const FamilyRuleCase& c, std::ostream* os) {
+    *os << c.where << " " << c.rule;
+}
+
+// One family of the drum language and the pack that teaches it.
+struct FamilyCase {
+    std::string family;
+    std::string pack;
+};
+
+void PrintTo(const FamilyCase& c, std::ostream* os) {
+    *os << c.family;
+}
 
 // The content rules of the catalogue that ships with the app.
 class ShippedCatalogue : public ::testing::Test {
@@ -36,6 +78,33 @@ protected:
         }
         for (std::size_t i = 0; i < v.oddData.size(); ++i) {
             check(v.oddData[i], "odd", i);
+        }
+    }
+
+    // The variations a rule names: every variation of a pack, or one variation.
+    std::vector<const VariationData*> VariationsAt(std::string_view where) const {
+        std::vector<const VariationData*> found;
+        for (const PackData& pack : settings().catalogue.availablePacks) {
+            for (const VariationData& variation : pack.variations) {
+                if (pack.SKU == where || variation.SKU == where) {
+                    found.push_back(&variation);
+                }
+            }
+        }
+        return found;
+    }
+
+    void ExpectEveryBeatKeeps(const std::vector<FamilyRuleCase>& cases) const {
+        for (const FamilyRuleCase& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c));
+            const std::vector<const VariationData*> variations = VariationsAt(c.where);
+            ASSERT_FALSE(variations.empty());
+            for (const VariationData* v : variations) {
+                ForEachBeat(*v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+                    EXPECT_TRUE(c.keeps(beat, list == "even", i))
+                        << v->SKU << " " << list << " " << i;
+                });
+            }
         }
     }
 
@@ -64,9 +133,13 @@ int VoicesAt(const QuarterData& beat, std::size_t slot) {
 }
 
 // Variations whose backbeat is meant to leave beats 2 and 4: the displaced-backbeat pack,
-// free jazz comping and the bossa nova's cross-stick clave.
+// free jazz comping, the bossa nova's cross-stick clave and the half-time shuffle, whose one
+// backbeat is on 3. In the jazz ride pack the hi-hat foot's chick keeps 2 and 4.
 constexpr std::string_view DISPLACED_PACK = "DBP01";
-const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05", "LTV04"};
+constexpr std::string_view FOOT_ON_TWO_AND_FOUR_PACK = "JZP02";
+const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05"};
+const std::set<std::string> BOSSA_CLAVE_VARIATIONS = {"LTV04", "LTV05", "LTV06", "LTV07"};
+const std::set<std::string> HALF_TIME_VARIATIONS = {"SHV04", "SHV05", "SHV06"};
 
 TEST_F(ShippedCatalogue, IsTheFileTheAppLoadsByDefault) {
     EXPECT_EQ(ShippedCataloguePath(),
@@ -134,13 +207,20 @@ TEST_F(ShippedCatalogue, EveryBeatPlaysSomething) {
 
 TEST_F(ShippedCatalogue, BackbeatsFallOnTwoAndFourUnlessTheyAreMeantToMove) {
     ForEachVariation([&](const PackData& pack, const VariationData& v) {
-        const bool moves = pack.SKU == DISPLACED_PACK || FREE_SNARE_VARIATIONS.contains(v.SKU);
+        const bool leavesTwoAndFour =
+            pack.SKU == DISPLACED_PACK || HALF_TIME_VARIATIONS.contains(v.SKU);
+        const bool footKeepsThem = pack.SKU == FOOT_ON_TWO_AND_FOUR_PACK;
+        const bool moves = leavesTwoAndFour || footKeepsThem ||
+                           FREE_SNARE_VARIATIONS.contains(v.SKU) ||
+                           BOSSA_CLAVE_VARIATIONS.contains(v.SKU);
         for (std::size_t i = 0; i < v.oddData.size(); ++i) {
             const bool onTheBeat = IsStroke(v.oddData[i].snare[0]);
             if (!moves) {
                 EXPECT_TRUE(onTheBeat) << v.SKU << " odd " << i;
-            } else if (pack.SKU == DISPLACED_PACK) {
+            } else if (leavesTwoAndFour) {
                 EXPECT_FALSE(onTheBeat) << v.SKU << " odd " << i;
+            } else if (footKeepsThem) {
+                EXPECT_TRUE(IsHit(v.oddData[i].Hits(Drum::hihatFoot)[0])) << v.SKU << " odd " << i;
             }
         }
     });
@@ -322,6 +402,346 @@ TEST_F(ShippedCatalogue, FunkWorkoutsGhostAccentAndSyncopate) {
     }
 }
 
+// Every family of the drum language has a pack of its own, of at least six variations.
+TEST_F(ShippedCatalogue, EveryFamilyOfTheDrumLanguageHasAPackOfSixVariations) {
+    const std::vector<FamilyCase> families = {
+        {"ghost-note funk", "FKP02"},
+        {"shuffle and half-time shuffle", "SHP01"},
+        {"jazz ride", "JZP02"},
+        {"crash on one and one-beat fills", "FLP01"},
+        {"open-hat disco", "DDP02"},
+        {"accent grids", "ACP01"},
+        {"bossa nova and songo", "LTP02"},
+    };
+    for (const FamilyCase& c : families) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const PackData* pack = settings().PackForSku(c.pack);
+        ASSERT_NE(pack, nullptr);
+        EXPECT_GE(pack->variations.size(), 6U);
+        EXPECT_FALSE(pack->packDescription.empty());
+    }
+}
+
+bool GhostsAt(const QuarterData& beat, const std::vector<std::size_t>& slots) {
+    return std::all_of(slots.begin(), slots.end(), [&](std::size_t slot) {
+        return beat.Hits(Drum::snare)[slot] == Hit::ghost;
+    });
+}
+
+TEST_F(ShippedCatalogue, GhostNoteFunkGhostsWhereItsNamesSay) {
+    ExpectEveryBeatKeeps({
+        {"FKP02", "a ghost note on the snare in every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::snare).find('g') != std::string::npos;
+         }},
+        {"FKP02", "the backbeat on 2 and 4 accented",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return even || beat.Hits(Drum::snare)[0] == Hit::accent;
+         }},
+        {"FKV06", "a ghost note on the a",
+         [](const QuarterData& beat, bool, std::size_t) { return GhostsAt(beat, {3}); }},
+        {"FKV07", "a ghost note on the e",
+         [](const QuarterData& beat, bool, std::size_t) { return GhostsAt(beat, {1}); }},
+        {"FKV08", "ghost notes on the e and the a",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return GhostsAt(beat, {1, 3});
+         }},
+        {"FKV09", "two ghost notes in a row",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::snare).find("gg") != std::string::npos;
+         }},
+        {"FKV10", "the hi-hat on every sixteenth, accented on the beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::hihat) == "Xxxx";
+         }},
+        {"FKV11", "the hi-hat opens on the a of 1 and 3 and closes with the backbeat",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return even ? Onsets(beat, Drum::hihatOpen) == "---x"
+                         : Onsets(beat, Drum::hihatOpen) == "----" &&
+                               IsHit(beat.Hits(Drum::hihat)[0]);
+         }},
+    });
+}
+
+// The last hi-hat sound of a beat, by stick or foot: 'o' open, 'x' closed, '-' none.
+char LastHatSound(const QuarterData& beat) {
+    for (std::size_t slot = SLOTS_PER_QUARTER; slot-- > 0;) {
+        if (IsHit(beat.Hits(Drum::hihatOpen)[slot])) {
+            return 'o';
+        }
+        if (IsHit(beat.Hits(Drum::hihat)[slot]) || IsHit(beat.Hits(Drum::hihatFoot)[slot])) {
+            return 'x';
+        }
+    }
+    return '-';
+}
+
+bool ClosesTheHatOnTheBeat(const QuarterData& beat) {
+    return IsHit(beat.Hits(Drum::hihat)[0]) || IsHit(beat.Hits(Drum::hihatFoot)[0]);
+}
+
+// An open hi-hat rings until the stick or the foot closes it: in the packs written with the
+// open hi-hat, a beat that ends open is followed, whatever beat is picked next, by one that
+// closes the hat on its first slot.
+TEST_F(ShippedCatalogue, AnOpenHiHatIsClosedOnTheNextBeat) {
+    for (const std::string pack : {"FKP02", "DDP02"}) {
+        for (const VariationData* v : VariationsAt(pack)) {
+            const auto check = [&](const std::vector<QuarterData>& beats,
+                                   const std::vector<QuarterData>& next, std::string_view list) {
+                for (std::size_t i = 0; i < beats.size(); ++i) {
+                    if (LastHatSound(beats[i]) != 'o') {
+                        continue;
+                    }
+                    for (std::size_t j = 0; j < next.size(); ++j) {
+                        EXPECT_TRUE(ClosesTheHatOnTheBeat(next[j]))
+                            << v->SKU << " " << list << " " << i << " then " << j;
+                    }
+                }
+            };
+            check(v->evenData, v->oddData, "even");
+            check(v->oddData, v->evenData, "odd");
+        }
+    }
+}
+
+TEST_F(ShippedCatalogue, AccentGridsAccentWhereTheirNamesSay) {
+    const auto hatIs = [](std::string marks) {
+        return [marks](const QuarterData& beat, bool, std::size_t) {
+            return Marks(beat, Drum::hihat) == marks;
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"ACP01", "an accent on the hi-hat or the snare in every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return (Marks(beat, Drum::hihat) + Marks(beat, Drum::snare)).find('X') !=
+                    std::string::npos;
+         }},
+        {"ACV01", "hi-hat eighths accented on the beat", hatIs("X-x-")},
+        {"ACV02", "hi-hat eighths accented on the and", hatIs("x-X-")},
+        {"ACV03", "sixteenth hats accented on the beat", hatIs("Xxxx")},
+        {"ACV04", "sixteenth hats accented on the and", hatIs("xxXx")},
+        {"ACV05", "one accent among sixteenth hats",
+         [](const QuarterData& beat, bool, std::size_t) {
+             const std::string hat = Marks(beat, Drum::hihat);
+             return Onsets(beat, Drum::hihat) == "xxxx" && std::ranges::count(hat, 'X') == 1;
+         }},
+        {"ACV06", "two hands on the sixteenth hats, the lead hand leaving it for the backbeat",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return even ? Onsets(beat, Drum::hihat) == "xxxx"
+                         : Onsets(beat, Drum::hihat) == "-xxx" &&
+                               beat.Hits(Drum::snare)[0] == Hit::accent;
+         }},
+        {"ACV07", "the snare on every sixteenth with accents, the hi-hat foot on 2 and 4",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::snare) == "xxxx" &&
+                    Marks(beat, Drum::snare).find('X') != std::string::npos &&
+                    Onsets(beat, Drum::hihatFoot) == (even ? "----" : "x---");
+         }},
+    });
+}
+
+TEST_F(ShippedCatalogue, OpenHiHatDiscoOpensTheHatOffTheBeat) {
+    const auto opensOn = [](std::string onsets) {
+        return [onsets](const QuarterData& beat, bool, std::size_t) {
+            return Onsets(beat, Drum::hihatOpen) == onsets;
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"DDP02", "four on the floor",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::kick)[0]);
+         }},
+        {"DDV05", "the hat opens on the and", opensOn("--x-")},
+        {"DDV06", "the hat opens on the and", opensOn("--x-")},
+        {"DDV06", "a ghost note in every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::snare).find('g') != std::string::npos;
+         }},
+        {"DDV07", "the hat opens on the and", opensOn("--x-")},
+        {"DDV07", "a kick on a sixteenth off the eighths",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::kick)[1]) || IsHit(beat.Hits(Drum::kick)[3]);
+         }},
+        {"DDV08", "sixteenth hats with the and open", opensOn("--x-")},
+        {"DDV08", "the hat on every sixteenth but the backbeat",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::hihat) == (even ? "xx-x" : "-x-x");
+         }},
+        {"DDV09", "sixteenth hats with the a open", opensOn("---x")},
+        {"DDV10", "the hat opens on the and", opensOn("--x-")},
+    });
+}
+
+// Crash on one: the crash stands in for the time stroke on the beat, in the rows of the first
+// list that the lesson gives to beat one, and nowhere else.
+TEST_F(ShippedCatalogue, CrashOnOneCrashesOnTheBeatOfItsRowsOnly) {
+    const auto crashRows = [](std::size_t first, std::size_t last) {
+        return [first, last](const QuarterData& beat, bool even, std::size_t row) {
+            if (!even || row < first || row > last) {
+                return !Strikes(beat, {Drum::crash});
+            }
+            return Onsets(beat, Drum::crash) == "x---" && !IsHit(beat.Hits(Drum::hihat)[0]) &&
+                   !IsHit(beat.Hits(Drum::ride)[0]);
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"FLV01", "the crash on beat one of rows 1-4", crashRows(0, 3)},
+        {"FLV02", "the crash on beat one of rows 1-4", crashRows(0, 3)},
+        {"FLV03", "no crash", crashRows(1, 0)},
+        {"FLV04", "no crash", crashRows(1, 0)},
+        {"FLV05", "no crash", crashRows(1, 0)},
+        {"FLV06", "the crash on beat one of rows 1-4", crashRows(0, 3)},
+    });
+}
+
+// One-beat fills: a fill beat leaves the cymbals, starts on the snare on the beat and stays
+// in the rows of the second list that the lesson gives to beat four; every other beat keeps
+// time on a cymbal and leaves the toms alone.
+TEST_F(ShippedCatalogue, OneBeatFillsStayInTheirBeat) {
+    const auto fillRows = [](std::size_t first, std::size_t last, bool toms) {
+        return [first, last, toms](const QuarterData& beat, bool even, std::size_t row) {
+            if (even || row < first || row > last) {
+                return Strikes(beat, CYMBALS) && !Strikes(beat, TOMS);
+            }
+            return !Strikes(beat, CYMBALS) && IsHit(beat.Hits(Drum::snare)[0]) &&
+                   Strikes(beat, TOMS) == toms;
+        };
+    };
+    ExpectEveryBeatKeeps({
+        {"FLV01", "no fill", fillRows(1, 0, false)},
+        {"FLV02", "no fill", fillRows(1, 0, false)},
+        {"FLV03", "snare fills in rows 5-8", fillRows(4, 7, false)},
+        {"FLV04", "tom fills in rows 5-8", fillRows(4, 7, true)},
+        {"FLV05", "tom fills in rows 9-16", fillRows(8, 15, true)},
+        {"FLV06", "tom fills in rows 1-4", fillRows(0, 3, true)},
+    });
+    for (const VariationData* v : VariationsAt("FLP01")) {
+        EXPECT_FALSE(v->lesson.empty()) << v->SKU << " says which rows go to which beat";
+    }
+}
+
+// The jazz ride: the ride on every beat, swung, the stick never on the hi-hat, and the foot's
+// chick on 2 and 4 and only there.
+TEST_F(ShippedCatalogue, JazzRideKeepsTheRideAndTheFootOnTwoAndFour) {
+    for (const VariationData* v : VariationsAt("JZP02")) {
+        EXPECT_EQ(v->spinnerType, SpinnerType::jazz) << v->SKU;
+        EXPECT_EQ(v->feel.swingPercent, TRIPLET_SWING_PERCENT) << v->SKU;
+    }
+    ExpectEveryBeatKeeps({
+        {"JZP02", "the ride on every beat, the stick never on the hi-hat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::ride)[0]) &&
+                    !Strikes(beat, {Drum::hihat, Drum::hihatOpen});
+         }},
+        {"JZP02", "the hi-hat foot on 2 and 4 and only there",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::hihatFoot) == (even ? "----" : "x---");
+         }},
+        {"JZV07", "snare comping on the and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Onsets(beat, Drum::snare) == "--x-";
+         }},
+        {"JZV08", "kick comping on the and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return IsHit(beat.Hits(Drum::kick)[2]);
+         }},
+        {"JZV10", "a feathered kick on every beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Onsets(beat, Drum::kick) == "x---";
+         }},
+    });
+}
+
+// Shuffles: swung eighths on the hi-hat or the ride in every beat; the half-time shuffle puts
+// its one backbeat on 3, in the rows of the first list its lesson gives to beat three.
+TEST_F(ShippedCatalogue, ShufflesSwingAndTheHalfTimeShuffleBacksBeatThree) {
+    for (const VariationData* v : VariationsAt("SHP01")) {
+        EXPECT_EQ(v->spinnerType, SpinnerType::jazz) << v->SKU;
+        EXPECT_EQ(v->feel.swingPercent, TRIPLET_SWING_PERCENT) << v->SKU;
+    }
+    const auto backbeatOnThree = [](const QuarterData& beat, bool even, std::size_t row) {
+        const bool backbeat = beat.Hits(Drum::snare)[0] == Hit::accent;
+        return even ? backbeat == (row >= 4) : !IsHit(beat.Hits(Drum::snare)[0]);
+    };
+    ExpectEveryBeatKeeps({
+        {"SHP01", "swung eighths on the hi-hat or the ride",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Onsets(beat, Drum::hihat) == "x-x-" || Onsets(beat, Drum::ride) == "x-x-";
+         }},
+        {"SHV01", "accents on the beat",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return Marks(beat, Drum::hihat) == "X-x-";
+         }},
+        {"SHV02", "a ghost note on the swung and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return beat.Hits(Drum::snare)[2] == Hit::ghost;
+         }},
+        {"SHV03", "the foot on 2 and 4 under the ride",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             return Onsets(beat, Drum::hihatFoot) == (even ? "----" : "x---");
+         }},
+        {"SHV04", "the backbeat on 3 only", backbeatOnThree},
+        {"SHV05", "the backbeat on 3 only", backbeatOnThree},
+        {"SHV05", "a ghost note on the swung and",
+         [](const QuarterData& beat, bool, std::size_t) {
+             return beat.Hits(Drum::snare)[2] == Hit::ghost;
+         }},
+        {"SHV06", "the backbeat on 3 only", backbeatOnThree},
+    });
+    for (const std::string sku : {"SHV04", "SHV05", "SHV06"}) {
+        const VariationData* v = settings().VariationForSku(sku);
+        ASSERT_NE(v, nullptr) << sku;
+        EXPECT_FALSE(v->lesson.empty()) << sku << " says which rows go to beat three";
+    }
+}
+
+bool OneOf(const std::string& onsets, std::initializer_list<std::string_view> allowed) {
+    return std::find(allowed.begin(), allowed.end(), onsets) != allowed.end();
+}
+
+// Bossa nova and songo on the cross-stick: the bossa's cross-stick keeps to the clave's places
+// and never leaves the rim for the head; the songo's answers the bell on 2 and 4.
+TEST_F(ShippedCatalogue, BossaAndSongoPlayTheCrossStickWhereTheyShould) {
+    const auto bossaClave = [](const QuarterData& beat, bool even, std::size_t) {
+        const std::string rim = Onsets(beat, Drum::crossStick);
+        return Onsets(beat, Drum::snare) == "----" &&
+               (even ? OneOf(rim, {"x---", "--x-", "----"}) : OneOf(rim, {"--x-", "x---", "----"}));
+    };
+    const auto songo = [](const QuarterData& beat, bool even, std::size_t) {
+        const HitRow& snare = beat.Hits(Drum::snare);
+        const bool onlyGhosts = std::all_of(snare.begin(), snare.end(), [](Hit hit) {
+            return hit == Hit::none || hit == Hit::ghost;
+        });
+        return IsHit(beat.Hits(Drum::rideBell)[0]) && onlyGhosts &&
+               (even || IsHit(beat.Hits(Drum::crossStick)[0]));
+    };
+    ExpectEveryBeatKeeps({
+        {"LTV05", "the bossa clave on the cross-stick", bossaClave},
+        {"LTV06", "the bossa clave on the cross-stick", bossaClave},
+        {"LTV07", "the bossa clave in sixteenths on the cross-stick",
+         [](const QuarterData& beat, bool even, std::size_t) {
+             const std::string rim = Onsets(beat, Drum::crossStick);
+             return Onsets(beat, Drum::snare) == "----" &&
+                    (even ? OneOf(rim, {"x--x", "--x-"}) : OneOf(rim, {"--x-", "-x--"}));
+         }},
+        {"LTV08", "the bell on the beat, the cross-stick on 2 and 4", songo},
+        {"LTV09", "the bell on the beat, the cross-stick on 2 and 4", songo},
+        {"LTV10", "the bell on the beat, the cross-stick on 2 and 4", songo},
+        {"LTV10", "a tom stroke in every beat but those of the plain groove",
+         [](const QuarterData& beat, bool even, std::size_t row) {
+             return Strikes(beat, TOMS) == (!even || row >= 4);
+         }},
+    });
+    for (const VariationData* v : VariationsAt("LTP02")) {
+        std::size_t rim = 0;
+        ForEachBeat(*v, [&](const QuarterData& beat, std::string_view, std::size_t) {
+            rim += Strikes(beat, {Drum::crossStick}) ? 1 : 0;
+        });
+        EXPECT_GE(rim * 2, v->evenData.size() + v->oddData.size())
+            << v->SKU << ": the cross-stick in at least half of the beats";
+    }
+}
+
 // The sticking labels name the hand of every stroke: no hand strikes twice at once, and a
 // hand plays a whole beat of sixteenths alone only at tempos a student's single hand keeps.
 TEST_F(ShippedCatalogue, StickingGivesEachHandOneStrokeAtATimeAndPlayableSixteenths) {
@@ -371,6 +791,17 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("JZP01"), place("SRP01"));
     EXPECT_LT(place("SRP01"), place("DDP01")) << "sixteenth rock before the dance sixteenths";
     EXPECT_LT(place("SRP01"), place("FKP01"));
+    EXPECT_LT(place("FKP01"), place("FKP02")) << "ghost-note funk after the first funk grooves";
+    EXPECT_LT(place("SRP01"), place("ACP01"))
+        << "accents on the sixteenth hats once they are played";
+    EXPECT_LT(place("ACP01"), place("DDP02")) << "open accents once accents are played";
+    EXPECT_LT(place("DDP01"), place("DDP02")) << "open hi-hat disco after disco and dance";
+    EXPECT_LT(place("SRP01"), place("FLP01")) << "sixteenth fills once sixteenths are played";
+    EXPECT_LT(place("JZP01"), place("JZP02")) << "the jazz ride after the first swing";
+    EXPECT_LT(place("JZP01"), place("SHP01")) << "the half-time shuffle after the first shuffles";
+    EXPECT_LT(place("SHP01"), place("JZP02"));
+    EXPECT_EQ(place("LTP02"), place("LTP01") + 1)
+        << "bossa nova and songo follow the first latin grooves";
     EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
     EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
 }
