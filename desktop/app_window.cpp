@@ -6,6 +6,7 @@
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
 #include "desktop/microphone_capture.h"
+#include "desktop/system_midi_ports.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/midi_input.h"
@@ -503,7 +504,7 @@ public:
 
 private:
     void Open(const std::string& wanted) {
-        auto opened = platform::MidiInput::Open(wanted, platform::MidiApi::Alsa);
+        auto opened = OpenMidiKit(wanted);
         if (!opened) {
             platform::Log::Warning(opened.Error() + "; listening to no MIDI kit");
             return;

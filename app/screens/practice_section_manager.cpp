@@ -124,6 +124,14 @@ void PracticeSectionManager::Step(std::size_t row, int direction) {
     }
     const Row& stepper = Rows()[row];
     PracticeSettings practice = hub->Practice();
+    if (stepper.control == Control::midiPort) {
+        ListMidiPorts(); // a kit plugged in while the panel is open shows up at the next step
+        practice.midiInputPort =
+            SteppedMidiPort(midiPortListing, practice.midiInputPort, direction);
+        hub->UpdatePractice(practice);
+        Refresh();
+        return;
+    }
     const std::int32_t value =
         std::clamp(stepper.get(practice) + direction * stepper.step, stepper.low, stepper.high);
     stepper.set(practice, value);
@@ -246,6 +254,10 @@ void PracticeSectionManager::ProposeOffset() {
                                        calibration.Taps()));
 }
 
+void PracticeSectionManager::ListMidiPorts() {
+    midiPortListing = midiPorts != nullptr ? midiPorts->List() : MidiPortListing{};
+}
+
 void PracticeSectionManager::Refresh() {
     const SettingsManager* hub = SettingsManager::Instance();
     if (hub == nullptr) {
@@ -255,7 +267,9 @@ void PracticeSectionManager::Refresh() {
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         const std::int32_t value = Rows()[i].get(practice);
         if (platform::Label* label = i < values.size() ? values[i].Get() : nullptr) {
-            label->SetText(Rows()[i].text(value));
+            label->SetText(Rows()[i].control == Control::midiPort
+                               ? MidiPortText(midiPortListing, practice.midiInputPort)
+                               : Rows()[i].text(value));
         }
         if (platform::StateMachine* look = i < switches.size() ? switches[i].Get() : nullptr) {
             look->ChangeStateAt(value > Rows()[i].low ? 0 : 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/listen/midi_ports.h"
 #include "app/model/latency_calibration.h"
 #include "app/profile/practice_settings.h"
 #include "platform/engine.h"
@@ -21,8 +22,9 @@ namespace tamboro {
 /// today's log.
 class PracticeSectionManager : public platform::Component {
 public:
-    /// How a row's value is set: − and + steps, or a switch between its two values.
-    enum class Control { stepper, toggle };
+    /// How a row's value is set: − and + steps, a switch between its two values, or − and +
+    /// through the MIDI ports there are (its value is the port's name).
+    enum class Control { stepper, toggle, midiPort };
     /// When a row shows: always, or folded under the setting it depends on.
     enum class Fold { always, swingBeatOn, gapBars, gapRandom, gapOn, trainerOn };
     /// One setting's row: which setting it changes and how its value reads.
@@ -51,6 +53,8 @@ public:
     /// The calibration button's caption and the line under it.
     platform::Ref<platform::Label> calibrateCaption;
     platform::Ref<platform::Label> calibrateNote;
+    /// What lists the MIDI ports for the MIDI kit's row (none: the row shows no ports).
+    MidiPorts* midiPorts = nullptr;
 
     /// Moves row `row` one step up (`direction` 1) or down (-1), within its range.
     void Step(std::size_t row, int direction);
@@ -64,13 +68,19 @@ public:
     void CalibratePressed();
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override {
+        ListMidiPorts();
+        Refresh();
+    }
     void Update() override;
 
 private:
     void ProposeOffset();
     void UpdateFolds();
     void ShowMicrophoneLevel();
+    void ListMidiPorts();
+
+    MidiPortListing midiPortListing;
 
     LatencyCalibration calibration;
     bool calibrating = false;
