@@ -29,8 +29,6 @@ constexpr float MarksTop(int slot) {
 /// Between the export button and the play row, on the two caption lines that otherwise say
 /// where an export went.
 constexpr Band SUMMARY = EXPORT_NOTE;
-/// The result card lies over the notation plate and the slot lines after a session.
-constexpr float CARD_HEIGHT = 640.0f;
 constexpr float CARD_PADDING = 32.0f;
 constexpr float CARD_ROW = 52.0f;
 constexpr float HISTOGRAM_TOP = 400.0f;
@@ -39,13 +37,25 @@ constexpr float HISTOGRAM_HEIGHT = 150.0f;
 // The session's result: a heading, a row per drum and the offsets' histogram with its axis.
 void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
     SceneObject& card = root.CreateChild("ResultCard");
-    PlaceTopLeft(card, {SCREEN_MARGIN, PLATE.top}, {PLATE_WIDTH, CARD_HEIGHT});
-    AddBox(card, colours.black, 24.0f);
+    PlaceTopLeft(card, {SCREEN_MARGIN, RESULT_CARD.top}, {PLATE_WIDTH, RESULT_CARD.height});
+    AddBox(card, colours.black, 24.0f).SetRaycastTarget(true); // takes the taps that dismiss it
     auto& result = root.AddComponent<SessionResultCard>();
     result.card = card.Self();
+    // A tap anywhere on the card puts it away, as its close control does.
+    const platform::Ref<SessionResultCard> dismiss = result.SelfRef<SessionResultCard>();
+    const auto putAway = [dismiss] {
+        if (SessionResultCard* shown = dismiss.Get()) {
+            shown->Dismiss();
+        }
+    };
+    auto& cardButton = card.AddComponent<platform::Button>();
+    cardButton.colours.fadeDuration = 0.0f;
+    cardButton.onClick = putAway;
     const float inner = PLATE_WIDTH - 2.0f * CARD_PADDING;
     SceneObject& heading = card.CreateChild("Heading");
-    PlaceTopLeft(heading, {CARD_PADDING, CARD_PADDING}, {inner, 60.0f});
+    // Clear of the close control in the corner.
+    PlaceTopLeft(heading, {CARD_PADDING, CARD_PADDING},
+                 {PLATE_WIDTH - CARD_PADDING - TOUCH_TARGET, 60.0f});
     result.title = AddText(heading, "", colours.yellow,
                            {.size = 40.0f,
                             .weight = platform::FontWeight::Bold,
@@ -87,6 +97,11 @@ void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
                           : at == 1.0f ? platform::HorizontalAlignment::Right
                                        : platform::HorizontalAlignment::Centre});
     }
+    SceneObject& close = card.CreateChild("Close");
+    PlaceTopLeft(close, {PLATE_WIDTH - TOUCH_TARGET, 0.0f}, {TOUCH_TARGET, TOUCH_TARGET});
+    art::AddIconButton(close, "icons/close.svg", 72.0f, TamboroColour::White,
+                       TamboroColour::Yellow);
+    close.GetComponent<platform::Button>()->onClick = putAway;
     card.SetActive(false);
 }
 

@@ -84,6 +84,10 @@ constexpr int SystemOfSlot(int slot) {
     return slot / SLOTS_PER_SYSTEM;
 }
 
+/// After a session the result card lies over the plate, its close control in its top right
+/// corner.
+inline constexpr Band RESULT_CARD{PLATE.top, 640.0f};
+
 /// The practice tools' status line under the plate.
 inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, 84.0f};
 

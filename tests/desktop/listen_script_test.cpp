@@ -363,6 +363,46 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
     }
 }
 
+// The result card goes with a tap on its close control or anywhere on it, and the next
+// session's end brings the next one; play started again puts it away too.
+TEST_F(ListenScriptTest, TheResultCardIsDismissedByATapOrByPlayingAgain) {
+    using namespace layout;
+    using namespace layout::play;
+    const std::string closeTap =
+        fmt::format("tap {:.4f} {:.4f}\n",
+                    (SCREEN_MARGIN + PLATE_WIDTH - TOUCH_TARGET / 2.0f) / REFERENCE_WIDTH,
+                    (RESULT_CARD.top + TOUCH_TARGET / 2.0f) / REFERENCE_HEIGHT);
+    const std::string cardTap =
+        fmt::format("tap 0.5 {:.4f}\n", RESULT_CARD.Centre() / REFERENCE_HEIGHT);
+    std::string session = "wait 1\n";
+    for (int i = 0; i < 8; ++i) {
+        session += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
+    }
+    session += kTapPlay + "wait 0.5\n";
+    const std::string script = kStart + session + "shot shown\n" + closeTap +
+                               "wait 0.2\nshot closed\n" + kTapPlay + session + "shot again\n" +
+                               cardTap + "wait 0.2\nshot tapped\n" + kTapPlay +
+                               "wait 0.5\nshot playing\n";
+    const auto out = Run("dismiss", script, " --size 405x720");
+    // Where the card's black ground lies over the notation's white paper.
+    const glm::ivec2 probe{200, static_cast<int>(RESULT_CARD.Centre() / REFERENCE_HEIGHT * 720)};
+    for (const auto& [shot, covered] :
+         std::vector<std::pair<std::string, bool>>{{"shown", true},
+                                                   {"closed", false},
+                                                   {"again", true},
+                                                   {"tapped", false},
+                                                   {"playing", false}}) {
+        platform::ImageResult read = platform::Image::ReadPng((out / (shot + ".png")).string());
+        ASSERT_TRUE(read.image) << read.error;
+        const float luminance = test_support::Luminance(read.image->Pixel(probe.x, probe.y));
+        if (covered) {
+            EXPECT_LT(luminance, 0.05f) << shot << ": the card is there";
+        } else {
+            EXPECT_GT(luminance, 0.5f) << shot << ": the paper shows";
+        }
+    }
+}
+
 TEST_F(ListenScriptTest, ACaptureThatCannotBeReadStopsTheRun) {
     WriteFile(folder.Path() / "run.script", "wait 0.1\n");
     const CommandResult result =
