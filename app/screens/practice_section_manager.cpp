@@ -200,22 +200,67 @@ void SetText(const platform::Ref<platform::Label>& label, std::string text) {
 
 } // namespace
 
+namespace {
+
+LatencyCalibration& CalibrationOf(std::array<LatencyCalibration, 3>& all,
+                                  platform::PadSource source) {
+    return all[static_cast<std::size_t>(source)];
+}
+
+std::string Count(std::size_t count, const char* one, const char* many) {
+    return fmt::format("{} {}", count, count == 1 ? one : many);
+}
+
+} // namespace
+
 void PracticeSectionManager::CalibratePressed() {
     SoundPlayer* player = RunningSoundPlayer();
     if (player == nullptr) {
         return;
     }
     if (calibrating && player->IsCalibrating()) {
-        calibration.Tap(player->CalibrationBeat(), SoundPlayer::CALIBRATION_TEMPO);
-        SetText(calibrateNote,
-                fmt::format("{} tap{}", calibration.Taps(), calibration.Taps() == 1 ? "" : "s"));
+        CalibrationOf(calibrations, platform::PadSource::Keyboard)
+            .Tap(player->CalibrationBeat(), SoundPlayer::CALIBRATION_TEMPO);
+        ShowCalibrationProgress();
         return;
     }
-    calibration.Clear();
+    for (LatencyCalibration& calibration : calibrations) {
+        calibration.Clear();
+    }
     calibrating = true;
     player->StartCalibration();
     SetText(calibrateCaption, "TAP");
-    SetText(calibrateNote, "Tap along with the eight clicks");
+    SetText(calibrateNote, "Tap, or hit the kit, along with the eight clicks");
+}
+
+// Each stroke of the frame, dated back to when it sounded, measured against the clicks.
+void PracticeSectionManager::TakeCalibrationStrokes() {
+    const SoundPlayer* player = RunningSoundPlayer();
+    const auto& strokes = GetEngine().GetInput().PadHits();
+    if (player == nullptr || strokes.empty()) {
+        return;
+    }
+    constexpr double tempo = SoundPlayer::CALIBRATION_TEMPO;
+    for (const platform::PadHit& stroke : strokes) {
+        const double beat = player->CalibrationBeat() - stroke.secondsEarlier * tempo / 60.0;
+        CalibrationOf(calibrations, stroke.source).Tap(beat, tempo);
+    }
+    ShowCalibrationProgress();
+}
+
+void PracticeSectionManager::ShowCalibrationProgress() {
+    std::string progress =
+        Count(CalibrationOf(calibrations, platform::PadSource::Keyboard).Taps(), "tap", "taps");
+    const std::size_t midi = CalibrationOf(calibrations, platform::PadSource::Midi).Taps();
+    const std::size_t microphone =
+        CalibrationOf(calibrations, platform::PadSource::Microphone).Taps();
+    if (midi > 0) {
+        progress += ", MIDI " + Count(midi, "hit", "hits");
+    }
+    if (microphone > 0) {
+        progress += ", mic " + Count(microphone, "hit", "hits");
+    }
+    SetText(calibrateNote, progress);
 }
 
 void PracticeSectionManager::Update() {
@@ -223,7 +268,9 @@ void PracticeSectionManager::Update() {
     UpdateFolds();
     ShowMicrophoneLevel();
     const SoundPlayer* player = RunningSoundPlayer();
-    if (calibrating && (player == nullptr || !player->IsCalibrating())) {
+    if (calibrating && player != nullptr && player->IsCalibrating()) {
+        TakeCalibrationStrokes();
+    } else if (calibrating) {
         calibrating = false;
         ProposeOffset();
     }
@@ -238,20 +285,39 @@ void PracticeSectionManager::ShowMicrophoneLevel() {
     }
 }
 
+// Each input measured by enough strokes gets its latency; the others keep theirs.
 void PracticeSectionManager::ProposeOffset() {
     SetText(calibrateCaption, "CALIBRATE");
-    const std::optional<std::int32_t> proposed = calibration.Proposed();
     SettingsManager* hub = SettingsManager::Instance();
-    if (!proposed || hub == nullptr) {
+    if (hub == nullptr) {
+        return;
+    }
+    struct Measured {
+        platform::PadSource source;
+        const char* name;
+        std::int32_t PracticeSettings::*latency;
+    };
+    constexpr std::array<Measured, 3> inputs{{
+        {platform::PadSource::Keyboard, "taps", &PracticeSettings::latencyOffsetMs},
+        {platform::PadSource::Midi, "MIDI", &PracticeSettings::midiLatencyMs},
+        {platform::PadSource::Microphone, "mic", &PracticeSettings::microphoneLatencyMs},
+    }};
+    PracticeSettings practice = hub->Practice();
+    std::string proposals;
+    for (const Measured& input : inputs) {
+        if (const auto proposed = CalibrationOf(calibrations, input.source).Proposed()) {
+            practice.*input.latency = *proposed;
+            proposals +=
+                fmt::format("{}{} {:+} ms", proposals.empty() ? "" : ", ", input.name, *proposed);
+        }
+    }
+    if (proposals.empty()) {
         SetText(calibrateNote, "Too few taps; try again");
         return;
     }
-    PracticeSettings practice = hub->Practice();
-    practice.latencyOffsetMs = *proposed;
     hub->UpdatePractice(practice);
     Refresh();
-    SetText(calibrateNote, fmt::format("Proposed {:+} ms from {} taps; adjust above", *proposed,
-                                       calibration.Taps()));
+    SetText(calibrateNote, "Proposed " + proposals + "; adjust above");
 }
 
 void PracticeSectionManager::ListMidiPorts() {

@@ -64,7 +64,9 @@ public:
     static bool Shown(std::size_t row, const PracticeSettings& practice, bool swingBeat);
     /// Shows the stored values and the log's summary.
     void Refresh();
-    /// The calibration button: starts the eight clicks, then takes each tap along them.
+    /// The calibration button: starts the eight clicks, then takes each tap along them. While
+    /// they play, strokes of the keyboard's drum keys count as taps, and those of the MIDI
+    /// kit and the microphone measure each input's own latency.
     void CalibratePressed();
 
 protected:
@@ -76,13 +78,16 @@ protected:
 
 private:
     void ProposeOffset();
+    void TakeCalibrationStrokes();
+    void ShowCalibrationProgress();
     void UpdateFolds();
     void ShowMicrophoneLevel();
     void ListMidiPorts();
 
     MidiPortListing midiPortListing;
 
-    LatencyCalibration calibration;
+    /// One per input (platform::PadSource): the keyboard's holds the button's taps too.
+    std::array<LatencyCalibration, 3> calibrations;
     bool calibrating = false;
 };
 
