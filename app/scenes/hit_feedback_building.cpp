@@ -3,6 +3,7 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/play_along_layout.h"
 #include "app/screens/hit_feedback_controller.h"
+#include "app/screens/microphone_meter_controller.h"
 #include "app/screens/session_result_card.h"
 #include "platform/ui.h"
 
@@ -105,6 +106,48 @@ void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
     card.SetActive(false);
 }
 
+// The microphone's level under the second system's clef, on the paper: a white track in a
+// black hairline, filled black from the left, a black50 tick at the quietest stroke.
+void BuildMicrophoneMeter(SceneObject& root, const TamboroColours& colours) {
+    SceneObject& holder = root.CreateChild("MicrophoneMeter");
+    holder.AddComponent<platform::RectTransform>().Stretch();
+    auto& controller = holder.AddComponent<MicrophoneMeterController>();
+    SceneObject& meter = holder.CreateChild("Meter");
+    meter.AddComponent<platform::RectTransform>().Stretch();
+    controller.meter = meter.Self();
+    SceneObject& caption = meter.CreateChild("Caption");
+    PlaceTopLeft(caption, {MIC_METER_LEFT, MicMeterCaption().top},
+                 {MIC_METER_WIDTH, MicMeterCaption().height});
+    AddText(caption, "MIC", colours.black,
+            {.size = 34.0f,
+             .weight = platform::FontWeight::SemiBold,
+             .align = platform::HorizontalAlignment::Left});
+    constexpr float hairline = 3.0f;
+    SceneObject& edge = meter.CreateChild("Edge");
+    PlaceTopLeft(edge, {MIC_METER_LEFT, MicMeterBar().top},
+                 {MIC_METER_WIDTH, MicMeterBar().height});
+    AddBox(edge, colours.black, 4.0f);
+    SceneObject& track = edge.CreateChild("Track");
+    PlaceTopLeft(track, {hairline, hairline},
+                 {MIC_METER_WIDTH - 2.0f * hairline, MicMeterBar().height - 2.0f * hairline});
+    controller.track = AddBox(track, colours.white, 2.0f).SelfRef<platform::SpriteImage>();
+    controller.restColour = colours.white;
+    controller.strokeColour = colours.yellow;
+    controller.barWidth = MIC_METER_WIDTH - 2.0f * hairline;
+    SceneObject& fill = track.CreateChild("Fill");
+    controller.fill =
+        PlaceTopLeft(fill, {0.0f, 0.0f}, {0.0f, MicMeterBar().height - 2.0f * hairline})
+            .SelfRef<platform::RectTransform>();
+    AddBox(fill, colours.black, 2.0f);
+    SceneObject& tick = track.CreateChild("QuietestStroke");
+    const float at = controller.barWidth * MicrophoneMeterController::Fraction(
+                                               MicrophoneMeterController::QUIETEST_STROKE_DB);
+    PlaceTopLeft(tick, {at - hairline / 2.0f, 0.0f},
+                 {hairline, MicMeterBar().height - 2.0f * hairline});
+    AddBox(tick, colours.black50);
+    meter.SetActive(false);
+}
+
 } // namespace
 
 void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
@@ -135,6 +178,7 @@ void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
         AddText(line, "", colours.black,
                 {.size = 32.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
             .SelfRef<platform::Label>();
+    BuildMicrophoneMeter(root, colours);
     BuildResultCard(root, colours);
 }
 

@@ -40,7 +40,7 @@ void Keep(P&, std::int32_t) {}
 
 } // namespace
 
-std::string LevelMeterText(std::optional<double> levelDb) {
+std::string LevelMeterText(std::optional<double> levelDb, bool strokeHeard) {
     if (!levelDb) {
         return "Off";
     }
@@ -50,7 +50,7 @@ std::string LevelMeterText(std::optional<double> levelDb) {
     for (int i = 0; i < METER_DOTS; ++i) {
         meter += i < dots ? "\u25CF" : "\u25CB";
     }
-    return meter;
+    return strokeHeard ? meter + " heard" : meter;
 }
 
 const std::vector<PracticeSectionManager::Row>& InputRows() {

@@ -18,8 +18,8 @@ inline constexpr std::string_view MICROPHONE_LEVEL_ROW = "MicrophoneLevel";
 /// Steps through the MIDI input ports by name ("None" first).
 inline constexpr std::string_view MIDI_PORT_ROW = "MidiPort";
 
-/// The level meter: six dots, one filled per 10 dB above -60 dBFS; "Off" while no
-/// microphone listens.
-std::string LevelMeterText(std::optional<double> levelDb);
+/// The level meter: six dots, one filled per 10 dB above -60 dBFS, and "heard" while a
+/// stroke loud enough for the threshold was just found; "Off" while no microphone listens.
+std::string LevelMeterText(std::optional<double> levelDb, bool strokeHeard = false);
 
 } // namespace tamboro

@@ -277,10 +277,19 @@ void PracticeSectionManager::Update() {
 }
 
 void PracticeSectionManager::ShowMicrophoneLevel() {
+    // A stroke the onset search found shows for a moment beside the level it rose to.
+    constexpr double HEARD_SECONDS = 0.3;
+    const double now = GetEngine().RealTime();
+    for (const platform::PadHit& hit : GetEngine().GetInput().PadHits()) {
+        if (hit.source == platform::PadSource::Microphone) {
+            microphoneHeardUntil = now + HEARD_SECONDS;
+        }
+    }
+    const bool heard = now < microphoneHeardUntil;
     const auto& rows = Rows();
     for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) {
         if (rows[i].name == MICROPHONE_LEVEL_ROW) {
-            SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb()));
+            SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb(), heard));
         }
     }
 }

@@ -85,6 +85,7 @@ private:
     void ListMidiPorts();
 
     MidiPortListing midiPortListing;
+    double microphoneHeardUntil = -1.0; ///< engine real time
 
     /// One per input (platform::PadSource): the keyboard's holds the button's taps too.
     std::array<LatencyCalibration, 3> calibrations;

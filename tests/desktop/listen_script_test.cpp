@@ -403,6 +403,63 @@ TEST_F(ListenScriptTest, TheResultCardIsDismissedByATapOrByPlayingAgain) {
     }
 }
 
+// While the microphone listens, its meter stands under the second system's clef at
+// 405 x 720: a black-edged bar that lights yellow when a stroke is heard (a burst every half
+// second in the capture) and is white between; with the microphone off there is none.
+TEST_F(ListenScriptTest, TheMicrophoneMeterShowsWhileTheMicrophoneListens) {
+    using namespace layout;
+    using namespace layout::play;
+    constexpr int kRate = 48000;
+    std::vector<float> capture(static_cast<std::size_t>(12 * kRate));
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (float& value : capture) {
+        value = 0.003f * noise(random);
+    }
+    for (std::size_t start = kRate / 2; start < capture.size(); start += kRate / 2) {
+        for (std::size_t i = 0; i < 4800 && start + i < capture.size(); ++i) {
+            capture[start + i] += 0.08f * noise(random) *
+                                  static_cast<float>(std::exp(-static_cast<double>(i) / 960.0));
+        }
+    }
+    const std::filesystem::path wav = folder.Path() / "bursts.wav";
+    ASSERT_TRUE(platform::WriteWav(wav.string(), capture, 1, kRate, platform::WavFormat::Float32));
+    std::string script = kStart + "wait 3\n";
+    for (int frame = 0; frame < 30; ++frame) {
+        script += fmt::format("shot f{:02}\n", frame) + WaitFrames(1);
+    }
+    WriteFile(folder.Path() / "listening.json",
+              R"({"tamboro-practice-data": "{\"microphoneOn\":true}"})");
+    const auto listening = Run("listening", script, " --size 405x720 --capture " + wav.string());
+    const auto deaf = Run("deaf", script, " --size 405x720");
+
+    const float scale = 405.0f / REFERENCE_WIDTH;
+    const auto at = [scale](float x, float y) {
+        return glm::ivec2{static_cast<int>(x * scale), static_cast<int>(y * scale)};
+    };
+    const glm::ivec2 edge = at(MIC_METER_LEFT + MIC_METER_WIDTH / 2.0f, MicMeterBar().top + 1.0f);
+    const glm::ivec2 trackEnd =
+        at(MIC_METER_LEFT + MIC_METER_WIDTH - 10.0f, MicMeterBar().Centre());
+    int lit = 0;
+    int rest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::string name = fmt::format("f{:02}.png", frame);
+        platform::ImageResult shown = platform::Image::ReadPng((listening / name).string());
+        platform::ImageResult absent = platform::Image::ReadPng((deaf / name).string());
+        ASSERT_TRUE(shown.image && absent.image) << name;
+        EXPECT_LT(test_support::Luminance(shown.image->Pixel(edge.x, edge.y)), 0.2f) << name;
+        EXPECT_GT(test_support::Luminance(absent.image->Pixel(edge.x, edge.y)), 0.8f) << name;
+        const glm::vec4 track = shown.image->Pixel(trackEnd.x, trackEnd.y);
+        const bool white = track.b > 0.9f;
+        const bool yellow = track.r > 0.9f && track.b < 0.4f;
+        EXPECT_TRUE(white || yellow) << name << ": the track's end is white or lit";
+        lit += yellow ? 1 : 0;
+        rest += white ? 1 : 0;
+    }
+    EXPECT_GT(lit, 0) << "a stroke lights the meter";
+    EXPECT_GT(rest, 0) << "between strokes it is white";
+}
+
 TEST_F(ListenScriptTest, ACaptureThatCannotBeReadStopsTheRun) {
     WriteFile(folder.Path() / "run.script", "wait 0.1\n");
     const CommandResult result =
