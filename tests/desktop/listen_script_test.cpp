@@ -339,6 +339,82 @@ TEST_F(ListenScriptTest, AMicrophoneCaptureIsJudgedAtEachStrokesOffset) {
               0.01 * static_cast<double>(judged.strokes.size()));
 }
 
+// A bar of one drum at a time (kick, hi-hat, snare, hi-hat on the eighths): the
+// microphone's strokes (noise bursts over a -50 dBFS floor), each moved by a known offset,
+// play the drum of the note they are
+// nearest, so each drum is judged on its own; a stroke the microphone never hears is missed
+// on its drum.
+TEST_F(ListenScriptTest, AMicrophoneOnABarOfOneDrumAtATimeIsJudgedOnEachDrum) {
+    constexpr int kRate = 48000;
+    constexpr int kFirstClickKey = 70;
+    WriteFile(folder.Path() / "alone.json", R"({"packs": [{"sku": "ALONE", "title": "Alone",
+        "variations": [{"sku": "RFV01", "name": "One at a time", "face": "singleVoice",
+        "bpm": 90, "sticking": false,
+        "even": [{"hh": "--x-", "sn": "----", "bd": "x---"}],
+        "odd": [{"hh": "--x-", "sn": "x---", "bd": "----"}]}]}]})");
+    const std::string catalogue = " --catalogue " + (folder.Path() / "alone.json").string();
+    const std::string session = kStart + "wait 6\n" + kTapPlay + "wait 0.5\n";
+    const auto probe = Run("probe", session, catalogue);
+    std::istringstream events(ReadFile(probe / "events.txt"));
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    std::vector<std::pair<long long, int>> strokes;
+    while (events >> sample >> key >> velocity) {
+        if (key < kFirstClickKey) {
+            strokes.emplace_back(sample, key);
+        }
+    }
+    ASSERT_GE(strokes.size(), 16u);
+    for (std::size_t i = 1; i < strokes.size(); ++i) {
+        ASSERT_NE(strokes[i].first, strokes[i - 1].first) << "one drum at a time";
+    }
+
+    std::vector<float> capture(static_cast<std::size_t>(strokes.back().first + 2 * kRate));
+    std::mt19937 random(9);
+    std::normal_distribution<float> noise(0.0f, std::pow(10.0f, -50.0f / 20.0f));
+    for (float& value : capture) {
+        value = noise(random);
+    }
+    const std::size_t silent = 5; // the sixth stroke is never played
+    std::vector<double> offsetsMs;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        offsetsMs.push_back(3.0 * static_cast<double>((i * 5) % 11) - 15.0);
+        if (i == silent) {
+            continue;
+        }
+        // A stroke as a burst of noise dying away in 20 ms, whichever drum it plays.
+        const auto start = static_cast<std::size_t>(
+            strokes[i].first + std::llround(offsetsMs.back() * kRate / 1000.0));
+        for (std::size_t j = 0; j < 4800 && start + j < capture.size(); ++j) {
+            capture[start + j] += 0.1f * noise(random) / std::pow(10.0f, -50.0f / 20.0f) *
+                                  static_cast<float>(std::exp(-static_cast<double>(j) / 960.0));
+        }
+    }
+    const std::filesystem::path wav = folder.Path() / "alone.wav";
+    ASSERT_TRUE(platform::WriteWav(wav.string(), capture, 1, kRate, platform::WavFormat::Float32));
+    WriteFile(folder.Path() / "heard.json",
+              R"({"tamboro-practice-data": "{\"microphoneOn\":true}"})");
+    const auto heard = Run("heard", session, catalogue + " --capture " + wav.string());
+    const Judged judged = ReadJudged(ReadFile(heard / "judged.txt"));
+    // The last note may still lie ahead when play stops: it is never asked for.
+    ASSERT_GE(judged.strokes.size() + 1, strokes.size());
+    ASSERT_LE(judged.strokes.size(), strokes.size());
+    const std::map<int, std::string> drumOfKey = {{60, "kick"}, {61, "snare"}, {62, "hihat"}};
+    for (std::size_t i = 0; i < judged.strokes.size(); ++i) {
+        const JudgedStroke& stroke = judged.strokes[i];
+        ASSERT_TRUE(drumOfKey.contains(strokes[i].second)) << strokes[i].second;
+        EXPECT_EQ(stroke.voice, drumOfKey.at(strokes[i].second)) << "stroke " << i;
+        if (i == silent) {
+            EXPECT_EQ(stroke.grade, "missed");
+            continue;
+        }
+        EXPECT_NE(stroke.grade, "missed") << "stroke " << i;
+        EXPECT_NEAR(stroke.offsetMs, offsetsMs[i], 3.0) << "stroke " << i;
+    }
+    EXPECT_TRUE(judged.extras.empty());
+}
+
 // After a session the result card lies over the notation; at 405 × 720 its heading, a
 // drum's row and the histogram's axis read at 4.5:1 or better.
 TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
