@@ -170,8 +170,13 @@ void AddPracticeRows(SceneObject& rows, PracticeSectionManager& manager,
         if (steps) {
             AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
         }
+        // A row that only shows has the steppers' room too, about the same middle.
         SceneObject& value = row.CreateChild("Value");
-        PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {valueWidth, TOUCH_TARGET});
+        if (steps) {
+            PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {valueWidth, TOUCH_TARGET});
+        } else {
+            PlaceTopLeft(value, {minusX, 0.0f}, {valueWidth + 2 * TOUCH_TARGET, TOUCH_TARGET});
+        }
         manager.values[i] = AddText(value, "", colours.white,
                                     {.size = port ? HINT_SIZE : NUMBER_SIZE,
                                      .weight = platform::FontWeight::SemiBold,
