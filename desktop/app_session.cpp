@@ -140,7 +140,7 @@ void AppSession::OpenScenes(const SharedOptions& shared, const AppSessionOptions
             }
         }
         RegisterAppScenes(*engine_, AppContext{catalogue_.settings.get(), &Audio(), exporter_.get(),
-                                               practiceLog_.get()});
+                                               practiceLog_.get(), &midiPorts_});
         StartApp(*engine_);
         return;
     case SessionScenes::GlobalLogic:

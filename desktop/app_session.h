@@ -10,6 +10,7 @@
 #include "app/profile/practice_log.h"
 #include "app/scenes/groove_scene.h"
 #include "desktop/commands.h"
+#include "desktop/system_midi_ports.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/sequencer.h"
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<platform::RealtimeAudio> realtime_;
     std::unique_ptr<BarExporter> exporter_;    // the play-along screen's export button
     std::unique_ptr<PracticeLog> practiceLog_; // none while the run keeps no settings
+    SystemMidiPorts midiPorts_;                // what the settings' MIDI kit row lists
     std::unique_ptr<platform::Engine> engine_; // declared last: the app's objects go before
                                                // the audio they drive
 };

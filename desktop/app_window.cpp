@@ -6,8 +6,10 @@
 #include "desktop/app_session.h"
 #include "desktop/app_window_frame_stats.h"
 #include "desktop/app_window_presenter.h"
+#include "desktop/drum_keys.h"
 #include "desktop/microphone_capture.h"
 #include "desktop/paned_picture.h"
+#include "desktop/system_midi_ports.h"
 #include "desktop/touch_feeder.h"
 #include "platform/log.h"
 #include "platform/midi_input.h"
@@ -260,9 +262,7 @@ private:
     TouchFeeder touches_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<int, int> fingerPanes_; // the pane each pressed finger holds
-    // Drum keys pressed since the last frame, with SDL's time of each (milliseconds): the
-    // frame dates each stroke back to its key.
-    std::vector<std::pair<platform::PadHit, Uint32>> drumKeys_;
+    DrumKeys drumKeys_;              // pressed since the last frame
     std::unique_ptr<FrameStatsFile> frameStats_;
     bool focused_ = true;
     bool closed_ = false;
@@ -391,8 +391,10 @@ void AppWindow::Resize(platform::Engine& engine) {
 
 // Escape (and a phone's back key) is the back key; the drum keys' strokes go to `drumKeys`
 // with the time of their event.
-void PressKey(const SDL_KeyboardEvent& event, platform::Input& input,
-              std::vector<std::pair<platform::PadHit, Uint32>>& drumKeys) {
+void PressKey(const SDL_KeyboardEvent& event, platform::Input& input, DrumKeys& drumKeys) {
+    if (drumKeys.Press(event)) {
+        return;
+    }
     const SDL_Keycode key = event.keysym.sym;
     switch (key) {
     case SDLK_ESCAPE:
@@ -405,19 +407,6 @@ void PressKey(const SDL_KeyboardEvent& event, platform::Input& input,
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
         input.QueueKey(platform::Key::Enter);
-        break;
-    // The keyboard's drum row: kick, snare and hi-hat, as General MIDI drum notes.
-    case SDLK_f:
-        drumKeys.emplace_back(platform::PadHit{platform::PadSource::Keyboard, 36, 100},
-                              event.timestamp);
-        break;
-    case SDLK_j:
-        drumKeys.emplace_back(platform::PadHit{platform::PadSource::Keyboard, 38, 100},
-                              event.timestamp);
-        break;
-    case SDLK_k:
-        drumKeys.emplace_back(platform::PadHit{platform::PadSource::Keyboard, 42, 100},
-                              event.timestamp);
         break;
     default:
         break;
@@ -565,12 +554,7 @@ bool AppWindow::WaitForEvents(double until, platform::Engine& engine) {
 }
 
 void AppWindow::QueueDrumKeys(platform::Input& input) {
-    const Uint32 now = SDL_GetTicks();
-    for (auto& [hit, pressed] : drumKeys_) {
-        hit.secondsEarlier = static_cast<double>(now - pressed) / 1000.0;
-        input.QueuePadHit(hit);
-    }
-    drumKeys_.clear();
+    drumKeys_.Queue(input, SDL_GetTicks());
 }
 
 double AppWindow::RefreshSeconds() const {
@@ -604,7 +588,7 @@ public:
 
 private:
     void Open(const std::string& wanted) {
-        auto opened = platform::MidiInput::Open(wanted, platform::MidiApi::Alsa);
+        auto opened = OpenMidiKit(wanted);
         if (!opened) {
             platform::Log::Warning(opened.Error() + "; listening to no MIDI kit");
             return;

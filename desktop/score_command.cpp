@@ -115,8 +115,17 @@ std::variant<Take, std::string> ReadAudio(const ScoreOptions& options) {
     return take;
 }
 
-// A microphone hears strokes, not drums: strokes sounding together become one.
+// A microphone hears strokes, not drums: where strokes sound together anywhere, each time
+// that sounds becomes one stroke of any drum; a bar of one drum at a time keeps its drums,
+// each heard stroke playing the nearest of them.
 std::vector<ExpectedStroke> AnyStrokes(const std::vector<ExpectedStroke>& strokes) {
+    const auto together = std::adjacent_find(strokes.begin(), strokes.end(),
+                                             [](const ExpectedStroke& a, const ExpectedStroke& b) {
+                                                 return b.seconds - a.seconds < 0.001;
+                                             });
+    if (together == strokes.end()) {
+        return strokes;
+    }
     std::vector<ExpectedStroke> merged;
     for (const ExpectedStroke& stroke : strokes) {
         if (!merged.empty() && stroke.seconds - merged.back().seconds < 0.001) {

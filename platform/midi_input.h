@@ -23,6 +23,9 @@ enum class MidiApi { Alsa, Jack };
 
 class MidiInput {
 public:
+    /// Whether the API can be reached here, told without touching it when it cannot (no
+    /// ALSA sequencer device, no JACK server's socket), so nothing is printed then.
+    static bool Reachable(MidiApi api);
     /// The input ports the API offers now; empty when it cannot be reached.
     static std::vector<std::string> PortNames(MidiApi api);
     /// Opens the first port whose name holds `portName` (any port when empty); the error

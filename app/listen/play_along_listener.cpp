@@ -115,7 +115,7 @@ void PlayAlongListener::RestartJudging() {
         judge_->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
         judge_->SetLatencyMs(HitInput::microphone, hub->Practice().microphoneLatencyMs);
     }
-    // A microphone hears strokes, not drums: with it on, every hit plays whichever stroke
+    // A microphone hears strokes, not drums: with it on, its hits play whichever stroke
     // sounds nearest.
     anyStroke_ = hub != nullptr && hub->Practice().microphoneOn;
     slots_.clear();
@@ -135,6 +135,26 @@ void PlayAlongListener::EndSession() {
         MarkJudged();
     }
 }
+
+namespace {
+
+// Whether two drums of the bar sound closer than a microphone can tell apart.
+bool SoundsDrumsTogether(const std::vector<SoundPlayer::BarStroke>& strokes,
+                         double secondsPerStep) {
+    std::optional<float> last;
+    for (const SoundPlayer::BarStroke& stroke : strokes) {
+        if (!VoiceOfDrumKey(stroke.key)) {
+            continue;
+        }
+        if (last && static_cast<double>(stroke.step - *last) * secondsPerStep < TOGETHER_SECONDS) {
+            return true;
+        }
+        last = stroke.step;
+    }
+    return false;
+}
+
+} // namespace
 
 // Expected strokes of every clock bar up to `clockBar`, each placed at the tempo the sound
 // player plans for its bar.
@@ -158,18 +178,21 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
         std::vector<SoundPlayer::BarStroke> strokes = soundPlayer->BarStrokes();
         std::stable_sort(strokes.begin(), strokes.end(),
                          [](const auto& a, const auto& b) { return a.step < b.step; });
+        const double secondsPerStep = 60.0 / tempo / stepsPerBeat;
+        // A bar of one drum at a time keeps its drums: the microphone's strokes play the
+        // nearest of them. Where drums sound together a microphone hears one stroke.
+        const bool together = anyStroke_ && SoundsDrumsTogether(strokes, secondsPerStep);
         for (const SoundPlayer::BarStroke& stroke : strokes) {
             const std::optional<std::string> voice = VoiceOfDrumKey(stroke.key);
             if (!voice) {
                 continue;
             }
-            const double seconds =
-                start + static_cast<double>(stroke.step) / stepsPerBeat * 60.0 / tempo;
-            if (anyStroke_ && !judge_->Strokes().empty() &&
+            const double seconds = start + static_cast<double>(stroke.step) * secondsPerStep;
+            if (together && !judge_->Strokes().empty() &&
                 seconds - judge_->Strokes().back().seconds < TOGETHER_SECONDS) {
                 continue;
             }
-            if (judge_->AddStroke({anyStroke_ ? ANY_VOICE : *voice, seconds, shownBar})) {
+            if (judge_->AddStroke({together ? ANY_VOICE : *voice, seconds, shownBar})) {
                 slots_.push_back(stroke.slot);
                 judgedAt_.push_back(0);
             }

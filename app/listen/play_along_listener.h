@@ -56,7 +56,7 @@ private:
     SettingsManager* Hub() const;
 
     bool listening_ = false;
-    bool anyStroke_ = false;   ///< strokes planned as ANY_VOICE (the microphone listens)
+    bool anyStroke_ = false;   ///< the microphone listens: its hits play any drum's stroke
     double lastSeconds_ = 0.0; ///< the judging clock at the last frame
     std::optional<StrokeJudge> judge_;
     std::vector<int> slots_;                 ///< per stroke of judge_

@@ -77,32 +77,42 @@ std::pair<double, double> StrokeJudge::Window(const VoiceStrokes& voice, std::si
     return {at - before, at + after};
 }
 
+std::optional<std::size_t> StrokeJudge::InWindow(const VoiceStrokes& voice, double at) const {
+    const auto after = std::lower_bound(
+        voice.strokes.begin(), voice.strokes.end(), at,
+        [this](std::size_t stroke, double time) { return strokes_[stroke].seconds < time; });
+    const auto place = static_cast<std::size_t>(after - voice.strokes.begin());
+    for (std::size_t candidate : {place - 1, place}) {
+        if (candidate >= voice.strokes.size()) {
+            continue; // place - 1 wrapped below zero, or past the last stroke
+        }
+        const auto [from, to] = Window(voice, candidate);
+        if (at >= from && at <= to) {
+            return voice.strokes[candidate];
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::size_t> StrokeJudge::AddHit(const PlayedHit& hit) {
     const std::size_t hitIndex = hits_.size();
     hits_.push_back(hit);
     hitPlays_.push_back(false);
-    const VoiceStrokes* voice = FindVoice(ANY_VOICE);
-    if (voice == nullptr) {
-        voice = FindVoice(hit.voice);
-    }
-    if (voice == nullptr || voice->strokes.empty()) {
-        return std::nullopt;
-    }
     const double at = hit.seconds - LatencyMs(hit.input) / MS_PER_SECOND;
-    const auto after = std::lower_bound(
-        voice->strokes.begin(), voice->strokes.end(), at,
-        [this](std::size_t stroke, double time) { return strokes_[stroke].seconds < time; });
-    const auto place = static_cast<std::size_t>(after - voice->strokes.begin());
     std::optional<std::size_t> chosen;
-    for (std::size_t candidate : {place - 1, place}) {
-        if (candidate >= voice->strokes.size()) {
-            continue; // place - 1 wrapped below zero, or past the last stroke
+    if (const VoiceStrokes* any = FindVoice(ANY_VOICE)) {
+        chosen = InWindow(*any, at); // strokes planned as any stroke take every hit
+    } else if (hit.voice == ANY_VOICE) {
+        // A hit of no drum in particular plays the nearest stroke of whichever drum.
+        for (const VoiceStrokes& voice : voices_) {
+            const std::optional<std::size_t> candidate = InWindow(voice, at);
+            if (candidate && (!chosen || std::fabs(strokes_[*candidate].seconds - at) <
+                                             std::fabs(strokes_[*chosen].seconds - at))) {
+                chosen = candidate;
+            }
         }
-        const auto [from, to] = Window(*voice, candidate);
-        if (at >= from && at <= to) {
-            chosen = voice->strokes[candidate];
-            break;
-        }
+    } else if (const VoiceStrokes* own = FindVoice(hit.voice)) {
+        chosen = InWindow(*own, at);
     }
     if (!chosen) {
         return std::nullopt;

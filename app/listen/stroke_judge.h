@@ -56,9 +56,10 @@ struct JudgeSummary {
     std::size_t Played() const { return perfect + good + early + late; }
 };
 
-/// Matches each expected stroke to the nearest hit of its voice. A stroke's window reaches
-/// halfway to its neighbours of the same voice, at most MATCH_WINDOW_MS either side, so a
-/// hit belongs to one stroke at most: within PERFECT_MS it is perfect, within GOOD_MS good,
+/// Matches each expected stroke to the nearest hit of its voice (a hit of ANY_VOICE plays
+/// the nearest stroke of any voice; strokes of ANY_VOICE take hits of every voice). A stroke's
+/// window reaches halfway to its neighbours of the same voice, at most MATCH_WINDOW_MS either side,
+/// so a hit belongs to one stroke at most: within PERFECT_MS it is perfect, within GOOD_MS good,
 /// else early or late; a stroke whose window closes unplayed is missed. A second hit in a
 /// window takes the stroke only when it is closer; the other becomes an extra, as does a
 /// hit outside every window. Works as hits arrive (the play-along screen) or on a whole
@@ -118,6 +119,8 @@ private:
     };
     VoiceStrokes* FindVoice(const std::string& voice);
     const VoiceStrokes* FindVoice(const std::string& voice) const;
+    /// The stroke of `voice` whose window holds `at` (seconds), if any.
+    std::optional<std::size_t> InWindow(const VoiceStrokes& voice, double at) const;
     /// The window of the `place`-th stroke of `voice`, in seconds.
     std::pair<double, double> Window(const VoiceStrokes& voice, std::size_t place) const;
     template <class Pick>

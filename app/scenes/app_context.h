@@ -3,6 +3,7 @@
 namespace tamboro {
 
 class BarExporter;
+class MidiPorts;
 class PracticeLog;
 struct SettingsData;
 
@@ -20,6 +21,8 @@ struct AppContext {
     BarExporter* exporter = nullptr;
     /// Where play-along sessions are recorded (none: they are not).
     PracticeLog* practiceLog = nullptr;
+    /// What lists the MIDI input ports the settings offer (none: no ports).
+    MidiPorts* midiPorts = nullptr;
 };
 
 } // namespace tamboro

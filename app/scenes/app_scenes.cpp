@@ -66,7 +66,7 @@ void RegisterAppScenes(platform::Engine& engine, const AppContext& context) {
     RegisterMainScene(engine, context);
     RegisterSpinnerScene(engine, context);
     RegisterTamboroScene(engine, context);
-    RegisterPopupMenuScene(engine);
+    RegisterPopupMenuScene(engine, ShippedHelpPath(), context.midiPorts);
     for (const GameWindow window : {GameWindow::FTUEOverlay}) {
         RegisterEmptyWindow(engine, window);
     }

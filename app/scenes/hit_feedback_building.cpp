@@ -3,6 +3,7 @@
 #include "app/scenes/canvas_building.h"
 #include "app/scenes/play_along_layout.h"
 #include "app/screens/hit_feedback_controller.h"
+#include "app/screens/microphone_meter_controller.h"
 #include "app/screens/session_result_card.h"
 #include "platform/ui.h"
 
@@ -29,8 +30,6 @@ constexpr float MarksTop(int slot) {
 /// Between the export button and the play row, on the two caption lines that otherwise say
 /// where an export went.
 constexpr Band SUMMARY = EXPORT_NOTE;
-/// The result card lies over the notation plate and the slot lines after a session.
-constexpr float CARD_HEIGHT = 640.0f;
 constexpr float CARD_PADDING = 32.0f;
 constexpr float CARD_ROW = 52.0f;
 constexpr float HISTOGRAM_TOP = 400.0f;
@@ -39,13 +38,25 @@ constexpr float HISTOGRAM_HEIGHT = 150.0f;
 // The session's result: a heading, a row per drum and the offsets' histogram with its axis.
 void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
     SceneObject& card = root.CreateChild("ResultCard");
-    PlaceTopLeft(card, {SCREEN_MARGIN, PLATE.top}, {PLATE_WIDTH, CARD_HEIGHT});
-    AddBox(card, colours.black, 24.0f);
+    PlaceTopLeft(card, {SCREEN_MARGIN, RESULT_CARD.top}, {PLATE_WIDTH, RESULT_CARD.height});
+    AddBox(card, colours.black, 24.0f).SetRaycastTarget(true); // takes the taps that dismiss it
     auto& result = root.AddComponent<SessionResultCard>();
     result.card = card.Self();
+    // A tap anywhere on the card puts it away, as its close control does.
+    const platform::Ref<SessionResultCard> dismiss = result.SelfRef<SessionResultCard>();
+    const auto putAway = [dismiss] {
+        if (SessionResultCard* shown = dismiss.Get()) {
+            shown->Dismiss();
+        }
+    };
+    auto& cardButton = card.AddComponent<platform::Button>();
+    cardButton.colours.fadeDuration = 0.0f;
+    cardButton.onClick = putAway;
     const float inner = PLATE_WIDTH - 2.0f * CARD_PADDING;
     SceneObject& heading = card.CreateChild("Heading");
-    PlaceTopLeft(heading, {CARD_PADDING, CARD_PADDING}, {inner, 60.0f});
+    // Clear of the close control in the corner.
+    PlaceTopLeft(heading, {CARD_PADDING, CARD_PADDING},
+                 {PLATE_WIDTH - CARD_PADDING - TOUCH_TARGET, 60.0f});
     result.title = AddText(heading, "", colours.yellow,
                            {.size = 40.0f,
                             .weight = platform::FontWeight::Bold,
@@ -87,7 +98,54 @@ void BuildResultCard(SceneObject& root, const TamboroColours& colours) {
                           : at == 1.0f ? platform::HorizontalAlignment::Right
                                        : platform::HorizontalAlignment::Centre});
     }
+    SceneObject& close = card.CreateChild("Close");
+    PlaceTopLeft(close, {PLATE_WIDTH - TOUCH_TARGET, 0.0f}, {TOUCH_TARGET, TOUCH_TARGET});
+    art::AddIconButton(close, "icons/close.svg", 72.0f, TamboroColour::White,
+                       TamboroColour::Yellow);
+    close.GetComponent<platform::Button>()->onClick = putAway;
     card.SetActive(false);
+}
+
+// The microphone's level under the second system's clef, on the paper: a white track in a
+// black hairline, filled black from the left, a black50 tick at the quietest stroke.
+void BuildMicrophoneMeter(SceneObject& root, const TamboroColours& colours) {
+    SceneObject& holder = root.CreateChild("MicrophoneMeter");
+    holder.AddComponent<platform::RectTransform>().Stretch();
+    auto& controller = holder.AddComponent<MicrophoneMeterController>();
+    SceneObject& meter = holder.CreateChild("Meter");
+    meter.AddComponent<platform::RectTransform>().Stretch();
+    controller.meter = meter.Self();
+    SceneObject& caption = meter.CreateChild("Caption");
+    PlaceTopLeft(caption, {MIC_METER_LEFT, MicMeterCaption().top},
+                 {MIC_METER_WIDTH, MicMeterCaption().height});
+    AddText(caption, "MIC", colours.black,
+            {.size = 34.0f,
+             .weight = platform::FontWeight::SemiBold,
+             .align = platform::HorizontalAlignment::Left});
+    constexpr float hairline = 3.0f;
+    SceneObject& edge = meter.CreateChild("Edge");
+    PlaceTopLeft(edge, {MIC_METER_LEFT, MicMeterBar().top},
+                 {MIC_METER_WIDTH, MicMeterBar().height});
+    AddBox(edge, colours.black, 4.0f);
+    SceneObject& track = edge.CreateChild("Track");
+    PlaceTopLeft(track, {hairline, hairline},
+                 {MIC_METER_WIDTH - 2.0f * hairline, MicMeterBar().height - 2.0f * hairline});
+    controller.track = AddBox(track, colours.white, 2.0f).SelfRef<platform::SpriteImage>();
+    controller.restColour = colours.white;
+    controller.strokeColour = colours.yellow;
+    controller.barWidth = MIC_METER_WIDTH - 2.0f * hairline;
+    SceneObject& fill = track.CreateChild("Fill");
+    controller.fill =
+        PlaceTopLeft(fill, {0.0f, 0.0f}, {0.0f, MicMeterBar().height - 2.0f * hairline})
+            .SelfRef<platform::RectTransform>();
+    AddBox(fill, colours.black, 2.0f);
+    SceneObject& tick = track.CreateChild("QuietestStroke");
+    const float at = controller.barWidth * MicrophoneMeterController::Fraction(
+                                               MicrophoneMeterController::QUIETEST_STROKE_DB);
+    PlaceTopLeft(tick, {at - hairline / 2.0f, 0.0f},
+                 {hairline, MicMeterBar().height - 2.0f * hairline});
+    AddBox(tick, colours.black50);
+    meter.SetActive(false);
 }
 
 } // namespace
@@ -120,6 +178,7 @@ void BuildHitFeedback(SceneObject& canvas, const TamboroColours& colours) {
         AddText(line, "", colours.black,
                 {.size = 32.0f, .weight = platform::FontWeight::SemiBold, .wraps = true})
             .SelfRef<platform::Label>();
+    BuildMicrophoneMeter(root, colours);
     BuildResultCard(root, colours);
 }
 

@@ -118,6 +118,21 @@ constexpr int SystemOfSlot(int slot) {
     return slot / SLOTS_PER_SYSTEM;
 }
 
+/// After a session the result card lies over the plate, its close control in its top right
+/// corner.
+inline constexpr Band RESULT_CARD{PLATE.top, 640.0f};
+
+/// While the microphone listens, its level meter stands left of the second system's counting
+/// labels, under the clef: a caption over a bar.
+inline constexpr float MIC_METER_LEFT = STAFF_LEFT;
+inline constexpr float MIC_METER_WIDTH = STAFF_LEFT + NOTES_LEFT * SPACE_PIXELS - GRID - STAFF_LEFT;
+inline constexpr Band MicMeterCaption() {
+    return {CountRow(1).top, 40.0f};
+}
+inline constexpr Band MicMeterBar() {
+    return {CountRow(1).top + 44.0f, 20.0f};
+}
+
 /// The practice tools' status line under the plate.
 inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, STATUS_HEIGHT};
 static_assert(STATUS.Bottom() <= EXPORT_ROW.top + 0.01f, "the controls fit under the bar");

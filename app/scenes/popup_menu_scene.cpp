@@ -230,7 +230,8 @@ platform::Ref<ToggleButtonController> BuildToggle(SceneObject& rows, const std::
     return toggle.SelfRef<ToggleButtonController>();
 }
 
-platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColours& colours) {
+platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColours& colours,
+                                        MidiPorts* midiPorts) {
     // A sheet from the bottom; it reaches past the screen's edge so only its top corners
     // show rounded.
     const Popup popup =
@@ -241,6 +242,7 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
     panel.scrollRect = popup.scroll->SelfRef<platform::ScrollView>();
     SceneObject& rows = *popup.content;
     PracticeSectionManager& practice = AttachPracticeSection(*popup.panel);
+    practice.midiPorts = midiPorts;
     // One group per sub-header; a group is its heading and its rows, in this order.
     AddSettingsHeading(rows, "ClickHeading", "Click", colours);
     panel.metroSliderController = BuildSelector(rows, colours);
@@ -268,7 +270,7 @@ platform::Ref<PopupState> BuildSettings(SceneObject& machine, const TamboroColou
     AddSettingsHeading(rows, "InputsHeading", "Inputs", colours);
     AddPracticeRows(rows, practice,
                     {"Microphone", "MicrophoneGain", "MicrophoneThreshold", "MicrophoneLevel",
-                     "MicrophoneLatency", "MidiLatency", "DrumKeys"},
+                     "MicrophoneLatency", "MidiPort", "MidiLatency", "DrumKeys"},
                     colours);
 
     AddSettingsHeading(rows, "LatencyHeading", "Latency", colours);
@@ -400,7 +402,7 @@ platform::Ref<PopupState> BuildView(SceneObject& machine, const TamboroColours& 
 }
 
 void BuildPopupMenu(platform::Scene& scene, const TamboroColours& colours,
-                    const std::filesystem::path& helpPath) {
+                    const std::filesystem::path& helpPath, MidiPorts* midiPorts) {
     SceneObject& root = scene.CreateRoot("PopupMenu");
     auto& activator = root.AddComponent<PopupMenuActivator>();
     SceneObject& canvasObject = root.CreateChild("Canvas");
@@ -411,7 +413,7 @@ void BuildPopupMenu(platform::Scene& scene, const TamboroColours& colours,
     SceneObject& machineObject = canvasObject.CreateChild("Popups");
     machineObject.AddComponent<platform::RectTransform>().Stretch();
     machineObject.AddComponent<platform::StateMachine>();
-    activator.SettingsState = BuildSettings(machineObject, colours);
+    activator.SettingsState = BuildSettings(machineObject, colours, midiPorts);
     activator.HelpState = BuildHelp(machineObject, colours, helpPath);
     activator.PackState = BuildPack(machineObject, colours, activator);
     activator.PracticeState = BuildPractice(machineObject, colours);
@@ -446,11 +448,12 @@ std::filesystem::path ShippedHelpPath() {
     return platform::FindAssetsFolder().File("help.txt");
 }
 
-void RegisterPopupMenuScene(platform::Engine& engine, std::filesystem::path helpPath) {
+void RegisterPopupMenuScene(platform::Engine& engine, std::filesystem::path helpPath,
+                            MidiPorts* midiPorts) {
     engine.RegisterScene(GameWindowNames::SceneName(GameWindow::PopupMenu),
                          [colours = LoadTamboroColours(ShippedPalettePath()),
-                          helpPath = std::move(helpPath)](platform::Scene& scene) {
-                             BuildPopupMenu(scene, colours, helpPath);
+                          helpPath = std::move(helpPath), midiPorts](platform::Scene& scene) {
+                             BuildPopupMenu(scene, colours, helpPath, midiPorts);
                          });
 }
 

@@ -9,6 +9,8 @@
 
 namespace tamboro {
 
+class MidiPorts;
+
 /// One paragraph of the help text; headings start their section.
 struct HelpParagraph {
     bool isHeading = false;
@@ -24,8 +26,10 @@ std::filesystem::path ShippedHelpPath();
 
 /// Registers the popup menu window ("PopupMenu") with the settings, help and view popups.
 /// The help text is read from `helpPath` when the window is built; a file that cannot be
-/// read is logged and the popup says so.
+/// read is logged and the popup says so. `midiPorts` (which outlives the engine) lists the
+/// ports of the settings' MIDI kit row; none: the row has no ports to offer.
 void RegisterPopupMenuScene(platform::Engine& engine,
-                            std::filesystem::path helpPath = ShippedHelpPath());
+                            std::filesystem::path helpPath = ShippedHelpPath(),
+                            MidiPorts* midiPorts = nullptr);
 
 } // namespace tamboro

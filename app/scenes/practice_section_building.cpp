@@ -26,10 +26,11 @@ constexpr float HEADING_SIZE = 56.0f;
 constexpr float NUMBER_SIZE = 40.0f;
 constexpr float LOG_HEIGHT = 360.0f;
 constexpr float CALIBRATE_WIDTH = 360.0f;
-constexpr float HEADING_HEIGHT = 96.0f; // a sub-header takes no touch
-constexpr float FOLD_INSET = 48.0f;     // a folded row's caption stands in under its switch
-constexpr float HINT_SIZE = 34.0f;      // the caption size
-constexpr float CAPTION_LINE = 84.0f;   // the caption's line when a hint stands under it
+constexpr float HEADING_HEIGHT = 96.0f;      // a sub-header takes no touch
+constexpr float FOLD_INSET = 48.0f;          // a folded row's caption stands in under its switch
+constexpr float HINT_SIZE = 34.0f;           // the caption size
+constexpr float CAPTION_LINE = 84.0f;        // the caption's line when a hint stands under it
+constexpr float PORT_CAPTION_WIDTH = 264.0f; // "MIDI kit"; the port's name takes the rest
 
 SceneObject& AddRow(SceneObject& rows, const std::string& name, float height) {
     SceneObject& row = rows.CreateChild(name);
@@ -159,16 +160,28 @@ void AddPracticeRows(SceneObject& rows, PracticeSectionManager& manager,
             manager.switches[i] = AddSwitch(row, colours, ref, i);
             continue;
         }
-        const float minusX = CONTENT_WIDTH - 2 * TOUCH_TARGET - VALUE_WIDTH;
+        // A port's name is long: its row gives the value what the caption does not need, on
+        // up to two lines.
+        const bool port = setting.control == PracticeSectionManager::Control::midiPort;
+        const float valueWidth =
+            port ? CONTENT_WIDTH - 2 * TOUCH_TARGET - PORT_CAPTION_WIDTH : VALUE_WIDTH;
+        const float minusX = CONTENT_WIDTH - 2 * TOUCH_TARGET - valueWidth;
         AddCaption(row, setting, minusX, colours);
         const bool steps = setting.low != setting.high; // else it only shows
         if (steps) {
             AddStepButton(row, "Less", minusX, "\u2212", colours, ref, i, -1);
         }
+        // A row that only shows has the steppers' room too, about the same middle.
         SceneObject& value = row.CreateChild("Value");
-        PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {VALUE_WIDTH, TOUCH_TARGET});
+        if (steps) {
+            PlaceTopLeft(value, {minusX + TOUCH_TARGET, 0.0f}, {valueWidth, TOUCH_TARGET});
+        } else {
+            PlaceTopLeft(value, {minusX, 0.0f}, {valueWidth + 2 * TOUCH_TARGET, TOUCH_TARGET});
+        }
         manager.values[i] = AddText(value, "", colours.white,
-                                    {.size = NUMBER_SIZE, .weight = platform::FontWeight::SemiBold})
+                                    {.size = port ? HINT_SIZE : NUMBER_SIZE,
+                                     .weight = platform::FontWeight::SemiBold,
+                                     .wraps = port})
                                 .SelfRef<platform::Label>();
         if (steps) {
             AddStepButton(row, "More", CONTENT_WIDTH - TOUCH_TARGET, "+", colours, ref, i, 1);

@@ -27,6 +27,9 @@ std::string Milliseconds(std::int32_t value) {
 std::string NoLevelYet(std::int32_t) {
     return LevelMeterText(std::nullopt);
 }
+std::string NoPortYet(std::int32_t) {
+    return "None";
+}
 std::string DrumKeys(std::int32_t) {
     return "F J K";
 }
@@ -37,7 +40,7 @@ void Keep(P&, std::int32_t) {}
 
 } // namespace
 
-std::string LevelMeterText(std::optional<double> levelDb) {
+std::string LevelMeterText(std::optional<double> levelDb, bool strokeHeard) {
     if (!levelDb) {
         return "Off";
     }
@@ -47,7 +50,7 @@ std::string LevelMeterText(std::optional<double> levelDb) {
     for (int i = 0; i < METER_DOTS; ++i) {
         meter += i < dots ? "\u25CF" : "\u25CB";
     }
-    return meter;
+    return strokeHeard ? meter + " heard" : meter;
 }
 
 const std::vector<PracticeSectionManager::Row>& InputRows() {
@@ -66,6 +69,8 @@ const std::vector<PracticeSectionManager::Row>& InputRows() {
         {"MicrophoneLatency", "Mic latency", "", -P::MAX_LATENCY_MS, P::MAX_LATENCY_MS, 5,
          [](const P& p) { return p.microphoneLatencyMs; },
          [](P& p, std::int32_t v) { p.microphoneLatencyMs = v; }, Milliseconds},
+        {MIDI_PORT_ROW, "MIDI kit", "", 0, 1, 1, Nothing, Keep, NoPortYet,
+         PracticeSectionManager::Control::midiPort},
         {"MidiLatency", "MIDI kit latency", "", -P::MAX_LATENCY_MS, P::MAX_LATENCY_MS, 5,
          [](const P& p) { return p.midiLatencyMs; },
          [](P& p, std::int32_t v) { p.midiLatencyMs = v; }, Milliseconds},

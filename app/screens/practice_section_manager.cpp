@@ -124,6 +124,14 @@ void PracticeSectionManager::Step(std::size_t row, int direction) {
     }
     const Row& stepper = Rows()[row];
     PracticeSettings practice = hub->Practice();
+    if (stepper.control == Control::midiPort) {
+        ListMidiPorts(); // a kit plugged in while the panel is open shows up at the next step
+        practice.midiInputPort =
+            SteppedMidiPort(midiPortListing, practice.midiInputPort, direction);
+        hub->UpdatePractice(practice);
+        Refresh();
+        return;
+    }
     const std::int32_t value =
         std::clamp(stepper.get(practice) + direction * stepper.step, stepper.low, stepper.high);
     stepper.set(practice, value);
@@ -192,22 +200,67 @@ void SetText(const platform::Ref<platform::Label>& label, std::string text) {
 
 } // namespace
 
+namespace {
+
+LatencyCalibration& CalibrationOf(std::array<LatencyCalibration, 3>& all,
+                                  platform::PadSource source) {
+    return all[static_cast<std::size_t>(source)];
+}
+
+std::string Count(std::size_t count, const char* one, const char* many) {
+    return fmt::format("{} {}", count, count == 1 ? one : many);
+}
+
+} // namespace
+
 void PracticeSectionManager::CalibratePressed() {
     SoundPlayer* player = RunningSoundPlayer();
     if (player == nullptr) {
         return;
     }
     if (calibrating && player->IsCalibrating()) {
-        calibration.Tap(player->CalibrationBeat(), SoundPlayer::CALIBRATION_TEMPO);
-        SetText(calibrateNote,
-                fmt::format("{} tap{}", calibration.Taps(), calibration.Taps() == 1 ? "" : "s"));
+        CalibrationOf(calibrations, platform::PadSource::Keyboard)
+            .Tap(player->CalibrationBeat(), SoundPlayer::CALIBRATION_TEMPO);
+        ShowCalibrationProgress();
         return;
     }
-    calibration.Clear();
+    for (LatencyCalibration& calibration : calibrations) {
+        calibration.Clear();
+    }
     calibrating = true;
     player->StartCalibration();
     SetText(calibrateCaption, "TAP");
-    SetText(calibrateNote, "Tap along with the eight clicks");
+    SetText(calibrateNote, "Tap, or hit the kit, along with the eight clicks");
+}
+
+// Each stroke of the frame, dated back to when it sounded, measured against the clicks.
+void PracticeSectionManager::TakeCalibrationStrokes() {
+    const SoundPlayer* player = RunningSoundPlayer();
+    const auto& strokes = GetEngine().GetInput().PadHits();
+    if (player == nullptr || strokes.empty()) {
+        return;
+    }
+    constexpr double tempo = SoundPlayer::CALIBRATION_TEMPO;
+    for (const platform::PadHit& stroke : strokes) {
+        const double beat = player->CalibrationBeat() - stroke.secondsEarlier * tempo / 60.0;
+        CalibrationOf(calibrations, stroke.source).Tap(beat, tempo);
+    }
+    ShowCalibrationProgress();
+}
+
+void PracticeSectionManager::ShowCalibrationProgress() {
+    std::string progress =
+        Count(CalibrationOf(calibrations, platform::PadSource::Keyboard).Taps(), "tap", "taps");
+    const std::size_t midi = CalibrationOf(calibrations, platform::PadSource::Midi).Taps();
+    const std::size_t microphone =
+        CalibrationOf(calibrations, platform::PadSource::Microphone).Taps();
+    if (midi > 0) {
+        progress += ", MIDI " + Count(midi, "hit", "hits");
+    }
+    if (microphone > 0) {
+        progress += ", mic " + Count(microphone, "hit", "hits");
+    }
+    SetText(calibrateNote, progress);
 }
 
 void PracticeSectionManager::Update() {
@@ -215,35 +268,69 @@ void PracticeSectionManager::Update() {
     UpdateFolds();
     ShowMicrophoneLevel();
     const SoundPlayer* player = RunningSoundPlayer();
-    if (calibrating && (player == nullptr || !player->IsCalibrating())) {
+    if (calibrating && player != nullptr && player->IsCalibrating()) {
+        TakeCalibrationStrokes();
+    } else if (calibrating) {
         calibrating = false;
         ProposeOffset();
     }
 }
 
 void PracticeSectionManager::ShowMicrophoneLevel() {
+    // A stroke the onset search found shows for a moment beside the level it rose to.
+    constexpr double HEARD_SECONDS = 0.3;
+    const double now = GetEngine().RealTime();
+    for (const platform::PadHit& hit : GetEngine().GetInput().PadHits()) {
+        if (hit.source == platform::PadSource::Microphone) {
+            microphoneHeardUntil = now + HEARD_SECONDS;
+        }
+    }
+    const bool heard = now < microphoneHeardUntil;
     const auto& rows = Rows();
     for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) {
         if (rows[i].name == MICROPHONE_LEVEL_ROW) {
-            SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb()));
+            SetText(values[i], LevelMeterText(GetEngine().GetInput().MicrophoneLevelDb(), heard));
         }
     }
 }
 
+// Each input measured by enough strokes gets its latency; the others keep theirs.
 void PracticeSectionManager::ProposeOffset() {
     SetText(calibrateCaption, "CALIBRATE");
-    const std::optional<std::int32_t> proposed = calibration.Proposed();
     SettingsManager* hub = SettingsManager::Instance();
-    if (!proposed || hub == nullptr) {
+    if (hub == nullptr) {
+        return;
+    }
+    struct Measured {
+        platform::PadSource source;
+        const char* name;
+        std::int32_t PracticeSettings::*latency;
+    };
+    constexpr std::array<Measured, 3> inputs{{
+        {platform::PadSource::Keyboard, "taps", &PracticeSettings::latencyOffsetMs},
+        {platform::PadSource::Midi, "MIDI", &PracticeSettings::midiLatencyMs},
+        {platform::PadSource::Microphone, "mic", &PracticeSettings::microphoneLatencyMs},
+    }};
+    PracticeSettings practice = hub->Practice();
+    std::string proposals;
+    for (const Measured& input : inputs) {
+        if (const auto proposed = CalibrationOf(calibrations, input.source).Proposed()) {
+            practice.*input.latency = *proposed;
+            proposals +=
+                fmt::format("{}{} {:+} ms", proposals.empty() ? "" : ", ", input.name, *proposed);
+        }
+    }
+    if (proposals.empty()) {
         SetText(calibrateNote, "Too few taps; try again");
         return;
     }
-    PracticeSettings practice = hub->Practice();
-    practice.latencyOffsetMs = *proposed;
     hub->UpdatePractice(practice);
     Refresh();
-    SetText(calibrateNote, fmt::format("Proposed {:+} ms from {} taps; adjust above", *proposed,
-                                       calibration.Taps()));
+    SetText(calibrateNote, "Proposed " + proposals + "; adjust above");
+}
+
+void PracticeSectionManager::ListMidiPorts() {
+    midiPortListing = midiPorts != nullptr ? midiPorts->List() : MidiPortListing{};
 }
 
 void PracticeSectionManager::Refresh() {
@@ -255,7 +342,9 @@ void PracticeSectionManager::Refresh() {
     for (std::size_t i = 0; i < Rows().size(); ++i) {
         const std::int32_t value = Rows()[i].get(practice);
         if (platform::Label* label = i < values.size() ? values[i].Get() : nullptr) {
-            label->SetText(Rows()[i].text(value));
+            label->SetText(Rows()[i].control == Control::midiPort
+                               ? MidiPortText(midiPortListing, practice.midiInputPort)
+                               : Rows()[i].text(value));
         }
         if (platform::StateMachine* look = i < switches.size() ? switches[i].Get() : nullptr) {
             look->ChangeStateAt(value > Rows()[i].low ? 0 : 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/listen/midi_ports.h"
 #include "app/model/latency_calibration.h"
 #include "app/profile/practice_settings.h"
 #include "platform/engine.h"
@@ -21,8 +22,9 @@ namespace tamboro {
 /// today's log.
 class PracticeSectionManager : public platform::Component {
 public:
-    /// How a row's value is set: − and + steps, or a switch between its two values.
-    enum class Control { stepper, toggle };
+    /// How a row's value is set: − and + steps, a switch between its two values, or − and +
+    /// through the MIDI ports there are (its value is the port's name).
+    enum class Control { stepper, toggle, midiPort };
     /// When a row shows: always, or folded under the setting it depends on.
     enum class Fold { always, swingBeatOn, gapBars, gapRandom, gapOn, trainerOn };
     /// One setting's row: which setting it changes and how its value reads.
@@ -51,6 +53,8 @@ public:
     /// The calibration button's caption and the line under it.
     platform::Ref<platform::Label> calibrateCaption;
     platform::Ref<platform::Label> calibrateNote;
+    /// What lists the MIDI ports for the MIDI kit's row (none: the row shows no ports).
+    MidiPorts* midiPorts = nullptr;
 
     /// Moves row `row` one step up (`direction` 1) or down (-1), within its range.
     void Step(std::size_t row, int direction);
@@ -60,19 +64,31 @@ public:
     static bool Shown(std::size_t row, const PracticeSettings& practice, bool swingBeat);
     /// Shows the stored values and the log's summary.
     void Refresh();
-    /// The calibration button: starts the eight clicks, then takes each tap along them.
+    /// The calibration button: starts the eight clicks, then takes each tap along them. While
+    /// they play, strokes of the keyboard's drum keys count as taps, and those of the MIDI
+    /// kit and the microphone measure each input's own latency.
     void CalibratePressed();
 
 protected:
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override {
+        ListMidiPorts();
+        Refresh();
+    }
     void Update() override;
 
 private:
     void ProposeOffset();
+    void TakeCalibrationStrokes();
+    void ShowCalibrationProgress();
     void UpdateFolds();
     void ShowMicrophoneLevel();
+    void ListMidiPorts();
 
-    LatencyCalibration calibration;
+    MidiPortListing midiPortListing;
+    double microphoneHeardUntil = -1.0; ///< engine real time
+
+    /// One per input (platform::PadSource): the keyboard's holds the button's taps too.
+    std::array<LatencyCalibration, 3> calibrations;
     bool calibrating = false;
 };
 

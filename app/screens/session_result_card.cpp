@@ -101,7 +101,11 @@ void SessionResultCard::Update() {
     const GlobalLogicActivator* globalLogic = GlobalLogicActivator::Instance();
     const PlayAlongListener* listener = globalLogic != nullptr ? globalLogic->listener : nullptr;
     const StrokeJudge* judge = listener != nullptr ? listener->Judge() : nullptr;
-    const bool shown = judge != nullptr && !listener->Listening() && judge->Summary().strokes > 0;
+    if (listener != nullptr && listener->Listening()) {
+        dismissed_ = false; // a new session brings its own card
+    }
+    const bool shown =
+        judge != nullptr && !listener->Listening() && judge->Summary().strokes > 0 && !dismissed_;
     platform::SceneObject* object = card.Get();
     if (object == nullptr) {
         return;

@@ -15,7 +15,8 @@ class PlayAlongListener;
 /// After a play-along session, a card over the notation with its result: the session's
 /// share on time, one row per drum (strokes hit of those asked for, mean offset and spread)
 /// and a histogram of the offsets, 10 ms a bar from 60 ms early to 60 ms late. Hidden while
-/// a session runs and before the first.
+/// a session runs, before the first, and once dismissed (a tap on the card or its close
+/// control) until the next session ends.
 class SessionResultCard : public platform::Component {
 public:
     static constexpr int VOICE_ROWS = 5;
@@ -38,6 +39,9 @@ public:
     /// "hi-hat: 14 of 16 hit, +3 ± 8 ms", one per drum in the order first asked for.
     static std::vector<std::string> VoiceLines(const StrokeJudge& judge);
 
+    /// Puts the card away until the next session's result.
+    void Dismiss() { dismissed_ = true; }
+
 protected:
     void Update() override;
 
@@ -46,6 +50,7 @@ private:
 
     std::string shownHeading_;
     std::size_t shownStrokes_ = 0;
+    bool dismissed_ = false;
 };
 
 } // namespace tamboro

@@ -5,7 +5,10 @@
 #include <RtMidi.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fmt/format.h>
+#include <jack/jack.h>
+#include <unistd.h>
 
 namespace tamboro::platform {
 namespace {
@@ -15,6 +18,29 @@ constexpr unsigned char kNoteOn = 0x90;
 
 RtMidi::Api ApiOf(MidiApi api) {
     return api == MidiApi::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+}
+
+// ALSA's library prints to stderr when the sequencer device is missing.
+bool AlsaSequencerPresent() {
+    return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
+}
+
+// The socket a JACK 2 server of this user opens under its name; without it libjack prints
+// a dozen lines while it fails to connect.
+bool JackServerSocketPresent() {
+    const char* named = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = named != nullptr && *named != '\0' ? named : "default";
+    const std::string socket = fmt::format("/dev/shm/jack_{}_{}_0", server, ::getuid());
+    return ::access(socket.c_str(), F_OK) == 0;
+}
+
+void Silent(const char*) {}
+
+// libjack's own messages go to stderr unless told otherwise; the app reports MIDI faults
+// in its own words.
+void QuietJack() {
+    jack_set_error_function(Silent);
+    jack_set_info_function(Silent);
 }
 
 } // namespace
@@ -56,8 +82,22 @@ void IgnoreError(RtMidiError::Type, const std::string&, void*) {}
 
 } // namespace
 
+bool MidiInput::Reachable(MidiApi api) {
+    if (api == MidiApi::Alsa) {
+        return AlsaSequencerPresent();
+    }
+    if (!JackServerSocketPresent()) {
+        return false;
+    }
+    QuietJack();
+    return true;
+}
+
 std::vector<std::string> MidiInput::PortNames(MidiApi api) {
     std::vector<std::string> names;
+    if (!Reachable(api)) {
+        return names;
+    }
     try {
         RtMidiIn probe(ApiOf(api), "tamboro");
         probe.setErrorCallback(IgnoreError);
@@ -72,6 +112,10 @@ std::vector<std::string> MidiInput::PortNames(MidiApi api) {
 
 AudioResult<std::unique_ptr<MidiInput>> MidiInput::Open(const std::string& portName, MidiApi api) {
     const char* apiName = api == MidiApi::Jack ? "JACK" : "ALSA";
+    if (!Reachable(api)) {
+        return AudioError{api == MidiApi::Jack ? "no JACK server runs"
+                                               : "no ALSA sequencer here (/dev/snd/seq)"};
+    }
     auto state = std::make_unique<State>();
     try {
         state->port = std::make_unique<RtMidiIn>(ApiOf(api), "tamboro");

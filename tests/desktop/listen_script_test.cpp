@@ -339,6 +339,82 @@ TEST_F(ListenScriptTest, AMicrophoneCaptureIsJudgedAtEachStrokesOffset) {
               0.01 * static_cast<double>(judged.strokes.size()));
 }
 
+// A bar of one drum at a time (kick, hi-hat, snare, hi-hat on the eighths): the
+// microphone's strokes (noise bursts over a -50 dBFS floor), each moved by a known offset,
+// play the drum of the note they are
+// nearest, so each drum is judged on its own; a stroke the microphone never hears is missed
+// on its drum.
+TEST_F(ListenScriptTest, AMicrophoneOnABarOfOneDrumAtATimeIsJudgedOnEachDrum) {
+    constexpr int kRate = 48000;
+    constexpr int kFirstClickKey = 70;
+    WriteFile(folder.Path() / "alone.json", R"({"packs": [{"sku": "ALONE", "title": "Alone",
+        "variations": [{"sku": "RFV01", "name": "One at a time", "face": "singleVoice",
+        "bpm": 90, "sticking": false,
+        "even": [{"hh": "--x-", "sn": "----", "bd": "x---"}],
+        "odd": [{"hh": "--x-", "sn": "x---", "bd": "----"}]}]}]})");
+    const std::string catalogue = " --catalogue " + (folder.Path() / "alone.json").string();
+    const std::string session = kStart + "wait 6\n" + kTapPlay + "wait 0.5\n";
+    const auto probe = Run("probe", session, catalogue);
+    std::istringstream events(ReadFile(probe / "events.txt"));
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    std::vector<std::pair<long long, int>> strokes;
+    while (events >> sample >> key >> velocity) {
+        if (key < kFirstClickKey) {
+            strokes.emplace_back(sample, key);
+        }
+    }
+    ASSERT_GE(strokes.size(), 16u);
+    for (std::size_t i = 1; i < strokes.size(); ++i) {
+        ASSERT_NE(strokes[i].first, strokes[i - 1].first) << "one drum at a time";
+    }
+
+    std::vector<float> capture(static_cast<std::size_t>(strokes.back().first + 2 * kRate));
+    std::mt19937 random(9);
+    std::normal_distribution<float> noise(0.0f, std::pow(10.0f, -50.0f / 20.0f));
+    for (float& value : capture) {
+        value = noise(random);
+    }
+    const std::size_t silent = 5; // the sixth stroke is never played
+    std::vector<double> offsetsMs;
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        offsetsMs.push_back(3.0 * static_cast<double>((i * 5) % 11) - 15.0);
+        if (i == silent) {
+            continue;
+        }
+        // A stroke as a burst of noise dying away in 20 ms, whichever drum it plays.
+        const auto start = static_cast<std::size_t>(
+            strokes[i].first + std::llround(offsetsMs.back() * kRate / 1000.0));
+        for (std::size_t j = 0; j < 4800 && start + j < capture.size(); ++j) {
+            capture[start + j] += 0.1f * noise(random) / std::pow(10.0f, -50.0f / 20.0f) *
+                                  static_cast<float>(std::exp(-static_cast<double>(j) / 960.0));
+        }
+    }
+    const std::filesystem::path wav = folder.Path() / "alone.wav";
+    ASSERT_TRUE(platform::WriteWav(wav.string(), capture, 1, kRate, platform::WavFormat::Float32));
+    WriteFile(folder.Path() / "heard.json",
+              R"({"tamboro-practice-data": "{\"microphoneOn\":true}"})");
+    const auto heard = Run("heard", session, catalogue + " --capture " + wav.string());
+    const Judged judged = ReadJudged(ReadFile(heard / "judged.txt"));
+    // The last note may still lie ahead when play stops: it is never asked for.
+    ASSERT_GE(judged.strokes.size() + 1, strokes.size());
+    ASSERT_LE(judged.strokes.size(), strokes.size());
+    const std::map<int, std::string> drumOfKey = {{60, "kick"}, {61, "snare"}, {62, "hihat"}};
+    for (std::size_t i = 0; i < judged.strokes.size(); ++i) {
+        const JudgedStroke& stroke = judged.strokes[i];
+        ASSERT_TRUE(drumOfKey.contains(strokes[i].second)) << strokes[i].second;
+        EXPECT_EQ(stroke.voice, drumOfKey.at(strokes[i].second)) << "stroke " << i;
+        if (i == silent) {
+            EXPECT_EQ(stroke.grade, "missed");
+            continue;
+        }
+        EXPECT_NE(stroke.grade, "missed") << "stroke " << i;
+        EXPECT_NEAR(stroke.offsetMs, offsetsMs[i], 3.0) << "stroke " << i;
+    }
+    EXPECT_TRUE(judged.extras.empty());
+}
+
 // After a session the result card lies over the notation; at 405 × 720 its heading, a
 // drum's row and the histogram's axis read at 4.5:1 or better.
 TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
@@ -361,6 +437,112 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
           Box{"axis", {30, 291}, {100, 306}}}) {
         EXPECT_GE(test_support::DrawnContrast(*read.image, box.min, box.max), 4.5f) << box.what;
     }
+}
+
+// The result card goes with a tap on its close control or anywhere on it, and the next
+// session's end brings the next one; play started again puts it away too.
+TEST_F(ListenScriptTest, TheResultCardIsDismissedByATapOrByPlayingAgain) {
+    using namespace layout;
+    using namespace layout::play;
+    const std::string closeTap =
+        fmt::format("tap {:.4f} {:.4f}\n",
+                    (SCREEN_MARGIN + PLATE_WIDTH - TOUCH_TARGET / 2.0f) / REFERENCE_WIDTH,
+                    (RESULT_CARD.top + TOUCH_TARGET / 2.0f) / REFERENCE_HEIGHT);
+    const std::string cardTap =
+        fmt::format("tap 0.5 {:.4f}\n", RESULT_CARD.Centre() / REFERENCE_HEIGHT);
+    std::string session = "wait 1\n";
+    for (int i = 0; i < 8; ++i) {
+        session += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
+    }
+    session += kTapPlay + "wait 0.5\n";
+    const std::string script = kStart + session + "shot shown\n" + closeTap +
+                               "wait 0.2\nshot closed\n" + kTapPlay + session + "shot again\n" +
+                               cardTap + "wait 0.2\nshot tapped\n" + kTapPlay +
+                               "wait 0.5\nshot playing\n";
+    const auto out = Run("dismiss", script, " --size 405x720");
+    // Where the card's black ground lies over the notation's white paper.
+    const glm::ivec2 probe{200, static_cast<int>(RESULT_CARD.Centre() / REFERENCE_HEIGHT * 720)};
+    for (const auto& [shot, covered] :
+         std::vector<std::pair<std::string, bool>>{{"shown", true},
+                                                   {"closed", false},
+                                                   {"again", true},
+                                                   {"tapped", false},
+                                                   {"playing", false}}) {
+        platform::ImageResult read = platform::Image::ReadPng((out / (shot + ".png")).string());
+        ASSERT_TRUE(read.image) << read.error;
+        const float luminance = test_support::Luminance(read.image->Pixel(probe.x, probe.y));
+        if (covered) {
+            EXPECT_LT(luminance, 0.05f) << shot << ": the card is there";
+        } else {
+            EXPECT_GT(luminance, 0.5f) << shot << ": the paper shows";
+        }
+    }
+}
+
+// While the microphone listens, its meter stands under the second system's clef at
+// 405 x 720: a black-edged bar that lights yellow when a stroke is heard (a burst every half
+// second in the capture) and is white between; with the microphone off there is none.
+TEST_F(ListenScriptTest, TheMicrophoneMeterShowsWhileTheMicrophoneListens) {
+    using namespace layout;
+    using namespace layout::play;
+    constexpr int kRate = 48000;
+    std::vector<float> capture(static_cast<std::size_t>(12 * kRate));
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (float& value : capture) {
+        value = 0.003f * noise(random);
+    }
+    for (std::size_t start = kRate / 2; start < capture.size(); start += kRate / 2) {
+        for (std::size_t i = 0; i < 4800 && start + i < capture.size(); ++i) {
+            capture[start + i] += 0.08f * noise(random) *
+                                  static_cast<float>(std::exp(-static_cast<double>(i) / 960.0));
+        }
+    }
+    const std::filesystem::path wav = folder.Path() / "bursts.wav";
+    ASSERT_TRUE(platform::WriteWav(wav.string(), capture, 1, kRate, platform::WavFormat::Float32));
+    std::string script = kStart + "wait 3\n";
+    for (int frame = 0; frame < 30; ++frame) {
+        script += fmt::format("shot f{:02}\n", frame) + WaitFrames(1);
+    }
+    WriteFile(folder.Path() / "listening.json",
+              R"({"tamboro-practice-data": "{\"microphoneOn\":true}"})");
+    const auto listening = Run("listening", script, " --size 405x720 --capture " + wav.string());
+    const auto deaf = Run("deaf", script, " --size 405x720");
+
+    const float scale = 405.0f / REFERENCE_WIDTH;
+    const auto at = [scale](float x, float y) {
+        return glm::ivec2{static_cast<int>(x * scale), static_cast<int>(y * scale)};
+    };
+    const glm::ivec2 edge = at(MIC_METER_LEFT + MIC_METER_WIDTH / 2.0f, MicMeterBar().top);
+    // The edge is a hairline: at 405 wide it may fall on either side of a pixel row.
+    const auto DarkestAround = [](const platform::Image& image, glm::ivec2 point) {
+        float darkest = 1.0f;
+        for (int dy = -1; dy <= 2; ++dy) {
+            darkest =
+                std::min(darkest, test_support::Luminance(image.Pixel(point.x, point.y + dy)));
+        }
+        return darkest;
+    };
+    const glm::ivec2 trackEnd =
+        at(MIC_METER_LEFT + MIC_METER_WIDTH - 10.0f, MicMeterBar().Centre());
+    int lit = 0;
+    int rest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::string name = fmt::format("f{:02}.png", frame);
+        platform::ImageResult shown = platform::Image::ReadPng((listening / name).string());
+        platform::ImageResult absent = platform::Image::ReadPng((deaf / name).string());
+        ASSERT_TRUE(shown.image && absent.image) << name;
+        EXPECT_LT(DarkestAround(*shown.image, edge), 0.2f) << name;
+        EXPECT_GT(DarkestAround(*absent.image, edge), 0.8f) << name;
+        const glm::vec4 track = shown.image->Pixel(trackEnd.x, trackEnd.y);
+        const bool white = track.b > 0.9f;
+        const bool yellow = track.r > 0.9f && track.b < 0.4f;
+        EXPECT_TRUE(white || yellow) << name << ": the track's end is white or lit";
+        lit += yellow ? 1 : 0;
+        rest += white ? 1 : 0;
+    }
+    EXPECT_GT(lit, 0) << "a stroke lights the meter";
+    EXPECT_GT(rest, 0) << "between strokes it is white";
 }
 
 TEST_F(ListenScriptTest, ACaptureThatCannotBeReadStopsTheRun) {

@@ -2,6 +2,7 @@
 // shows against what is heard.
 #include "app/scenes/play_along_layout.h"
 #include "platform/render/image.h"
+#include "platform/sequencer.h"
 #include "tests/desktop/command_runner.h"
 #include "tests/desktop/drawn_contrast.h"
 #include "tests/support/layout_fractions.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,9 +136,9 @@ TEST_F(PracticeScriptTest, TheFlashesStartWithTheFirstBarAfterTheCountIn) {
     EXPECT_NEAR(static_cast<double>(flashes.front()), firstDrumFrame, 1.5);
 }
 
-// The stored latency offset, read back from the preference file.
-int StoredLatency(const std::string& prefs) {
-    const std::string key = "latencyOffsetMs\\\":";
+// A stored latency, read back from the preference file.
+int StoredLatency(const std::string& prefs, const std::string& name = "latencyOffsetMs") {
+    const std::string key = name + "\\\":";
     const std::size_t at = prefs.find(key);
     return at == std::string::npos ? -9999 : std::stoi(prefs.substr(at + key.size()));
 }
@@ -165,6 +167,63 @@ TEST_F(PracticeScriptTest, CalibrationProposesTheMedianTapOffset) {
     EXPECT_GE(earlyOffset, -150);
     EXPECT_LE(laterOffset, 150);
     EXPECT_NEAR(laterOffset - earlyOffset, 100, 17);
+}
+
+// While the clicks play, the MIDI kit's and the microphone's strokes measure each input's
+// own latency and leave the taps' as it was: MIDI notes struck a tenth of a second later
+// propose 100 ms more; strokes heard from a capture file 30 ms after each click propose
+// 30 ms.
+TEST_F(PracticeScriptTest, CalibrationMeasuresTheMidiKitAndTheMicrophoneEachOnItsOwn) {
+    const std::string open = "wait 2.5\n" + kTapPlayAlong + "wait 0.5\ntap 0.9111 0.0563\n" +
+                             "wait 0.6\ndrag 0.5 0.9 0.5 0.1 0.2\nwait 1.0\n" +
+                             "drag 0.5 0.9 0.5 0.1 0.2\nwait 1.5\n";
+    const std::string calibrate = "tap 0.7875 0.9500\n";
+    std::string strokes;
+    for (int i = 0; i < 8; ++i) {
+        strokes += "midi 38 100\nwait 0.5\n";
+    }
+    const auto probe = Run("probe", "{}", open + calibrate + "wait 5\n");
+    const std::vector<std::int64_t> clicks = Column(ReadFile(probe / "events.txt"));
+    ASSERT_EQ(clicks.size(), 8U);
+
+    // Decaying noise bursts over a -50 dBFS floor, 30 ms after each click.
+    constexpr int kRate = 48000;
+    constexpr double kHeardLateMs = 30.0;
+    std::vector<float> capture(static_cast<std::size_t>(clicks.back() + 2 * kRate));
+    std::mt19937 random(11);
+    std::normal_distribution<float> noise(0.0f, 1.0f);
+    for (float& value : capture) {
+        value = 0.003f * noise(random);
+    }
+    for (const std::int64_t click : clicks) {
+        const auto start = static_cast<std::size_t>(click + std::llround(kHeardLateMs * 48.0));
+        for (std::size_t i = 0; i < 4800 && start + i < capture.size(); ++i) {
+            capture[start + i] += 0.5f * noise(random) *
+                                  static_cast<float>(std::exp(-static_cast<double>(i) / 960.0));
+        }
+    }
+    const std::filesystem::path wav = folder.Path() / "capture.wav";
+    ASSERT_TRUE(platform::WriteWav(wav.string(), capture, 1, kRate, platform::WavFormat::Float32));
+
+    const std::string listening = R"({"microphoneOn":true})";
+    Run("early", listening, open + calibrate + "wait 0.4\n" + strokes + "wait 1\n",
+        " --capture " + wav.string());
+    Run("later", listening, open + calibrate + "wait 0.5\n" + strokes + "wait 1\n",
+        " --capture " + wav.string());
+    const std::string early = ReadFile(folder.Path() / "early.json");
+    const std::string later = ReadFile(folder.Path() / "later.json");
+    EXPECT_NEAR(StoredLatency(later, "midiLatencyMs") - StoredLatency(early, "midiLatencyMs"), 100,
+                17);
+    EXPECT_NEAR(StoredLatency(early, "microphoneLatencyMs"), kHeardLateMs, 3.0);
+    EXPECT_NEAR(StoredLatency(later, "microphoneLatencyMs"), kHeardLateMs, 3.0);
+    RecordProperty("midi_latency_ms",
+                   fmt::format("{} then {}", StoredLatency(early, "midiLatencyMs"),
+                               StoredLatency(later, "midiLatencyMs")));
+    RecordProperty("microphone_latency_ms",
+                   fmt::format("{} then {}", StoredLatency(early, "microphoneLatencyMs"),
+                               StoredLatency(later, "microphoneLatencyMs")));
+    EXPECT_EQ(StoredLatency(early), 0) << "no taps: the screen's offset stays";
+    EXPECT_EQ(StoredLatency(later), 0);
 }
 
 // Stepping by minutes: the first bar line after each minute takes the next tempo, and

@@ -24,6 +24,7 @@ namespace {
 
 using test_support::RunTamboro;
 using test_support::TemporaryFolder;
+using test_support::WriteFile;
 
 constexpr int kRate = 48000;
 constexpr int kClickKeyLow = 70;
@@ -253,6 +254,37 @@ TEST(AudioTakeScore, RecoversOffsetsOfTheAppsOwnKitOverNoise) {
     RecordProperty("worst_offset_error_ms", std::to_string(worst));
     EXPECT_GE(static_cast<double>(detected), 0.98 * static_cast<double>(slots.size()));
     EXPECT_LE(score["extras"].get<double>(), 0.01 * static_cast<double>(slots.size()));
+}
+
+// A take of a bar that plays one drum at a time is judged drum by drum: each stroke heard
+// plays the nearest note of whichever drum.
+TEST(AudioTakeScore, ABarOfOneDrumAtATimeIsJudgedOnEachDrum) {
+    const TemporaryFolder folder;
+    const std::string catalogue = (folder.Path() / "alone.json").string();
+    WriteFile(folder.Path() / "alone.json", R"({"packs": [{"sku": "ALONE", "title": "Alone",
+        "variations": [{"sku": "ALONE1", "name": "One at a time", "face": "singleVoice",
+        "bpm": 90, "sticking": false,
+        "even": [{"hh": "--x-", "sn": "----", "bd": "x---"}],
+        "odd": [{"hh": "--x-", "sn": "x---", "bd": "----"}]}]}]})");
+    const std::string take = (folder.Path() / "take.wav").string();
+    const auto rendered = RunTamboro("--catalogue '" + catalogue +
+                                     "' render --variation ALONE1 --pickers 0,0,0,0 --mode play "
+                                     "--click off --bars 4 --out '" +
+                                     take + "'");
+    ASSERT_EQ(rendered.status, 0) << rendered.Describe();
+    const auto scored = RunTamboro("--catalogue '" + catalogue +
+                                   "' score --variation ALONE1 --bars 4 --json --offset 666.667 "
+                                   "--take '" +
+                                   take + "'");
+    ASSERT_EQ(scored.status, 0) << scored.Describe();
+    const nlohmann::json score = nlohmann::json::parse(scored.output);
+    const auto& notes = score["notes"];
+    ASSERT_EQ(notes.size(), 32u);
+    const std::vector<std::string> drums = {"kick", "hihat", "snare", "hihat"};
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(notes[i]["voice"], drums[i % 4]) << "note " << i;
+        EXPECT_EQ(notes[i]["grade"], "perfect") << "note " << i;
+    }
 }
 
 } // namespace

@@ -65,6 +65,31 @@ TEST(StrokeJudge, AnyVoiceTakesEveryHit) {
     EXPECT_EQ(judge.Summary().perfect, 2u);
 }
 
+// A hit of no drum in particular (the microphone's) plays the nearest stroke of whichever
+// drum, within that drum's windows; the drums' own hits still play only their own.
+TEST(StrokeJudge, AnAnyStrokeHitPlaysTheNearestStrokeOfAnyDrum) {
+    StrokeJudge judge;
+    judge.AddStroke({"kick", 1.0, 0});
+    judge.AddStroke({"hihat", 1.25, 0});
+    judge.AddStroke({"snare", 1.5, 0});
+    judge.AddStroke({"hihat", 1.75, 0});
+    EXPECT_EQ(judge.AddHit({ANY_VOICE, 1.008, 100, HitInput::microphone}),
+              std::optional<std::size_t>(0));
+    EXPECT_EQ(judge.AddHit({ANY_VOICE, 1.40, 100, HitInput::microphone}),
+              std::optional<std::size_t>(2))
+        << "nearer the snare than the hi-hat before it";
+    EXPECT_EQ(judge.AddHit({"kick", 1.75, 100, HitInput::keyboard}), std::nullopt);
+    EXPECT_EQ(judge.AddHit({ANY_VOICE, 2.5, 100, HitInput::microphone}), std::nullopt)
+        << "past every window";
+    judge.Finish();
+    EXPECT_EQ(judge.Judgements()[0].grade, Grade::perfect);
+    EXPECT_EQ(judge.Judgements()[1].grade, Grade::missed);
+    EXPECT_EQ(judge.Judgements()[2].grade, Grade::early);
+    EXPECT_EQ(judge.Judgements()[3].grade, Grade::missed);
+    EXPECT_EQ(judge.VoiceSummary("snare").early, 1u);
+    EXPECT_EQ(judge.Extras(), 2u);
+}
+
 // Sixteenths at 120 bpm lie 125 ms apart: a hit 70 ms late is past the midpoint and plays
 // the next stroke early.
 TEST(StrokeJudge, WindowsMeetHalfwayBetweenNeighbours) {
