@@ -81,12 +81,44 @@ QuarterRow DrumRowCodes(const QuarterData& data, Drum drum) {
     return row;
 }
 
-std::array<NoteMarks, SLOTS_PER_QUARTER> DrumRowMarks(const QuarterData& data, Drum drum) {
+HihatBefore HihatAfter(const QuarterData& data, HihatBefore before) {
+    HihatBefore state = before;
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        if (IsHit(data.Hits(Drum::hihatOpen)[slot])) {
+            state = HihatBefore::open;
+        } else if (IsHit(data.Hits(Drum::hihat)[slot]) || IsHit(data.Hits(Drum::hihatFoot)[slot])) {
+            state = HihatBefore::closed;
+        }
+    }
+    return state;
+}
+
+std::array<HihatBefore, QUARTERS_PER_BAR>
+HihatsIntoQuarters(const std::array<const QuarterData*, QUARTERS_PER_BAR>& beats) {
+    const auto after = [](const QuarterData* beat, HihatBefore before) {
+        return beat != nullptr ? HihatAfter(*beat, before) : before;
+    };
+    // The bar repeats: the hi-hat comes into the first quarter as it leaves the last. One
+    // pass from closed finds that, since any stroke decides the state after it.
+    HihatBefore state = HihatBefore::closed;
+    for (const QuarterData* beat : beats) {
+        state = after(beat, state);
+    }
+    std::array<HihatBefore, QUARTERS_PER_BAR> into{};
+    for (std::size_t quarter = 0; quarter < beats.size(); ++quarter) {
+        into[quarter] = state;
+        state = after(beats[quarter], state);
+    }
+    return into;
+}
+
+std::array<NoteMarks, SLOTS_PER_QUARTER> DrumRowMarks(const QuarterData& data, Drum drum,
+                                                      HihatBefore before) {
     std::array<NoteMarks, SLOTS_PER_QUARTER> marks{};
     const bool hihat = drum == Drum::hihat || drum == Drum::hihatOpen;
     const HitRow& closed = data.Hits(hihat ? Drum::hihat : drum);
     const HitRow& open = data.Hits(Drum::hihatOpen);
-    bool afterOpen = false;
+    bool afterOpen = before == HihatBefore::open;
     for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
         const Hit hit = hihat && IsHit(open[slot]) ? open[slot] : closed[slot];
         marks[slot].accent = hit == Hit::accent;
@@ -117,10 +149,10 @@ bool SnaresExtendedFor(SpinnerType /*type*/, const QuarterData& data) {
 }
 
 void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended,
-              std::string_view face) {
+              std::string_view face, HihatBefore before) {
     if (NoteGroup* hihats = RowOrLog(rows.hihats, "hi-hat", face)) {
         hihats->UpdateNotes(data.hihats, /*extended=*/false, /*isHihat=*/true,
-                            DrumRowMarks(data, Drum::hihat));
+                            DrumRowMarks(data, Drum::hihat, before));
     }
     if (NoteGroup* snares = RowOrLog(rows.snares, "snare", face)) {
         // The cross-stick's strokes have a row of their own on the snare's space.

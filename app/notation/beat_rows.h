@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/bar.h"
 #include "app/model/quarter_data.h"
 #include "app/model/spinner_type.h"
 #include "app/notation/note_pieces.h"
@@ -37,10 +38,23 @@ struct BeatRows {
 /// strokes) in each slot the drum strikes, zero elsewhere.
 QuarterRow DrumRowCodes(const QuarterData& data, Drum drum);
 
+/// How the hi-hat comes into a quarter: open when its last stroke before (the foot's included)
+/// was an open one.
+enum class HihatBefore { closed, open };
+
+/// How the hi-hat leaves the quarter when it comes in as `before`.
+HihatBefore HihatAfter(const QuarterData& data, HihatBefore before);
+
+/// How the hi-hat comes into each quarter of a bar that repeats, so that the first quarter
+/// follows the last. A missing beat strikes nothing.
+std::array<HihatBefore, QUARTERS_PER_BAR>
+HihatsIntoQuarters(const std::array<const QuarterData*, QUARTERS_PER_BAR>& beats);
+
 /// The marks of `drum`'s strokes: accents, ghost notes, and for the hi-hat (the union of its
 /// closed and open strokes) "o" on an open stroke and "+" on a closed one right after an open
-/// one in the same quarter.
-std::array<NoteMarks, SLOTS_PER_QUARTER> DrumRowMarks(const QuarterData& data, Drum drum);
+/// one, in the quarter or, with `before` open, before it.
+std::array<NoteMarks, SLOTS_PER_QUARTER> DrumRowMarks(const QuarterData& data, Drum drum,
+                                                      HihatBefore before = HihatBefore::closed);
 
 /// True when any drum strikes `slot` of the beat, ghost notes and the feet included.
 bool AnyStrokeAt(const QuarterData& data, std::size_t slot);
@@ -54,8 +68,9 @@ bool SnaresExtendedFor(SpinnerType type, const QuarterData& data);
 /// open), snares (extended stems when `snaresExtended`), kicks, the rest row, the hi-hat rest
 /// row, then the added drums' rows (those of the lower voice's hands extended as the snare).
 /// A missing row is logged with `face`, the name of the face's object, and skipped; a face
-/// without added rows draws only the three drums.
+/// without added rows draws only the three drums. `before` says how the hi-hat comes in, for
+/// the "+" of a closed stroke after an open one in the quarter before.
 void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended,
-              std::string_view face);
+              std::string_view face, HihatBefore before = HihatBefore::closed);
 
 } // namespace tamboro

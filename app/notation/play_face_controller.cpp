@@ -48,7 +48,7 @@ void PlayFaceController::UpdateBeat(const QuarterData& data) {
                        data.kick[slot] != NoteLength::zero || AnyStrokeAt(data, slot);
     }
     DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows}, data, SnaresExtended(data),
-             Object().Name());
+             Object().Name(), hihatBefore);
 }
 
 bool PlayFaceController::SnaresExtended(const QuarterData& data) const {

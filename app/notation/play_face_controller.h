@@ -34,6 +34,9 @@ public:
     SpinnerType spinnerType = SpinnerType::singleVoice;
     /// Set by NoteController: the odd list for quarters two and four.
     bool isOdd = false;
+    /// Set by NoteController: how the hi-hat comes into this quarter from the one before (the
+    /// first from the last, as the bar repeats), for the "+" after an open stroke.
+    HihatBefore hihatBefore = HihatBefore::closed;
 
     /// Shows element `number` (0-based) of the current variation's odd or even list. An
     /// index outside the list, or no current variation, is logged and changes nothing.

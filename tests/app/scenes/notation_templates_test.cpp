@@ -434,6 +434,39 @@ TEST_F(NotationSnapshotTest, TheBarBuildsFourFacesSideBySide) {
     EXPECT_GT(Count(drawn, art::NOTATION_COLOURS.ink), drawn.Width() * drawn.Height() / 50);
 }
 
+// The lesson sheet's bar: the swing mark shows above the first face of a swung variation only,
+// over the staff's top line and at the bar's left.
+TEST_F(NotationSnapshotTest, TheSwingMarkStandsAboveTheFirstQuarterOfASwungBarOnly) {
+    const BarSnapshot bar = BuildBarSnapshot(*root);
+    ASSERT_NE(bar.notation, nullptr);
+    const auto shown = [&bar] {
+        std::vector<bool> marks;
+        for (const auto& face : bar.notation->playFaceControllers) {
+            marks.push_back(face->swingMark->ActiveInHierarchy());
+        }
+        return marks;
+    };
+    SettingsManager::Instance()->UpdateCurrentVariation("JZV01");
+    ASSERT_TRUE(SettingsManager::Instance()->CurrentVariationData()->feel.IsSwung());
+    bar.notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    const PlayFaceController& first = *bar.notation->playFaceControllers[0];
+    const SceneObject* staff = nullptr;
+    for (const auto& piece : first.swingMark->Parent()->Children()) {
+        staff = piece->Name() == "Staff" ? piece.get() : staff;
+    }
+    ASSERT_NE(staff, nullptr);
+    const glm::vec3 mark = first.swingMark->WorldPosition();
+    EXPECT_GT(mark.y - staff->WorldPosition().y,
+              art::layout::HIHAT_STEM_END * art::layout::WORLD_PER_SPACE)
+        << "above the hi-hat's stems";
+    EXPECT_LT(mark.x, first.Object().WorldPosition().x) << "over the bar's left";
+
+    SettingsManager::Instance()->UpdateCurrentVariation("RFV01");
+    bar.notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false})) << "a straight bar";
+}
+
 TEST_F(NotationSnapshotTest, TheBarOpensWithoutABarlineAndEndsWithTheFinalOne) {
     const BarSnapshot bar = BuildBarSnapshot(*root);
     ASSERT_NE(bar.notation, nullptr);
