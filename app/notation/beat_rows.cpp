@@ -2,6 +2,7 @@
 
 #include "app/model/onset_codes.h"
 #include "app/notation/note_group.h"
+#include "app/notation/piece_visibility.h"
 #include "app/notation/rest_group.h"
 #include "platform/log.h"
 
@@ -69,10 +70,75 @@ QuarterRow SnareHeadCodes(const QuarterData& data) {
     return row;
 }
 
+// Whether a voice's stems carry marks beyond their ends: accents, and the hi-hat's "o" and "+".
+bool VoiceHasMarks(const QuarterData& data, NotatedVoice voice, HihatBefore before) {
+    for (const Drum drum : ALL_DRUMS) {
+        if (VoiceOf(drum) != voice) {
+            continue;
+        }
+        const HitRow& row = data.Hits(drum);
+        if (std::any_of(row.begin(), row.end(), [](Hit hit) { return hit == Hit::accent; })) {
+            return true;
+        }
+    }
+    if (voice != NotatedVoice::upper) {
+        return false;
+    }
+    const auto marks = DrumRowMarks(data, Drum::hihat, before);
+    return std::any_of(marks.begin(), marks.end(),
+                       [](const NoteMarks& mark) { return mark.open || mark.closed; });
+}
+
+void ShowTuplet(const TupletMark& mark, TupletLook look, bool pastMarks) {
+    ShowPiece(mark.bracket, look == TupletLook::bracket);
+    ShowPiece(mark.number, look != TupletLook::none);
+    if (platform::SceneObject* object = mark.mark.Get(); object != nullptr) {
+        glm::vec3 position = object->LocalPosition();
+        position.y = pastMarks ? mark.shiftForMarks : 0.0f;
+        object->SetLocalPosition(position);
+    }
+}
+
+void DrawTuplets(const TupletMarks& marks, const QuarterData& data, bool snaresExtended,
+                 HihatBefore before) {
+    ShowTuplet(marks.upper, TupletLookOf(data, NotatedVoice::upper),
+               VoiceHasMarks(data, NotatedVoice::upper, before));
+    const TupletLook lower = TupletLookOf(data, NotatedVoice::lower);
+    const bool lowerMarks = VoiceHasMarks(data, NotatedVoice::lower, before);
+    ShowTuplet(marks.lower, snaresExtended ? TupletLook::none : lower, lowerMarks);
+    ShowTuplet(marks.lowerExtended, snaresExtended ? lower : TupletLook::none, lowerMarks);
+}
+
+void LayOutRows(const BeatRows& rows, BeatGrid grid) {
+    for (const platform::Ref<NoteGroup>* row : {&rows.hihats, &rows.snares, &rows.kicks}) {
+        if (NoteGroup* group = row->Get()) {
+            group->LayOutFor(grid);
+        }
+    }
+    for (const platform::Ref<NoteGroup>& row : rows.drumRows) {
+        if (NoteGroup* group = row.Get()) {
+            group->LayOutFor(grid);
+        }
+    }
+}
+
 } // namespace
 
+TupletLook TupletLookOf(const QuarterData& data, NotatedVoice voice) {
+    if (data.grid != BeatGrid::triplets) {
+        return TupletLook::none;
+    }
+    const unsigned long onsets = VoiceOnsets(data.hits, voice).to_ulong();
+    constexpr unsigned long ON_THE_BEAT = 0b001;
+    constexpr unsigned long ALL_THREE = 0b111;
+    if ((onsets & ~ON_THE_BEAT) == 0) {
+        return TupletLook::none;
+    }
+    return onsets == ALL_THREE ? TupletLook::number : TupletLook::bracket;
+}
+
 QuarterRow DrumRowCodes(const QuarterData& data, Drum drum) {
-    const VoiceCodes codes = CodesForOnsets(VoiceOnsets(data.hits, VoiceOf(drum)));
+    const VoiceCodes codes = CodesForOnsets(VoiceOnsets(data.hits, VoiceOf(drum)), data.grid);
     const HitRow& hits = data.Hits(drum);
     QuarterRow row{};
     for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
@@ -150,6 +216,7 @@ bool SnaresExtendedFor(SpinnerType /*type*/, const QuarterData& data) {
 
 void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended,
               std::string_view face, HihatBefore before) {
+    LayOutRows(rows, data.grid);
     if (NoteGroup* hihats = RowOrLog(rows.hihats, "hi-hat", face)) {
         hihats->UpdateNotes(data.hihats, /*extended=*/false, /*isHihat=*/true,
                             DrumRowMarks(data, Drum::hihat, before));
@@ -170,6 +237,7 @@ void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended
         hihatRests->UpdateNotes(data.hihatRests);
     }
     DrawAddedRows(rows, data, snaresExtended);
+    DrawTuplets(rows.tuplets, data, snaresExtended, before);
 }
 
 } // namespace tamboro

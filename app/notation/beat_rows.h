@@ -24,6 +24,32 @@ inline constexpr std::array<Drum, 8> ADDED_ROW_DRUMS = {
 
 using AddedRows = std::array<platform::Ref<NoteGroup>, ADDED_ROW_DRUMS.size()>;
 
+/// The "3" of a voice of a triplet beat: the number alone over three beamed eighths, in the
+/// gap of a bracket over any other triplet figure. Both pieces are hidden when not needed.
+struct TupletMark {
+    platform::Ref<platform::SceneObject> mark; // holds the two pieces
+    platform::Ref<platform::SceneObject> bracket;
+    platform::Ref<platform::SceneObject> number;
+    /// How far the mark moves (in its parent's units, signed) for a voice with accents or
+    /// hi-hat marks, so that it stands outside them.
+    float shiftForMarks = 0.0f;
+};
+
+/// A face's triplet marks, each at its voice's beam line: above the hi-hat's, below the lower
+/// voice's with stems of normal length and with stems that reach the kick's beam line.
+struct TupletMarks {
+    TupletMark upper;
+    TupletMark lower;
+    TupletMark lowerExtended;
+};
+
+/// How a voice of a beat shows its triplet.
+enum class TupletLook { none, number, bracket };
+
+/// No "3" for a straight beat, nor for a triplet voice that strikes only on the beat or rests
+/// (it lasts the whole quarter); the number alone over three beamed eighths; else a bracket.
+TupletLook TupletLookOf(const QuarterData& data, NotatedVoice voice);
+
 /// The glyph rows of a beat face.
 struct BeatRows {
     platform::Ref<NoteGroup> hihats;
@@ -32,6 +58,7 @@ struct BeatRows {
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
     AddedRows drumRows{};
+    TupletMarks tuplets{};
 };
 
 /// The codes that `drum`'s heads take: its voice's code (from the union of the voice's
@@ -68,8 +95,9 @@ bool SnaresExtendedFor(SpinnerType type, const QuarterData& data);
 /// open), snares (extended stems when `snaresExtended`), kicks, the rest row, the hi-hat rest
 /// row, then the added drums' rows (those of the lower voice's hands extended as the snare).
 /// A missing row is logged with `face`, the name of the face's object, and skipped; a face
-/// without added rows draws only the three drums. `before` says how the hi-hat comes in, for
-/// the "+" of a closed stroke after an open one in the quarter before.
+/// without added rows draws only the three drums. A triplet beat's glyphs stand at thirds of
+/// the quarter under their voices' triplet marks (a face without them draws none). `before` says
+/// how the hi-hat comes in, for the "+" of a closed stroke after an open one in the quarter before.
 void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended,
               std::string_view face, HihatBefore before = HihatBefore::closed);
 

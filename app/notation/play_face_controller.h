@@ -26,6 +26,7 @@ public:
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
     AddedRows drumRows{}; // the rows of ADDED_ROW_DRUMS
+    TupletMarks tuplets{};
     /// The highlight behind each slot's notes, lit by its "Flash" clip (index = slot).
     std::array<platform::Ref<platform::Animator>, 4> slotLights;
     /// The swing mark above the face (two eighths = a triplet's quarter and eighth), hidden
@@ -54,7 +55,12 @@ public:
 private:
     bool SnaresExtended(const QuarterData& data) const;
 
+    // Stands each slot's light behind its notes: thirds of the quarter on a triplet beat.
+    void LayOutSlotLights(BeatGrid grid);
+
     std::array<bool, 4> struck{};
+    std::array<float, 4> lightX_{};
+    bool lightXRead_ = false;
 };
 
 } // namespace tamboro
