@@ -91,7 +91,8 @@ bool VoiceHasMarks(const QuarterData& data, NotatedVoice voice, HihatBefore befo
 
 void ShowTuplet(const TupletMark& mark, TupletLook look, bool pastMarks) {
     ShowPiece(mark.bracket, look == TupletLook::bracket);
-    ShowPiece(mark.number, look != TupletLook::none);
+    ShowPiece(mark.shortBracket, look == TupletLook::shortBracket);
+    ShowPiece(mark.number, look == TupletLook::number);
     if (platform::SceneObject* object = mark.mark.Get(); object != nullptr) {
         glm::vec3 position = object->LocalPosition();
         position.y = pastMarks ? mark.shiftForMarks : 0.0f;
@@ -131,10 +132,14 @@ TupletLook TupletLookOf(const QuarterData& data, NotatedVoice voice) {
     const unsigned long onsets = VoiceOnsets(data.hits, voice).to_ulong();
     constexpr unsigned long ON_THE_BEAT = 0b001;
     constexpr unsigned long ALL_THREE = 0b111;
+    constexpr unsigned long ON_THE_THIRD_THIRD = 0b100;
     if ((onsets & ~ON_THE_BEAT) == 0) {
         return TupletLook::none;
     }
-    return onsets == ALL_THREE ? TupletLook::number : TupletLook::bracket;
+    if (onsets == ALL_THREE) {
+        return TupletLook::number;
+    }
+    return (onsets & ON_THE_THIRD_THIRD) != 0 ? TupletLook::bracket : TupletLook::shortBracket;
 }
 
 QuarterRow DrumRowCodes(const QuarterData& data, Drum drum) {

@@ -24,12 +24,14 @@ inline constexpr std::array<Drum, 8> ADDED_ROW_DRUMS = {
 
 using AddedRows = std::array<platform::Ref<NoteGroup>, ADDED_ROW_DRUMS.size()>;
 
-/// The "3" of a voice of a triplet beat: the number alone over three beamed eighths, in the
-/// gap of a bracket over any other triplet figure. Both pieces are hidden when not needed.
+/// The "3" of a voice of a triplet beat: the number alone over three beamed eighths, a bracket
+/// with the number in its gap over any other triplet figure, reaching its last note (the
+/// third third, or the second). Every piece is hidden when not needed.
 struct TupletMark {
-    platform::Ref<platform::SceneObject> mark; // holds the two pieces
-    platform::Ref<platform::SceneObject> bracket;
-    platform::Ref<platform::SceneObject> number;
+    platform::Ref<platform::SceneObject> mark;         // holds the pieces
+    platform::Ref<platform::SceneObject> bracket;      // with its number, to the third third
+    platform::Ref<platform::SceneObject> shortBracket; // with its number, to the second
+    platform::Ref<platform::SceneObject> number;       // alone
     /// How far the mark moves (in its parent's units, signed) for a voice with accents or
     /// hi-hat marks, so that it stands outside them.
     float shiftForMarks = 0.0f;
@@ -44,10 +46,11 @@ struct TupletMarks {
 };
 
 /// How a voice of a beat shows its triplet.
-enum class TupletLook { none, number, bracket };
+enum class TupletLook { none, number, bracket, shortBracket };
 
 /// No "3" for a straight beat, nor for a triplet voice that strikes only on the beat or rests
-/// (it lasts the whole quarter); the number alone over three beamed eighths; else a bracket.
+/// (it lasts the whole quarter); the number alone over three beamed eighths; else a bracket to
+/// the figure's last note (short when that is on the second third).
 TupletLook TupletLookOf(const QuarterData& data, NotatedVoice voice);
 
 /// The glyph rows of a beat face.

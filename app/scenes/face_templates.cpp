@@ -258,15 +258,13 @@ constexpr float TUPLET_LINE = 0.12f;
 constexpr float TUPLET_NUMBER_GAP = 0.55f;                           // half the line's gap
 constexpr float TUPLET_MARK_SHIFT = MARK_GAP + 2.0f * ACCENT_HALF.y; // past an accent
 
-TupletMark AddTupletMark(SceneObject& art, const std::string& name, float slotWidth, float beamY,
-                         bool above, const TupletArt& look) {
+// The bracket's mesh from the first third's head to the head of third `lastSlot`.
+platform::Mesh2D TupletBracketMesh(float slotWidth, int lastSlot, float lineY, float sign) {
     const float first = SlotX(0, slotWidth);
-    const float last = first + slotWidth * 8.0f / 3.0f;
     const float left = first - HEAD_HALF_WIDTH;
-    const float right = last + HEAD_HALF_WIDTH;
-    const float middle = (first + last) / 2;
-    const float sign = above ? 1.0f : -1.0f;
-    const float lineY = beamY + sign * look.gap;
+    const float right =
+        first + slotWidth * static_cast<float>(lastSlot) * 4.0f / 3.0f + HEAD_HALF_WIDTH;
+    const float middle = (left + right) / 2;
     const float outer = lineY + sign * TUPLET_LINE / 2;
     const float inner = lineY - sign * TUPLET_LINE / 2;
     const float hookEnd = lineY - sign * TUPLET_HOOK;
@@ -279,24 +277,48 @@ TupletMark AddTupletMark(SceneObject& art, const std::string& name, float slotWi
     rect(middle + TUPLET_NUMBER_GAP, outer, right, inner);
     rect(left, outer, left + TUPLET_LINE, hookEnd);
     rect(right - TUPLET_LINE, outer, right, hookEnd);
+    return mesh;
+}
 
+TupletMark AddTupletMark(SceneObject& art, const std::string& name, float slotWidth, float beamY,
+                         bool above, const TupletArt& look) {
+    const float sign = above ? 1.0f : -1.0f;
+    const float lineY = beamY + sign * look.gap;
     SceneObject& root = art.CreateChild(name);
     root.SetLocalPosition({0.0f, 0.0f, GLYPH_Z});
-    SceneObject& bracket = root.CreateChild("Bracket");
-    auto& renderer = bracket.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetColour(NOTATION_COLOURS.ink);
+    // The number stands in the gap of the bracket shown: over the three thirds, or over the
+    // first two when the figure's last note is on the second.
+    const auto addPiece = [&](const char* pieceName, int lastSlot) -> SceneObject& {
+        SceneObject& bracket = root.CreateChild(pieceName);
+        auto& renderer = bracket.AddComponent<platform::MeshRenderer>();
+        renderer.SetMesh(TupletBracketMesh(slotWidth, lastSlot, lineY, sign));
+        renderer.SetColour(NOTATION_COLOURS.ink);
+        bracket.SetActive(false);
+        SceneObject& number = bracket.CreateChild("Three");
+        const float first = SlotX(0, slotWidth);
+        number.SetLocalPosition(
+            {first + slotWidth * static_cast<float>(lastSlot) * 2.0f / 3.0f, lineY, 0.0f});
+        auto& label = number.AddComponent<platform::TextMesh>();
+        label.SetFontSize(look.numberSize);
+        label.SetColour(NOTATION_COLOURS.ink);
+        label.SetBold(true);
+        label.SetText("3");
+        return bracket;
+    };
+    SceneObject& bracket = addPiece("Bracket", 2);
+    SceneObject& shortBracket = addPiece("ShortBracket", 1);
+    // Over three beamed eighths the number stands alone, centred on the beam.
     SceneObject& number = root.CreateChild("Three");
-    number.SetLocalPosition({middle, lineY, 0.0f});
+    number.SetLocalPosition({SlotX(0, slotWidth) + slotWidth * 4.0f / 3.0f, lineY, 0.0f});
     auto& label = number.AddComponent<platform::TextMesh>();
     label.SetFontSize(look.numberSize);
     label.SetColour(NOTATION_COLOURS.ink);
     label.SetBold(true);
     label.SetText("3");
-    bracket.SetActive(false);
     number.SetActive(false);
     return {.mark = root.Self(),
             .bracket = bracket.Self(),
+            .shortBracket = shortBracket.Self(),
             .number = number.Self(),
             .shiftForMarks = sign * TUPLET_MARK_SHIFT};
 }

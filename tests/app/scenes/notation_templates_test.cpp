@@ -444,9 +444,10 @@ class TupletMarksTest : public NotationTemplatesTest,
                         public ::testing::WithParamInterface<TupletCase> {};
 
 TupletLook Shown(const TupletMark& mark) {
-    return mark.bracket->ActiveSelf()  ? TupletLook::bracket
-           : mark.number->ActiveSelf() ? TupletLook::number
-                                       : TupletLook::none;
+    return mark.bracket->ActiveSelf()        ? TupletLook::bracket
+           : mark.shortBracket->ActiveSelf() ? TupletLook::shortBracket
+           : mark.number->ActiveSelf()       ? TupletLook::number
+                                             : TupletLook::none;
 }
 
 TEST_P(TupletMarksTest, AVoiceShowsTheThreeItsTripletNeeds) {
@@ -470,11 +471,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TupletCase{"QuarterAndEighth", "x-x", "xxx", "---", BeatGrid::triplets,
                                  TupletLook::bracket, TupletLook::number},
                       TupletCase{"EighthAndQuarter", "xx-", "x--", "--x", BeatGrid::triplets,
-                                 TupletLook::bracket, TupletLook::bracket},
+                                 TupletLook::shortBracket, TupletLook::bracket},
                       TupletCase{"RestThenTwoEighths", "-xx", "-x-", "---", BeatGrid::triplets,
-                                 TupletLook::bracket, TupletLook::bracket},
+                                 TupletLook::bracket, TupletLook::shortBracket},
                       TupletCase{"RestThenQuarter", "-x-", "--x", "---", BeatGrid::triplets,
-                                 TupletLook::bracket, TupletLook::bracket},
+                                 TupletLook::shortBracket, TupletLook::bracket},
                       TupletCase{"QuarterRestThenEighth", "--x", "---", "---", BeatGrid::triplets,
                                  TupletLook::bracket, TupletLook::none},
                       TupletCase{"OnTheBeatOnly", "x--", "x--", "---", BeatGrid::triplets,
