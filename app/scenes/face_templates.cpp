@@ -253,7 +253,7 @@ struct TupletArt {
 };
 constexpr TupletArt PLAY_TUPLET{.gap = 0.75f, .numberSize = 1.5f};
 constexpr TupletArt PANEL_TUPLET{.gap = 0.55f, .numberSize = 1.3f}; // the plate's number below
-constexpr float TUPLET_HOOK = 0.45f;
+constexpr float TUPLET_HOOK = 0.35f; // short enough to clear an "o" or "+" under its ends
 constexpr float TUPLET_LINE = 0.12f;
 constexpr float TUPLET_NUMBER_GAP = 0.55f;                           // half the line's gap
 constexpr float TUPLET_MARK_SHIFT = MARK_GAP + 2.0f * ACCENT_HALF.y; // past an accent

@@ -168,6 +168,18 @@ TEST(BeatRows, MarkAccentsGhostsAndTheOpenHiHatAndTheClosedOneAfterIt) {
     EXPECT_FALSE(Shown(*face.snares->notes[1]).contains("accent"));
 }
 
+TEST(BeatRows, AnAddedDrumOfATripletBeatTakesItsVoicesTripletCodes) {
+    // The shuffle's ride: a triplet quarter and eighth; the foot alone on the second third.
+    QuarterHits hits{};
+    hits[DrumIndex(Drum::ride)] = {Hit::normal, Hit::none, Hit::normal, Hit::none};
+    hits[DrumIndex(Drum::hihatFoot)] = {Hit::none, Hit::normal, Hit::none, Hit::none};
+    const QuarterData beat = QuarterFromHits(hits, BeatGrid::triplets);
+    EXPECT_EQ(DrumRowCodes(beat, Drum::ride),
+              (QuarterRow{NoteLength::quarter, Z, NoteLength::eighthSingle, Z}));
+    EXPECT_EQ(DrumRowCodes(beat, Drum::hihatFoot), (QuarterRow{Z, NoteLength::quarter, Z, Z}));
+    EXPECT_EQ(beat.rest[0], NoteLength::eighth) << "the foot's voice rests a triplet eighth";
+}
+
 // A quarter of hi-hat strokes: "x" closed, "o" open, "f" the foot, "-" none.
 QuarterData HihatQuarter(std::string_view strokes) {
     QuarterHits hits{};
