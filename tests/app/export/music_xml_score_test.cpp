@@ -288,7 +288,8 @@ TEST(DrumScoreXml, ASwungScoreSaysSoAboveTheFirstMeasure) {
     EXPECT_EQ(DrumScoreXml(bar, heading).find("Swing"), std::string::npos);
     heading.swingPercent = 66;
     const std::string xml = DrumScoreXml(bar, heading);
-    EXPECT_EQ(Match(xml, "<words[^>]*>(\\w+)</words>"), "Swing");
+    // Two eighths = a triplet's quarter and eighth (the "3" as a superscript).
+    EXPECT_EQ(Match(xml, "<words[^>]*>([^<]+)</words>"), "Swing \u266b = \u2669\u00b3\u266a");
     EXPECT_EQ(xml.find("Swing", xml.find("<measure number=\"2\">")), std::string::npos);
 }
 
