@@ -86,9 +86,10 @@ std::string HitText(const HitRow& row) {
     return text;
 }
 
-// {"hihatOpen": "--n-", "snare": "g-a-"}: every drum that strikes in the beat.
+// {"hihatOpen": "--n-", "snare": "g-a-"}: every drum that strikes in the beat, after the
+// grid of a triplet beat ({"grid": "triplet", "hihat": "nnn-"}).
 std::string HitsText(const QuarterData& beat) {
-    std::string text = "{";
+    std::string text = beat.grid == BeatGrid::triplets ? "{\"grid\": \"triplet\"" : "{";
     for (const Drum drum : ALL_DRUMS) {
         if (HitText(beat.Hits(drum)) == "----") {
             continue;
@@ -99,13 +100,14 @@ std::string HitsText(const QuarterData& beat) {
     return text + "}";
 }
 
-// The five rows in field order: hihats, hihatRests, snare, kick, rest; then, for a beat with
-// more than plain strokes of the three voices, every drum's strokes as a sixth member.
+// The five rows in field order: hihats, hihatRests, snare, kick, rest; then, for a triplet
+// beat or a beat with more than plain strokes of the three voices, its grid and every drum's
+// strokes as a sixth member.
 std::string BeatText(const QuarterData& beat) {
     const std::string rows =
         fmt::format("{},{},{},{},{}", RowText(beat.hihats), RowText(beat.hihatRests),
                     RowText(beat.snare), RowText(beat.kick), RowText(beat.rest));
-    if (IsPlainBeat(beat)) {
+    if (IsPlainBeat(beat) && beat.grid == BeatGrid::sixteenths) {
         return fmt::format("[{}]", rows);
     }
     return fmt::format("[{},{}]", rows, HitsText(beat));

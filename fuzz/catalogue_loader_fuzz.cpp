@@ -27,6 +27,15 @@ void CheckVariation(const tamboro::SettingsData& settings, const tamboro::PackDa
     const auto last = static_cast<std::int32_t>(variation.oddData.size()) - 1;
     Require(tamboro::BuildBar(variation, tamboro::PickerSettings(0, 0, 0, 0)).has_value());
     Require(tamboro::BuildBar(variation, tamboro::PickerSettings(last, 0, last, 0)).has_value());
+    for (const auto* beats : {&variation.evenData, &variation.oddData}) {
+        for (const tamboro::QuarterData& beat : *beats) {
+            // A triplet beat has three slots; its fourth stays empty in every row.
+            for (const tamboro::Drum drum : tamboro::ALL_DRUMS) {
+                Require(beat.grid == tamboro::BeatGrid::sixteenths ||
+                        !tamboro::IsHit(beat.Hits(drum)[tamboro::TRIPLET_SLOTS]));
+            }
+        }
+    }
     for (std::int32_t slot = 0; slot < 4; ++slot) {
         variation.ShouldShowSticking(last, slot, true);
         variation.ShouldShowSticking(last, slot, false);

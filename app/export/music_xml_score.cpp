@@ -276,15 +276,16 @@ void AppendVoice(std::string& out, const Bar& bar, Voice voice) {
     }
 }
 
-// "Swing" above the first measure. The swing element of MusicXML 4.0 (the eighths'
-// long-short ratio for playback) is left out: notation programs that read MusicXML 3.1
-// refuse the whole file as invalid when it is there.
+// "Swing" above the first measure with the relation a drum book writes beside it, two eighths
+// = a triplet's quarter and eighth, as text: readers that take MusicXML 3.1 draw neither the
+// metronome-note form of the relation nor the swing element of 4.0 (some refuse the whole file
+// over the latter), but they draw the music symbols of the text.
 std::string SwingDirection(int swingPercent) {
     if (swingPercent <= STRAIGHT_SWING_PERCENT) {
         return {};
     }
     return R"(      <direction placement="above">
-        <direction-type><words font-weight="bold">Swing</words></direction-type>
+        <direction-type><words font-weight="bold">Swing ♫ = ♩³♪</words></direction-type>
       </direction>
 )";
 }

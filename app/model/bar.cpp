@@ -43,7 +43,7 @@ std::vector<BarStroke> Bar::Strokes() const {
     for (std::size_t slot = 0; slot < SLOTS_PER_BAR; ++slot) {
         for (const Drum drum : ALL_DRUMS) {
             if (const Hit hit = Hits(drum)[slot]; IsHit(hit)) {
-                strokes.push_back(BarStroke{slot, drum, hit});
+                strokes.push_back(BarStroke{slot, drum, hit, SlotBeat(slot), GridAt(slot)});
             }
         }
     }
@@ -71,6 +71,7 @@ std::optional<Bar> BuildBar(const VariationData& variation, const PickerSettings
         }
         PlaceBeat(beats[static_cast<std::size_t>(index)], position, bar);
         bar.positions[position] = BarPosition{list, index};
+        bar.grids[position] = beats[static_cast<std::size_t>(index)].grid;
     }
     return bar;
 }

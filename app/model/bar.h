@@ -39,7 +39,8 @@ struct BarPosition {
     bool operator==(const BarPosition&) const = default;
 };
 
-/// One row of a bar: sixteen slots; slot s is entry s % 4 of the beat at position s / 4.
+/// One row of a bar: sixteen slots; slot s is entry s % 4 of the beat at position s / 4 (a
+/// triplet beat leaves its fourth entry empty).
 using BarRow = std::array<NoteLength, SLOTS_PER_BAR>;
 
 /// How each slot of one drum is struck over a bar.
@@ -47,9 +48,12 @@ using BarHitRow = std::array<Hit, SLOTS_PER_BAR>;
 
 /// One stroke of a bar: what a player is expected to play, and when.
 struct BarStroke {
-    std::size_t slot = 0; // 0..15, the sixteenth of the bar as written (before any swing)
+    std::size_t slot = 0; // 0..15: entry slot % 4 of the beat at position slot / 4
     Drum drum = Drum::snare;
     Hit hit = Hit::normal;
+    double beat = 0.0;                    // where it falls in the bar, in quarter beats, as
+                                          // written (before any swing)
+    BeatGrid grid = BeatGrid::sixteenths; // of the beat it belongs to
 
     bool operator==(const BarStroke&) const = default;
 };
@@ -63,6 +67,17 @@ struct Bar {
     BarRow rest{};
     std::array<BarHitRow, DRUM_COUNT> hits{}; // every drum's strokes, by DrumIndex
     std::array<BarPosition, QUARTERS_PER_BAR> positions{};
+    std::array<BeatGrid, QUARTERS_PER_BAR> grids{}; // of the beat at each position
+
+    /// The grid of the beat that bar slot `slot` (0..15) belongs to.
+    BeatGrid GridAt(std::size_t slot) const { return grids[slot / SLOTS_PER_QUARTER]; }
+
+    /// Where bar slot `slot` falls, in quarter beats from the bar's start, as written: its
+    /// position plus SlotFraction of its beat's grid (a triplet's second note at 1/3).
+    double SlotBeat(std::size_t slot) const {
+        return static_cast<double>(slot / SLOTS_PER_QUARTER) +
+               SlotFraction(GridAt(slot), slot % SLOTS_PER_QUARTER);
+    }
 
     /// The row of `voice`; empty for BeatType::none.
     std::span<const NoteLength> Row(BeatType voice) const { return VoiceRow(*this, voice); }

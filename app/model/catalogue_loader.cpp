@@ -108,35 +108,50 @@ constexpr std::array STROKE_MEMBERS = {
     StrokeMember{"t2", false, MID_TOM_LETTERS, "--xx"},
     StrokeMember{"t3", false, FLOOR_TOM_LETTERS, "xxxx"},
 };
+constexpr std::size_t HIHAT_MEMBER = 0; // whose row's length tells a triplet beat
 
-// What a voice's string may hold: "four characters of 'x', 'X', 'g' and '-', like ...".
-std::string StrokesText(const StrokeMember& member) {
+// What a voice's string may hold: "four characters of 'x', 'X', 'g' and '-', like ...", or
+// for a triplet beat "three characters ... (a triplet beat: three notes to the quarter)".
+std::string StrokesText(const StrokeMember& member, BeatGrid grid) {
     std::string letters;
     for (const StrokeLetter& letter : member.letters) {
         letters += fmt::format("'{}', ", letter.letter);
     }
     letters.resize(letters.size() - 2);
+    if (grid == BeatGrid::triplets) {
+        return fmt::format("three characters of {} and '-', like \"{}\" (a triplet beat: three "
+                           "notes to the quarter)",
+                           letters, member.example.substr(0, TRIPLET_SLOTS));
+    }
     return fmt::format("four characters of {} and '-', like \"{}\"", letters, member.example);
 }
 
-// StrokesText of every member of STROKE_MEMBERS, in its order: made once, read for every beat.
-const std::array<std::string, STROKE_MEMBERS.size()>& StrokeTexts() {
-    static const std::array<std::string, STROKE_MEMBERS.size()> texts = [] {
-        std::array<std::string, STROKE_MEMBERS.size()> made;
+using StrokeTextTable = std::array<std::string, STROKE_MEMBERS.size()>;
+
+// StrokesText of every member of STROKE_MEMBERS, in its order, for each grid: made once, read
+// for every beat.
+const StrokeTextTable& StrokeTexts(BeatGrid grid) {
+    static const std::array<StrokeTextTable, 2> texts = [] {
+        std::array<StrokeTextTable, 2> made;
         for (std::size_t i = 0; i < STROKE_MEMBERS.size(); ++i) {
-            made[i] = StrokesText(STROKE_MEMBERS[i]);
+            made[0][i] = StrokesText(STROKE_MEMBERS[i], BeatGrid::sixteenths);
+            made[1][i] = StrokesText(STROKE_MEMBERS[i], BeatGrid::triplets);
         }
         return made;
     }();
-    return texts;
+    return texts[grid == BeatGrid::triplets ? 1 : 0];
 }
 
-// Reads `text` (four letters of `member`) into `hits`; false when a letter is not one of them.
-bool ReadStrokes(std::string_view text, const StrokeMember& member, QuarterHits& hits) {
-    if (text.size() != SLOTS_PER_QUARTER) {
+constexpr std::string_view GRID_TEXT = "a beat grid: \"triplet\" or \"sixteenth\"";
+
+// Reads `text` (one letter of `member` per slot of `grid`) into `hits`; false when the length
+// or a letter is not one of them.
+bool ReadStrokes(std::string_view text, const StrokeMember& member, BeatGrid grid,
+                 QuarterHits& hits) {
+    if (text.size() != SlotsOf(grid)) {
         return false;
     }
-    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+    for (std::size_t slot = 0; slot < text.size(); ++slot) {
         if (text[slot] == '-') {
             continue;
         }
@@ -194,6 +209,7 @@ const std::string& BeatMembersText() {
         for (const StrokeMember& member : STROKE_MEMBERS) {
             keys.push_back(member.key);
         }
+        keys.push_back("grid");
         return fmt::format("{}", fmt::join(keys, ", "));
     }();
     return text;
@@ -307,12 +323,17 @@ private:
     QuarterData Beat(const Json& value, const BeatPlace& place) {
         if (!value.is_object()) {
             ExpectObject(value, place.Text(), "a beat object",
-                         {"hh", "sn", "bd", "hf", "rd", "cr", "t1", "t2", "t3"});
+                         {"hh", "sn", "bd", "hf", "rd", "cr", "t1", "t2", "t3", "grid"});
             return {};
         }
         // One walk over the members finds each voice; a catalogue holds thousands of beats.
         std::array<const Json*, STROKE_MEMBERS.size()> voices{};
+        const Json* gridMember = nullptr;
         for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
+            if (key == "grid") {
+                gridMember = &member;
+                continue;
+            }
             const auto voice = std::ranges::find(STROKE_MEMBERS, key, &StrokeMember::key);
             if (voice == STROKE_MEMBERS.end()) {
                 Fault(place.Text(), fmt::format("expected only the members {}, got {}",
@@ -321,23 +342,42 @@ private:
             }
             voices[static_cast<std::size_t>(voice - STROKE_MEMBERS.begin())] = &member;
         }
+        const std::size_t gridMembers = gridMember != nullptr ? 1 : 0;
+        const BeatGrid grid = Grid(gridMember, voices[HIHAT_MEMBER], place);
         QuarterHits hits{};
         for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
-            Strokes(voices[member], place, member, hits);
+            Strokes(voices[member], place, member, grid, hits);
         }
         // Hi-hat, snare and kick alone always leave a hand free.
-        if (value.size() > BASIC_MEMBERS) {
+        if (value.size() > BASIC_MEMBERS + gridMembers) {
             ExpectPlayable(hits, place);
         }
-        return QuarterFromHits(hits);
+        return QuarterFromHits(hits, grid);
+    }
+
+    // A beat is on the triplet grid when its "grid" says "triplet", or when it has no "grid"
+    // and its hi-hat row has three letters; every other beat is on sixteenths.
+    BeatGrid Grid(const Json* grid, const Json* hihat, const BeatPlace& place) {
+        if (grid == nullptr) {
+            const bool threeLetters = hihat != nullptr && hihat->is_string() &&
+                                      hihat->get_ref<const std::string&>().size() == TRIPLET_SLOTS;
+            return threeLetters ? BeatGrid::triplets : BeatGrid::sixteenths;
+        }
+        if (grid->is_string() && grid->get_ref<const std::string&>() == "triplet") {
+            return BeatGrid::triplets;
+        }
+        if (!grid->is_string() || grid->get_ref<const std::string&>() != "sixteenth") {
+            Expected(MemberPath(place.Text(), "grid"), GRID_TEXT, *grid);
+        }
+        return BeatGrid::sixteenths;
     }
 
     // Reads one voice's strokes into `hits`; `value` is null when the member is absent, which
     // only an optional member may be.
-    void Strokes(const Json* value, const BeatPlace& place, std::size_t memberIndex,
+    void Strokes(const Json* value, const BeatPlace& place, std::size_t memberIndex, BeatGrid grid,
                  QuarterHits& hits) {
         const StrokeMember& member = STROKE_MEMBERS[memberIndex];
-        const std::string& expected = StrokeTexts()[memberIndex];
+        const std::string& expected = StrokeTexts(grid)[memberIndex];
         if (value == nullptr) {
             if (member.required) {
                 Fault(MemberPath(place.Text(), member.key),
@@ -347,7 +387,7 @@ private:
         }
         const std::string* text =
             value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-        if (text == nullptr || !ReadStrokes(*text, member, hits)) {
+        if (text == nullptr || !ReadStrokes(*text, member, grid, hits)) {
             Expected(MemberPath(place.Text(), member.key), expected, *value);
         }
     }

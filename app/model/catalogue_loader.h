@@ -41,6 +41,12 @@ namespace tamboro {
 //   "cr"  crash             x, X accent  (optional)
 //   "t1" "t2" "t3"          high, mid and floor tom: x, X accent, g ghost (optional)
 //
+// A beat on the triplet grid (three equal notes to the quarter, at 0, 1/3 and 2/3 of it) writes
+// every row in three letters: {"hh": "xxx", "sn": "---", "bd": "x--"}. It may say so with the
+// optional member "grid": "triplet" ("sixteenth", the default, for four-letter rows); without
+// it, a three-letter "hh" row makes the beat a triplet beat. Straight and triplet beats may
+// stand in one list, and so sit side by side in one bar.
+//
 // A slot holds at most two hand strokes (everything but "bd" and "hf"), and never the open
 // hi-hat with the foot that closes it. The note-length codes are derived from the strokes
 // (onset_codes.h), and the face templates are named after the face kind (variation_data.h).

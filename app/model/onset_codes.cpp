@@ -29,6 +29,25 @@ constexpr std::array<VoiceCodes, 16> CODES_BY_ONSETS = {{
     /* {0,1,2,3} */ {{sixteenthLeading, sixteenthLeading, sixteenthLeading, sixteenth}, {}},
 }};
 
+// Indexed by the onset set of slots 0..2 as a bit mask.
+constexpr std::array<VoiceCodes, 8> TRIPLET_CODES_BY_ONSETS = {{
+    /* {}      */ {{zero, zero, zero, zero}, {quarter, zero, zero, zero}},
+    /* {0}     */ {{quarter, zero, zero, zero}, {}},
+    /* {1}     */ {{zero, quarter, zero, zero}, {eighth, zero, zero, zero}},
+    /* {0,1}   */ {{eighthSingle, quarter, zero, zero}, {}},
+    /* {2}     */ {{zero, zero, eighthSingle, zero}, {quarter, zero, zero, zero}},
+    /* {0,2}   */ {{quarter, zero, eighthSingle, zero}, {}},
+    /* {1,2}   */ {{zero, eighthLeading, eighth, zero}, {eighth, zero, zero, zero}},
+    /* {0,1,2} */ {{eighthLeading, eighthLeading, eighth, zero}, {}},
+}};
+
+constexpr unsigned long TRIPLET_MASK = 0b111;
+
+const VoiceCodes& CodesOfMask(unsigned long mask, BeatGrid grid) {
+    return grid == BeatGrid::triplets ? TRIPLET_CODES_BY_ONSETS[mask & TRIPLET_MASK]
+                                      : CODES_BY_ONSETS[mask];
+}
+
 // A voice's code for each slot, kept only where `strokes` strike.
 QuarterRow StrokesOf(const QuarterRow& voiceCodes, OnsetSet strokes) {
     QuarterRow row{};
@@ -42,6 +61,14 @@ QuarterRow StrokesOf(const QuarterRow& voiceCodes, OnsetSet strokes) {
 
 VoiceCodes CodesForOnsets(OnsetSet onsets) {
     return CODES_BY_ONSETS[onsets.to_ulong()];
+}
+
+VoiceCodes TripletCodesForOnsets(OnsetSet onsets) {
+    return CodesOfMask(onsets.to_ulong(), BeatGrid::triplets);
+}
+
+VoiceCodes CodesForOnsets(OnsetSet onsets, BeatGrid grid) {
+    return CodesOfMask(onsets.to_ulong(), grid);
 }
 
 OnsetSet OnsetsOf(const HitRow& row) {
@@ -62,7 +89,7 @@ OnsetSet VoiceOnsets(const QuarterHits& hits, NotatedVoice voice) {
     return onsets;
 }
 
-QuarterData QuarterFromHits(const QuarterHits& hits) {
+QuarterData QuarterFromHits(const QuarterHits& hits, BeatGrid grid) {
     // One pass over the rows: each drum's onsets as a bit mask, bit s for slot s.
     std::array<unsigned long, DRUM_COUNT> masks{};
     unsigned long upperMask = 0;
@@ -76,8 +103,8 @@ QuarterData QuarterFromHits(const QuarterHits& hits) {
         (VoiceOf(ALL_DRUMS[drum]) == NotatedVoice::upper ? upperMask : lowerMask) |= mask;
     }
     const auto onsets = [&masks](Drum drum) { return OnsetSet(masks[DrumIndex(drum)]); };
-    const VoiceCodes& upper = CODES_BY_ONSETS[upperMask];
-    const VoiceCodes& lower = CODES_BY_ONSETS[lowerMask];
+    const VoiceCodes& upper = CodesOfMask(upperMask, grid);
+    const VoiceCodes& lower = CodesOfMask(lowerMask, grid);
     QuarterData beat;
     beat.hihats = StrokesOf(upper.slots, onsets(Drum::hihat) | onsets(Drum::hihatOpen));
     beat.hihatRests = upper.rests;
@@ -85,10 +112,16 @@ QuarterData QuarterFromHits(const QuarterHits& hits) {
     beat.kick = StrokesOf(lower.slots, onsets(Drum::kick));
     beat.rest = lower.rests;
     beat.hits = hits;
+    beat.grid = grid;
+    if (grid == BeatGrid::triplets) {
+        for (HitRow& row : beat.hits) {
+            row[TRIPLET_SLOTS] = Hit::none; // a triplet beat has no fourth slot
+        }
+    }
     return beat;
 }
 
-QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick) {
+QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick, BeatGrid grid) {
     QuarterHits hits{};
     const auto place = [&hits](Drum drum, OnsetSet onsets) {
         for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
@@ -98,7 +131,7 @@ QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick) {
     place(Drum::hihat, hihat);
     place(Drum::snare, snare);
     place(Drum::kick, kick);
-    return QuarterFromHits(hits);
+    return QuarterFromHits(hits, grid);
 }
 
 std::optional<OnsetSet> ParseOnsets(std::string_view text) {

@@ -25,6 +25,26 @@ struct VoiceCodes {
 /// only, and only when slot 0 has no onset).
 VoiceCodes CodesForOnsets(OnsetSet onsets);
 
+/// The same rule for a voice of a triplet beat (onsets in slots 0..2 only; slot 3 is
+/// ignored). Each slot is a triplet eighth and the codes name the values written under the
+/// triplet's "3": `eighth...` codes a triplet eighth, `quarter` two of them; the rest at slot
+/// 0 is an eighth rest before slot 1 and a `quarter` rest before slot 2. A voice without
+/// onsets rests the whole beat (a plain quarter rest, no triplet).
+/// | S | slot codes | rest row |
+/// |---|---|---|
+/// | {} | – | 0:quarter |
+/// | {0} | 0:quarter | – |
+/// | {0,1} | 0:eighthSingle 1:quarter | – |
+/// | {0,2} | 0:quarter 2:eighthSingle | – |
+/// | {0,1,2} | 0:eighthLeading 1:eighthLeading 2:eighth | – |
+/// | {1} | 1:quarter | 0:eighth |
+/// | {1,2} | 1:eighthLeading 2:eighth | 0:eighth |
+/// | {2} | 2:eighthSingle | 0:quarter |
+VoiceCodes TripletCodesForOnsets(OnsetSet onsets);
+
+/// CodesForOnsets or TripletCodesForOnsets, by `grid`.
+VoiceCodes CodesForOnsets(OnsetSet onsets, BeatGrid grid);
+
 /// The slots `row` strikes.
 OnsetSet OnsetsOf(const HitRow& row);
 
@@ -33,14 +53,15 @@ OnsetSet VoiceOnsets(const QuarterHits& hits, NotatedVoice voice);
 
 /// A beat from every drum's strokes. The upper voice's codes come from the union of the
 /// cymbals (hi-hat by stick, ride, crash), the lower voice's from the union of the rest; the
-/// code rows are filled as QuarterData describes.
-QuarterData QuarterFromHits(const QuarterHits& hits);
+/// code rows are filled as QuarterData describes. A triplet beat's slot 3 must be empty.
+QuarterData QuarterFromHits(const QuarterHits& hits, BeatGrid grid = BeatGrid::sixteenths);
 
 /// The five rows of a beat of plain strokes of the three drums. The hi-hat is the upper voice
 /// (strokes in `hihats`, rests in `hihatRests`). Snare and kick form the lower voice: its codes
 /// come from the union of their onsets, each slot's code goes to every row that strikes there, and
 /// its rests to `rest`.
-QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick);
+QuarterData QuarterFromOnsets(OnsetSet hihat, OnsetSet snare, OnsetSet kick,
+                              BeatGrid grid = BeatGrid::sixteenths);
 
 /// Parses an onset string of four characters, 'x' for a stroke and '-' for none ("x-x-");
 /// anything else yields nothing.

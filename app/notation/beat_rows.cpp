@@ -2,6 +2,7 @@
 
 #include "app/model/onset_codes.h"
 #include "app/notation/note_group.h"
+#include "app/notation/piece_visibility.h"
 #include "app/notation/rest_group.h"
 #include "platform/log.h"
 
@@ -69,10 +70,80 @@ QuarterRow SnareHeadCodes(const QuarterData& data) {
     return row;
 }
 
+// Whether a voice's stems carry marks beyond their ends: accents, and the hi-hat's "o" and "+".
+bool VoiceHasMarks(const QuarterData& data, NotatedVoice voice, HihatBefore before) {
+    for (const Drum drum : ALL_DRUMS) {
+        if (VoiceOf(drum) != voice) {
+            continue;
+        }
+        const HitRow& row = data.Hits(drum);
+        if (std::any_of(row.begin(), row.end(), [](Hit hit) { return hit == Hit::accent; })) {
+            return true;
+        }
+    }
+    if (voice != NotatedVoice::upper) {
+        return false;
+    }
+    const auto marks = DrumRowMarks(data, Drum::hihat, before);
+    return std::any_of(marks.begin(), marks.end(),
+                       [](const NoteMarks& mark) { return mark.open || mark.closed; });
+}
+
+void ShowTuplet(const TupletMark& mark, TupletLook look, bool pastMarks) {
+    ShowPiece(mark.bracket, look == TupletLook::bracket);
+    ShowPiece(mark.shortBracket, look == TupletLook::shortBracket);
+    ShowPiece(mark.number, look == TupletLook::number);
+    if (platform::SceneObject* object = mark.mark.Get(); object != nullptr) {
+        glm::vec3 position = object->LocalPosition();
+        position.y = pastMarks ? mark.shiftForMarks : 0.0f;
+        object->SetLocalPosition(position);
+    }
+}
+
+void DrawTuplets(const TupletMarks& marks, const QuarterData& data, bool snaresExtended,
+                 HihatBefore before) {
+    ShowTuplet(marks.upper, TupletLookOf(data, NotatedVoice::upper),
+               VoiceHasMarks(data, NotatedVoice::upper, before));
+    const TupletLook lower = TupletLookOf(data, NotatedVoice::lower);
+    const bool lowerMarks = VoiceHasMarks(data, NotatedVoice::lower, before);
+    ShowTuplet(marks.lower, snaresExtended ? TupletLook::none : lower, lowerMarks);
+    ShowTuplet(marks.lowerExtended, snaresExtended ? lower : TupletLook::none, lowerMarks);
+}
+
+void LayOutRows(const BeatRows& rows, BeatGrid grid) {
+    for (const platform::Ref<NoteGroup>* row : {&rows.hihats, &rows.snares, &rows.kicks}) {
+        if (NoteGroup* group = row->Get()) {
+            group->LayOutFor(grid);
+        }
+    }
+    for (const platform::Ref<NoteGroup>& row : rows.drumRows) {
+        if (NoteGroup* group = row.Get()) {
+            group->LayOutFor(grid);
+        }
+    }
+}
+
 } // namespace
 
+TupletLook TupletLookOf(const QuarterData& data, NotatedVoice voice) {
+    if (data.grid != BeatGrid::triplets) {
+        return TupletLook::none;
+    }
+    const unsigned long onsets = VoiceOnsets(data.hits, voice).to_ulong();
+    constexpr unsigned long ON_THE_BEAT = 0b001;
+    constexpr unsigned long ALL_THREE = 0b111;
+    constexpr unsigned long ON_THE_THIRD_THIRD = 0b100;
+    if ((onsets & ~ON_THE_BEAT) == 0) {
+        return TupletLook::none;
+    }
+    if (onsets == ALL_THREE) {
+        return TupletLook::number;
+    }
+    return (onsets & ON_THE_THIRD_THIRD) != 0 ? TupletLook::bracket : TupletLook::shortBracket;
+}
+
 QuarterRow DrumRowCodes(const QuarterData& data, Drum drum) {
-    const VoiceCodes codes = CodesForOnsets(VoiceOnsets(data.hits, VoiceOf(drum)));
+    const VoiceCodes codes = CodesForOnsets(VoiceOnsets(data.hits, VoiceOf(drum)), data.grid);
     const HitRow& hits = data.Hits(drum);
     QuarterRow row{};
     for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
@@ -81,12 +152,44 @@ QuarterRow DrumRowCodes(const QuarterData& data, Drum drum) {
     return row;
 }
 
-std::array<NoteMarks, SLOTS_PER_QUARTER> DrumRowMarks(const QuarterData& data, Drum drum) {
+HihatBefore HihatAfter(const QuarterData& data, HihatBefore before) {
+    HihatBefore state = before;
+    for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+        if (IsHit(data.Hits(Drum::hihatOpen)[slot])) {
+            state = HihatBefore::open;
+        } else if (IsHit(data.Hits(Drum::hihat)[slot]) || IsHit(data.Hits(Drum::hihatFoot)[slot])) {
+            state = HihatBefore::closed;
+        }
+    }
+    return state;
+}
+
+std::array<HihatBefore, QUARTERS_PER_BAR>
+HihatsIntoQuarters(const std::array<const QuarterData*, QUARTERS_PER_BAR>& beats) {
+    const auto after = [](const QuarterData* beat, HihatBefore before) {
+        return beat != nullptr ? HihatAfter(*beat, before) : before;
+    };
+    // The bar repeats: the hi-hat comes into the first quarter as it leaves the last. One
+    // pass from closed finds that, since any stroke decides the state after it.
+    HihatBefore state = HihatBefore::closed;
+    for (const QuarterData* beat : beats) {
+        state = after(beat, state);
+    }
+    std::array<HihatBefore, QUARTERS_PER_BAR> into{};
+    for (std::size_t quarter = 0; quarter < beats.size(); ++quarter) {
+        into[quarter] = state;
+        state = after(beats[quarter], state);
+    }
+    return into;
+}
+
+std::array<NoteMarks, SLOTS_PER_QUARTER> DrumRowMarks(const QuarterData& data, Drum drum,
+                                                      HihatBefore before) {
     std::array<NoteMarks, SLOTS_PER_QUARTER> marks{};
     const bool hihat = drum == Drum::hihat || drum == Drum::hihatOpen;
     const HitRow& closed = data.Hits(hihat ? Drum::hihat : drum);
     const HitRow& open = data.Hits(Drum::hihatOpen);
-    bool afterOpen = false;
+    bool afterOpen = before == HihatBefore::open;
     for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
         const Hit hit = hihat && IsHit(open[slot]) ? open[slot] : closed[slot];
         marks[slot].accent = hit == Hit::accent;
@@ -117,10 +220,11 @@ bool SnaresExtendedFor(SpinnerType /*type*/, const QuarterData& data) {
 }
 
 void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended,
-              std::string_view face) {
+              std::string_view face, HihatBefore before) {
+    LayOutRows(rows, data.grid);
     if (NoteGroup* hihats = RowOrLog(rows.hihats, "hi-hat", face)) {
         hihats->UpdateNotes(data.hihats, /*extended=*/false, /*isHihat=*/true,
-                            DrumRowMarks(data, Drum::hihat));
+                            DrumRowMarks(data, Drum::hihat, before));
     }
     if (NoteGroup* snares = RowOrLog(rows.snares, "snare", face)) {
         // The cross-stick's strokes have a row of their own on the snare's space.
@@ -138,6 +242,7 @@ void DrawBeat(const BeatRows& rows, const QuarterData& data, bool snaresExtended
         hihatRests->UpdateNotes(data.hihatRests);
     }
     DrawAddedRows(rows, data, snaresExtended);
+    DrawTuplets(rows.tuplets, data, snaresExtended, before);
 }
 
 } // namespace tamboro

@@ -1,5 +1,6 @@
 #include "app/notation/drawn_rhythm.h"
 
+#include "app/model/onset_codes.h"
 #include "app/notation/beat_rows.h"
 #include "app/notation/note_pieces.h"
 
@@ -88,6 +89,23 @@ double RestsLength(const QuarterRow& rests) {
 
 constexpr double QUARTER = 4.0;
 
+// A triplet beat's voice, read from its codes: a `quarter` code is two triplet eighths, any
+// other one triplet eighth, and the notes and rests of a voice that strikes past the beat
+// stand under a "3" (three eighths in the time of two). Its glyphs are not read yet: the
+// faces draw a triplet beat's codes with the straight beat's pieces.
+double TripletVoiceLength(const QuarterData& beat, NotatedVoice voice, const QuarterRow& rests) {
+    const OnsetSet onsets = VoiceOnsets(beat.hits, voice);
+    const QuarterRow codes = TripletCodesForOnsets(onsets).slots;
+    double length = RestsLength(rests);
+    for (std::size_t slot = 0; slot < TRIPLET_SLOTS; ++slot) {
+        if (onsets.test(slot)) {
+            length += codes[slot] == NoteLength::quarter ? QUARTER : QUARTER / 2.0;
+        }
+    }
+    const bool underThree = (onsets.to_ulong() & ~1UL) != 0;
+    return underThree ? length * 2.0 / 3.0 : length;
+}
+
 void CheckBeats(const std::vector<QuarterData>& beats, SpinnerType kind, const std::string& place,
                 std::string_view name, std::vector<std::string>& faults) {
     for (std::size_t i = 0; i < beats.size(); ++i) {
@@ -125,6 +143,10 @@ DrawnLengths DrawnLengthsOf(const QuarterData& beat, SpinnerType kind) {
         } else {
             AddRow(lower, codes, extended, false, BeamLine::snare, BeamLine::lower);
         }
+    }
+    if (beat.grid == BeatGrid::triplets) {
+        return {TripletVoiceLength(beat, NotatedVoice::upper, beat.hihatRests),
+                TripletVoiceLength(beat, NotatedVoice::lower, beat.rest)};
     }
     return {NotesLength(upper) + RestsLength(beat.hihatRests),
             NotesLength(lower) + RestsLength(beat.rest)};

@@ -3,6 +3,8 @@
 #include "app/profile/settings_manager.h"
 #include "platform/log.h"
 
+#include <array>
+#include <cstdint>
 #include <fmt/format.h>
 
 namespace tamboro {
@@ -18,6 +20,22 @@ void RemoveChildren(platform::SceneObject& anchor) {
         child->SetActive(false);
         anchor.GetEngine().Destroy(*child);
     }
+}
+
+// The beats the faces will show, without the log lines of a face that cannot show its beat
+// (the face logs them itself).
+std::array<const QuarterData*, NoteController::panelCount>
+BarBeats(const VariationData& variation,
+         const std::array<std::int32_t, NoteController::panelCount>& indexes) {
+    std::array<const QuarterData*, NoteController::panelCount> beats{};
+    for (std::size_t quarter = 0; quarter < beats.size(); ++quarter) {
+        const auto& list = quarter % 2 == 1 ? variation.oddData : variation.evenData;
+        const std::int32_t index = indexes[quarter];
+        if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+            beats[quarter] = &list[static_cast<std::size_t>(index)];
+        }
+    }
+    return beats;
 }
 
 } // namespace
@@ -38,6 +56,8 @@ void NoteController::UpdateNotes(const PickerSettings& settings) {
         return;
     }
     const std::array<std::int32_t, 4> indexes = settings.QuarterArray();
+    const std::array<HihatBefore, panelCount> hihatsBefore =
+        HihatsIntoQuarters(BarBeats(*variation, indexes));
     for (int quarter = 0; quarter < panelCount; ++quarter) {
         const auto slot = static_cast<std::size_t>(quarter);
         platform::SceneObject* anchor =
@@ -51,6 +71,7 @@ void NoteController::UpdateNotes(const PickerSettings& settings) {
         PlayFaceController& face = GetEngine().Instantiate(*faceTemplate, *anchor);
         playFaceControllers[slot] = face.SelfRef<PlayFaceController>();
         face.isOdd = quarter % 2 == 1;
+        face.hihatBefore = hihatsBefore[slot];
         const bool swingMarked = showsSwingMark && quarter == 0 && variation->feel.IsSwung();
         face.ShowSwingMark(swingMarked);
         if (swingMarked && swingMarkPlace) {

@@ -24,6 +24,37 @@ void NoteGroup::UpdateNotes(std::span<const NoteLength> noteLengths, bool extend
     }
 }
 
+float SlotXOn(BeatGrid grid, std::size_t slot, float firstX, float secondX) {
+    const float spacing = (secondX - firstX) * static_cast<float>(SLOTS_PER_QUARTER) /
+                          static_cast<float>(SlotsOf(grid));
+    return firstX + spacing * static_cast<float>(slot);
+}
+
+void NoteGroup::LayOutFor(BeatGrid grid) {
+    if (authoredX_.empty()) {
+        for (const platform::Ref<NoteObject>& note : notes) {
+            authoredX_.push_back(note ? note->Object().LocalPosition().x : 0.0f);
+        }
+    }
+    if (authoredX_.size() < 2) {
+        return;
+    }
+    // A triplet beat beams only eighths, whose pieces reach two authored slots: its eighths
+    // stand 4/3 of a slot apart.
+    constexpr float TRIPLET_BEAM_STRETCH = (4.0f / 3.0f) / 2.0f;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        NoteObject* note = notes[i].Get();
+        if (note == nullptr) {
+            continue;
+        }
+        glm::vec3 position = note->Object().LocalPosition();
+        position.x = grid == BeatGrid::sixteenths ? authoredX_[i]
+                                                  : SlotXOn(grid, i, authoredX_[0], authoredX_[1]);
+        note->Object().SetLocalPosition(position);
+        note->SetBeamStretch(grid == BeatGrid::sixteenths ? 1.0f : TRIPLET_BEAM_STRETCH);
+    }
+}
+
 void NoteGroup::FlashNote(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= notes.size() || !notes[index]) {
         platform::Log::Error(fmt::format("NoteGroup on '{}': no glyph [{}] to flash (row of {})",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/note_length.h"
+#include "app/model/quarter_data.h"
 #include "app/notation/note_object.h"
 #include "platform/engine.h"
 
@@ -21,6 +22,18 @@ public:
                      std::span<const NoteMarks> marks = {});
     /// Flashes glyph `index`; an index outside the row is logged and ignored.
     void FlashNote(int index);
+
+    /// Places the glyphs for a beat on `grid`: where they were authored for sixteenths; for
+    /// triplets slot s at s thirds of the quarter (4/3 of an authored slot apart from the
+    /// first), with beams stretched to match. The authored places are read on the first call.
+    void LayOutFor(BeatGrid grid);
+
+private:
+    std::vector<float> authoredX_;
 };
+
+/// Where slot `slot` of a beat on `grid` stands, from the authored places of slots 0 and 1 of
+/// a row of sixteenths.
+float SlotXOn(BeatGrid grid, std::size_t slot, float firstX, float secondX);
 
 } // namespace tamboro

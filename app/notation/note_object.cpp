@@ -5,6 +5,8 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+
 namespace tamboro {
 
 void NoteObject::UpdateNote(NoteLength length, bool isExtended, bool isHihat,
@@ -37,6 +39,38 @@ void NoteObject::FlashNote() {
         return;
     }
     player->SetTrigger(FLASH_TRIGGER);
+}
+
+void NoteObject::SetBeamStretch(float stretch) {
+    for (const platform::Ref<platform::SceneObject>* beam :
+         {&noteEighthLeading, &noteEighthHalfTrailing, &noteSixteenthLeading,
+          &noteSixteenthSecondLeading, &noteSixteenthHalfLeading, &noteSixteenthHalfTrailing,
+          &noteThreeSixteenthLeading, &noteEighthLeadingExtended, &noteEighthHalfTrailingExtended,
+          &noteSixteenthLeadingExtended, &noteSixteenthSecondLeadingExtended,
+          &noteSixteenthHalfLeadingExtended, &noteSixteenthHalfTrailingExtended,
+          &noteThreeSixteenthLeadingExtended}) {
+        platform::SceneObject* piece = beam->Get();
+        if (piece == nullptr) {
+            continue;
+        }
+        // A piece's mesh starts at its stem; the stretch keeps that end where it is.
+        float start = 0.0f;
+        if (const auto* renderer = piece->GetComponent<platform::MeshRenderer>()) {
+            const platform::Mesh2D& mesh = renderer->Mesh();
+            if (!mesh.vertices.empty()) {
+                start = mesh.vertices.front().x;
+                for (const glm::vec2& vertex : mesh.vertices) {
+                    start = std::min(start, vertex.x);
+                }
+            }
+        }
+        glm::vec3 position = piece->LocalPosition();
+        position.x = start * (1.0f - stretch);
+        piece->SetLocalPosition(position);
+        glm::vec3 scale = piece->LocalScale();
+        scale.x = stretch;
+        piece->SetLocalScale(scale);
+    }
 }
 
 bool NoteObject::IsDotted(NoteLength length) {

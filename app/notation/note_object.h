@@ -67,6 +67,11 @@ public:
     /// Fires the "Flash" trigger on `animator`, whatever the glyph shows.
     void FlashNote();
 
+    /// Draws every beam piece `stretch` times its authored length, from the same stem: 1 on a
+    /// beat of sixteenths, 2/3 on a triplet beat, whose eighths stand 4/3 of a slot apart
+    /// where the pieces reach two slots.
+    void SetBeamStretch(float stretch);
+
     /// True for the dotted codes: threeSixteenth, threeSixteenthLeading,
     /// threeSixteenthTrailing, threeSixteenthHalfTrailing and threeSixteenthSingle.
     static bool IsDotted(NoteLength length);

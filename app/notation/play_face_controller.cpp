@@ -53,8 +53,31 @@ void PlayFaceController::UpdateBeat(const QuarterData& data) {
                        data.snare[slot] != NoteLength::zero ||
                        data.kick[slot] != NoteLength::zero || AnyStrokeAt(data, slot);
     }
-    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows}, data, SnaresExtended(data),
-             Object().Name());
+    LayOutSlotLights(data.grid);
+    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows, tuplets}, data,
+             SnaresExtended(data), Object().Name(), hihatBefore);
+}
+
+void PlayFaceController::LayOutSlotLights(BeatGrid grid) {
+    const auto lightObject = [this](std::size_t slot) -> platform::SceneObject* {
+        platform::Animator* light = slotLights[slot].Get();
+        return light != nullptr ? &light->Object() : nullptr;
+    };
+    if (!lightXRead_) {
+        for (std::size_t slot = 0; slot < slotLights.size(); ++slot) {
+            const platform::SceneObject* light = lightObject(slot);
+            lightX_[slot] = light != nullptr ? light->LocalPosition().x : 0.0f;
+        }
+        lightXRead_ = true;
+    }
+    for (std::size_t slot = 0; slot < slotLights.size(); ++slot) {
+        if (platform::SceneObject* light = lightObject(slot)) {
+            glm::vec3 position = light->LocalPosition();
+            position.x = grid == BeatGrid::sixteenths ? lightX_[slot]
+                                                      : SlotXOn(grid, slot, lightX_[0], lightX_[1]);
+            light->SetLocalPosition(position);
+        }
+    }
 }
 
 bool PlayFaceController::SnaresExtended(const QuarterData& data) const {

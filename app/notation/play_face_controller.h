@@ -27,6 +27,7 @@ public:
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
     AddedRows drumRows{}; // the rows of ADDED_ROW_DRUMS
+    TupletMarks tuplets{};
     /// The highlight behind each slot's notes, lit by its "Flash" clip (index = slot).
     std::array<platform::Ref<platform::Animator>, 4> slotLights;
     /// The swing mark above the face (two eighths = a triplet's quarter and eighth), hidden
@@ -35,6 +36,9 @@ public:
     SpinnerType spinnerType = SpinnerType::singleVoice;
     /// Set by NoteController: the odd list for quarters two and four.
     bool isOdd = false;
+    /// Set by NoteController: how the hi-hat comes into this quarter from the one before (the
+    /// first from the last, as the bar repeats), for the "+" after an open stroke.
+    HihatBefore hihatBefore = HihatBefore::closed;
 
     /// Shows element `number` (0-based) of the current variation's odd or even list. An
     /// index outside the list, or no current variation, is logged and changes nothing.
@@ -55,7 +59,12 @@ public:
 private:
     bool SnaresExtended(const QuarterData& data) const;
 
+    // Stands each slot's light behind its notes: thirds of the quarter on a triplet beat.
+    void LayOutSlotLights(BeatGrid grid);
+
     std::array<bool, 4> struck{};
+    std::array<float, 4> lightX_{};
+    bool lightXRead_ = false;
 };
 
 } // namespace tamboro

@@ -28,8 +28,8 @@ void SpinnerFaceSpinIt::UpdatePreviewPanel(const QuarterData& data) {
 }
 
 void SpinnerFaceSpinIt::UpdateBeat(const QuarterData& data) {
-    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows}, data, SnaresExtended(data),
-             Object().Name());
+    DrawBeat({hihats, snares, kicks, rests, hihatRests, drumRows, tuplets}, data,
+             SnaresExtended(data), Object().Name());
 }
 
 bool SpinnerFaceSpinIt::SnaresExtended(const QuarterData& data) const {

@@ -34,6 +34,7 @@ public:
     platform::Ref<RestGroup> rests;
     platform::Ref<RestGroup> hihatRests;
     AddedRows drumRows{}; // the rows of ADDED_ROW_DRUMS
+    TupletMarks tuplets{};
     SpinnerType spinnerType = SpinnerType::singleVoice;
     platform::Ref<platform::MeshRenderer> background;
     /// The plate's paper, and its colour while the face is lit (its quarter sounds).

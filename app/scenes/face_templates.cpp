@@ -10,6 +10,7 @@
 #include "app/scenes/notation_palette.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -242,10 +243,97 @@ void AddSwingMark(PlayFaceController& face, SceneObject& art, const FaceMeshes& 
     face.swingMark = mark.Self();
 }
 
+// The "3" of a voice's triplet beats: a bracket over the three thirds of the quarter (from the
+// first head's left to the last head's right) with the number in its gap, `beamY` the voice's
+// beam line, above it for stems up and below it for stems down, the hooks towards the notes;
+// moved out past the accents and hi-hat marks of a voice that has them.
+struct TupletArt {
+    float gap;        // from the beam line to the bracket
+    float numberSize; // of the "3"
+};
+constexpr TupletArt PLAY_TUPLET{.gap = 0.75f, .numberSize = 1.5f};
+constexpr TupletArt PANEL_TUPLET{.gap = 0.55f, .numberSize = 1.3f}; // the plate's number below
+constexpr float TUPLET_HOOK = 0.35f; // short enough to clear an "o" or "+" under its ends
+constexpr float TUPLET_LINE = 0.12f;
+constexpr float TUPLET_NUMBER_GAP = 0.55f;                           // half the line's gap
+constexpr float TUPLET_MARK_SHIFT = MARK_GAP + 2.0f * ACCENT_HALF.y; // past an accent
+
+// The bracket's mesh from the first third's head to the head of third `lastSlot`.
+platform::Mesh2D TupletBracketMesh(float slotWidth, int lastSlot, float lineY, float sign) {
+    const float first = SlotX(0, slotWidth);
+    const float left = first - HEAD_HALF_WIDTH;
+    const float right =
+        first + slotWidth * static_cast<float>(lastSlot) * 4.0f / 3.0f + HEAD_HALF_WIDTH;
+    const float middle = (left + right) / 2;
+    const float outer = lineY + sign * TUPLET_LINE / 2;
+    const float inner = lineY - sign * TUPLET_LINE / 2;
+    const float hookEnd = lineY - sign * TUPLET_HOOK;
+    platform::Mesh2D mesh;
+    const auto rect = [&mesh](float x0, float y0, float x1, float y1) {
+        Append(mesh, RectMesh({std::min(x0, x1), std::min(y0, y1)},
+                              {std::max(x0, x1), std::max(y0, y1)}));
+    };
+    rect(left, outer, middle - TUPLET_NUMBER_GAP, inner);
+    rect(middle + TUPLET_NUMBER_GAP, outer, right, inner);
+    rect(left, outer, left + TUPLET_LINE, hookEnd);
+    rect(right - TUPLET_LINE, outer, right, hookEnd);
+    return mesh;
+}
+
+TupletMark AddTupletMark(SceneObject& art, const std::string& name, float slotWidth, float beamY,
+                         bool above, const TupletArt& look) {
+    const float sign = above ? 1.0f : -1.0f;
+    const float lineY = beamY + sign * look.gap;
+    SceneObject& root = art.CreateChild(name);
+    root.SetLocalPosition({0.0f, 0.0f, GLYPH_Z});
+    // The number stands in the gap of the bracket shown: over the three thirds, or over the
+    // first two when the figure's last note is on the second.
+    const auto addPiece = [&](const char* pieceName, int lastSlot) -> SceneObject& {
+        SceneObject& bracket = root.CreateChild(pieceName);
+        auto& renderer = bracket.AddComponent<platform::MeshRenderer>();
+        renderer.SetMesh(TupletBracketMesh(slotWidth, lastSlot, lineY, sign));
+        renderer.SetColour(NOTATION_COLOURS.ink);
+        bracket.SetActive(false);
+        SceneObject& number = bracket.CreateChild("Three");
+        const float first = SlotX(0, slotWidth);
+        number.SetLocalPosition(
+            {first + slotWidth * static_cast<float>(lastSlot) * 2.0f / 3.0f, lineY, 0.0f});
+        auto& label = number.AddComponent<platform::TextMesh>();
+        label.SetFontSize(look.numberSize);
+        label.SetColour(NOTATION_COLOURS.ink);
+        label.SetBold(true);
+        label.SetText("3");
+        return bracket;
+    };
+    SceneObject& bracket = addPiece("Bracket", 2);
+    SceneObject& shortBracket = addPiece("ShortBracket", 1);
+    // Over three beamed eighths the number stands alone, centred on the beam.
+    SceneObject& number = root.CreateChild("Three");
+    number.SetLocalPosition({SlotX(0, slotWidth) + slotWidth * 4.0f / 3.0f, lineY, 0.0f});
+    auto& label = number.AddComponent<platform::TextMesh>();
+    label.SetFontSize(look.numberSize);
+    label.SetColour(NOTATION_COLOURS.ink);
+    label.SetBold(true);
+    label.SetText("3");
+    number.SetActive(false);
+    return {.mark = root.Self(),
+            .bracket = bracket.Self(),
+            .shortBracket = shortBracket.Self(),
+            .number = number.Self(),
+            .shiftForMarks = sign * TUPLET_MARK_SHIFT};
+}
+
+TupletMarks AddTupletMarks(SceneObject& art, float slotWidth, const TupletArt& look) {
+    return {.upper = AddTupletMark(art, "UpperTuplet", slotWidth, HIHAT_STEM_END, true, look),
+            .lower = AddTupletMark(art, "LowerTuplet", slotWidth, SNARE_STEM_END, false, look),
+            .lowerExtended =
+                AddTupletMark(art, "LowerTupletExtended", slotWidth, LOWER_BEAM_LINE, false, look)};
+}
+
 // Fills the five rows of a face kind into `face` (either face class).
 template <typename Face>
 void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& meshes,
-             const VoiceMeshes& notes, float slotWidth) {
+             const VoiceMeshes& notes, float slotWidth, const TupletArt& tuplet) {
     face.spinnerType = kind;
     face.hihatRests = AddRestRow(art, "HihatRests", meshes.hihatRest, slotWidth);
     face.rests = AddRestRow(art, "Rests", meshes.rest, slotWidth);
@@ -257,6 +345,7 @@ void AddRows(Face& face, SceneObject& art, SpinnerType kind, const FaceMeshes& m
         face.drumRows[i] = AddNoteRow(art, ADDED_ROW_NAMES[i], ADDED_ROWS[i], notes.added[i],
                                       slotWidth, /*withFlash=*/false);
     }
+    face.tuplets = AddTupletMarks(art, slotWidth, tuplet);
 }
 
 std::array<NoteMeshes, ADDED_ROW_DRUMS.size()> AddedMeshes(float slotWidth) {
@@ -312,7 +401,7 @@ SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
     music.SetLocalScale(glm::vec3(PANEL_MUSIC_SCALE));
     music.SetLocalPosition({0.0f, PANEL_MUSIC_Y, 0.0f});
     AddStaff(music, meshes.panelStaff);
-    AddRows(face, music, kind, meshes, meshes.panelNotes, SLOT_WIDTH);
+    AddRows(face, music, kind, meshes, meshes.panelNotes, SLOT_WIDTH, PANEL_TUPLET);
 
     SceneObject& number = art.CreateChild("Number");
     number.SetLocalPosition({0.0f, NUMBER_Y, GLYPH_Z});
@@ -330,7 +419,7 @@ PlayFaceController& BuildPlayFace(SceneObject& parent, SpinnerType kind, const F
     SceneObject& art = FaceArt(root);
     AddSlotLights(face, art);
     AddStaff(art, meshes.playStaff);
-    AddRows(face, art, kind, meshes, meshes.playNotes, PLAY_SLOT_WIDTH);
+    AddRows(face, art, kind, meshes, meshes.playNotes, PLAY_SLOT_WIDTH, PLAY_TUPLET);
     AddSwingMark(face, art, meshes);
     return face;
 }

@@ -2,7 +2,9 @@
 #include "tests/app/export/export_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,64 @@ TEST(DrumScoreXml, EveryDrumSitsInTheCommonPercussionKeyWithItsHeadAndMarks) {
     EXPECT_EQ(StrokeLines(DrumScoreXml(bar, {"Kit", 100.0, 1})), expected);
 }
 
+// What a reader rebuilds from the part: each voice of each measure fills it exactly, every
+// stroke names one instrument the part list declares, and no drum is struck twice at one moment
+// (chords and the two voices together).
+TEST(DrumScoreXml, EveryMomentHoldsEachDrumOnceAndEveryVoiceFillsItsMeasure) {
+    Bar bar = BarFromOnsets({"xxxx", "x-x-", "xx-x", "-x-x"}, {"x-x-", "x---", "-xx-", "xxxx"},
+                            {"x--x", "--x-", "x-x-", "x---"});
+    // Cymbals and feet stacked on the three drums' strokes.
+    bar.hits[DrumIndex(Drum::crash)][0] = Hit::accent;
+    bar.hits[DrumIndex(Drum::ride)][4] = Hit::normal;
+    bar.hits[DrumIndex(Drum::hihatFoot)][4] = Hit::normal;
+    bar.hits[DrumIndex(Drum::floorTom)][8] = Hit::normal;
+    bar.hits[DrumIndex(Drum::crossStick)][13] = Hit::normal;
+    const std::string xml = DrumScoreXml(bar, {"Busy", 100.0, 2});
+
+    std::set<std::string> declared;
+    const std::regex instrument("<score-instrument id=\"([^\"]+)\">");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), instrument);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_TRUE(declared.insert((*it)[1].str()).second) << "declared twice: " << (*it)[1];
+    }
+    const std::regex measure("<measure number=\"(\\d+)\">([\\s\\S]*?)</measure>");
+    const std::regex element("<(note|backup)>([\\s\\S]*?)</\\1>");
+    int measures = 0;
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), measure);
+         m != std::sregex_iterator(); ++m) {
+        ++measures;
+        const std::string body = (*m)[2].str();
+        int time = 0;      // in divisions from the measure's start
+        int chordTime = 0; // where the current chord started
+        std::map<int, int> voiceEnds;
+        std::set<std::pair<int, std::string>> struck;
+        for (auto e = std::sregex_iterator(body.begin(), body.end(), element);
+             e != std::sregex_iterator(); ++e) {
+            const std::string inner = (*e)[2].str();
+            const int duration = std::stoi(Match(inner, "<duration>(\\d+)</duration>"));
+            if ((*e)[1] == "backup") {
+                time -= duration;
+                continue;
+            }
+            const bool chord = inner.find("<chord/>") != std::string::npos;
+            if (!chord) {
+                chordTime = time;
+                time += duration;
+                voiceEnds[std::stoi(Match(inner, "<voice>(\\d)</voice>"))] = time;
+            }
+            if (inner.find("<rest>") != std::string::npos) {
+                continue;
+            }
+            const std::string id = Match(inner, "<instrument id=\"([^\"]+)\"/>");
+            EXPECT_TRUE(declared.contains(id)) << "measure " << (*m)[1] << ": [" << id << "]";
+            EXPECT_TRUE(struck.insert({chordTime, id}).second)
+                << "measure " << (*m)[1] << ": " << id << " twice at " << chordTime;
+        }
+        EXPECT_EQ(voiceEnds, (std::map<int, int>{{1, 16}, {2, 16}})) << "measure " << (*m)[1];
+    }
+    EXPECT_EQ(measures, 2);
+}
+
 TEST(DrumScoreXml, ASwungScoreSaysSoAboveTheFirstMeasure) {
     const Bar bar =
         BarFromOnsets({"x-x-", "x-x-", "x-x-", "x-x-"}, {"----", "x---", "----", "x---"},
@@ -228,7 +288,8 @@ TEST(DrumScoreXml, ASwungScoreSaysSoAboveTheFirstMeasure) {
     EXPECT_EQ(DrumScoreXml(bar, heading).find("Swing"), std::string::npos);
     heading.swingPercent = 66;
     const std::string xml = DrumScoreXml(bar, heading);
-    EXPECT_EQ(Match(xml, "<words[^>]*>(\\w+)</words>"), "Swing");
+    // Two eighths = a triplet's quarter and eighth (the "3" as a superscript).
+    EXPECT_EQ(Match(xml, "<words[^>]*>([^<]+)</words>"), "Swing \u266b = \u2669\u00b3\u266a");
     EXPECT_EQ(xml.find("Swing", xml.find("<measure number=\"2\">")), std::string::npos);
 }
 

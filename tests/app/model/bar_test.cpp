@@ -125,5 +125,39 @@ TEST(Bar, ListForPositionAlternatesStartingWithEven) {
     EXPECT_EQ(&BeatsOf(variation, BeatList::odd), &variation.oddData);
 }
 
+TEST(Bar, TripletBeatsPlaceTheirSlotsAtThirdsBesideStraightBeats) {
+    // Quarter 1 straight sixteenths, quarter 2 a triplet; 3 and 4 the same again.
+    QuarterHits straight{};
+    straight[DrumIndex(Drum::hihat)] = {Hit::normal, Hit::normal, Hit::normal, Hit::normal};
+    QuarterHits triplet{};
+    triplet[DrumIndex(Drum::hihat)] = {Hit::normal, Hit::normal, Hit::normal, Hit::none};
+    QuarterData straightBeat;
+    straightBeat.hits = straight;
+    QuarterData tripletBeat;
+    tripletBeat.hits = triplet;
+    tripletBeat.grid = BeatGrid::triplets;
+    VariationData variation;
+    variation.evenData = {straightBeat};
+    variation.oddData = {tripletBeat};
+    const std::optional<Bar> bar = BuildBar(variation, PickerSettings(0, 0, 0, 0));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->grids, (std::array{BeatGrid::sixteenths, BeatGrid::triplets,
+                                      BeatGrid::sixteenths, BeatGrid::triplets}));
+    std::vector<double> beats;
+    for (const BarStroke& stroke : bar->Strokes()) {
+        beats.push_back(stroke.beat);
+        EXPECT_EQ(stroke.grid, bar->GridAt(stroke.slot)) << stroke.slot;
+        EXPECT_DOUBLE_EQ(stroke.beat, bar->SlotBeat(stroke.slot)) << stroke.slot;
+    }
+    const std::vector<double> expected = {
+        0.0, 0.25, 0.5, 0.75, 1.0, 1.0 + 1.0 / 3.0, 1.0 + 2.0 / 3.0,
+        2.0, 2.25, 2.5, 2.75, 3.0, 3.0 + 1.0 / 3.0, 3.0 + 2.0 / 3.0,
+    };
+    ASSERT_EQ(beats.size(), expected.size());
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        EXPECT_DOUBLE_EQ(beats[i], expected[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace tamboro

@@ -186,16 +186,66 @@ const std::vector<FaultCase>& FaultCases() {
          "t.json: packs[0].variations[0].odd: expected as many beats as \"even\" (2), got 1"},
         {"beat a string", [](Json& d) { Set(d, "/packs/0/variations/0/even/1", "x-x-"); },
          "t.json: packs[0].variations[0].even[1]: expected a beat object with the members hh, "
-         "sn, bd, hf, rd, cr, t1, t2, t3, got the string \"x-x-\""},
+         "sn, bd, hf, rd, cr, t1, t2, t3, grid, got the string \"x-x-\""},
         {"unknown voice", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/tom", "x---"); },
          "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
-         "cr, t1, t2, t3, got \"tom\""},
+         "cr, t1, t2, t3, grid, got \"tom\""},
         {"voice missing", [](Json& d) { Remove(d, "/packs/0/variations/0/odd/1/bd"); },
          "t.json: packs[0].variations[0].odd[1].bd: missing; expected four characters of 'x', "
          "'X' and '-', like \"x---\""},
-        {"onsets too short", [](Json& d) { Set(d, "/packs/0/variations/0/even/1/hh", "x-x"); },
+        {"onsets too short", [](Json& d) { Set(d, "/packs/0/variations/0/even/1/hh", "x-"); },
          "t.json: packs[0].variations[0].even[1].hh: expected four characters of 'x', 'X', 'g', "
+         "'o', 'O' and '-', like \"x-o-\", got the string \"x-\""},
+        // A triplet beat: three notes to the quarter, every row in three letters.
+        {"four-letter snare in a triplet beat",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/even/1/hh", "x-x");
+             Set(d, "/packs/0/variations/0/even/1/bd", "x-x");
+         },
+         "t.json: packs[0].variations[0].even[1].sn: expected three characters of 'x', 'X', "
+         "'g', 'c' and '-', like \"g-X\" (a triplet beat: three notes to the quarter), got the "
+         "string \"----\""},
+        {"stroke in slot 4 of a triplet beat",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/odd/0", Json{{"hh", "xxx"}, {"sn", "---"}});
+             Set(d, "/packs/0/variations/0/odd/0/bd", "x--x");
+         },
+         "t.json: packs[0].variations[0].odd[0].bd: expected three characters of 'x', 'X' and "
+         "'-', like \"x--\" (a triplet beat: three notes to the quarter), got the string "
+         "\"x--x\""},
+        {"four-letter rows of a beat marked triplet",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/even/0/grid", "triplet");
+             Set(d, "/packs/0/variations/0/even/0/sn", "---");
+             Set(d, "/packs/0/variations/0/even/0/bd", "x--");
+         },
+         "t.json: packs[0].variations[0].even[0].hh: expected three characters of 'x', 'X', "
+         "'g', 'o', 'O' and '-', like \"x-o\" (a triplet beat: three notes to the quarter), got "
+         "the string \"x-x-\""},
+        {"triplet kick in a sixteenth beat",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/1/bd", "x-x"); },
+         "t.json: packs[0].variations[0].odd[1].bd: expected four characters of 'x', 'X' and "
+         "'-', like \"x---\", got the string \"x-x\""},
+        {"triplet rows of a beat marked sixteenth",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/odd/1",
+                 Json{{"hh", "x-x"}, {"sn", "----"}, {"bd", "x---"}, {"grid", "sixteenth"}});
+         },
+         "t.json: packs[0].variations[0].odd[1].hh: expected four characters of 'x', 'X', 'g', "
          "'o', 'O' and '-', like \"x-o-\", got the string \"x-x\""},
+        {"unknown grid", [](Json& d) { Set(d, "/packs/0/variations/0/even/0/grid", "triplets"); },
+         "t.json: packs[0].variations[0].even[0].grid: expected a beat grid: \"triplet\" or "
+         "\"sixteenth\", got the string \"triplets\""},
+        {"grid a number", [](Json& d) { Set(d, "/packs/0/variations/0/even/0/grid", 3); },
+         "t.json: packs[0].variations[0].even[0].grid: expected a beat grid: \"triplet\" or "
+         "\"sixteenth\", got the number 3"},
+        {"three hands in one triplet slot",
+         [](Json& d) {
+             Set(d, "/packs/0/variations/0/even/0",
+                 Json{{"hh", "x--"}, {"sn", "--x"}, {"bd", "---"}, {"t1", "-xx"}, {"t3", "--x"}});
+         },
+         "t.json: packs[0].variations[0].even[0]: expected at most 2 hand strokes in slot 3, got "
+         "3 (snare, highTom, floorTom)"},
         {"snare letter of another voice",
          [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/sn", "o---"); },
          "t.json: packs[0].variations[0].odd[0].sn: expected four characters of 'x', 'X', 'g', "
@@ -344,6 +394,98 @@ TEST(CatalogueLoader, DrumsBeyondTheThreeShareTheirVoicesCodesAndRests) {
     EXPECT_EQ(beat.Hits(Drum::ride), (HitRow{Hit::normal, Hit::none, Hit::normal, Hit::none}));
     EXPECT_TRUE(beat.HandStrikesAt(3));  // the floor tom
     EXPECT_FALSE(beat.HandStrikesAt(1)); // the hi-hat foot is a foot
+}
+
+struct GridCase {
+    const char* name;
+    Json beat;
+    BeatGrid grid;
+    QuarterRow hihats;
+    QuarterRow hihatRests;
+    QuarterRow lowerCodes; // snare or kick, wherever the lower voice strikes
+    QuarterRow rest;
+};
+
+TEST(CatalogueLoader, BeatsLoadOnTheGridTheirRowsSay) {
+    const std::vector<GridCase> cases = {
+        {"four letters: sixteenths, as always",
+         Json{{"hh", "x-x-"}, {"sn", "----"}, {"bd", "x---"}},
+         BeatGrid::sixteenths,
+         {eighthLeading, zero, eighth, zero},
+         {},
+         {quarter, zero, zero, zero},
+         {}},
+        {"three letters: a triplet on the hi-hat",
+         Json{{"hh", "xxx"}, {"sn", "---"}, {"bd", "x--"}},
+         BeatGrid::triplets,
+         {eighthLeading, eighthLeading, eighth, zero},
+         {},
+         {quarter, zero, zero, zero},
+         {}},
+        {"shuffle: quarter and eighth under the 3",
+         Json{{"hh", "x-x"}, {"sn", "x--"}, {"bd", "--x"}},
+         BeatGrid::triplets,
+         {quarter, zero, eighthSingle, zero},
+         {},
+         {quarter, zero, eighthSingle, zero},
+         {}},
+        {"triplet rests before the notes",
+         Json{{"hh", "--x"}, {"sn", "-x-"}, {"bd", "---"}},
+         BeatGrid::triplets,
+         {zero, zero, eighthSingle, zero},
+         {quarter, zero, zero, zero},
+         {zero, quarter, zero, zero},
+         {eighth, zero, zero, zero}},
+        {"an empty triplet beat rests the quarter",
+         Json{{"hh", "---"}, {"sn", "---"}, {"bd", "---"}, {"grid", "triplet"}},
+         BeatGrid::triplets,
+         {},
+         {quarter, zero, zero, zero},
+         {},
+         {quarter, zero, zero, zero}},
+        {"grid sixteenth written out",
+         Json{{"hh", "xxxx"}, {"sn", "----"}, {"bd", "x---"}, {"grid", "sixteenth"}},
+         BeatGrid::sixteenths,
+         {sixteenthLeading, sixteenthLeading, sixteenthLeading, sixteenth},
+         {},
+         {quarter, zero, zero, zero},
+         {}},
+    };
+    for (const GridCase& c : cases) {
+        Json document = MinimalDocument();
+        document["packs"][0]["variations"][0]["even"][0] = c.beat;
+        const CatalogueLoadResult result = Load(document);
+        ASSERT_TRUE(result.Ok()) << c.name << ::testing::PrintToString(result.faults);
+        const QuarterData& beat =
+            result.settings->catalogue.availablePacks[0].variations[0].evenData[0];
+        EXPECT_EQ(beat.grid, c.grid) << c.name;
+        EXPECT_EQ(beat.hihats, c.hihats) << c.name;
+        EXPECT_EQ(beat.hihatRests, c.hihatRests) << c.name;
+        QuarterRow lower{};
+        for (std::size_t slot = 0; slot < SLOTS_PER_QUARTER; ++slot) {
+            lower[slot] = beat.snare[slot] != zero ? beat.snare[slot] : beat.kick[slot];
+        }
+        EXPECT_EQ(lower, c.lowerCodes) << c.name;
+        EXPECT_EQ(beat.rest, c.rest) << c.name;
+        for (const Drum drum : ALL_DRUMS) {
+            EXPECT_FALSE(c.grid == BeatGrid::triplets && IsHit(beat.Hits(drum)[3])) << c.name;
+        }
+    }
+}
+
+TEST(CatalogueLoader, TripletAndStraightBeatsShareAList) {
+    Json document = MinimalDocument();
+    Set(document, "/packs/0/variations/0/odd/1",
+        Json{{"hh", "XgX"}, {"sn", "-g-"}, {"bd", "x--"}, {"t3", "--x"}});
+    const CatalogueLoadResult result = Load(document);
+    ASSERT_TRUE(result.Ok()) << ::testing::PrintToString(result.faults);
+    const VariationData& variation = result.settings->catalogue.availablePacks[0].variations[0];
+    EXPECT_EQ(variation.oddData[0].grid, BeatGrid::sixteenths);
+    const QuarterData& triplet = variation.oddData[1];
+    EXPECT_EQ(triplet.grid, BeatGrid::triplets);
+    EXPECT_EQ(triplet.Hits(Drum::hihat), (HitRow{Hit::accent, Hit::ghost, Hit::accent, Hit::none}));
+    EXPECT_EQ(triplet.Hits(Drum::snare), (HitRow{Hit::none, Hit::ghost, Hit::none, Hit::none}));
+    EXPECT_EQ(triplet.Hits(Drum::floorTom), (HitRow{Hit::none, Hit::none, Hit::normal, Hit::none}));
 }
 
 TEST(CatalogueLoader, APackDescriptionIsOptional) {

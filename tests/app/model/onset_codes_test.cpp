@@ -137,5 +137,41 @@ TEST(OnsetCodes, ParsesOnlyFourCharactersOfXAndDash) {
     EXPECT_EQ(Onsets("x--x"), OnsetSet(0b1001));
 }
 
+struct TripletRow {
+    const char* onsets;
+    QuarterRow slots;
+    NoteLength restAtSlotZero;
+};
+
+TEST(OnsetCodes, TripletBeatsTakeTheTripletTableAndNeverSlotFour) {
+    const std::vector<TripletRow> table = {
+        {"---", {}, quarter},
+        {"x--", {quarter, zero, zero, zero}, zero},
+        {"xx-", {eighthSingle, quarter, zero, zero}, zero},
+        {"x-x", {quarter, zero, eighthSingle, zero}, zero},
+        {"xxx", {eighthLeading, eighthLeading, eighth, zero}, zero},
+        {"-x-", {zero, quarter, zero, zero}, eighth},
+        {"-xx", {zero, eighthLeading, eighth, zero}, eighth},
+        {"--x", {zero, zero, eighthSingle, zero}, quarter},
+    };
+    for (const TripletRow& row : table) {
+        OnsetSet onsets;
+        for (std::size_t slot = 0; slot < TRIPLET_SLOTS; ++slot) {
+            onsets.set(slot, row.onsets[slot] == 'x');
+        }
+        const VoiceCodes codes = TripletCodesForOnsets(onsets);
+        EXPECT_EQ(codes.slots, row.slots) << row.onsets;
+        EXPECT_EQ(codes.rests, (QuarterRow{row.restAtSlotZero, zero, zero, zero})) << row.onsets;
+        EXPECT_EQ(CodesForOnsets(onsets, BeatGrid::triplets), codes) << row.onsets;
+        // A stray fourth slot is no part of a triplet beat.
+        EXPECT_EQ(TripletCodesForOnsets(onsets | OnsetSet("1000")), codes) << row.onsets;
+        const QuarterData beat = QuarterFromOnsets(onsets | OnsetSet("1000"), OnsetSet(),
+                                                   OnsetSet(), BeatGrid::triplets);
+        EXPECT_EQ(beat.grid, BeatGrid::triplets);
+        EXPECT_EQ(beat.hihats, row.slots) << row.onsets;
+        EXPECT_EQ(beat.Hits(Drum::hihat)[3], Hit::none) << row.onsets;
+    }
+}
+
 } // namespace
 } // namespace tamboro

@@ -8,9 +8,13 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tamboro {
 namespace {
@@ -162,6 +166,94 @@ TEST(BeatRows, MarkAccentsGhostsAndTheOpenHiHatAndTheClosedOneAfterIt) {
     EXPECT_EQ(marks(3), (std::set<std::string>{"openMark"}));
     EXPECT_TRUE(Shown(*face.snares->notes[1]).contains("ghostParentheses"));
     EXPECT_FALSE(Shown(*face.snares->notes[1]).contains("accent"));
+}
+
+TEST(BeatRows, AnAddedDrumOfATripletBeatTakesItsVoicesTripletCodes) {
+    // The shuffle's ride: a triplet quarter and eighth; the foot alone on the second third.
+    QuarterHits hits{};
+    hits[DrumIndex(Drum::ride)] = {Hit::normal, Hit::none, Hit::normal, Hit::none};
+    hits[DrumIndex(Drum::hihatFoot)] = {Hit::none, Hit::normal, Hit::none, Hit::none};
+    const QuarterData beat = QuarterFromHits(hits, BeatGrid::triplets);
+    EXPECT_EQ(DrumRowCodes(beat, Drum::ride),
+              (QuarterRow{NoteLength::quarter, Z, NoteLength::eighthSingle, Z}));
+    EXPECT_EQ(DrumRowCodes(beat, Drum::hihatFoot), (QuarterRow{Z, NoteLength::quarter, Z, Z}));
+    EXPECT_EQ(beat.rest[0], NoteLength::eighth) << "the foot's voice rests a triplet eighth";
+}
+
+// A quarter of hi-hat strokes: "x" closed, "o" open, "f" the foot, "-" none.
+QuarterData HihatQuarter(std::string_view strokes) {
+    QuarterHits hits{};
+    for (std::size_t slot = 0; slot < strokes.size(); ++slot) {
+        const Drum drum = strokes[slot] == 'o'   ? Drum::hihatOpen
+                          : strokes[slot] == 'f' ? Drum::hihatFoot
+                                                 : Drum::hihat;
+        if (strokes[slot] != '-') {
+            hits[DrumIndex(drum)][slot] = Hit::normal;
+        }
+    }
+    return QuarterFromHits(hits);
+}
+
+struct ClosedAfterOpenCase {
+    std::string name;
+    std::array<std::string_view, QUARTERS_PER_BAR> bar;
+    std::vector<std::string> pluses; // "quarter:slot" of each "+"
+};
+
+void PrintTo(const ClosedAfterOpenCase& c, std::ostream* out) {
+    *out << c.bar[0] << ' ' << c.bar[1] << ' ' << c.bar[2] << ' ' << c.bar[3];
+}
+
+class ClosedAfterOpen : public ::testing::TestWithParam<ClosedAfterOpenCase> {};
+
+// Where the bar is drawn whole, a closed stroke whose hi-hat stroke before it (in the bar,
+// going round) was open gets "+", across quarters as within one.
+TEST_P(ClosedAfterOpen, MarksEveryClosedStrokeRightAfterAnOpenOne) {
+    const ClosedAfterOpenCase& c = GetParam();
+    std::array<QuarterData, QUARTERS_PER_BAR> beats;
+    std::array<const QuarterData*, QUARTERS_PER_BAR> pointers{};
+    for (std::size_t quarter = 0; quarter < beats.size(); ++quarter) {
+        beats[quarter] = HihatQuarter(c.bar[quarter]);
+        pointers[quarter] = &beats[quarter];
+    }
+    const std::array<HihatBefore, QUARTERS_PER_BAR> into = HihatsIntoQuarters(pointers);
+    std::vector<std::string> pluses;
+    for (std::size_t quarter = 0; quarter < beats.size(); ++quarter) {
+        const auto marks = DrumRowMarks(beats[quarter], Drum::hihat, into[quarter]);
+        for (std::size_t slot = 0; slot < marks.size(); ++slot) {
+            if (marks[slot].closed) {
+                pluses.push_back(std::to_string(quarter) + ":" + std::to_string(slot));
+            }
+        }
+    }
+    EXPECT_EQ(pluses, c.pluses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeatRows, ClosedAfterOpen,
+    ::testing::Values(
+        ClosedAfterOpenCase{"WithinAQuarter", {"o-x-", "x-x-", "x-x-", "x-x-"}, {"0:2"}},
+        ClosedAfterOpenCase{
+            "OpenOnTheLastOffbeat", {"x-o-", "x-x-", "x-o-", "x-x-"}, {"1:0", "3:0"}},
+        ClosedAfterOpenCase{"RestsBetween", {"---o", "----", "--x-", "x---"}, {"2:2"}},
+        ClosedAfterOpenCase{"RoundTheBar", {"x-x-", "x-x-", "x-x-", "x-o-"}, {"0:0"}},
+        ClosedAfterOpenCase{"FootClosesIt", {"x-x-", "o---", "f-x-", "x-x-"}, {}},
+        ClosedAfterOpenCase{"OnlyOpenStrokes", {"o---", "o---", "o---", "o---"}, {}},
+        ClosedAfterOpenCase{"NoHiHat", {"----", "----", "----", "----"}, {}},
+        ClosedAfterOpenCase{"EveryOtherQuarter", {"o---", "x---", "o---", "x---"}, {"1:0", "3:0"}}),
+    [](const ::testing::TestParamInfo<ClosedAfterOpenCase>& param) { return param.param.name; });
+
+TEST(PlayFace, DrawsThePlusOnAClosedStrokeAfterAnOpenOneInTheQuarterBefore) {
+    platform::Engine engine;
+    PlayFaceController& face =
+        testing::MakePlayFace(engine.CreateObject("Holder"), SpinnerType::doubleVoice);
+    face.hihatBefore = HihatBefore::open;
+    face.UpdateBeat(HihatQuarter("x-x-"));
+    EXPECT_TRUE(Shown(*face.hihats->notes[0]).contains("closedMark"));
+    EXPECT_FALSE(Shown(*face.hihats->notes[2]).contains("closedMark"));
+    face.hihatBefore = HihatBefore::closed;
+    face.UpdateBeat(HihatQuarter("x-x-"));
+    EXPECT_FALSE(Shown(*face.hihats->notes[0]).contains("closedMark"));
 }
 
 TEST(PlayFace, LightsASlotWhoseOnlyStrokeIsAnAddedDrum) {

@@ -43,6 +43,28 @@ TEST(DrawnRhythm, EveryBeatOfOnsetsAddsUpToAQuarterOnEveryFace) {
     }
 }
 
+TEST(DrawnRhythm, EveryTripletBeatOfOnsetsAddsUpToAQuarterUnderItsThree) {
+    // All 8 × 8 × 8 onset sets of a triplet beat's three slots.
+    for (const SpinnerType kind : ALL_SPINNER_TYPES) {
+        int wrong = 0;
+        for (unsigned hihat = 0; hihat < 8; ++hihat) {
+            for (unsigned snare = 0; snare < 8; ++snare) {
+                for (unsigned kick = 0; kick < 8; ++kick) {
+                    const QuarterData beat = QuarterFromOnsets(OnsetSet(hihat), OnsetSet(snare),
+                                                               OnsetSet(kick), BeatGrid::triplets);
+                    const DrawnLengths drawn = DrawnLengthsOf(beat, kind);
+                    if (drawn != DrawnLengths{4.0, 4.0} && ++wrong <= 5) {
+                        ADD_FAILURE()
+                            << SpinnerTypeName(kind) << " hh " << hihat << " sn " << snare << " bd "
+                            << kick << ": upper " << drawn.upper << ", lower " << drawn.lower;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << SpinnerTypeName(kind);
+    }
+}
+
 // A beat of one drum's strokes in `onsets` beside a kick on `kick`.
 QuarterData DrumWithKick(Drum drum, unsigned onsets, unsigned kick) {
     QuarterHits hits{};

@@ -1,4 +1,5 @@
 #include "app/model/catalogue_loader.h"
+#include "app/model/onset_codes.h"
 #include "app/model/variation_data.h"
 #include "app/notation/note_controller.h"
 #include "app/notation/note_group.h"
@@ -355,6 +356,164 @@ TEST_F(NotationTemplatesTest, FlagsGetTheirOutlineWhenFirstShown) {
 }
 
 // Renders faces through the snapshot stage over the shipped catalogue.
+// A beat of the hi-hat, snare and kick from onset strings ("x-x" on the triplet grid).
+QuarterData Beat(const char* hihat, const char* snare, const char* kick, BeatGrid grid) {
+    const auto onsets = [](const char* text) {
+        OnsetSet set;
+        for (std::size_t slot = 0; text[slot] != '\0'; ++slot) {
+            set[slot] = text[slot] == 'x';
+        }
+        return set;
+    };
+    return QuarterFromOnsets(onsets(hihat), onsets(snare), onsets(kick), grid);
+}
+
+std::vector<float> GlyphXs(const NoteGroup& row) {
+    std::vector<float> xs;
+    for (const Ref<NoteObject>& note : row.notes) {
+        xs.push_back(note->Object().LocalPosition().x);
+    }
+    return xs;
+}
+
+// Where a shown beam piece of `note` starts and ends, in its row's units: the glyph's place plus
+// the piece's stretched mesh.
+std::pair<float, float> BeamSpanOf(const NoteObject& note, const Ref<SceneObject>& piece) {
+    const platform::Mesh2D& mesh = piece->GetComponent<platform::MeshRenderer>()->Mesh();
+    const auto [low, high] =
+        std::minmax_element(mesh.vertices.begin(), mesh.vertices.end(),
+                            [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x; });
+    const float x = note.Object().LocalPosition().x + piece->LocalPosition().x;
+    const float scale = piece->LocalScale().x;
+    return {x + low->x * scale, x + high->x * scale};
+}
+
+// On both slot widths: a triplet beat's notes stand at thirds of the quarter, its beams reach
+// from stem to stem, and a straight beat drawn after it stands where it was authored.
+TEST_F(NotationTemplatesTest, TripletNotesStandAtThirdsOfTheQuarterUnderBeamsThatJoinThem) {
+    SpinnerFaceSpinIt& panel = Panel(SpinnerType::doubleVoice);
+    PlayFaceController& play = PlayFace(SpinnerType::doubleVoice);
+    const auto draw = [&](const QuarterData& beat) {
+        panel.UpdatePreviewPanel(beat);
+        play.UpdateBeat(beat);
+    };
+    for (const auto& [name, row] :
+         {std::pair{"panel", panel.hihats.Get()}, std::pair{"play face", play.hihats.Get()}}) {
+        draw(Beat("xxxx", "----", "x---", BeatGrid::sixteenths));
+        const std::vector<float> straight = GlyphXs(*row);
+        const float slot = straight[1] - straight[0];
+        draw(Beat("xxx", "---", "x--", BeatGrid::triplets));
+        const std::vector<float> triplet = GlyphXs(*row);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(triplet[i], straight[0] + static_cast<float>(i) * slot * 4.0f / 3.0f, 1e-4f)
+                << name << " note " << i;
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            const NoteObject& note = *row->notes[i];
+            ASSERT_TRUE(note.noteEighthLeading->ActiveSelf()) << name << " note " << i;
+            const auto [from, to] = BeamSpanOf(note, note.noteEighthLeading);
+            // The beam starts at this note's stem and ends at the next one's.
+            const float stemStart = from - note.Object().LocalPosition().x;
+            EXPECT_NEAR(to,
+                        row->notes[i + 1]->Object().LocalPosition().x + stemStart +
+                            art::layout::STEM_THICKNESS,
+                        0.1f)
+                << name << " note " << i;
+        }
+        draw(Beat("xxxx", "----", "x---", BeatGrid::sixteenths));
+        EXPECT_EQ(GlyphXs(*row), straight) << name << ": back where it was authored";
+        EXPECT_FLOAT_EQ(row->notes[0]->noteSixteenthLeading->LocalScale().x, 1.0f) << name;
+    }
+}
+
+struct TupletCase {
+    std::string name;
+    const char* hihat;
+    const char* snare;
+    const char* kick;
+    BeatGrid grid;
+    TupletLook upper;
+    TupletLook lower; // on the mark of the lower voice's stems as drawn
+};
+
+void PrintTo(const TupletCase& c, std::ostream* out) {
+    *out << c.hihat << ' ' << c.snare << ' ' << c.kick;
+}
+
+class TupletMarksTest : public NotationTemplatesTest,
+                        public ::testing::WithParamInterface<TupletCase> {};
+
+TupletLook Shown(const TupletMark& mark) {
+    return mark.bracket->ActiveSelf()        ? TupletLook::bracket
+           : mark.shortBracket->ActiveSelf() ? TupletLook::shortBracket
+           : mark.number->ActiveSelf()       ? TupletLook::number
+                                             : TupletLook::none;
+}
+
+TEST_P(TupletMarksTest, AVoiceShowsTheThreeItsTripletNeeds) {
+    const TupletCase& c = GetParam();
+    PlayFaceController& face = PlayFace(SpinnerType::doubleVoice);
+    const QuarterData beat = Beat(c.hihat, c.snare, c.kick, c.grid);
+    face.UpdateBeat(beat);
+    EXPECT_EQ(Shown(face.tuplets.upper), c.upper);
+    const bool extended = SnaresExtendedFor(SpinnerType::doubleVoice, beat);
+    EXPECT_EQ(Shown(extended ? face.tuplets.lowerExtended : face.tuplets.lower), c.lower);
+    EXPECT_EQ(Shown(extended ? face.tuplets.lower : face.tuplets.lowerExtended), TupletLook::none)
+        << "one mark for the lower voice, on its beam line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotationTemplatesTest, TupletMarksTest,
+    ::testing::Values(TupletCase{"StraightBeat", "xxxx", "x---", "x-x-", BeatGrid::sixteenths,
+                                 TupletLook::none, TupletLook::none},
+                      TupletCase{"ThreeBeamedEighths", "xxx", "---", "x--", BeatGrid::triplets,
+                                 TupletLook::number, TupletLook::none},
+                      TupletCase{"QuarterAndEighth", "x-x", "xxx", "---", BeatGrid::triplets,
+                                 TupletLook::bracket, TupletLook::number},
+                      TupletCase{"EighthAndQuarter", "xx-", "x--", "--x", BeatGrid::triplets,
+                                 TupletLook::shortBracket, TupletLook::bracket},
+                      TupletCase{"RestThenTwoEighths", "-xx", "-x-", "---", BeatGrid::triplets,
+                                 TupletLook::bracket, TupletLook::shortBracket},
+                      TupletCase{"RestThenQuarter", "-x-", "--x", "---", BeatGrid::triplets,
+                                 TupletLook::shortBracket, TupletLook::bracket},
+                      TupletCase{"QuarterRestThenEighth", "--x", "---", "---", BeatGrid::triplets,
+                                 TupletLook::bracket, TupletLook::none},
+                      TupletCase{"OnTheBeatOnly", "x--", "x--", "---", BeatGrid::triplets,
+                                 TupletLook::none, TupletLook::none}),
+    [](const ::testing::TestParamInfo<TupletCase>& param) { return param.param.name; });
+
+TEST_F(NotationTemplatesTest, ATripletsThreeStandsOutsideTheAccentsAndHiHatMarks) {
+    PlayFaceController& face = PlayFace(SpinnerType::doubleVoice);
+    face.UpdateBeat(Beat("xxx", "---", "---", BeatGrid::triplets));
+    const float plain = face.tuplets.upper.mark->LocalPosition().y;
+    QuarterData accented = Beat("xxx", "---", "---", BeatGrid::triplets);
+    accented.hits[DrumIndex(Drum::hihat)][1] = Hit::accent;
+    face.UpdateBeat(accented);
+    EXPECT_GT(face.tuplets.upper.mark->LocalPosition().y, plain + 0.5f) << "moved up";
+    face.UpdateBeat(Beat("xxx", "---", "---", BeatGrid::triplets));
+    EXPECT_FLOAT_EQ(face.tuplets.upper.mark->LocalPosition().y, plain) << "and back";
+}
+
+TEST_F(NotationTemplatesTest, ATripletBeatsSlotLightsStandBehindItsThirds) {
+    PlayFaceController& face = PlayFace(SpinnerType::doubleVoice);
+    const auto lightXs = [&face] {
+        std::vector<float> xs;
+        for (const auto& light : face.slotLights) {
+            xs.push_back(light->Object().LocalPosition().x);
+        }
+        return xs;
+    };
+    const std::vector<float> straight = lightXs();
+    face.UpdateBeat(Beat("xxx", "---", "x--", BeatGrid::triplets));
+    const std::vector<float> notes = GlyphXs(*face.hihats);
+    const std::vector<float> lights = lightXs();
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        EXPECT_NEAR(lights[slot] - lights[0], notes[slot] - notes[0], 1e-4f) << slot;
+    }
+    face.UpdateBeat(Beat("xxxx", "----", "x---", BeatGrid::sixteenths));
+    EXPECT_EQ(lightXs(), straight);
+}
+
 class NotationSnapshotTest : public ::testing::Test {
 protected:
     NotationSnapshotTest() {
@@ -432,6 +591,39 @@ TEST_F(NotationSnapshotTest, TheBarBuildsFourFacesSideBySide) {
     EXPECT_GT(bar.view.width, 2 * bar.view.height);
     const platform::Image drawn = Render(bar.view);
     EXPECT_GT(Count(drawn, art::NOTATION_COLOURS.ink), drawn.Width() * drawn.Height() / 50);
+}
+
+// The lesson sheet's bar: the swing mark shows above the first face of a swung variation only,
+// over the staff's top line and at the bar's left.
+TEST_F(NotationSnapshotTest, TheSwingMarkStandsAboveTheFirstQuarterOfASwungBarOnly) {
+    const BarSnapshot bar = BuildBarSnapshot(*root);
+    ASSERT_NE(bar.notation, nullptr);
+    const auto shown = [&bar] {
+        std::vector<bool> marks;
+        for (const auto& face : bar.notation->playFaceControllers) {
+            marks.push_back(face->swingMark->ActiveInHierarchy());
+        }
+        return marks;
+    };
+    SettingsManager::Instance()->UpdateCurrentVariation("JZV01");
+    ASSERT_TRUE(SettingsManager::Instance()->CurrentVariationData()->feel.IsSwung());
+    bar.notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));
+    const PlayFaceController& first = *bar.notation->playFaceControllers[0];
+    const SceneObject* staff = nullptr;
+    for (const auto& piece : first.swingMark->Parent()->Children()) {
+        staff = piece->Name() == "Staff" ? piece.get() : staff;
+    }
+    ASSERT_NE(staff, nullptr);
+    const glm::vec3 mark = first.swingMark->WorldPosition();
+    EXPECT_GT(mark.y - staff->WorldPosition().y,
+              art::layout::HIHAT_STEM_END * art::layout::WORLD_PER_SPACE)
+        << "above the hi-hat's stems";
+    EXPECT_LT(mark.x, first.Object().WorldPosition().x) << "over the bar's left";
+
+    SettingsManager::Instance()->UpdateCurrentVariation("RFV01");
+    bar.notation->UpdateNotes(PickerSettings(0, 0, 0, 0));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false})) << "a straight bar";
 }
 
 TEST_F(NotationSnapshotTest, TheBarOpensWithoutABarlineAndEndsWithTheFinalOne) {
