@@ -175,14 +175,15 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
     SwingClicks(drumSwing);
     drumSequencer->Clear();
     barStrokes.clear();
+    barGrids = bar->grids;
     for (const tamboro::BarStroke& stroke : bar->Strokes()) {
         const int step = static_cast<int>(stroke.slot);
         if (step >= drumSequencer->Length()) {
             break;
         }
-        // The notation stays as written; only the sound swings.
+        // The notation stays as written; only the sound swings (a triplet beat never).
         const float start =
-            SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), drumSwing);
+            StrokeStep(stroke.beat, stroke.grid, drumSequencer->StepsPerBeat(), drumSwing);
         const int key = StrokeKey(stroke.drum, step);
         if (drumSequencer->AddNote(key, start, start + NOTE_STEPS, HitVelocity(stroke.hit))) {
             barStrokes.push_back({key, step, start});
@@ -403,6 +404,20 @@ long SoundPlayer::SixteenthAt(double beat) const {
     // keeps the precision of the first bar.
     const double bars = std::floor(beat / BEATS_PER_BAR);
     const double inBar = beat - bars * BEATS_PER_BAR;
+    const auto position =
+        std::clamp(static_cast<std::size_t>(inBar), std::size_t{0}, barGrids.size() - 1);
+    if (barGrids[position] == BeatGrid::triplets) {
+        // The last of the triplet's three notes placed at or before `inBar`, each counted
+        // from the step StrokeStep placed it on.
+        long slot = 0;
+        for (long third = 1; third < static_cast<long>(TRIPLET_SLOTS); ++third) {
+            const double at = static_cast<double>(position) + static_cast<double>(third) / 3.0;
+            const float placed = StrokeStep(at, BeatGrid::triplets, STEPS_PER_BEAT, appliedSwing);
+            slot = static_cast<double>(placed) <= inBar * STEPS_PER_BEAT ? third : slot;
+        }
+        return static_cast<long>(bars) * BAR_STEPS +
+               static_cast<long>(position * SLOTS_PER_QUARTER) + slot;
+    }
     return static_cast<long>(bars) * BAR_STEPS +
            SwungStepAt(inBar * STEPS_PER_BEAT, STEPS_PER_BEAT, appliedSwing);
 }

@@ -108,7 +108,7 @@ public:
     /// One stroke of the loaded bar as the drum sequencer plays it.
     struct BarStroke {
         int key = 0;       ///< drum sequencer key
-        int slot = 0;      ///< sixteenth slot 0..15 of the notation (straight)
+        int slot = 0;      ///< slot 0..15 of the notation (a triplet beat's 0..2 of 4)
         float step = 0.0f; ///< where it sounds, in drum sequencer steps (swung)
     };
     const std::vector<BarStroke>& BarStrokes() const { return barStrokes; }
@@ -209,7 +209,8 @@ private:
     float modifiedBpm = 120.0f;
     std::int32_t currentRateDivider = 1;
     bool shouldResetPreview = false;
-    double drumSwing = 0.5; // of the bar loaded now
+    double drumSwing = 0.5;             // of the bar loaded now
+    std::array<BeatGrid, 4> barGrids{}; // of the bar loaded now, by quarter position
 
     // The click sequencers' authored notes, swung from these when swing is on.
     std::array<platform::NoteList, 3> straightClicks;
