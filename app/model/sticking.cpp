@@ -36,9 +36,20 @@ HandStyle HandStyleOf(const VariationData& variation) {
     return stacks ? HandStyle::handsApart : HandStyle::handToHand;
 }
 
+// True when a hand strikes a cymbal anywhere in the beat.
+bool StrikesACymbal(const QuarterData& beat) {
+    for (const Drum drum : ALL_DRUMS) {
+        if (IsCymbalDrum(drum) && std::ranges::any_of(beat.Hits(drum), IsHit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SlotHands HandsAt(const QuarterData& beat, std::size_t slot, HandStyle style) {
     SlotHands hands;
-    if (style == HandStyle::handToHand) {
+    // A beat without a cymbal (a fill) leaves the lead hand free: the hands alternate.
+    if (style == HandStyle::handToHand || !StrikesACymbal(beat)) {
         (slot % 2 == 0 ? hands.lead : hands.other) = HandStrokesAt(beat, slot);
         return hands;
     }
