@@ -172,10 +172,10 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
     const bool swingBeat = hub != nullptr && hub->IsDrumSwingEnabled();
     drumSwing = DrumSwingFor(variation->feel, purpose, swingBeat,
                              hub != nullptr ? hub->Practice().SwingFraction() : STRAIGHT);
+    barGrids = bar->grids;
     SwingClicks(drumSwing);
     drumSequencer->Clear();
     barStrokes.clear();
-    barGrids = bar->grids;
     for (const tamboro::BarStroke& stroke : bar->Strokes()) {
         const int step = static_cast<int>(stroke.slot);
         if (step >= drumSequencer->Length()) {
@@ -198,9 +198,29 @@ void SoundPlayer::SwingClicks(double swing) {
         if (click == nullptr) {
             continue;
         }
+        const int stepsPerBeat = click->StepsPerBeat();
         platform::NoteList notes;
         for (platform::SequencerNote note : straightClicks[i]) {
-            note.startStep = SwungStep(note.startStep, click->StepsPerBeat(), swing);
+            const auto beat = static_cast<std::size_t>(note.startStep) /
+                              static_cast<std::size_t>(std::max(stepsPerBeat, 1));
+            const bool onTheBeat = std::fmod(note.startStep, static_cast<float>(stepsPerBeat)) == 0;
+            if (stepsPerBeat > 1 && beat < barGrids.size() &&
+                barGrids[beat] == BeatGrid::triplets) {
+                // A subdivided click ticks a triplet beat's three notes: the beat's click,
+                // then its first subdivision's click at each third.
+                if (onTheBeat) {
+                    notes.Add(note);
+                } else if (std::fmod(note.startStep, static_cast<float>(stepsPerBeat)) == 1) {
+                    for (std::size_t third = 1; third < TRIPLET_SLOTS; ++third) {
+                        note.startStep =
+                            StrokeStep(static_cast<double>(beat) + static_cast<double>(third) / 3.0,
+                                       BeatGrid::triplets, stepsPerBeat, swing);
+                        notes.Add(note);
+                    }
+                }
+                continue;
+            }
+            note.startStep = SwungStep(note.startStep, stepsPerBeat, swing);
             notes.Add(note);
         }
         click->ReplaceNotes(notes);

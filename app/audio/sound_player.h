@@ -189,6 +189,7 @@ private:
     /// The clock's beat moved by the latency offset: the beat the player hears now.
     double HeardBeat() const;
     long SixteenthAt(double beat) const;
+    /// Places the click notes for `swing`, and at thirds in the bar's triplet beats.
     void SwingClicks(double swing);
     void AdvanceTrainer();
     void FinishCalibration();
