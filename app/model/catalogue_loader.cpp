@@ -301,8 +301,13 @@ private:
                           {"hh", "sn", "bd", "hf", "rd", "cr", "t1", "t2", "t3", "grid"})) {
             return {};
         }
-        const std::size_t gridMembers = value.contains("grid") ? 1 : 0;
-        const BeatGrid grid = Grid(value, place);
+        const auto gridMember = value.find("grid");
+        const std::size_t gridMembers = gridMember != value.end() ? 1 : 0;
+        // Without "grid", the hi-hat row's length tells (read with it, below).
+        std::optional<BeatGrid> grid;
+        if (gridMember != value.end()) {
+            grid = Grid(*gridMember, place);
+        }
         QuarterHits hits{};
         std::size_t found = gridMembers;
         for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
@@ -316,37 +321,31 @@ private:
         if (value.size() > BASIC_MEMBERS + gridMembers) {
             ExpectPlayable(hits, place);
         }
-        return QuarterFromHits(hits, grid);
+        return QuarterFromHits(hits, grid.value_or(BeatGrid::sixteenths));
     }
 
     // A beat is on the triplet grid when its "grid" says "triplet", or when it has no "grid"
     // and its hi-hat row has three letters; every other beat is on sixteenths.
-    BeatGrid Grid(const Json& beat, const std::string& place) {
-        const auto grid = beat.find("grid");
-        if (grid == beat.end()) {
-            const auto hihat = beat.find("hh");
-            const bool threeLetters = hihat != beat.end() && hihat->is_string() &&
-                                      hihat->get_ref<const std::string&>().size() == TRIPLET_SLOTS;
-            return threeLetters ? BeatGrid::triplets : BeatGrid::sixteenths;
-        }
-        if (grid->is_string() && grid->get_ref<const std::string&>() == "triplet") {
+    BeatGrid Grid(const Json& grid, const std::string& place) {
+        if (grid.is_string() && grid.get_ref<const std::string&>() == "triplet") {
             return BeatGrid::triplets;
         }
-        if (!grid->is_string() || grid->get_ref<const std::string&>() != "sixteenth") {
-            Expected(MemberPath(place, "grid"), GRID_TEXT, *grid);
+        if (!grid.is_string() || grid.get_ref<const std::string&>() != "sixteenth") {
+            Expected(MemberPath(place, "grid"), GRID_TEXT, grid);
         }
         return BeatGrid::sixteenths;
     }
 
     // Reads one voice's strokes into `hits`; an optional member may be absent. True when the
-    // member is there.
-    bool Strokes(const Json& beat, const std::string& place, std::size_t memberIndex, BeatGrid grid,
-                 QuarterHits& hits) {
+    // member is there. With `grid` not known yet, the hi-hat row (read first) gives it by its
+    // length.
+    bool Strokes(const Json& beat, const std::string& place, std::size_t memberIndex,
+                 std::optional<BeatGrid>& grid, QuarterHits& hits) {
         const StrokeMember& member = STROKE_MEMBERS[memberIndex];
-        const std::string& expected = StrokeTexts(grid)[memberIndex];
         const Json* value = nullptr;
         if (member.required) {
-            value = Member(beat, place, member.key, expected);
+            value = Member(beat, place, member.key,
+                           StrokeTexts(grid.value_or(BeatGrid::sixteenths))[memberIndex]);
         } else if (const auto found = beat.find(std::string(member.key)); found != beat.end()) {
             value = &*found;
         }
@@ -355,8 +354,12 @@ private:
         }
         const std::string* text =
             value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-        if (text == nullptr || !ReadStrokes(*text, member, grid, hits)) {
-            Expected(MemberPath(place, member.key), expected, *value);
+        if (!grid) {
+            const bool threeLetters = text != nullptr && text->size() == TRIPLET_SLOTS;
+            grid = threeLetters ? BeatGrid::triplets : BeatGrid::sixteenths;
+        }
+        if (text == nullptr || !ReadStrokes(*text, member, *grid, hits)) {
+            Expected(MemberPath(place, member.key), StrokeTexts(*grid)[memberIndex], *value);
         }
         return true;
     }
