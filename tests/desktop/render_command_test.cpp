@@ -186,6 +186,44 @@ TEST_F(RenderCommand, TripletBeatsSoundAtThirdsOfTheirBeatBesideStraightBeats) {
     }
 }
 
+// The speed trainer changes the tempo at bar lines: each triplet still divides its own beat
+// into three equal parts, to the sample, at every tempo the trainer steps through.
+TEST_F(RenderCommand, TripletsKeepThirdsOfTheirBeatWhileTheTrainerSteps) {
+    const auto catalogue = folder.Path() / "catalogue.json";
+    WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
+        {"sku": "TRI", "name": "t", "face": "doubleVoice", "bpm": 97, "sticking": true,
+         "even": [{"hh": "x---", "sn": "----", "bd": "x---"}],
+         "odd": [{"hh": "xxx", "sn": "x--", "bd": "---"}]}]}]})");
+    const CommandResult result =
+        RunTamboro("--catalogue " + catalogue.string() +
+                   " render --variation TRI --mode play --bpm 90 --count-in 1 --trainer 90,7,1,120 "
+                   "--bars 4 --drums on --click off --events --out " +
+                   out);
+    ASSERT_EQ(result.status, 0) << result.Describe();
+    std::vector<long long> hats;
+    for (const Event& event : ParseEvents(result.output)) {
+        if (event.key == 62 || event.key == 63) {
+            hats.push_back(event.sample);
+        }
+    }
+    // Per bar: the straight beat's hat, three triplet hats, the straight beat's, three more.
+    ASSERT_EQ(hats.size(), 4U * 8U);
+    std::vector<long long> beats;
+    for (std::size_t bar = 0; bar < 4; ++bar) {
+        for (const std::size_t beat : {std::size_t{1}, std::size_t{5}}) {
+            const std::size_t first = bar * 8 + beat;
+            const long long third = hats[first + 1] - hats[first];
+            EXPECT_LE(std::llabs(hats[first + 2] - hats[first + 1] - third), 1) << bar;
+            // The next beat starts a third after the last triplet note.
+            if (first + 3 < hats.size()) {
+                EXPECT_LE(std::llabs(hats[first + 3] - hats[first + 2] - third), 1) << bar;
+            }
+            beats.push_back(3 * third);
+        }
+    }
+    EXPECT_GT(beats.front() - beats.back(), 100) << "the trainer played faster bars";
+}
+
 TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =
