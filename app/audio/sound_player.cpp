@@ -172,6 +172,7 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
     const bool swingBeat = hub != nullptr && hub->IsDrumSwingEnabled();
     drumSwing = DrumSwingFor(variation->feel, purpose, swingBeat,
                              hub != nullptr ? hub->Practice().SwingFraction() : STRAIGHT);
+    barGrids = bar->grids;
     SwingClicks(drumSwing);
     drumSequencer->Clear();
     barStrokes.clear();
@@ -180,9 +181,9 @@ void SoundPlayer::LoadBeatData(const PickerSettings& data, const VariationData* 
         if (step >= drumSequencer->Length()) {
             break;
         }
-        // The notation stays as written; only the sound swings.
+        // The notation stays as written; only the sound swings (a triplet beat never).
         const float start =
-            SwungStep(static_cast<float>(step), drumSequencer->StepsPerBeat(), drumSwing);
+            StrokeStep(stroke.beat, stroke.grid, drumSequencer->StepsPerBeat(), drumSwing);
         const int key = StrokeKey(stroke.drum, step);
         if (drumSequencer->AddNote(key, start, start + NOTE_STEPS, HitVelocity(stroke.hit))) {
             barStrokes.push_back({key, step, start});
@@ -197,9 +198,29 @@ void SoundPlayer::SwingClicks(double swing) {
         if (click == nullptr) {
             continue;
         }
+        const int stepsPerBeat = click->StepsPerBeat();
         platform::NoteList notes;
         for (platform::SequencerNote note : straightClicks[i]) {
-            note.startStep = SwungStep(note.startStep, click->StepsPerBeat(), swing);
+            const auto beat = static_cast<std::size_t>(note.startStep) /
+                              static_cast<std::size_t>(std::max(stepsPerBeat, 1));
+            const bool onTheBeat = std::fmod(note.startStep, static_cast<float>(stepsPerBeat)) == 0;
+            if (stepsPerBeat > 1 && beat < barGrids.size() &&
+                barGrids[beat] == BeatGrid::triplets) {
+                // A subdivided click ticks a triplet beat's three notes: the beat's click,
+                // then its first subdivision's click at each third.
+                if (onTheBeat) {
+                    notes.Add(note);
+                } else if (std::fmod(note.startStep, static_cast<float>(stepsPerBeat)) == 1) {
+                    for (std::size_t third = 1; third < TRIPLET_SLOTS; ++third) {
+                        note.startStep =
+                            StrokeStep(static_cast<double>(beat) + static_cast<double>(third) / 3.0,
+                                       BeatGrid::triplets, stepsPerBeat, swing);
+                        notes.Add(note);
+                    }
+                }
+                continue;
+            }
+            note.startStep = SwungStep(note.startStep, stepsPerBeat, swing);
             notes.Add(note);
         }
         click->ReplaceNotes(notes);
@@ -403,6 +424,20 @@ long SoundPlayer::SixteenthAt(double beat) const {
     // keeps the precision of the first bar.
     const double bars = std::floor(beat / BEATS_PER_BAR);
     const double inBar = beat - bars * BEATS_PER_BAR;
+    const auto position =
+        std::clamp(static_cast<std::size_t>(inBar), std::size_t{0}, barGrids.size() - 1);
+    if (barGrids[position] == BeatGrid::triplets) {
+        // The last of the triplet's three notes placed at or before `inBar`, each counted
+        // from the step StrokeStep placed it on.
+        long slot = 0;
+        for (long third = 1; third < static_cast<long>(TRIPLET_SLOTS); ++third) {
+            const double at = static_cast<double>(position) + static_cast<double>(third) / 3.0;
+            const float placed = StrokeStep(at, BeatGrid::triplets, STEPS_PER_BEAT, appliedSwing);
+            slot = static_cast<double>(placed) <= inBar * STEPS_PER_BEAT ? third : slot;
+        }
+        return static_cast<long>(bars) * BAR_STEPS +
+               static_cast<long>(position * SLOTS_PER_QUARTER) + slot;
+    }
     return static_cast<long>(bars) * BAR_STEPS +
            SwungStepAt(inBar * STEPS_PER_BEAT, STEPS_PER_BEAT, appliedSwing);
 }

@@ -108,7 +108,7 @@ public:
     /// One stroke of the loaded bar as the drum sequencer plays it.
     struct BarStroke {
         int key = 0;       ///< drum sequencer key
-        int slot = 0;      ///< sixteenth slot 0..15 of the notation (straight)
+        int slot = 0;      ///< slot 0..15 of the notation (a triplet beat's 0..2 of 4)
         float step = 0.0f; ///< where it sounds, in drum sequencer steps (swung)
     };
     const std::vector<BarStroke>& BarStrokes() const { return barStrokes; }
@@ -189,6 +189,7 @@ private:
     /// The clock's beat moved by the latency offset: the beat the player hears now.
     double HeardBeat() const;
     long SixteenthAt(double beat) const;
+    /// Places the click notes for `swing`, and at thirds in the bar's triplet beats.
     void SwingClicks(double swing);
     void AdvanceTrainer();
     void FinishCalibration();
@@ -209,7 +210,8 @@ private:
     float modifiedBpm = 120.0f;
     std::int32_t currentRateDivider = 1;
     bool shouldResetPreview = false;
-    double drumSwing = 0.5; // of the bar loaded now
+    double drumSwing = 0.5;             // of the bar loaded now
+    std::array<BeatGrid, 4> barGrids{}; // of the bar loaded now, by quarter position
 
     // The click sequencers' authored notes, swung from these when swing is on.
     std::array<platform::NoteList, 3> straightClicks;

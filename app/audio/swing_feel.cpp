@@ -18,6 +18,11 @@ float SwungStep(float step, int stepsPerBeat, double swing) {
     return static_cast<float>((beat + moved) * stepsPerBeat);
 }
 
+float StrokeStep(double beat, BeatGrid grid, int stepsPerBeat, double swing) {
+    const auto straight = static_cast<float>(beat * stepsPerBeat);
+    return grid == BeatGrid::triplets ? straight : SwungStep(straight, stepsPerBeat, swing);
+}
+
 long SwungStepAt(double position, int stepsPerBeat, double swing) {
     if (stepsPerBeat <= 1 || !(swing > 0.0 && swing < 1.0)) {
         return static_cast<long>(std::floor(position));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/model/quarter_data.h"
+
 namespace tamboro {
 
 /// Where a straight step falls when the eighths swing. `swing` is the off-beat eighth's
@@ -14,5 +16,11 @@ float SwungStep(float step, int stepsPerBeat, double swing);
 /// It is decided against SwungStep itself, so a step counts from the very position its note
 /// was placed on.
 long SwungStepAt(double position, int stepsPerBeat, double swing);
+
+/// Where a stroke written at bar beat `beat` (quarter beats from the bar's start) of a beat on
+/// `grid` sounds, in steps of `stepsPerBeat` to the beat: a sixteenth-grid stroke where
+/// SwungStep puts it, a triplet stroke at its exact third. Swing leaves triplet beats alone:
+/// a swung eighth already is the triplet's third note.
+float StrokeStep(double beat, BeatGrid grid, int stepsPerBeat, double swing);
 
 } // namespace tamboro

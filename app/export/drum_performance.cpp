@@ -37,10 +37,13 @@ std::vector<DrumStroke> PlayedStrokes(const Bar& bar, int bars, std::span<const 
             const int loudest = played->velocities[count++ % played->velocities.size()];
             const auto velocity = static_cast<int>(
                 std::lround(static_cast<float>(loudest) * HitVelocity(stroke.hit)));
-            const auto at = static_cast<float>(repeat * static_cast<int>(SLOTS_PER_BAR) + step);
-            strokes.push_back(DrumStroke{SwungStep(at, STEPS_PER_BEAT, swing),
-                                         SwungStep(at + 1.0f, STEPS_PER_BEAT, swing),
-                                         played->gmNote, std::clamp(velocity, 1, 127)});
+            // A stroke lasts until its grid's next slot, so strokes never overlap.
+            const double beat = repeat * static_cast<double>(QUARTERS_PER_BAR) + stroke.beat;
+            const double slotBeats = 1.0 / static_cast<double>(SlotsOf(stroke.grid));
+            strokes.push_back(
+                DrumStroke{StrokeStep(beat, stroke.grid, STEPS_PER_BEAT, swing),
+                           StrokeStep(beat + slotBeats, stroke.grid, STEPS_PER_BEAT, swing),
+                           played->gmNote, std::clamp(velocity, 1, 127)});
         }
     }
     return strokes;

@@ -20,8 +20,9 @@ struct DrumVoice {
 
 /// One stroke: when it sounds, which drum and how hard.
 struct DrumStroke {
-    float start = 0.0f; ///< in sixteenth steps from the start of the first bar
-    float end = 0.0f;   ///< where the next sixteenth step starts, so strokes never overlap
+    float start = 0.0f; ///< in sixteenth steps from the start of the first bar (a triplet's
+                        ///< second note at 4/3)
+    float end = 0.0f;   ///< where its grid's next slot starts, so strokes never overlap
     int gmNote = 0;     ///< General MIDI drum note
     int velocity = 0;   ///< MIDI velocity 1..127
 

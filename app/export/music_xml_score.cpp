@@ -13,7 +13,8 @@
 namespace tamboro {
 namespace {
 
-constexpr int DIVISIONS = 4; // per quarter note: one division is a sixteenth
+// Per quarter note: a sixteenth is 3 divisions and a triplet eighth 4, both exact.
+constexpr int DIVISIONS = 12;
 constexpr int MEASURE_DIVISIONS = 4 * DIVISIONS;
 
 using Voice = NotatedVoice;
@@ -53,11 +54,17 @@ struct ScoreStroke {
     bool closesOpenHihat = false;
 };
 
+// Where a note or rest of a triplet's "3" (three in the time of two) stands in it.
+enum class TupletMark { none, inside, start, stop };
+
 // One note or rest of a voice within a quarter.
 struct ScoreEvent {
     int slot = 0;
-    int length = 0; // in sixteenths, 1..4
+    int length = 0; // in slots of its grid: sixteenths 1..4, or triplet eighths 1..3
+    BeatGrid grid = BeatGrid::sixteenths;
     bool rest = false;
+    TupletMark tuplet = TupletMark::none;
+    bool tupletBracket = false;       // the "3" of an unbeamed triplet takes a bracket
     std::vector<ScoreStroke> strokes; // the chord, top down; empty for a rest
     std::string beam1;                // MusicXML beam values, empty when none
     std::string beam2;
@@ -141,7 +148,8 @@ void Beam(std::vector<ScoreEvent>& events) {
     }
     for (std::size_t i = 0; i < notes.size(); ++i) {
         notes[i]->beam1 = i == 0 ? "begin" : i + 1 == notes.size() ? "end" : "continue";
-        if (notes[i]->length != 1) {
+        // A triplet's shortest note is an eighth: one beam.
+        if (notes[i]->length != 1 || notes[i]->grid == BeatGrid::triplets) {
             continue;
         }
         const bool before = i > 0 && notes[i - 1]->length == 1;
@@ -154,40 +162,92 @@ void Beam(std::vector<ScoreEvent>& events) {
     }
 }
 
+// Marks the notes and rests of a triplet quarter as one "3": beamed when they are all
+// eighths, else bracketed.
+void MarkTriplet(std::vector<ScoreEvent>& events) {
+    bool beamed = true;
+    int notes = 0;
+    for (const ScoreEvent& event : events) {
+        beamed = beamed && (event.rest || event.length == 1);
+        notes += event.rest ? 0 : 1;
+    }
+    beamed = beamed && notes >= 2;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        ScoreEvent& event = events[i];
+        event.tuplet = i == 0                   ? TupletMark::start
+                       : i + 1 == events.size() ? TupletMark::stop
+                                                : TupletMark::inside;
+        event.tupletBracket = !beamed;
+        if (!beamed) {
+            event.beam1.clear();
+        }
+    }
+}
+
 std::vector<ScoreEvent> QuarterEvents(const Bar& bar, Voice voice, std::size_t quarter) {
+    const BeatGrid grid = bar.grids[quarter];
+    const int slots = static_cast<int>(SlotsOf(grid));
     const OnsetSet onsets = VoiceOnsetsOf(bar, voice, quarter);
+    // A triplet quarter that strikes only on the beat, or never, is a plain quarter.
+    const bool triplet = grid == BeatGrid::triplets && (onsets.to_ulong() & ~1UL) != 0;
     std::vector<ScoreEvent> events;
     int slot = 0;
-    while (slot < static_cast<int>(SLOTS_PER_QUARTER) && !onsets[static_cast<std::size_t>(slot)]) {
+    while (slot < slots && !onsets[static_cast<std::size_t>(slot)]) {
         ++slot;
+    }
+    if (!triplet && grid == BeatGrid::triplets) {
+        ScoreEvent whole;
+        whole.length = static_cast<int>(SLOTS_PER_QUARTER);
+        whole.rest = slot == slots;
+        if (!whole.rest) {
+            whole.strokes = StrokesAt(bar, voice, quarter * SLOTS_PER_QUARTER);
+        }
+        events.push_back(std::move(whole));
+        return events;
     }
     if (slot > 0) {
         ScoreEvent rest;
         rest.length = slot;
+        rest.grid = grid;
         rest.rest = true;
         events.push_back(std::move(rest));
     }
-    while (slot < static_cast<int>(SLOTS_PER_QUARTER)) {
+    while (slot < slots) {
         int next = slot + 1;
-        while (next < static_cast<int>(SLOTS_PER_QUARTER) &&
-               !onsets[static_cast<std::size_t>(next)]) {
+        while (next < slots && !onsets[static_cast<std::size_t>(next)]) {
             ++next;
         }
         const std::size_t index = quarter * SLOTS_PER_QUARTER + static_cast<std::size_t>(slot);
         ScoreEvent note;
         note.slot = slot;
         note.length = next - slot;
+        note.grid = grid;
         note.strokes = StrokesAt(bar, voice, index);
         events.push_back(std::move(note));
         slot = next;
     }
     Beam(events);
+    if (triplet) {
+        MarkTriplet(events);
+    }
     return events;
 }
 
-// The note type and whether it is dotted, for a length of 1..4 sixteenths.
-std::pair<const char*, bool> TypeOf(int length) {
-    switch (length) {
+// The event's duration in divisions.
+int DurationOf(const ScoreEvent& event) {
+    if (event.grid == BeatGrid::triplets && event.tuplet != TupletMark::none) {
+        return event.length * DIVISIONS / static_cast<int>(TRIPLET_SLOTS);
+    }
+    return event.length * DIVISIONS / static_cast<int>(SLOTS_PER_QUARTER);
+}
+
+// The note type and whether it is dotted, for a length of 1..4 sixteenths, or of 1..2
+// triplet eighths under a "3".
+std::pair<const char*, bool> TypeOf(const ScoreEvent& event) {
+    if (event.tuplet != TupletMark::none) {
+        return {event.length == 1 ? "eighth" : "quarter", false};
+    }
+    switch (event.length) {
     case 1:
         return {"16th", false};
     case 2:
@@ -199,10 +259,36 @@ std::pair<const char*, bool> TypeOf(int length) {
     }
 }
 
+// The start or end of a triplet's "3", as a MusicXML notation; empty inside or outside one.
+std::string TupletNotation(const ScoreEvent& event) {
+    switch (event.tuplet) {
+    case TupletMark::start:
+        return fmt::format("          <tuplet type=\"start\" bracket=\"{}\" "
+                           "show-number=\"actual\"/>\n",
+                           event.tupletBracket ? "yes" : "no");
+    case TupletMark::stop:
+        return "          <tuplet type=\"stop\"/>\n";
+    case TupletMark::none:
+    case TupletMark::inside:
+        break;
+    }
+    return {};
+}
+
+// Three triplet eighths in the time of two.
+constexpr std::string_view TIME_MODIFICATION =
+    "        <time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+    "</time-modification>\n";
+
+std::string NotationsElement(const std::string& inner) {
+    return inner.empty() ? std::string()
+                         : "        <notations>\n" + inner + "        </notations>\n";
+}
+
 // The accent (above the upper voice, below the lower) and the open "o" or closed "+" of a
 // hi-hat, as MusicXML notations; empty when there is none.
-std::string Notations(const ScoreStroke& stroke, Voice voice) {
-    std::string inner;
+std::string Notations(const ScoreStroke& stroke, Voice voice, const std::string& tuplet) {
+    std::string inner = tuplet;
     if (stroke.hit == Hit::accent) {
         inner += fmt::format("          <articulations><accent placement=\"{}\"/>"
                              "</articulations>\n",
@@ -213,18 +299,20 @@ std::string Notations(const ScoreStroke& stroke, Voice voice) {
     } else if (stroke.closesOpenHihat) {
         inner += "          <technical><stopped placement=\"above\"/></technical>\n";
     }
-    return inner.empty() ? std::string()
-                         : "        <notations>\n" + inner + "        </notations>\n";
+    return NotationsElement(inner);
 }
 
 void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
-    const auto [type, dotted] = TypeOf(event.length);
+    const auto [type, dotted] = TypeOf(event);
     const int voiceNumber = voice == Voice::upper ? 1 : 2;
     const auto tail = [&](std::string& note) {
         note +=
             fmt::format("        <voice>{}</voice>\n        <type>{}</type>\n", voiceNumber, type);
         if (dotted) {
             note += "        <dot/>\n";
+        }
+        if (event.tuplet != TupletMark::none) {
+            note += TIME_MODIFICATION;
         }
     };
     if (event.rest) {
@@ -233,8 +321,9 @@ void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
         std::string note = fmt::format(
             "      <note>\n        <rest><display-step>G</display-step>"
             "<display-octave>{}</display-octave></rest>\n        <duration>{}</duration>\n",
-            voice == Voice::upper ? 5 : 4, event.length);
+            voice == Voice::upper ? 5 : 4, DurationOf(event));
         tail(note);
+        note += NotationsElement(TupletNotation(event));
         out += note + "      </note>\n";
         return;
     }
@@ -248,7 +337,7 @@ void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
         note += fmt::format("        <unpitched><display-step>{}</display-step>"
                             "<display-octave>{}</display-octave></unpitched>\n"
                             "        <duration>{}</duration>\n        <instrument id=\"{}\"/>\n",
-                            drum.step, drum.octave, event.length, drum.id);
+                            drum.step, drum.octave, DurationOf(event), drum.id);
         tail(note);
         note += fmt::format("        <stem>{}</stem>\n", voice == Voice::upper ? "up" : "down");
         const std::string head = *drum.notehead != '\0' ? drum.notehead : "normal";
@@ -263,7 +352,7 @@ void AppendEvent(std::string& out, const ScoreEvent& event, Voice voice) {
         if (i == 0 && !event.beam2.empty()) {
             note += fmt::format("        <beam number=\"2\">{}</beam>\n", event.beam2);
         }
-        note += Notations(stroke, voice);
+        note += Notations(stroke, voice, i == 0 ? TupletNotation(event) : std::string());
         out += note + "      </note>\n";
     }
 }

@@ -11,7 +11,8 @@ namespace tamboro {
 /// How a groove shares its strokes between the hands.
 enum class HandStyle {
     /// Hand to hand: the lead hand on the beat and the "and", the other hand on the "e" and
-    /// the "a", whatever each strikes; a hand leaves the hi-hat for the snare.
+    /// the "a", whatever each strikes; a hand leaves the hi-hat for the snare. A triplet
+    /// beat's three notes go lead, other, lead ("R L R"): the lead hand on every beat.
     handToHand,
     /// Hands apart: the lead hand keeps time on the cymbals, the other plays the drums; a
     /// beat with no cymbal and no two hands together (a fill) goes hand to hand.

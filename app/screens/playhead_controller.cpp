@@ -15,8 +15,11 @@ void PlayheadController::LateUpdate() {
     }
     const platform::RectTransform* line = metronomeLine.Get();
     const bool shown = line != nullptr && line->Object().ActiveSelf() && unitsPerSlot > 0.0f;
+    // The slot the line stands on or, at a triplet's third, the slot of that triplet note.
+    constexpr float ON_A_SLOT = 1e-3f;
     const int slot =
-        shown ? static_cast<int>(std::lround(line->OffsetMin().x / unitsPerSlot)) % SLOTS : -1;
+        shown ? static_cast<int>(std::floor(line->OffsetMin().x / unitsPerSlot + ON_A_SLOT)) % SLOTS
+              : -1;
     if (slot == slot_) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/audio/sound_player.h"
 #include "app/export/bar_exporter.h"
+#include "app/model/bar.h"
 #include "app/model/sticking.h"
 #include "app/profile/practice_settings.h"
 #include "app/profile/settings_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <array>
 #include <fmt/format.h>
 #include <string>
 
@@ -33,6 +35,36 @@ PickerSettings CurrentPicks(const SettingsManager& settings) {
         return spinners->CurrentSelection();
     }
     return PickerSettings(settings.CurrentPickerValues());
+}
+
+// The grid of each quarter of the bar that sounds; straight sixteenths when there is none.
+std::array<BeatGrid, QUARTERS_PER_BAR> CurrentGrids(const SettingsManager& settings) {
+    const VariationData* variation = settings.CurrentVariationData();
+    if (variation == nullptr) {
+        return {};
+    }
+    const std::array<std::int32_t, QUARTERS_PER_BAR> picks = CurrentPicks(settings).QuarterArray();
+    std::array<BeatGrid, QUARTERS_PER_BAR> grids{};
+    for (std::size_t position = 0; position < QUARTERS_PER_BAR; ++position) {
+        const std::vector<QuarterData>& beats = BeatsOf(*variation, ListForPosition(position));
+        const auto index = static_cast<std::size_t>(std::max(picks[position], 0));
+        grids[position] = index < beats.size() ? beats[index].grid : BeatGrid::sixteenths;
+    }
+    return grids;
+}
+
+// The counting label of slot `third` of a triplet beat: "1 trip let", as teachers count.
+std::string TripletCount(int beat, int third) {
+    switch (third) {
+    case 0:
+        return std::to_string(beat + 1);
+    case 1:
+        return "trip";
+    case 2:
+        return "let";
+    default:
+        return "";
+    }
 }
 
 constexpr double EXPORT_TOAST_SECONDS = 6.0;
@@ -196,6 +228,7 @@ void TamboroSceneActivator::SetupNotes() {
         line->SetOffsets({0.0f, line->OffsetMin().y}, {1.0f, line->OffsetMax().y});
         line->Object().SetActive(settings->IsMetroLineEnabled());
     }
+    barGrids = CurrentGrids(*settings);
     notesReady = true;
     // Play pressed while the main screen was still leaving starts now that there is a bar.
     if (startPending) {
@@ -218,12 +251,17 @@ void TamboroSceneActivator::SetupLineLabels() {
 }
 
 void TamboroSceneActivator::SetupCountingLabels() {
+    const SettingsManager* settings = SettingsManager::Instance();
+    barGrids = settings != nullptr ? CurrentGrids(*settings) : barGrids;
     for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(verticalLines.size()); ++i) {
         VerticalBarController* line = verticalLines[static_cast<std::size_t>(i)].Get();
         if (line == nullptr) {
             continue;
         }
-        if (i % 4 == 0) {
+        if (barGrids[static_cast<std::size_t>(i / 4)] == BeatGrid::triplets) {
+            line->UpdateCountLabel(TripletCount(i / 4, i % 4),
+                                   i % 4 == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
+        } else if (i % 4 == 0) {
             line->UpdateCountLabel(std::to_string(i / 4 + 1), LARGE_COUNT_SIZE);
         } else {
             line->UpdateCountLabel("+", i % 2 == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
@@ -307,7 +345,26 @@ void TamboroSceneActivator::UpdateNoteFlash(const SettingsManager& settings) {
 }
 
 void TamboroSceneActivator::UpdateMetronomeLine(const SettingsManager& settings) {
-    PlaceMetronomeLine(settings, settings.BpmTickCount(), settings.MultiplierForRate());
+    const int multiplier = settings.MultiplierForRate();
+    const int slot = std::clamp(settings.BpmNoteCount(), 0, SLOT_COUNT - 1);
+    const bool subdivided = multiplier < static_cast<int>(SLOTS_PER_QUARTER);
+    if (subdivided &&
+        barGrids[static_cast<std::size_t>(slot) / SLOTS_PER_QUARTER] == BeatGrid::triplets) {
+        PlaceTripletLine(settings, slot);
+        return;
+    }
+    PlaceMetronomeLine(settings, settings.BpmTickCount(), multiplier);
+}
+
+// A subdivided click ticks a triplet beat's three notes: the line stands at thirds of the
+// beat, and in counting mode flashes "trip" and "let" as they sound.
+void TamboroSceneActivator::PlaceTripletLine(const SettingsManager& settings, int slot) {
+    const int beat = slot / static_cast<int>(SLOTS_PER_QUARTER);
+    const int third = slot % static_cast<int>(SLOTS_PER_QUARTER);
+    const float slots = static_cast<float>(beat * static_cast<int>(SLOTS_PER_QUARTER)) +
+                        static_cast<float>(third * static_cast<int>(SLOTS_PER_QUARTER)) /
+                            static_cast<float>(TRIPLET_SLOTS);
+    PlaceLineAt(settings, tickSpace * slots, slot);
 }
 
 void TamboroSceneActivator::PlaceMetronomeLine(const SettingsManager& settings, int count,
@@ -321,11 +378,21 @@ void TamboroSceneActivator::PlaceMetronomeLine(const SettingsManager& settings, 
         return;
     }
     line->Object().SetActive(true);
+    currentMetroTick = count;
     const float x = static_cast<float>(multiplier) * tickSpace * static_cast<float>(count);
+    PlaceLineAt(settings, x, count * multiplier);
+}
+
+void TamboroSceneActivator::PlaceLineAt(const SettingsManager& settings, float x, int slot) {
+    platform::RectTransform* line = metronomeLine.Get();
+    if (line == nullptr || !settings.IsMetroLineEnabled()) {
+        return;
+    }
+    line->Object().SetActive(true);
     line->SetOffsets({x, line->OffsetMin().y}, {x + 1.0f, line->OffsetMax().y});
-    if (!settings.IsDrumStickingEnabled() && count != currentMetroTick) {
-        currentMetroTick = count;
-        FlashLine(count * multiplier);
+    if (!settings.IsDrumStickingEnabled() && slot != lineSlot) {
+        lineSlot = slot;
+        FlashLine(slot);
     }
 }
 
@@ -351,6 +418,7 @@ void TamboroSceneActivator::PlayHandler() {
 void TamboroSceneActivator::StartOrStop() {
     currentTick = -1;
     currentMetroTick = -1;
+    lineSlot = -1;
     if (GlobalLogicActivator* global = GlobalLogicActivator::Instance()) {
         global->PlayTamboro();
     }

@@ -7,6 +7,7 @@
 #include "app/screens/vertical_bar_controller.h"
 #include "app/shell/scene_activation_behaviour.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +102,11 @@ private:
     /// Places the line on click `count` of the bar and, in counting mode, flashes its label
     /// the first time it stands there.
     void PlaceMetronomeLine(const SettingsManager& settings, int count, int multiplier);
+    /// Places the line on slot `slot` of a triplet beat, at its third of the beat.
+    void PlaceTripletLine(const SettingsManager& settings, int slot);
+    /// Moves the line to `x` and, in counting mode, flashes the label of `slot` the first
+    /// time the line stands there.
+    void PlaceLineAt(const SettingsManager& settings, float x, int slot);
     void UpdateLeadIn(const SettingsManager& settings);
     void UpdateTempoLabels(const SettingsManager& settings);
     void UpdateExportToast();
@@ -111,6 +117,9 @@ private:
 
     int currentTick = -1;
     int currentMetroTick = -1;
+    int lineSlot = -1; // the slot whose label the line flashed last
+    /// The grid of each quarter of the bar shown, taken when the bar is drawn.
+    std::array<BeatGrid, 4> barGrids{};
     /// SetupNotes has drawn the bar of this visit.
     bool notesReady = false;
     bool startPending = false;

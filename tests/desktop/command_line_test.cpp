@@ -140,4 +140,28 @@ TEST(CommandLine, TheDumpShowsArticulationsDrumsAndSwing) {
         << result.output;
 }
 
+// A triplet beat dumps its rows (the triplet codes, slot 4 empty) and its grid before its
+// drums' strokes; a straight beat beside it as ever.
+TEST(CommandLine, TheDumpShowsATripletBeatsGrid) {
+    const TemporaryFolder folder;
+    WriteFile(folder.Path() / "triplets.json",
+              R"({"packs": [{"sku": "P", "title": "T", "variations": [
+      {"sku": "V", "name": "n", "face": "doubleVoice", "bpm": 90, "sticking": true,
+       "even": [{"hh": "x-x-", "sn": "----", "bd": "x---"}],
+       "odd": [{"hh": "x-x", "sn": "x--", "bd": "--x"}]}]}]})");
+
+    const CommandResult result =
+        RunTamboro("check-catalogue --dump " + (folder.Path() / "triplets.json").string());
+
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_NE(result.output.find("[[4,0,2,0],[0,0,0,0],[0,0,0,0],[1,0,0,0],[0,0,0,0]]\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("[[1,0,3,0],[0,0,0,0],[1,0,0,0],[0,0,3,0],[0,0,0,0],"
+                                 "{\"grid\": \"triplet\", \"hihat\": \"n-n-\", "
+                                 "\"snare\": \"n---\", \"kick\": \"--n-\"}]"),
+              std::string::npos)
+        << result.output;
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // script runner's 60 fps clock with offline audio in lockstep.
 
 #include "app/audio/sound_player.h"
+#include "app/model/picker_settings.h"
 #include "app/profile/settings_manager.h"
 #include "app/scenes/play_along_layout.h"
 #include "app/screens/main_scene_activator.h"
@@ -178,6 +179,71 @@ TEST_F(PlayAlong, StickingOfAOneHandedGrooveGivesTheBackbeatToTheOtherHand) {
         const bool backbeat = slot == 4 || slot == 12;
         EXPECT_EQ(Label(slot, true), backbeat ? "RL" : "R") << "slot " << slot;
     }
+}
+
+// A bar of straight eighths and a triplet fill on 4: the fill counts "4 trip let" and its
+// sticking alternates; with eighth clicks the line ticks the fill's thirds, flashing each
+// count as it sounds, and the playhead stands on each triplet note.
+TEST_F(PlayAlong, ATripletBeatCountsTripLetAndTheLineTicksItsThirds) {
+    Settings().UpdateCurrentVariation("TFV01"); // straight rock, triplet fills on the odd list
+    Settings().UpdateMetroStyle(1);
+    app.RunSeconds(1.0);
+    // The fourth spinner turned to the first fill.
+    Settings().UpdateSpinnerIndexes(PickerSettings(0, 0, 0, 1));
+    SpinnerSceneActivator::Instance()->SetupSpinners();
+    GlobalLogicActivator::Instance()->LoadBeat(PickerSettings(0, 0, 0, 1));
+    app.RunFrames(2);
+    ASSERT_EQ(SpinnerSceneActivator::Instance()->CurrentSelection(), PickerSettings(0, 0, 0, 1));
+    app.OpenPlayAlong();
+    const std::vector<std::string> counting = {"1", "+", "+", "+", "2", "+",    "+",   "+",
+                                               "3", "+", "+", "+", "4", "trip", "let", ""};
+    for (int slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(Label(slot, false), counting.at(static_cast<std::size_t>(slot))) << slot;
+    }
+    app.Tap(PlayButton().Object());
+    std::set<float> seen;
+    std::set<int> flashed;
+    std::set<int> playheads;
+    // At the variation's 80 clicks per minute: the lead-in beat and one bar, 7.5 s.
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        // The screen places the line from what it read before the frame's audio.
+        const bool playing = Settings().IsTamboroPlaying();
+        app.RunFrames(1);
+        if (!playing) {
+            continue;
+        }
+        seen.insert(LineX());
+        playheads.insert(Screen().playhead->Slot());
+        for (const int slot : {12, 13, 14}) {
+            if (LabelFlashing(slot)) {
+                flashed.insert(slot);
+            }
+        }
+    }
+    // Eighth clicks over beats 1 to 3, the fill's thirds on beat 4 (37 units a slot).
+    const std::set<float> expected = {0,
+                                      74,
+                                      148,
+                                      222,
+                                      296,
+                                      370,
+                                      37.0f * 12.0f,
+                                      37.0f * (12.0f + 4.0f / 3.0f),
+                                      37.0f * (12.0f + 8.0f / 3.0f)};
+    ASSERT_EQ(seen.size(), expected.size()) << ::testing::PrintToString(seen);
+    auto want = expected.begin();
+    for (const float x : seen) {
+        EXPECT_NEAR(x, *want++, 1e-3f);
+    }
+    EXPECT_EQ(flashed, (std::set<int>{12, 13, 14}));
+    EXPECT_TRUE(playheads.contains(13) && playheads.contains(14));
+    EXPECT_FALSE(playheads.contains(15)) << "a triplet has no fourth slot";
+    app.Tap(PlayButton().Object());
+    Settings().UpdateDrumSticking();
+    for (int slot = 12; slot < 15; ++slot) {
+        EXPECT_EQ(Label(slot, true), slot == 13 ? "L" : "R") << "slot " << slot;
+    }
+    EXPECT_EQ(Label(15, true), "") << "no fourth slot";
 }
 
 TEST_F(PlayAlong, ChangingTheSubdivisionInTheSettingsChangesTheClickFromTheNextClick) {

@@ -123,6 +123,107 @@ TEST_F(RenderCommand, TheSwingPackSoundsEveryOffBeatAtTwoThirdsOfItsBeat) {
     }
 }
 
+// A bar of straight sixteenths on quarters 1 and 3 and triplets on 2 and 4: each triplet's
+// notes sound at exactly 0, 1/3 and 2/3 of their beat (to the sample), whatever the tempo,
+// rate, sample rate, count-in or swing; swing moves only the straight beats.
+TEST_F(RenderCommand, TripletBeatsSoundAtThirdsOfTheirBeatBesideStraightBeats) {
+    const auto catalogue = folder.Path() / "catalogue.json";
+    WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
+        {"sku": "TRI", "name": "t", "face": "doubleVoice", "bpm": 97, "sticking": true,
+         "even": [{"hh": "xxxx", "sn": "----", "bd": "x---"}],
+         "odd": [{"hh": "xxx", "sn": "x--", "bd": "--x"}]}]}]})");
+    struct Case {
+        std::string arguments;
+        double clockBpm; // a bar's quarter is a clock beat; eighth clicks halve the clock
+        int sampleRate;
+        bool swung;
+    };
+    const std::vector<Case> cases = {
+        {"--mode hear", 97.0, 48000, false},
+        {"--mode preview --sample-rate 44100", 97.0, 44100, false},
+        {"--mode play --bpm 133 --rate 1", 66.5, 48000, false},
+        {"--mode play --bpm 71 --rate 2 --sample-rate 44100 --count-in 1", 17.75, 44100, false},
+        {"--mode play --bpm 120 --swing 66 --gap 1,1", 120.0, 48000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandResult result =
+            RunTamboro("--catalogue " + catalogue.string() + " render --variation TRI " +
+                       "--pickers 0,0,0,0 --bars 2 --events --out " + out + " " + c.arguments);
+        ASSERT_EQ(result.status, 0) << result.Describe();
+        const double samplesPerQuarter = 60.0 / c.clockBpm * c.sampleRate;
+        const double leadIn = samplesPerQuarter; // the silent beat before the bar
+        std::vector<int> triplets(3, 0);
+        int straightOffBeats = 0;
+        for (const Event& event : ParseEvents(result.output)) {
+            if (event.key >= 70) {
+                continue; // the clicks
+            }
+            const double quarters =
+                (static_cast<double>(event.sample) - leadIn) / samplesPerQuarter;
+            const double quarter = std::floor(quarters + 0.001);
+            const bool triplet = static_cast<long long>(quarter) % 2 == 1;
+            const std::vector<double> places = triplet ? std::vector{0.0, 1.0 / 3.0, 2.0 / 3.0}
+                                                       : std::vector{0.0, 0.25, 0.5, 0.75};
+            int found = -1;
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                const auto exact = std::llround(leadIn + (quarter + places[i]) * samplesPerQuarter);
+                found = std::llabs(event.sample - exact) <= 1 ? static_cast<int>(i) : found;
+            }
+            if (triplet) {
+                ASSERT_GE(found, 0) << "key " << event.key << " at " << quarters;
+                ++triplets[static_cast<std::size_t>(found)];
+            } else if (c.swung) {
+                straightOffBeats += found < 0 ? 1 : 0; // moved off the straight sixteenths
+            } else {
+                EXPECT_GE(found, 0) << "key " << event.key << " at " << quarters;
+            }
+        }
+        // Two bars of two triplet beats: hi-hat and snare on 1, hi-hat on "trip", hi-hat and
+        // kick on "let" (a gap silences only the click).
+        EXPECT_EQ(triplets, (std::vector<int>{8, 4, 8}));
+        EXPECT_EQ(straightOffBeats > 0, c.swung);
+    }
+}
+
+// The speed trainer changes the tempo at bar lines: each triplet still divides its own beat
+// into three equal parts, to the sample, at every tempo the trainer steps through.
+TEST_F(RenderCommand, TripletsKeepThirdsOfTheirBeatWhileTheTrainerSteps) {
+    const auto catalogue = folder.Path() / "catalogue.json";
+    WriteFile(catalogue, R"({"packs": [{"sku": "P", "title": "T", "variations": [
+        {"sku": "TRI", "name": "t", "face": "doubleVoice", "bpm": 97, "sticking": true,
+         "even": [{"hh": "x---", "sn": "----", "bd": "x---"}],
+         "odd": [{"hh": "xxx", "sn": "x--", "bd": "---"}]}]}]})");
+    const CommandResult result =
+        RunTamboro("--catalogue " + catalogue.string() +
+                   " render --variation TRI --mode play --bpm 90 --count-in 1 --trainer 90,7,1,120 "
+                   "--bars 4 --drums on --click off --events --out " +
+                   out);
+    ASSERT_EQ(result.status, 0) << result.Describe();
+    std::vector<long long> hats;
+    for (const Event& event : ParseEvents(result.output)) {
+        if (event.key == 62 || event.key == 63) {
+            hats.push_back(event.sample);
+        }
+    }
+    // Per bar: the straight beat's hat, three triplet hats, the straight beat's, three more.
+    ASSERT_EQ(hats.size(), 4U * 8U);
+    std::vector<long long> beats;
+    for (std::size_t bar = 0; bar < 4; ++bar) {
+        for (const std::size_t beat : {std::size_t{1}, std::size_t{5}}) {
+            const std::size_t first = bar * 8 + beat;
+            const long long third = hats[first + 1] - hats[first];
+            EXPECT_LE(std::llabs(hats[first + 2] - hats[first + 1] - third), 1) << bar;
+            // The next beat starts a third after the last triplet note.
+            if (first + 3 < hats.size()) {
+                EXPECT_LE(std::llabs(hats[first + 3] - hats[first + 2] - third), 1) << bar;
+            }
+            beats.push_back(3 * third);
+        }
+    }
+    EXPECT_GT(beats.front() - beats.back(), 100) << "the trainer played faster bars";
+}
+
 TEST_F(RenderCommand, PlayAlongHonoursDrumsAndClickSwitches) {
     const auto keysOf = [&](const std::string& arguments) {
         const CommandResult result =

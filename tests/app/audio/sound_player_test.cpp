@@ -34,7 +34,10 @@ constexpr const char* kCatalogue = R"({"packs": [{"sku": "P", "title": "T", "var
    "odd":  [{"hh": "----", "sn": "----", "bd": "x---"}]},
   {"sku": "V3", "name": "c", "face": "jazz", "bpm": 100, "sticking": true, "swing": 66,
    "even": [{"hh": "X-o-", "sn": "g---", "bd": "x---", "rd": "-b--"}],
-   "odd":  [{"hh": "----", "sn": "----", "bd": "----", "hf": "x---"}]}]}]})";
+   "odd":  [{"hh": "----", "sn": "----", "bd": "----", "hf": "x---"}]},
+  {"sku": "V4", "name": "d", "face": "doubleVoice", "bpm": 100, "sticking": true,
+   "even": [{"hh": "xxxx", "sn": "----", "bd": "x---"}],
+   "odd":  [{"hh": "xxx", "sn": "x--", "bd": "---"}]}]}]})";
 
 const platform::AudioKit& Kit() {
     return test_support::ShippedAppKit<kRate>();
@@ -423,6 +426,45 @@ TEST_F(SoundPlayerTest, SwungCountersNameTheSixteenthAndClickWhereTheySound) {
             ++checked;
         }
         EXPECT_GT(checked, 300);
+        logic->StopPlaying();
+    }
+}
+
+// A triplet beat's slots count from their thirds, swung or not, while the straight beats
+// beside them count their sixteenths (swung where the swing puts them).
+TEST_F(SoundPlayerTest, TripletBeatsCountTheirSlotsFromTheirThirds) {
+    hub->UpdateCurrentVariation("V4");
+    for (const bool swung : {false, true}) {
+        SCOPED_TRACE(swung);
+        if (hub->IsDrumSwingEnabled() != swung) {
+            hub->UpdateDrumSwing();
+        }
+        const double swing = swung ? 2.0 / 3.0 : 0.5;
+        const double straight[] = {0.0, swing / 2.0, swing, swing + (1.0 - swing) / 2.0, 1.0};
+        const double thirds[] = {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0};
+        hub->UpdateMetroSpeed(97);
+        hub->UpdateMetroStyle(0);
+        logic->PlayTamboro();
+        int checked = 0;
+        std::set<int> seen;
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            Run(kFrame);
+            if (!hub->IsTamboroPlaying()) {
+                continue;
+            }
+            const double inBar = std::fmod(audio->Clock().BeatTime(), 4.0);
+            const int slot = hub->BpmNoteCount();
+            const int quarter = slot / 4;
+            const double* within = quarter % 2 == 1 ? thirds : straight;
+            EXPECT_EQ(quarter, static_cast<int>(inBar)) << "beat " << inBar;
+            EXPECT_LE(quarter + within[slot % 4], inBar + 1e-9) << "beat " << inBar;
+            EXPECT_GT(quarter + within[slot % 4 + 1], inBar) << "beat " << inBar;
+            EXPECT_FALSE(quarter % 2 == 1 && slot % 4 == 3) << "a triplet has no fourth slot";
+            seen.insert(slot);
+            ++checked;
+        }
+        EXPECT_GT(checked, 300);
+        EXPECT_EQ(seen.size(), 14U) << "every slot of two straight and two triplet beats";
         logic->StopPlaying();
     }
 }

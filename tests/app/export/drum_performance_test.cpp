@@ -1,4 +1,5 @@
 #include "app/export/drum_performance.h"
+#include "app/export/midi_file.h"
 #include "tests/app/export/export_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,58 @@ TEST(PlayedStrokes, EveryDrumAndArticulationHasItsNoteAndVelocity) {
         {5, 6, 49, 100}, {6, 7, 50, 35}, {7, 8, 47, 80}, {8, 9, 43, 80}, {9, 10, 38, 35},
     };
     EXPECT_EQ(strokes, expected);
+}
+
+// A triplet beat beside a straight one: its notes at exactly 0, 1/3 and 2/3 of its beat, each
+// lasting to the next, never swung, while the straight beat swings; in the MIDI file the
+// thirds fall on whole ticks (480 per quarter: 160 a triplet eighth).
+TEST(PlayedStrokes, TripletBeatsKeepTheirThirdsBesideSwungBeats) {
+    const Bar bar = BarFromOnsets({"x-x-", "xxx", "----", "----"}, {"----", "---", "----", "----"},
+                                  {"----", "---", "----", "----"});
+    const std::vector<DrumVoice> hats = {{62, 42, {100}}, {63, 42, {100}}};
+    const std::vector<DrumStroke> strokes = PlayedStrokes(bar, 2, hats, 2.0 / 3.0);
+    const std::vector<std::pair<float, float>> expected = {
+        {0.0f, 8.0f / 3.0f / 2.0f},
+        {8.0f / 3.0f, 10.0f / 3.0f}, // swung eighths
+        {4.0f, 16.0f / 3.0f},
+        {16.0f / 3.0f, 20.0f / 3.0f},
+        {20.0f / 3.0f, 8.0f},
+        {16.0f, 16.0f + 4.0f / 3.0f},
+        {16.0f + 8.0f / 3.0f, 16.0f + 10.0f / 3.0f},
+        {20.0f, 20.0f + 4.0f / 3.0f},
+        {20.0f + 4.0f / 3.0f, 20.0f + 8.0f / 3.0f},
+        {20.0f + 8.0f / 3.0f, 24.0f},
+    };
+    ASSERT_EQ(strokes.size(), expected.size());
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        EXPECT_NEAR(strokes[i].start, expected[i].first, 1e-5) << i;
+        EXPECT_NEAR(strokes[i].end, expected[i].second, 1e-5) << i;
+    }
+    std::vector<std::uint32_t> onTicks;
+    const std::string file = DrumMidiFile(strokes, {"Triplets", 100.0, 2});
+    // The drum track: after "MTrk" and its length, delta-time events; note-ons are 0x99.
+    const std::size_t track = file.find("MTrk", file.find("MTrk") + 4) + 8;
+    std::uint32_t tick = 0;
+    for (std::size_t at = track; at < file.size();) {
+        std::uint32_t delta = 0;
+        std::uint8_t byte = 0;
+        do {
+            byte = static_cast<std::uint8_t>(file[at++]);
+            delta = (delta << 7U) | (byte & 0x7FU);
+        } while ((byte & 0x80U) != 0);
+        tick += delta;
+        const auto status = static_cast<std::uint8_t>(file[at]);
+        if (status == 0xFF) {
+            at += 3 + static_cast<std::uint8_t>(file[at + 2]);
+            continue;
+        }
+        if (status == 0x99) {
+            onTicks.push_back(tick);
+        }
+        at += 3;
+    }
+    EXPECT_EQ(onTicks,
+              (std::vector<std::uint32_t>{0, 320, 480, 640, 800, 1920, 2240, 2400, 2560, 2720}));
 }
 
 } // namespace

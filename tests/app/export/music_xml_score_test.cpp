@@ -18,12 +18,14 @@ struct Written {
     std::string what;  // "x" hi-hat, "S" snare, "K" kick, "S+K" chord, "r" rest
     std::string type;  // e.g. "16th", "eighth."
     std::string beams; // "begin/-", "end/backward hook", "" when unbeamed
+    // Under a triplet's "3": "3", "3 start" (beamed), "3 start bracket", "3 stop"; else "".
+    std::string tuplet{};
 
     bool operator==(const Written&) const = default;
 };
 
 void PrintTo(const Written& w, std::ostream* out) {
-    *out << w.what << ' ' << w.type << " [" << w.beams << ']';
+    *out << w.what << ' ' << w.type << " [" << w.beams << ']' << w.tuplet;
 }
 
 std::string Match(const std::string& text, const std::string& pattern) {
@@ -54,11 +56,18 @@ std::vector<Written> VoiceNotes(const std::string& xml, int measure, int voice) 
         const std::string beam1 = Match(n, "<beam number=\"1\">([\\w ]+)</beam>");
         const std::string beam2 = Match(n, "<beam number=\"2\">([\\w ]+)</beam>");
         const std::string beams = beam1.empty() ? "" : beam1 + "/" + (beam2.empty() ? "-" : beam2);
+        std::string tuplet;
+        if (n.find("<actual-notes>3</actual-notes><normal-notes>2</normal-notes>") !=
+            std::string::npos) {
+            const std::string mark = Match(n, "<tuplet type=\"(\\w+)\"");
+            const bool bracket = n.find("bracket=\"yes\"") != std::string::npos;
+            tuplet = "3" + (mark.empty() ? "" : " " + mark) + (bracket ? " bracket" : "");
+        }
         if (n.find("<chord/>") != std::string::npos) {
             notes.back().what += "+" + what;
             continue;
         }
-        notes.push_back({what, type, beams});
+        notes.push_back({what, type, beams, tuplet});
     }
     return notes;
 }
@@ -74,6 +83,7 @@ void PrintTo(const QuarterCase& c, std::ostream* out) {
 }
 
 class ScoreQuarter : public ::testing::TestWithParam<QuarterCase> {};
+class TripletQuarter : public ::testing::TestWithParam<QuarterCase> {};
 
 // Every onset pattern of a quarter, written for the hi-hat in the first quarter: the rhythm
 // the app's glyph codes draw, beamed by the quarter.
@@ -143,6 +153,72 @@ INSTANTIATE_TEST_SUITE_P(
                     {r8, {"x", "16th", "begin/begin"}, {"x", "16th", "end/end"}}},
         QuarterCase{"lastSixteenth", "---x", {r8d, {"x", "16th", ""}}}),
     [](const ::testing::TestParamInfo<QuarterCase>& param) { return param.param.name; });
+
+// Every onset pattern of a triplet quarter: eighths beamed under a "3", a quarter and an
+// eighth (or the reverse) under a bracketed "3", triplet rests; a lone note on the beat, or
+// none, is a plain quarter.
+TEST_P(TripletQuarter, IsWrittenUnderItsThree) {
+    const QuarterCase& c = GetParam();
+    const Bar bar = BarFromOnsets({"x-x-", c.onsets, "----", "----"},
+                                  {"----", "---", "----", "----"}, {"----", "---", "----", "----"});
+    std::vector<Written> notes = VoiceNotes(DrumScoreXml(bar, {"T", 100.0, 1}), 1, 1);
+    ASSERT_GE(notes.size(), 4U);
+    notes.erase(notes.begin(), notes.begin() + 2); // the straight eighths before it
+    notes.resize(notes.size() - 2);                // the two empty quarters after it
+    EXPECT_EQ(notes, c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllOnsets, TripletQuarter,
+    ::testing::Values(
+        QuarterCase{"none", "---", {{"r", "quarter", ""}}},
+        QuarterCase{"one", "x--", {{"x", "quarter", ""}}},
+        QuarterCase{"threeEighths",
+                    "xxx",
+                    {{"x", "eighth", "begin/-", "3 start"},
+                     {"x", "eighth", "continue/-", "3"},
+                     {"x", "eighth", "end/-", "3 stop"}}},
+        QuarterCase{"shuffle",
+                    "x-x",
+                    {{"x", "quarter", "", "3 start bracket"}, {"x", "eighth", "", "3 stop"}}},
+        QuarterCase{"eighthQuarter",
+                    "xx-",
+                    {{"x", "eighth", "", "3 start bracket"}, {"x", "quarter", "", "3 stop"}}},
+        QuarterCase{"restQuarter",
+                    "-x-",
+                    {{"r", "eighth", "", "3 start bracket"}, {"x", "quarter", "", "3 stop"}}},
+        QuarterCase{"restTwoEighths",
+                    "-xx",
+                    {{"r", "eighth", "", "3 start"},
+                     {"x", "eighth", "begin/-", "3"},
+                     {"x", "eighth", "end/-", "3 stop"}}},
+        QuarterCase{"lastEighth",
+                    "--x",
+                    {{"r", "quarter", "", "3 start bracket"}, {"x", "eighth", "", "3 stop"}}}),
+    [](const ::testing::TestParamInfo<QuarterCase>& param) { return param.param.name; });
+
+// Each voice of each quarter lasts its twelve divisions, straight or triplet, so a reader's
+// measure adds up.
+TEST(DrumScoreXml, TripletAndStraightQuartersEachLastAQuarter) {
+    const Bar bar = BarFromOnsets({"xxxx", "xxx", "-x-", "x-x-"}, {"----", "x--", "---", "x---"},
+                                  {"x---", "--x", "x-x", "----"});
+    const std::string xml = DrumScoreXml(bar, {"T", 100.0, 1});
+    EXPECT_NE(xml.find("<divisions>12</divisions>"), std::string::npos);
+    EXPECT_NE(xml.find("<backup><duration>48</duration></backup>"), std::string::npos);
+    for (const int voice : {1, 2}) {
+        int total = 0;
+        const std::regex note("<note>([\\s\\S]*?)</note>");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), note);
+             it != std::sregex_iterator(); ++it) {
+            const std::string n = (*it)[1].str();
+            if (Match(n, "<voice>(\\d)</voice>") == std::to_string(voice) &&
+                n.find("<chord/>") == std::string::npos) {
+                total += std::stoi(Match(n, "<duration>(\\d+)</duration>"));
+            }
+        }
+        EXPECT_EQ(total, 48) << "voice " << voice;
+    }
+}
 
 TEST(DrumScoreXml, SnareAndKickShareTheLowerVoiceAsChords) {
     const Bar bar =
@@ -242,6 +318,8 @@ TEST(DrumScoreXml, EveryMomentHoldsEachDrumOnceAndEveryVoiceFillsItsMeasure) {
          it != std::sregex_iterator(); ++it) {
         EXPECT_TRUE(declared.insert((*it)[1].str()).second) << "declared twice: " << (*it)[1];
     }
+    // A 4/4 measure in the file's own divisions of the quarter.
+    const int measureLength = 4 * std::stoi(Match(xml, "<divisions>(\\d+)</divisions>"));
     const std::regex measure("<measure number=\"(\\d+)\">([\\s\\S]*?)</measure>");
     const std::regex element("<(note|backup)>([\\s\\S]*?)</\\1>");
     int measures = 0;
@@ -275,7 +353,8 @@ TEST(DrumScoreXml, EveryMomentHoldsEachDrumOnceAndEveryVoiceFillsItsMeasure) {
             EXPECT_TRUE(struck.insert({chordTime, id}).second)
                 << "measure " << (*m)[1] << ": " << id << " twice at " << chordTime;
         }
-        EXPECT_EQ(voiceEnds, (std::map<int, int>{{1, 16}, {2, 16}})) << "measure " << (*m)[1];
+        EXPECT_EQ(voiceEnds, (std::map<int, int>{{1, measureLength}, {2, measureLength}}))
+            << "measure " << (*m)[1];
     }
     EXPECT_EQ(measures, 2);
 }

@@ -140,6 +140,9 @@ constexpr std::string_view FOOT_ON_TWO_AND_FOUR_PACK = "JZP02";
 const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05"};
 const std::set<std::string> BOSSA_CLAVE_VARIATIONS = {"LTV04", "LTV05", "LTV06", "LTV07"};
 const std::set<std::string> HALF_TIME_VARIATIONS = {"SHV04", "SHV05", "SHV06"};
+// The packs of beats on the triplet grid.
+constexpr std::string_view BLUES_PACK = "BSP01";
+constexpr std::string_view FILLS_PACK = "TFP01";
 
 TEST_F(ShippedCatalogue, IsTheFileTheAppLoadsByDefault) {
     EXPECT_EQ(ShippedCataloguePath(),
@@ -786,7 +789,7 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     const auto place = [&](std::string_view sku) {
         return std::find(order.begin(), order.end(), sku) - order.begin();
     };
-    ASSERT_GE(order.size(), 9U);
+    ASSERT_GE(order.size(), 11U);
     EXPECT_EQ(place("RFP01"), 0);
     EXPECT_LT(place("JZP01"), place("SRP01"));
     EXPECT_LT(place("SRP01"), place("DDP01")) << "sixteenth rock before the dance sixteenths";
@@ -802,8 +805,111 @@ TEST_F(ShippedCatalogue, PacksRunFromFirstStepsToAdvanced) {
     EXPECT_LT(place("SHP01"), place("JZP02"));
     EXPECT_EQ(place("LTP02"), place("LTP01") + 1)
         << "bossa nova and songo follow the first latin grooves";
-    EXPECT_EQ(place("LNP01"), static_cast<std::ptrdiff_t>(order.size()) - 2);
-    EXPECT_EQ(place("DBP01"), static_cast<std::ptrdiff_t>(order.size()) - 1);
+    // The straight packs end with linear grooves and displaced backbeats; the triplet packs
+    // follow them, so that the packs of before keep their places.
+    const auto size = static_cast<std::ptrdiff_t>(order.size());
+    EXPECT_EQ(place("LNP01"), size - 4);
+    EXPECT_EQ(place("DBP01"), size - 3);
+    EXPECT_EQ(place(BLUES_PACK), size - 2);
+    EXPECT_EQ(place(FILLS_PACK), size - 1);
+}
+
+bool StrikesACymbal(const QuarterData& beat) {
+    return std::any_of(ALL_DRUMS.begin(), ALL_DRUMS.end(), [&](Drum drum) {
+        return IsCymbalDrum(drum) && Onsets(beat, drum) != "----";
+    });
+}
+
+// The hands' and feet's strokes of the cymbals (hi-hat by stick, ride, crash) in one slot.
+bool CymbalAt(const QuarterData& beat, std::size_t slot) {
+    return std::any_of(ALL_DRUMS.begin(), ALL_DRUMS.end(), [&](Drum drum) {
+        return IsCymbalDrum(drum) && IsHit(beat.Hits(drum)[slot]);
+    });
+}
+
+bool TomAt(const QuarterData& beat, std::size_t slot) {
+    return IsHit(beat.Hits(Drum::highTom)[slot]) || IsHit(beat.Hits(Drum::midTom)[slot]) ||
+           IsHit(beat.Hits(Drum::floorTom)[slot]);
+}
+
+const PackData* PackOf(const SettingsData& settings, std::string_view sku) {
+    for (const PackData& pack : settings.catalogue.availablePacks) {
+        if (pack.SKU == sku) {
+            return &pack;
+        }
+    }
+    return nullptr;
+}
+
+// 12/8 blues and the triplet shuffle: every beat on the triplet grid, the cymbal keeping time
+// on every triplet (12/8) or on the shuffle's first and third (quarter and eighth under the
+// 3), the snare's backbeat on 2 and 4 and never on 1 and 3.
+TEST_F(ShippedCatalogue, TheBluesPackKeepsItsTripletTimeAndBackbeat) {
+    const PackData* pack = PackOf(settings(), BLUES_PACK);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->packTitle, "12/8 Blues and Shuffle");
+    EXPECT_GE(pack->variations.size(), 4U);
+    for (const VariationData& v : pack->variations) {
+        const bool twelveEight = v.variationName.starts_with("12/8");
+        const bool shuffle = v.variationName.find("Shuffle") != std::string::npos;
+        EXPECT_TRUE(twelveEight != shuffle) << v.SKU << " names its feel";
+        ForEachBeat(v, [&](const QuarterData& beat, std::string_view list, std::size_t i) {
+            SCOPED_TRACE(v.SKU + " " + std::string(list) + " " + std::to_string(i));
+            EXPECT_EQ(beat.grid, BeatGrid::triplets);
+            EXPECT_TRUE(CymbalAt(beat, 0) && CymbalAt(beat, 2));
+            EXPECT_EQ(CymbalAt(beat, 1), twelveEight);
+            const Hit backbeat = beat.Hits(Drum::snare)[0];
+            if (list == "odd") {
+                EXPECT_TRUE(backbeat == Hit::normal || backbeat == Hit::accent);
+            } else {
+                EXPECT_EQ(backbeat, Hit::none);
+            }
+        });
+    }
+}
+
+// Triplet fills: three beats of groove and a one-beat fill. The even list holds grooves, the
+// odd list one groove first and then fills: on the triplet grid, no cymbal, a stroke on every
+// triplet, the backbeat's snare on the beat, the hands alternating (one hand at a time, lead
+// on the beat), toms in every tom fill and the kick in every hands-and-kick fill.
+TEST_F(ShippedCatalogue, TripletFillsFollowThreeBeatsOfGroove) {
+    const PackData* pack = PackOf(settings(), FILLS_PACK);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->packTitle, "Triplet Fills");
+    EXPECT_GE(pack->variations.size(), 3U);
+    for (const VariationData& v : pack->variations) {
+        const HandStyle style = HandStyleOf(v);
+        for (std::size_t i = 0; i < v.evenData.size(); ++i) {
+            EXPECT_TRUE(CymbalAt(v.evenData[i], 0)) << v.SKU << " even " << i << " grooves";
+        }
+        EXPECT_TRUE(StrikesACymbal(v.oddData[0])) << v.SKU << ": its first bar has no fill";
+        for (std::size_t i = 1; i < v.oddData.size(); ++i) {
+            const QuarterData& fill = v.oddData[i];
+            SCOPED_TRACE(v.SKU + " odd " + std::to_string(i));
+            EXPECT_EQ(fill.grid, BeatGrid::triplets);
+            EXPECT_FALSE(StrikesACymbal(fill));
+            EXPECT_TRUE(IsHit(fill.Hits(Drum::snare)[0]));
+            bool tom = false;
+            bool kick = false;
+            for (std::size_t slot = 0; slot < TRIPLET_SLOTS; ++slot) {
+                EXPECT_TRUE(AnyDrumAt(fill, slot)) << "slot " << slot;
+                const SlotHands hands = HandsAt(fill, slot, style);
+                EXPECT_LE(hands.lead + hands.other, 1) << "slot " << slot;
+                EXPECT_EQ(hands.other, slot == 1 && fill.HandStrikesAt(1) ? 1 : 0) << slot;
+                tom = tom || TomAt(fill, slot);
+                kick = kick || IsHit(fill.Hits(Drum::kick)[slot]);
+            }
+            if (v.variationName.starts_with("Tom")) {
+                EXPECT_TRUE(tom);
+            }
+            if (v.variationName.find("Kick") != std::string::npos) {
+                EXPECT_TRUE(kick);
+            }
+            if (v.variationName.starts_with("Snare")) {
+                EXPECT_FALSE(tom);
+            }
+        }
+    }
 }
 
 TEST_F(ShippedCatalogue, UsesEveryFaceKind) {

@@ -27,6 +27,13 @@ QuarterData Beat(const std::string& hihat, const std::string& snare,
     return QuarterFromHits(hits);
 }
 
+// A triplet beat of three-letter rows.
+QuarterData Triplet(const std::string& hihat, const std::string& snare,
+                    const std::string& highTom = "---") {
+    QuarterData beat = Beat(hihat + "-", snare + "-", "----", highTom + "-");
+    return QuarterFromHits(beat.hits, BeatGrid::triplets);
+}
+
 VariationData Groove(std::vector<QuarterData> beats) {
     VariationData variation;
     variation.evenData = beats;
@@ -108,6 +115,36 @@ TEST(Sticking, LabelsNameTheHandThatPlaysEachStroke) {
          Beat("----", "x---", "----", "x-x-"),
          {"L", "", "L", ""},
          {"R", "", "R", ""}},
+        {"triplet eighths hand to hand: the lead hand on the beat",
+         HAND_TO_HAND,
+         Triplet("xxx", "---"),
+         {"R", "L", "R", ""},
+         {"L", "R", "L", ""}},
+        {"12/8 hi-hat over the backbeat",
+         APART,
+         Triplet("xxx", "x--"),
+         {"RL", "R", "R", ""},
+         {"LR", "L", "L", ""}},
+        {"shuffle with a ghost on the let",
+         APART,
+         Triplet("x-x", "--x"),
+         {"R", "", "RL", ""},
+         {"L", "", "LR", ""}},
+        {"a snare triplet fill of a hands-apart groove alternates",
+         APART,
+         Triplet("---", "xxx"),
+         {"R", "L", "R", ""},
+         {"L", "R", "L", ""}},
+        {"snare to tom fill alternates",
+         APART,
+         Triplet("---", "x--", "-xx"),
+         {"R", "L", "R", ""},
+         {"L", "R", "L", ""}},
+        {"a sixteenth fill of a hands-apart groove alternates",
+         APART,
+         Beat("----", "xxxx"),
+         {"R", "L", "R", "L"},
+         {"L", "R", "L", "R"}},
         {"feet alone take no hand",
          APART,
          Beat("----", "----"),
