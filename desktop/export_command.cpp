@@ -108,7 +108,7 @@ int WriteBytes(const ExportJob& job, const std::string& bytes, const std::string
 // The kit's voices of the drum keys as the sound player strikes them (at full velocity):
 // the loudest layer, through the kit's stroke-by-stroke variants.
 std::optional<std::vector<DrumVoice>> KitVoices(std::string& error) {
-    const platform::AudioResult<platform::KitMap> kit =
+    const platform::Result<platform::KitMap> kit =
         platform::LoadKitMap(platform::DefaultKitMapPath());
     if (!kit) {
         error = kit.Error();

@@ -448,13 +448,13 @@ public:
         const std::string path = (folder.Path() / kAudioName).string();
         const platform::RunFolder::NewFile created = folder.Create(kAudioName);
         if (created.fault) {
-            status_ = platform::AudioError{created.fault->Describe()};
+            status_ = platform::Error{created.fault->Describe()};
             return;
         }
         auto opened = platform::WavStream::OnDescriptor(
             created.descriptor, path, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
         if (!opened) {
-            status_ = platform::AudioError{opened.Error()};
+            status_ = platform::Error{opened.Error()};
             return;
         }
         wav_ = std::move(opened.Value());
@@ -482,7 +482,7 @@ public:
 private:
     platform::OfflineAudio& audio_;
     std::unique_ptr<platform::WavStream> wav_;
-    platform::AudioStatus status_ = platform::AudioOk();
+    platform::Result<void> status_ = platform::Success();
 };
 
 // Each judged stroke of the last play-along session, "stroke FRAME BAR SLOT VOICE GRADE
