@@ -45,7 +45,7 @@ std::vector<Panel> SpinnerPanels() {
 class Frame {
 public:
     Frame()
-        : image_(*Image::Create(kWidth, kHeight).image), painter_(image_),
+        : image_(Image::Create(kWidth, kHeight).Value()), painter_(image_),
           eighth_(FillSvgPath(kEighthTail).mesh), sixteenth_(FillSvgPath(kSixteenthTail).mesh),
           panels_(SpinnerPanels()) {}
 

@@ -287,13 +287,13 @@ void AppWindow::Resize(platform::Engine& engine) {
         return;
     }
     viewport_ = view;
-    platform::ImageResult made = platform::Image::Create(view.width, view.height);
-    if (!made.image) {
+    platform::Result<platform::Image> made = platform::Image::Create(view.width, view.height);
+    if (!made.HasValue()) {
         platform::Log::Error("Window picture of " + std::to_string(view.width) + " x " +
-                             std::to_string(view.height) + ": " + made.error);
+                             std::to_string(view.height) + ": " + made.Error());
         return;
     }
-    image_ = std::move(made.image);
+    image_ = std::move(made).Value();
     shown_.reset();
     presenter_->Place({view.x, view.y, view.width, view.height});
     engine.SetScreen({view.width, view.height});

@@ -157,16 +157,16 @@ int ExportMusicXml(const ExportJob& job) {
 
 std::optional<std::string> DrawPng(NotationStage& stage, const BarSheet& sheet,
                                    std::string& error) {
-    platform::ImageResult made = platform::Image::Create(sheet.Width(), sheet.Height());
-    if (!made.image) {
-        error = made.error;
+    platform::Result<platform::Image> made = platform::Image::Create(sheet.Width(), sheet.Height());
+    if (!made.HasValue()) {
+        error = made.Error();
         return std::nullopt;
     }
     {
-        platform::Painter painter(*made.image);
+        platform::Painter painter(made.Value());
         sheet.Draw(stage.Engine(), painter);
     }
-    return made.image->EncodePng(BarSheet::DOTS_PER_INCH, error);
+    return made->EncodePng(BarSheet::DOTS_PER_INCH, error);
 }
 
 std::optional<std::string> DrawSvg(NotationStage& stage, const BarSheet& sheet,

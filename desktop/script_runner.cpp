@@ -305,12 +305,12 @@ private:
             return image_;
         }
         if (!shot_) {
-            platform::ImageResult made =
+            platform::Result<platform::Image> made =
                 platform::Image::Create(options_.size.width, options_.size.height);
-            shot_ = std::move(made.image);
-            if (!shot_) {
+            if (!made.HasValue()) {
                 return image_;
             }
+            shot_ = std::move(made).Value();
         }
         std::fill(shot_->Data(), shot_->Data() + std::size_t(shot_->Width()) * shot_->Height(),
                   BackgroundWord());
@@ -529,9 +529,10 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
     }
     platform::RunFolder& folder = *opened.folder;
     const PictureInShot place = PlacePicture(options.size);
-    platform::ImageResult made = platform::Image::Create(place.picture.width, place.picture.height);
-    if (!made.image) {
-        report.status = Fail(made.error);
+    platform::Result<platform::Image> made =
+        platform::Image::Create(place.picture.width, place.picture.height);
+    if (!made.HasValue()) {
+        report.status = Fail(made.Error());
         return report;
     }
     FrameLog log(folder);
@@ -567,7 +568,7 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         }
         capture = std::move(read.Value());
     }
-    ScriptRun run(*session, options, place, *made.image, folder, std::move(capture));
+    ScriptRun run(*session, options, place, made.Value(), folder, std::move(capture));
     const std::optional<int> failed = run.Run(steps);
     report.frames = session->Engine().FrameCount();
     report.shots = run.Shots();

@@ -187,13 +187,13 @@ SpriteArt AssetLibrary::Load(const std::string& asset) const {
     if (extension != ".png") {
         return fail("is neither a PNG nor an SVG icon");
     }
-    ImageResult read = Image::ReadPng(path.string());
-    if (!read.image) {
-        return fail("is not a readable PNG: " + read.error);
+    Result<Image> read = Image::ReadPng(path.string());
+    if (!read.HasValue()) {
+        return fail("is not a readable PNG: " + read.Error());
     }
     SpriteArt art;
     art.kind = SpriteArt::Kind::Bitmap;
-    art.bitmap = std::move(read.image);
+    art.bitmap = std::move(read).Value();
     return art;
 }
 

@@ -347,10 +347,10 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
         script += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
     }
     const auto out = Run("card", script + kTapPlay + "wait 0.5\nshot card\n", " --size 405x720");
-    platform::ImageResult read = platform::Image::ReadPng((out / "card.png").string());
-    ASSERT_TRUE(read.image) << read.error;
+    platform::Result<platform::Image> read = platform::Image::ReadPng((out / "card.png").string());
+    ASSERT_TRUE(read.HasValue()) << read.Error();
     // The card's black ground, where the notation plate is paper.
-    EXPECT_LT(test_support::Luminance(read.image->Pixel(200, 250)), 0.05f);
+    EXPECT_LT(test_support::Luminance(read->Pixel(200, 250)), 0.05f);
     struct Box {
         const char* what;
         glm::ivec2 min;
@@ -359,7 +359,7 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
     for (const Box& box :
          {Box{"heading", {30, 140}, {270, 160}}, Box{"hi-hat row", {30, 166}, {200, 182}},
           Box{"axis", {30, 338}, {100, 352}}}) {
-        EXPECT_GE(test_support::DrawnContrast(*read.image, box.min, box.max), 4.5f) << box.what;
+        EXPECT_GE(test_support::DrawnContrast(read.Value(), box.min, box.max), 4.5f) << box.what;
     }
 }
 

@@ -102,10 +102,11 @@ protected:
         return nlohmann::json::parse(prefs.at("tamboro-player-data").get<std::string>());
     }
     platform::Image Picture(const std::string& out, const std::string& name) const {
-        platform::ImageResult read =
+        platform::Result<platform::Image> read =
             platform::Image::ReadPng((folder.Path() / out / (name + ".png")).string());
-        EXPECT_TRUE(read.image) << read.error;
-        return read.image ? std::move(*read.image) : *platform::Image::Create(1080, 1920).image;
+        EXPECT_TRUE(read.HasValue()) << read.Error();
+        return read.HasValue() ? std::move(read.Value())
+                               : platform::Image::Create(1080, 1920).Value();
     }
     // Drum starts of a run: (sample, voice).
     std::vector<std::pair<long long, Voice>> Drums(const std::string& out) const {

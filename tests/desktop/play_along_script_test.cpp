@@ -107,11 +107,12 @@ protected:
         return -1;
     }
     platform::Image Shot(const std::string& name, const std::string& out = "out") const {
-        platform::ImageResult read = platform::Image::ReadPng(Out(name + ".png", out).string());
-        if (!read.image) {
-            throw std::runtime_error(read.error);
+        platform::Result<platform::Image> read =
+            platform::Image::ReadPng(Out(name + ".png", out).string());
+        if (!read.HasValue()) {
+            throw std::runtime_error(read.Error());
         }
-        return std::move(*read.image);
+        return std::move(read.Value());
     }
 };
 

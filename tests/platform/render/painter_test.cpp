@@ -28,7 +28,7 @@ Mesh2D CornerTriangle() {
 
 class PainterTest : public testing::Test {
 protected:
-    PainterTest() : image(*Image::Create(100, 80).image), painter(image) { painter.Clear(kWhite); }
+    PainterTest() : image(Image::Create(100, 80).Value()), painter(image) { painter.Clear(kWhite); }
 
     bool IsRed(int x, int y) const {
         const glm::vec4 p = image.Pixel(x, y);
@@ -142,7 +142,7 @@ TEST_F(PainterTest, EveryCallTurnsItsLocalXTowardPixelY) {
     const glm::mat3 turn = affine::Translation({50, 10}) *
                            affine::Rotation(std::numbers::pi_v<float> / 2) *
                            affine::Scaling({60, 6}) * affine::Translation({0, -0.5f});
-    Image red = *Image::Create(20, 20).image;
+    Image red = Image::Create(20, 20).Value();
     Painter(red).Clear(kRed);
     struct Case {
         const char* name;
@@ -357,7 +357,7 @@ TEST_F(PainterTest, ClipScaledToNothingHidesEverything) {
 }
 
 TEST_F(PainterTest, DrawsAnotherImageWithTransformAndOpacity) {
-    Image tile = *Image::Create(10, 10).image;
+    Image tile = Image::Create(10, 10).Value();
     {
         Painter tilePainter(tile);
         tilePainter.Clear(kRed);
@@ -392,7 +392,7 @@ TEST_F(PainterTest, FillsTheEighthFlagFromItsPath) {
 
 // Draws one of everything, as a person would look at it, and keeps it through PNG.
 TEST(PainterSheet, SampleSheetSurvivesAPngRoundTrip) {
-    Image sheet = *Image::Create(540, 360).image;
+    Image sheet = Image::Create(540, 360).Value();
     Painter painter(sheet);
     painter.Clear({0.96f, 0.95f, 0.90f, 1});
     painter.FillPlate({20, 20, 240, 320},
@@ -434,11 +434,11 @@ TEST(PainterSheet, SampleSheetSurvivesAPngRoundTrip) {
     painter.PopClip();
 
     const std::string path = testing::TempDir() + "painter_sample_sheet.png";
-    ASSERT_TRUE(sheet.WritePng(path).Ok());
+    ASSERT_TRUE(sheet.WritePng(path).HasValue());
     RecordProperty("sheet", path);
-    const ImageResult read = Image::ReadPng(path);
-    ASSERT_TRUE(read.image.has_value()) << read.error;
-    EXPECT_TRUE(std::equal(sheet.Data(), sheet.Data() + 540 * 360, read.image->Data()));
+    const Result<Image> read = Image::ReadPng(path);
+    ASSERT_TRUE(read.HasValue()) << read.Error();
+    EXPECT_TRUE(std::equal(sheet.Data(), sheet.Data() + 540 * 360, read->Data()));
 }
 
 } // namespace
