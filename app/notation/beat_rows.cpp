@@ -3,6 +3,7 @@
 #include "app/model/onset_codes.h"
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "app/model/latency_calibration.h"
 #include "app/profile/practice_settings.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
