@@ -253,10 +253,8 @@ struct MainWindow {
 
 void BuildTopBar(MainWindow& window) {
     SceneObject& content = window.content;
-    const float top = TOP_BAR.Centre() - TOUCH_TARGET * 0.5f;
-
     SceneObject& help = content.CreateChild("HelpButton");
-    Place(help, {SCREEN_MARGIN, top}, glm::vec2(TOUCH_TARGET));
+    Place(help, {HELP_BUTTON_LEFT, TOP_BUTTON_TOP}, glm::vec2(TOUCH_TARGET));
     // The popup that a top-bar button opens un-presses it again when it closes.
     ButtonLook helpLook = RoundLook("icons/help.svg", C::NotSet);
     helpLook.iconSize = TOP_ICON;
@@ -266,7 +264,7 @@ void BuildTopBar(MainWindow& window) {
          [&custom = helpButton.custom](MainSceneActivator& a) { a.HelpHandler(custom); });
 
     SceneObject& settings = content.CreateChild("SettingsButton");
-    Place(settings, {REFERENCE_WIDTH - SCREEN_MARGIN - TOUCH_TARGET, top}, glm::vec2(TOUCH_TARGET));
+    Place(settings, {SETTINGS_BUTTON_LEFT, TOP_BUTTON_TOP}, glm::vec2(TOUCH_TARGET));
     ButtonLook settingsLook = RoundLook("icons/settings.svg", C::NotSet);
     settingsLook.iconSize = TOP_ICON;
     settingsLook.selectable = true;

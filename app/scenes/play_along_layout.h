@@ -102,4 +102,9 @@ inline constexpr float EXPORT_NOTE_GAP = GRID / 3.0f;
 inline constexpr Band EXPORT_ROW{EXPORT_NOTE.top - EXPORT_NOTE_GAP - TOUCH_TARGET, TOUCH_TARGET};
 static_assert(EXPORT_ROW.top >= STATUS.Bottom(), "the controls fit under the bar");
 
+// The top bar's icon buttons stand a grid step further out than the main screen's: home
+// at the left, settings at the right.
+inline constexpr float HOME_BUTTON_LEFT = SCREEN_MARGIN - GRID;
+inline constexpr float SETTINGS_BUTTON_LEFT = REFERENCE_WIDTH - SCREEN_MARGIN + GRID - TOUCH_TARGET;
+
 } // namespace tamboro::layout::play
