@@ -171,19 +171,20 @@ std::optional<std::string> DrawPng(NotationStage& stage, const BarSheet& sheet,
 
 std::optional<std::string> DrawSvg(NotationStage& stage, const BarSheet& sheet,
                                    std::string& error) {
-    platform::SvgDocumentResult made =
+    platform::Result<std::unique_ptr<platform::SvgDocument>> made =
         platform::SvgDocument::Create(sheet.Width(), sheet.Height(), BarSheet::WIDTH_MM);
-    if (!made.document) {
-        error = made.error;
+    if (!made.HasValue()) {
+        error = made.Error();
         return std::nullopt;
     }
+    platform::SvgDocument& document = *made.Value();
     {
-        platform::Painter painter(*made.document);
+        platform::Painter painter(document);
         sheet.Draw(stage.Engine(), painter);
     }
-    std::optional<std::string> svg = made.document->Finish();
+    std::optional<std::string> svg = document.Finish();
     if (!svg) {
-        error = made.document->Error();
+        error = document.Error();
     }
     return svg;
 }
