@@ -46,8 +46,8 @@ class Frame {
 public:
     Frame()
         : image_(Image::Create(kWidth, kHeight).Value()), painter_(image_),
-          eighth_(FillSvgPath(kEighthTail).mesh), sixteenth_(FillSvgPath(kSixteenthTail).mesh),
-          panels_(SpinnerPanels()) {}
+          eighth_(FillSvgPath(kEighthTail).Value()),
+          sixteenth_(FillSvgPath(kSixteenthTail).Value()), panels_(SpinnerPanels()) {}
 
     void Plates() {
         for (const Panel& panel : panels_) {

@@ -221,11 +221,11 @@ SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForM
         if (data.empty()) {
             return fail(tag->offset, "a d attribute with the path data");
         }
-        platform::SvgPathResult filled = platform::FillSvgPath(data);
-        if (!filled.Ok()) {
-            return fail(tag->offset, "path data our filler takes: " + filled.error);
+        platform::Result<platform::Mesh2D> filled = platform::FillSvgPath(data);
+        if (!filled.HasValue()) {
+            return fail(tag->offset, "path data our filler takes: " + filled.Error());
         }
-        part.mesh = std::move(filled.mesh);
+        part.mesh = std::move(filled).Value();
         result.drawing.parts.push_back(std::move(part));
     }
     if (error) {
