@@ -67,71 +67,71 @@ SettingsManager* PlayAlongListener::Hub() const {
 }
 
 std::uint64_t PlayAlongListener::JudgedFrame(std::size_t stroke) const {
-    return stroke < judgedAt.size() ? judgedAt[stroke] : 0;
+    return stroke < judgedAt_.size() ? judgedAt_[stroke] : 0;
 }
 
 std::uint64_t PlayAlongListener::HitFrame(std::size_t hit) const {
-    return hit < hitFrames.size() ? hitFrames[hit] : 0;
+    return hit < hitFrames_.size() ? hitFrames_[hit] : 0;
 }
 
 int PlayAlongListener::StrokeSlot(std::size_t stroke) const {
-    return stroke < slots.size() ? slots[stroke] : 0;
+    return stroke < slots_.size() ? slots_[stroke] : 0;
 }
 
 JudgeSummary PlayAlongListener::SessionSummary() const {
-    JudgeSummary summary = judge ? judge->Summary() : JudgeSummary{};
-    for (const JudgeSummary& part : earlierParts) {
+    JudgeSummary summary = judge_ ? judge_->Summary() : JudgeSummary{};
+    for (const JudgeSummary& part : earlierParts_) {
         summary = CombineSummaries(part, summary);
     }
     return summary;
 }
 
 std::optional<std::int64_t> PlayAlongListener::LastJudgedBar() const {
-    if (!judge || unmarked == 0) {
+    if (!judge_ || unmarked_ == 0) {
         return std::nullopt;
     }
-    const auto& strokes = judge->Strokes();
-    const std::int64_t bar = strokes[unmarked - 1].bar;
+    const auto& strokes = judge_->Strokes();
+    const std::int64_t bar = strokes[unmarked_ - 1].bar;
     // The bar is complete once the next stroke belongs to a later bar.
-    if (unmarked < strokes.size() && strokes[unmarked].bar == bar) {
+    if (unmarked_ < strokes.size() && strokes[unmarked_].bar == bar) {
         return bar - 1 >= 0 ? std::optional<std::int64_t>(bar - 1) : std::nullopt;
     }
     return bar;
 }
 
 void PlayAlongListener::BeginSession() {
-    listening = true;
-    earlierParts.clear();
-    firstClockBar = 0;
+    listening_ = true;
+    earlierParts_.clear();
+    firstClockBar_ = 0;
     RestartJudging();
 }
 
 void PlayAlongListener::RestartJudging() {
-    judge.emplace();
+    judge_.emplace();
     const SettingsManager* hub = Hub();
     // The latency calibration measures taps against the clicks heard: the keyboard's delay.
     if (hub != nullptr) {
-        judge->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
-        judge->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
-        judge->SetLatencyMs(HitInput::microphone, hub->Practice().microphoneLatencyMs);
+        judge_->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
+        judge_->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
+        judge_->SetLatencyMs(HitInput::microphone, hub->Practice().microphoneLatencyMs);
     }
     // A microphone hears strokes, not drums: with it on, every hit plays whichever stroke
     // sounds nearest.
-    anyStroke = hub != nullptr && hub->Practice().microphoneOn;
-    slots.clear();
-    judgedAt.clear();
-    hitFrames.clear();
-    unmarked = 0;
-    barSeconds.clear();
-    barTempo.clear();
+    anyStroke_ = hub != nullptr && hub->Practice().microphoneOn;
+    slots_.clear();
+    judgedAt_.clear();
+    hitFrames_.clear();
+    unmarked_ = 0;
+    barSeconds_.clear();
+    barTempo_.clear();
 }
 
 void PlayAlongListener::EndSession() {
-    listening = false;
+    listening_ = false;
     // The strokes still ahead when play-along stopped were never asked for: they stay
     // unjudged and count nowhere.
-    if (judge) {
-        judge->CloseUntil(lastSeconds);
+    if (judge_) {
+        judge_->CloseUntil(lastSeconds_);
         MarkJudged();
     }
 }
@@ -143,13 +143,14 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
     if (stepsPerBeat <= 0) {
         return;
     }
-    while (firstClockBar + static_cast<std::int64_t>(barSeconds.size()) <= clockBar) {
-        const std::int64_t bar = firstClockBar + static_cast<std::int64_t>(barSeconds.size());
-        const double start =
-            barSeconds.empty() ? 0.0 : barSeconds.back() + BEATS_PER_BAR * 60.0 / barTempo.back();
+    while (firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size()) <= clockBar) {
+        const std::int64_t bar = firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size());
+        const double start = barSeconds_.empty()
+                                 ? 0.0
+                                 : barSeconds_.back() + BEATS_PER_BAR * 60.0 / barTempo_.back();
         const double tempo = soundPlayer->PlannedClockTempo(bar);
-        barSeconds.push_back(start);
-        barTempo.push_back(tempo);
+        barSeconds_.push_back(start);
+        barTempo_.push_back(tempo);
         const std::int64_t shownBar = bar - soundPlayer->CountInBars();
         if (shownBar < 0) {
             continue; // the count-in asks for no strokes
@@ -164,40 +165,40 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
             }
             const double seconds =
                 start + static_cast<double>(stroke.step) / stepsPerBeat * 60.0 / tempo;
-            if (anyStroke && !judge->Strokes().empty() &&
-                seconds - judge->Strokes().back().seconds < TOGETHER_SECONDS) {
+            if (anyStroke_ && !judge_->Strokes().empty() &&
+                seconds - judge_->Strokes().back().seconds < TOGETHER_SECONDS) {
                 continue;
             }
-            if (judge->AddStroke({anyStroke ? ANY_VOICE : *voice, seconds, shownBar})) {
-                slots.push_back(stroke.slot);
-                judgedAt.push_back(0);
+            if (judge_->AddStroke({anyStroke_ ? ANY_VOICE : *voice, seconds, shownBar})) {
+                slots_.push_back(stroke.slot);
+                judgedAt_.push_back(0);
             }
         }
     }
 }
 
 double PlayAlongListener::SecondsAt(double beat) const {
-    if (barSeconds.empty()) {
+    if (barSeconds_.empty()) {
         return 0.0;
     }
     const auto bar = static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR));
     const std::int64_t index = std::clamp<std::int64_t>(
-        bar - firstClockBar, 0, static_cast<std::int64_t>(barSeconds.size()) - 1);
+        bar - firstClockBar_, 0, static_cast<std::int64_t>(barSeconds_.size()) - 1);
     const auto at = static_cast<std::size_t>(index);
-    const double barBeat = BEATS_PER_BAR * static_cast<double>(firstClockBar + index);
-    return barSeconds[at] + (beat - barBeat) * 60.0 / barTempo[at];
+    const double barBeat = BEATS_PER_BAR * static_cast<double>(firstClockBar_ + index);
+    return barSeconds_[at] + (beat - barBeat) * 60.0 / barTempo_[at];
 }
 
 void PlayAlongListener::MarkJudged() {
     const std::uint64_t frame = GetEngine().FrameCount();
-    const auto& judgements = judge->Judgements();
-    for (std::size_t i = unmarked; i < judgements.size(); ++i) {
-        if (judgements[i].judged && judgedAt[i] == 0) {
-            judgedAt[i] = frame;
+    const auto& judgements = judge_->Judgements();
+    for (std::size_t i = unmarked_; i < judgements.size(); ++i) {
+        if (judgements[i].judged && judgedAt_[i] == 0) {
+            judgedAt_[i] = frame;
         }
     }
-    while (unmarked < judgements.size() && judgedAt[unmarked] != 0) {
-        ++unmarked;
+    while (unmarked_ < judgements.size() && judgedAt_[unmarked_] != 0) {
+        ++unmarked_;
     }
 }
 
@@ -205,12 +206,12 @@ void PlayAlongListener::Update() {
     const bool playing = soundPlayer != nullptr && soundPlayer->IsPlayRequested() &&
                          !soundPlayer->IsHearItMode() && !soundPlayer->IsCalibrating();
     if (!playing) {
-        if (listening) {
+        if (listening_) {
             EndSession();
         }
         return;
     }
-    if (!listening) {
+    if (!listening_) {
         BeginSession();
     }
     // From the reset the clock counts one beat in (-1 to 0) before the first bar; hits there
@@ -222,31 +223,31 @@ void PlayAlongListener::Update() {
     const auto clockBar = static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR));
     // A tempo set by hand moves the clock from the moment it arrives; the bars planned
     // before no longer hold, so judging starts again from the bar playing now.
-    if (!barTempo.empty() && clockBar >= firstClockBar &&
-        clockBar - firstClockBar < static_cast<std::int64_t>(barTempo.size()) &&
-        std::fabs(barTempo[static_cast<std::size_t>(clockBar - firstClockBar)] -
+    if (!barTempo_.empty() && clockBar >= firstClockBar_ &&
+        clockBar - firstClockBar_ < static_cast<std::int64_t>(barTempo_.size()) &&
+        std::fabs(barTempo_[static_cast<std::size_t>(clockBar - firstClockBar_)] -
                   soundPlayer->ModifiedBpm()) > 1e-3 &&
         std::fabs(soundPlayer->PlannedClockTempo(clockBar) - soundPlayer->ModifiedBpm()) < 1e-3) {
-        judge->CloseUntil(lastSeconds);
-        earlierParts.push_back(judge->Summary());
+        judge_->CloseUntil(lastSeconds_);
+        earlierParts_.push_back(judge_->Summary());
         RestartJudging();
-        firstClockBar = clockBar + 1;
+        firstClockBar_ = clockBar + 1;
     }
     PlanBarsUpTo(static_cast<std::int64_t>(std::floor((beat + PLAN_AHEAD_BEATS) / BEATS_PER_BAR)));
-    if (barSeconds.empty()) {
+    if (barSeconds_.empty()) {
         return; // judging starts again at the next bar line
     }
     const double now = SecondsAt(beat);
-    lastSeconds = now;
+    lastSeconds_ = now;
     for (const platform::PadHit& pad : GetEngine().GetInput().PadHits()) {
         const std::string voice =
             pad.source == platform::PadSource::Microphone
                 ? std::string(ANY_VOICE)
                 : noteMap.VoiceOf(pad.note).value_or(fmt::format("note-{}", pad.note));
-        judge->AddHit({voice, now - pad.secondsEarlier, pad.velocity, InputOf(pad.source)});
-        hitFrames.push_back(GetEngine().FrameCount());
+        judge_->AddHit({voice, now - pad.secondsEarlier, pad.velocity, InputOf(pad.source)});
+        hitFrames_.push_back(GetEngine().FrameCount());
     }
-    judge->CloseUntil(anyStroke ? now - MICROPHONE_FINDS_WITHIN_SECONDS : now);
+    judge_->CloseUntil(anyStroke_ ? now - MICROPHONE_FINDS_WITHIN_SECONDS : now);
     MarkJudged();
 }
 

@@ -190,9 +190,8 @@ std::string MemberList(std::initializer_list<std::string_view> members) {
 // Reads the parsed document into records, noting every fault on the way.
 class CatalogueReader {
 public:
-    CatalogueReader(std::string_view fileName, std::vector<std::string>& faultList,
-                    std::size_t& unlistedCount)
-        : name(fileName), faults(faultList), unlisted(unlistedCount) {}
+    CatalogueReader(std::string_view name, std::vector<std::string>& faults, std::size_t& unlisted)
+        : name_(name), faults_(faults), unlisted_(unlisted) {}
 
     SettingsData Read(const Json& root) {
         SettingsData settings;
@@ -213,11 +212,12 @@ public:
 
     void Fault(std::string_view place, std::string_view what) {
         // A file of garbage can hold millions of faults; the first ones tell what is wrong.
-        if (faults.size() >= MAX_LISTED_FAULTS) {
-            ++unlisted;
+        if (faults_.size() >= MAX_LISTED_FAULTS) {
+            ++unlisted_;
             return;
         }
-        faults.push_back(fmt::format("{}: {}: {}", name, place.empty() ? "document" : place, what));
+        faults_.push_back(
+            fmt::format("{}: {}: {}", name_, place.empty() ? "document" : place, what));
     }
 
 private:
@@ -227,7 +227,7 @@ private:
             return std::nullopt;
         }
         PackData pack;
-        pack.SKU = UniqueSku(value, place, packSkus, "pack");
+        pack.SKU = UniqueSku(value, place, packSkus_, "pack");
         pack.packTitle = Text(value, place, "title", "a non-empty title string");
         if (value.contains("description")) {
             pack.packDescription =
@@ -254,7 +254,7 @@ private:
             return std::nullopt;
         }
         VariationData variation;
-        variation.SKU = UniqueSku(value, place, variationSkus, "variation");
+        variation.SKU = UniqueSku(value, place, variationSkus_, "variation");
         variation.variationName = Text(value, place, "name", "a non-empty name string");
         variation.spinnerType = Face(value, place);
         variation.panelTemplate = PanelTemplateName(variation.spinnerType);
@@ -514,11 +514,11 @@ private:
         Fault(place, fmt::format("expected {}, got {}", expected, Describe(got)));
     }
 
-    std::string name;
-    std::vector<std::string>& faults;
-    std::size_t& unlisted;
-    std::map<std::string, std::string> packSkus;      // SKU -> place of its first use
-    std::map<std::string, std::string> variationSkus; // across all packs
+    std::string name_;
+    std::vector<std::string>& faults_;
+    std::size_t& unlisted_;
+    std::map<std::string, std::string> packSkus_;      // SKU -> place of its first use
+    std::map<std::string, std::string> variationSkus_; // across all packs
 };
 
 } // namespace

@@ -4,11 +4,11 @@
 
 namespace tamboro {
 
-void GlyphTint::SetTweenColour(const glm::vec4& tweenColour) {
-    colour = tweenColour;
+void GlyphTint::SetTweenColour(const glm::vec4& colour) {
+    colour_ = colour;
     for (platform::MeshRenderer* renderer :
          Object().GetComponentsInChildren<platform::MeshRenderer>(/*includeInactive=*/true)) {
-        renderer->SetColour(tweenColour);
+        renderer->SetColour(colour);
     }
 }
 

@@ -36,13 +36,13 @@ bool SpinnerFaceSpinIt::SnaresExtended(const QuarterData& data) const {
     return SnaresExtendedFor(spinnerType, data);
 }
 
-void SpinnerFaceSpinIt::SetLit(bool shownLit) {
-    if (shownLit == lit) {
+void SpinnerFaceSpinIt::SetLit(bool lit) {
+    if (lit == lit_) {
         return;
     }
-    lit = shownLit;
+    lit_ = lit;
     if (platform::MeshRenderer* plate = background.Get()) {
-        plate->SetColour(shownLit ? litColour : paperColour);
+        plate->SetColour(lit ? litColour : paperColour);
     }
 }
 

@@ -53,13 +53,13 @@ public:
 
     /// Lights the plate (the ink stays dark on it) or puts it back to paper.
     void SetLit(bool lit);
-    bool IsLit() const { return lit; }
+    bool IsLit() const { return lit_; }
 
 private:
     void UpdateBeat(const QuarterData& data);
     bool SnaresExtended(const QuarterData& data) const;
 
-    bool lit = false;
+    bool lit_ = false;
 };
 
 } // namespace tamboro

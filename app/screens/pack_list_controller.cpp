@@ -19,12 +19,12 @@ void PackListController::SetupPacks() {
         list->StopMovement();
         list->SetVerticalNormalizedPosition(1.0f);
     }
-    revealPending = true;
+    revealPending_ = true;
 }
 
 void PackListController::LateUpdate() {
-    if (revealPending) {
-        revealPending = false;
+    if (revealPending_) {
+        revealPending_ = false;
         RevealChosenRow();
     }
 }

@@ -50,7 +50,7 @@ private:
     const VariationController* ChosenRow() const;
     void RevealChosenRow();
 
-    bool revealPending = false;
+    bool revealPending_ = false;
 };
 
 } // namespace tamboro

@@ -15,15 +15,15 @@ void PlayheadController::LateUpdate() {
     }
     const platform::RectTransform* line = metronomeLine.Get();
     const bool shown = line != nullptr && line->Object().ActiveSelf() && unitsPerSlot > 0.0f;
-    const int shownSlot =
+    const int slot =
         shown ? static_cast<int>(std::lround(line->OffsetMin().x / unitsPerSlot)) % SLOTS : -1;
-    if (shownSlot == slot) {
+    if (slot == slot_) {
         return;
     }
-    slot = shownSlot;
-    head->SetActive(shownSlot >= 0);
-    if (shownSlot >= 0 && placeOfSlot) {
-        head->SetLocalPosition(placeOfSlot(shownSlot));
+    slot_ = slot;
+    head->SetActive(slot >= 0);
+    if (slot >= 0 && placeOfSlot) {
+        head->SetLocalPosition(placeOfSlot(slot));
     }
 }
 

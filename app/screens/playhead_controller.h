@@ -26,14 +26,14 @@ public:
     platform::Ref<platform::SceneObject> column;
 
     /// The slot the playhead stands on; -1 while it is hidden.
-    int Slot() const { return slot; }
+    int Slot() const { return slot_; }
 
 protected:
     // After the screen's Update has moved the line this frame.
     void LateUpdate() override;
 
 private:
-    int slot = -1;
+    int slot_ = -1;
 };
 
 } // namespace tamboro

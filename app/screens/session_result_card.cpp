@@ -65,11 +65,11 @@ void SessionResultCard::Show(const PlayAlongListener& listener) {
         fmt::format("Result: {:.0f} % on time, {:+.0f} \u00B1 {:.0f} ms", session.onTimePercent,
                     session.meanOffsetMs, session.spreadMs);
     // The card changes only when a session ends: it is filled once for each.
-    if (heading == shownHeading && judge.Strokes().size() == shownStrokes) {
+    if (heading == shownHeading_ && judge.Strokes().size() == shownStrokes_) {
         return;
     }
-    shownHeading = heading;
-    shownStrokes = judge.Strokes().size();
+    shownHeading_ = heading;
+    shownStrokes_ = judge.Strokes().size();
     if (platform::Label* label = title.Get()) {
         label->SetText(heading);
     }

@@ -44,8 +44,8 @@ protected:
 private:
     void Show(const PlayAlongListener& listener);
 
-    std::string shownHeading;
-    std::size_t shownStrokes = 0;
+    std::string shownHeading_;
+    std::size_t shownStrokes_ = 0;
 };
 
 } // namespace tamboro

@@ -224,18 +224,18 @@ private:
     double Now() const;
 
     /// The press of the held touch acted (the spinner was spinnable then).
-    bool pressActed = false;
+    bool pressActed_ = false;
     /// Where the held touch began, and whether it has since moved beyond the touch slop.
-    glm::vec2 pressPosition{0.0f};
-    bool beyondSlop = false;
+    glm::vec2 pressPosition_{0.0f};
+    bool beyondSlop_ = false;
     /// The position of the last movement sample that turned the drum (the press before).
-    glm::vec2 dragPosition{0.0f};
+    glm::vec2 dragPosition_{0.0f};
     /// The release speed of the current stroke, in real time.
-    VelocityTracker velocity;
+    VelocityTracker velocity_;
     /// The drum's radius in the cylinder's units, set by AddPanels.
-    float radius = 0.0f;
+    float radius_ = 0.0f;
     /// ProjectedRadiusPixels() taken at the press of the held touch.
-    float radiusPixels = 0.0f;
+    float radiusPixels_ = 0.0f;
 };
 
 } // namespace tamboro

@@ -129,10 +129,10 @@ void FlickRotationSpinIt::FitRowsToList(const VariationData& variation) {
     const int length =
         static_cast<int>(isOdd ? variation.oddData.size() : variation.evenData.size());
     const bool fits = minRow >= 1 && maxRow <= length && minRow <= maxRow;
-    if (variation.SKU != builtForSku || !fits) {
+    if (variation.SKU != builtForSku_ || !fits) {
         SetNewMinAndMax(1, length, false);
     }
-    builtForSku = variation.SKU;
+    builtForSku_ = variation.SKU;
 }
 
 } // namespace tamboro

@@ -62,7 +62,7 @@ private:
     void FitRowsToList(const VariationData& variation);
 
     /// SKU of the variation the drum was last built for.
-    std::string builtForSku;
+    std::string builtForSku_;
 };
 
 } // namespace tamboro

@@ -36,9 +36,9 @@ void CustomButton::SetInteractability(bool interactable) {
     }
 }
 
-void CustomButton::SetButtonHighlighted(bool highlighted) {
-    isHighlighted = highlighted;
-    UpdateButton(isSelected);
+void CustomButton::SetButtonHighlighted(bool isHighlighted) {
+    isHighlighted_ = isHighlighted;
+    UpdateButton(isSelected_);
 }
 
 void CustomButton::SetButtonSelected() {
@@ -48,7 +48,7 @@ void CustomButton::SetButtonSelected() {
 }
 
 void CustomButton::ResetButton() {
-    if (!isSelected) {
+    if (!isSelected_) {
         return;
     }
     const bool locks = std::exchange(willLockSelected, false);
@@ -107,7 +107,7 @@ platform::PointerEventSet CustomButton::HandledPointerEvents() const {
 
 bool CustomButton::IgnoresInput() const {
     const platform::Button* platformButton = button.Get();
-    return (willLockSelected && isSelected) || platformButton == nullptr ||
+    return (willLockSelected && isSelected_) || platformButton == nullptr ||
            !platformButton->IsInteractable();
 }
 
@@ -137,10 +137,10 @@ void CustomButton::ReleaseStep(bool endsDrag) {
     // A release that ends a drag was a scroll, not a tap: the platform button gives no
     // click for it, so the selection must not flip either.
     if (pointerOnButton && isSelectable && !endsDrag) {
-        isSelected = !isSelected;
+        isSelected_ = !isSelected_;
         UpdateButtonVisuals();
     }
-    UpdateButton(isSelected);
+    UpdateButton(isSelected_);
 }
 
 void CustomButton::OnBeginDrag(const platform::PointerEventData& data) {
@@ -182,12 +182,12 @@ void CustomButton::UpdateButton(bool selected) {
     };
     const Group group =
         selected
-            ? (isHighlighted
+            ? (isHighlighted_
                    ? Group{secondaryHighlightedIconColour, secondaryHighlightedLabelColour,
                            secondaryHighlightedBackgroundColour, secondaryHighlightedBorderColour}
                    : Group{secondaryIconColour, secondaryLabelColour, secondaryBackgroundColour,
                            secondaryBorderColour})
-            : (isHighlighted
+            : (isHighlighted_
                    ? Group{primaryHighlightedIconColour, primaryHighlightedLabelColour,
                            primaryHighlightedBackgroundColour, primaryHighlightedBorderColour}
                    : Group{primaryIconColour, primaryLabelColour, primaryBackgroundColour,

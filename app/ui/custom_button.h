@@ -64,8 +64,8 @@ public:
     platform::Ref<platform::Button> button;
     bool pointerOnButton = false;
 
-    bool IsSelected() const { return isSelected; }
-    bool IsHighlighted() const { return isHighlighted; }
+    bool IsSelected() const { return isSelected_; }
+    bool IsHighlighted() const { return isHighlighted_; }
 
     void SetInteractability(bool interactable);
     void SetButtonHighlighted(bool isHighlighted);
@@ -96,8 +96,8 @@ private:
     void UpdateButton(bool selected);
     void UpdateButtonVisuals();
 
-    bool isSelected = false;
-    bool isHighlighted = false;
+    bool isSelected_ = false;
+    bool isHighlighted_ = false;
 };
 
 } // namespace tamboro

@@ -50,13 +50,13 @@ void CustomInvertableButton::ReleaseStep() {
         return;
     }
     if (pointerOnButton && isSelectable) {
-        isSelected = !isSelected;
+        isSelected_ = !isSelected_;
     }
     UpdateButton(false);
 }
 
 void CustomInvertableButton::UpdateButton(bool selected) {
-    const glm::vec4 colour = selected != isInverted ? primaryColour : secondaryColour;
+    const glm::vec4 colour = selected != isInverted_ ? primaryColour : secondaryColour;
     if (platform::SpriteImage* icon = iconImage.Get()) {
         icon->SetColour(colour);
     }
@@ -66,18 +66,18 @@ void CustomInvertableButton::UpdateButton(bool selected) {
 }
 
 void CustomInvertableButton::InvertColours() {
-    isInverted = !isInverted;
+    isInverted_ = !isInverted_;
     if (platform::Button* platformButton = button.Get()) {
         platformButton->colours = TamboroColours::InvertBlock(platformButton->colours);
     }
     if (platform::SpriteImage* background = backgroundImage.Get()) {
-        background->SetColour(isInverted ? secondaryColour : primaryColour);
+        background->SetColour(isInverted_ ? secondaryColour : primaryColour);
     }
-    UpdateButton(isSelected);
+    UpdateButton(isSelected_);
 }
 
 void CustomInvertableButton::ResetButton() {
-    if (!isSelected) {
+    if (!isSelected_) {
         return;
     }
     pointerOnButton = true;
