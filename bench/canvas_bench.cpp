@@ -86,7 +86,7 @@ public:
             plate.SetCornerRadius(32.0f);
         }
         list.content = contentRect.SelfRef<RectTransform>();
-        frame_ = std::make_unique<platform::Image>(*Image::Create(1080, 1920).image);
+        frame_ = std::make_unique<platform::Image>(Image::Create(1080, 1920).Value());
         engine_.Tick(1.0 / 60.0);
         renderer_.RenderFrame(engine_, *frame_); // pictures and text loaded once
     }

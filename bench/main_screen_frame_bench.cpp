@@ -85,7 +85,7 @@ void MainScreenFrame(benchmark::State& state, const std::string& sku) {
         state.SkipWithError("the app did not start");
         return;
     }
-    platform::Image image = *platform::Image::Create(kWidth, kHeight).image;
+    platform::Image image = platform::Image::Create(kWidth, kHeight).Value();
     platform::FrameRenderer renderer;
     int frame = 0;
     for (auto _ : state) {
@@ -123,7 +123,7 @@ void MainScreenWindowFrame(benchmark::State& state, const std::string& sku) {
         state.SkipWithError("the app did not start");
         return;
     }
-    platform::Image image = *platform::Image::Create(kWidth, kHeight).image;
+    platform::Image image = platform::Image::Create(kWidth, kHeight).Value();
     platform::FrameRenderer renderer;
     renderer.RenderFrameIfChanged(screen.session->Engine(), image);
     int frame = 0;

@@ -43,7 +43,7 @@ struct PopupStage {
     platform::Engine engine{Options()};
     PopupMenuActivator* popups = nullptr;
     platform::FrameRenderer renderer;
-    platform::Image frame = *platform::Image::Create(kWidth, kHeight).image;
+    platform::Image frame = platform::Image::Create(kWidth, kHeight).Value();
 
     PopupStage() {
         const platform::LogCapture quiet; // start-up lines

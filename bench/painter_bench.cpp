@@ -45,9 +45,9 @@ std::vector<Panel> SpinnerPanels() {
 class Frame {
 public:
     Frame()
-        : image_(*Image::Create(kWidth, kHeight).image), painter_(image_),
-          eighth_(FillSvgPath(kEighthTail).mesh), sixteenth_(FillSvgPath(kSixteenthTail).mesh),
-          panels_(SpinnerPanels()) {}
+        : image_(Image::Create(kWidth, kHeight).Value()), painter_(image_),
+          eighth_(FillSvgPath(kEighthTail).Value()),
+          sixteenth_(FillSvgPath(kSixteenthTail).Value()), panels_(SpinnerPanels()) {}
 
     void Plates() {
         for (const Panel& panel : panels_) {

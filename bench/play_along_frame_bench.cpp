@@ -79,7 +79,7 @@ private:
     platform::LogSink previous_;
     std::unique_ptr<desktop::AppSession> session_;
     platform::FrameRenderer renderer_;
-    std::optional<platform::Image> image_ = platform::Image::Create(1080, 1920).image;
+    std::optional<platform::Image> image_ = platform::Image::Create(1080, 1920).Value();
 };
 
 double Median(std::vector<double> values) {

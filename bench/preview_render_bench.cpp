@@ -27,7 +27,7 @@ struct PreviewStage {
     PreviewRendererController* renderer = nullptr;
     std::vector<const VariationData*> variations;
     platform::FrameRenderer frames;
-    platform::ImageResult screen = platform::Image::Create(16, 16);
+    platform::Result<platform::Image> screen = platform::Image::Create(16, 16);
 
     PreviewStage() {
         platform::Engine::Options options;
@@ -57,7 +57,7 @@ void BM_PreviewTexture(benchmark::State& state) {
         stage.renderer->TextureForVariation(*stage.variations[next]);
         next = (next + 1) % stage.variations.size();
         stage.engine->Tick(1.0 / 60.0);
-        stage.frames.RenderFrame(*stage.engine, *stage.screen.image);
+        stage.frames.RenderFrame(*stage.engine, stage.screen.Value());
         benchmark::DoNotOptimize(stage.frames.LastStats().sceneItems);
     }
     state.counters["items"] = static_cast<double>(stage.frames.LastStats().sceneItems);

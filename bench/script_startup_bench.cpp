@@ -41,15 +41,16 @@ private:
 };
 
 void BM_ScriptStartUpToMainScreen(benchmark::State& state) {
-    const ScriptParseResult script = ParseScript(kScript, "startup");
+    const tamboro::platform::Result<std::vector<ScriptStep>> script =
+        ParseScript(kScript, "startup");
     const OutputFolder out;
-    if (!script.Ok() || out.Path().empty()) {
+    if (!script.HasValue() || out.Path().empty()) {
         state.SkipWithError("cannot set up the run");
         return;
     }
     for (auto _ : state) {
         const ScriptRunReport report = RunScript(
-            script.steps, ScriptRunOptions{out.Path(), {1080, 1920}, {}}, SharedOptions{});
+            script.Value(), ScriptRunOptions{out.Path(), {1080, 1920}, {}}, SharedOptions{});
         if (report.status != 0 || report.shots != 1) {
             state.SkipWithError("the run failed");
             return;

@@ -22,8 +22,7 @@ constexpr double kTempo = 160.0;
 
 const AudioKit& Kit() {
     static const AudioKit kit = [] {
-        AudioResult<AudioKit> loaded =
-            LoadAudioKit(DefaultKitMapPath(), DefaultSoundFontPath(), kRate);
+        Result<AudioKit> loaded = LoadAudioKit(DefaultKitMapPath(), DefaultSoundFontPath(), kRate);
         if (!loaded) {
             throw std::runtime_error(loaded.Error());
         }

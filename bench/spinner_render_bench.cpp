@@ -87,7 +87,7 @@ struct SpinnerScreen {
 
 void RenderSpinners(benchmark::State& state, const std::string& sku) {
     SpinnerScreen screen(sku);
-    platform::Image image = *platform::Image::Create(kWidth, kHeight).image;
+    platform::Image image = platform::Image::Create(kWidth, kHeight).Value();
     platform::Painter painter(image);
     platform::SceneRenderer renderer;
     renderer.clearColour = glm::vec4(0.9f, 0.89f, 0.85f, 1.0f);

@@ -360,14 +360,15 @@ void AppWindow::Resize(platform::Engine& engine) {
     paned_.reset();
     if (place_.Paned()) {
         const platform::ScreenSize window = place_.Window();
-        platform::ImageResult made =
+        platform::Result<platform::Image> made =
             platform::Image::Create(std::min(window.width, platform::Image::kMaxSide),
                                     std::min(window.height, platform::Image::kMaxSide));
-        if (!made.image) {
+        if (made.HasValue()) {
+            paned_ = std::move(made).Value();
+        } else {
             platform::Log::Error("Window picture of " + std::to_string(window.width) + " x " +
-                                 std::to_string(window.height) + ": " + made.error);
+                                 std::to_string(window.height) + ": " + made.Error());
         }
-        paned_ = std::move(made.image);
     }
     const platform::ScreenSize picture = place_.Picture();
     viewport_ = paned_ ? Viewport{0, 0, paned_->Width(), paned_->Height()}
@@ -378,13 +379,13 @@ void AppWindow::Resize(platform::Engine& engine) {
         shown_ = Frame(); // the last picture, placed anew
         return;
     }
-    platform::ImageResult made = platform::Image::Create(picture.width, picture.height);
-    if (!made.image) {
+    platform::Result<platform::Image> made = platform::Image::Create(picture.width, picture.height);
+    if (!made.HasValue()) {
         platform::Log::Error("Window picture of " + std::to_string(picture.width) + " x " +
-                             std::to_string(picture.height) + ": " + made.error);
+                             std::to_string(picture.height) + ": " + made.Error());
         return;
     }
-    image_ = std::move(made.image);
+    image_ = std::move(made).Value();
     shown_.reset();
     engine.SetScreen(picture);
 }

@@ -77,11 +77,11 @@ std::unique_ptr<ControlsStage> ControlsStage::Create(const std::string& sheetNam
     return stage;
 }
 
-platform::ImageResult ControlsStage::Draw() {
-    platform::ImageResult made = platform::Image::Create(screen_.width, screen_.height);
-    if (made.image) {
+platform::Result<platform::Image> ControlsStage::Draw() {
+    platform::Result<platform::Image> made = platform::Image::Create(screen_.width, screen_.height);
+    if (made.HasValue()) {
         platform::FrameRenderer renderer;
-        renderer.RenderFrame(*engine_, *made.image);
+        renderer.RenderFrame(*engine_, made.Value());
     }
     return made;
 }

@@ -25,7 +25,7 @@ public:
     const art::ControlsSheet& Sheet() const { return sheet_; }
     platform::Engine& Engine() { return *engine_; }
     /// Draws the staged sheet into a new image of the screen's size.
-    platform::ImageResult Draw();
+    platform::Result<platform::Image> Draw();
 
 private:
     TamboroColours palette_;

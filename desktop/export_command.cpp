@@ -111,7 +111,7 @@ int WriteBytes(const ExportJob& job, const std::string& bytes, const std::string
 // The kit's voices of the drum keys as the sound player strikes them (at full velocity):
 // the loudest layer, through the kit's stroke-by-stroke variants.
 std::optional<std::vector<DrumVoice>> KitVoices(std::string& error) {
-    const platform::AudioResult<platform::KitMap> kit =
+    const platform::Result<platform::KitMap> kit =
         platform::LoadKitMap(platform::DefaultKitMapPath());
     if (!kit) {
         error = kit.Error();
@@ -160,33 +160,34 @@ int ExportMusicXml(const ExportJob& job) {
 
 std::optional<std::string> DrawPng(NotationStage& stage, const BarSheet& sheet,
                                    std::string& error) {
-    platform::ImageResult made = platform::Image::Create(sheet.Width(), sheet.Height());
-    if (!made.image) {
-        error = made.error;
+    platform::Result<platform::Image> made = platform::Image::Create(sheet.Width(), sheet.Height());
+    if (!made.HasValue()) {
+        error = made.Error();
         return std::nullopt;
     }
     {
-        platform::Painter painter(*made.image);
+        platform::Painter painter(made.Value());
         sheet.Draw(stage.Engine(), painter);
     }
-    return made.image->EncodePng(BarSheet::DOTS_PER_INCH, error);
+    return made->EncodePng(BarSheet::DOTS_PER_INCH, error);
 }
 
 std::optional<std::string> DrawSvg(NotationStage& stage, const BarSheet& sheet,
                                    std::string& error) {
-    platform::SvgDocumentResult made =
+    platform::Result<std::unique_ptr<platform::SvgDocument>> made =
         platform::SvgDocument::Create(sheet.Width(), sheet.Height(), BarSheet::WIDTH_MM);
-    if (!made.document) {
-        error = made.error;
+    if (!made.HasValue()) {
+        error = made.Error();
         return std::nullopt;
     }
+    platform::SvgDocument& document = *made.Value();
     {
-        platform::Painter painter(*made.document);
+        platform::Painter painter(document);
         sheet.Draw(stage.Engine(), painter);
     }
-    std::optional<std::string> svg = made.document->Finish();
+    std::optional<std::string> svg = document.Finish();
     if (!svg) {
-        error = made.document->Error();
+        error = document.Error();
     }
     return svg;
 }

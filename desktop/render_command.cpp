@@ -186,7 +186,7 @@ namespace {
 // Renders in lockstep with the engine's frame clock until `frames` have been rendered or
 // the output has failed.
 void RenderFor(platform::OfflineAudio& audio, platform::Engine& engine, std::int64_t frames,
-               const platform::AudioStatus& output) {
+               const platform::Result<void>& output) {
     const std::int64_t end = audio.FramesRendered() + frames;
     const auto perFrame =
         static_cast<std::int64_t>(std::llround(kFrameSeconds * audio.SampleRate()));
@@ -309,7 +309,7 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
         return Fail(wav.Error());
     }
     platform::WavStream& file = *wav.Value();
-    platform::AudioStatus output = platform::AudioOk();
+    platform::Result<void> output = platform::Success();
     audio.SetBlockSink([&](std::span<const float> block) {
         if (output) {
             output = file.Write(block);
@@ -343,7 +343,7 @@ int RenderToFile(const RenderOptions& options, const SharedOptions& shared) {
             return Fail("cannot write to standard output (" + *fault + ")");
         }
     }
-    if (platform::AudioStatus committed = file.Commit(); !committed) {
+    if (platform::Result<void> committed = file.Commit(); !committed) {
         return Fail(committed.Error());
     }
     std::fprintf(stderr, "tamboro render: wrote %s (%.3f s at %d Hz, clock %.2f bpm)\n",

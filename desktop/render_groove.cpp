@@ -102,7 +102,7 @@ int RunGrooveRender(const GrooveRenderOptions& options, const SharedOptions& sha
     const auto played = static_cast<std::size_t>(playedFrames);
     const std::size_t keep = played + AudibleFrames(all.subspan(played * 2));
     const std::span<const float> kept = all.first(keep * 2);
-    const platform::AudioStatus written =
+    const platform::Result<void> written =
         platform::WriteWav(options.out, kept, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
     if (!written) {
         return Fail(written.Error());

@@ -273,8 +273,9 @@ bool IsShotName(std::string_view name) {
            });
 }
 
-ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) {
-    ScriptParseResult result;
+platform::Result<std::vector<ScriptStep>> ParseScript(std::string_view text,
+                                                      std::string_view fileName) {
+    std::vector<ScriptStep> steps;
     bool fingerDown = false;
     int lineNumber = 0;
     std::size_t start = 0;
@@ -291,11 +292,9 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
             continue;
         }
         auto fail = [&](const std::string& expected, std::string_view got = {}) {
-            result.steps.clear();
-            result.error = fmt::format(
+            return platform::Error{fmt::format(
                 "{}:{}: expected {}{}", ShownInput(fileName, std::string_view::npos), lineNumber,
-                expected, got.empty() ? "" : fmt::format(", got '{}'", ShownInput(got)));
-            return result;
+                expected, got.empty() ? "" : fmt::format(", got '{}'", ShownInput(got)))};
         };
         const StepForm* form = FindForm(words.front());
         if (form == nullptr) {
@@ -311,22 +310,21 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
         if (const std::optional<std::string> fault = CheckFinger(step, fingerDown)) {
             return fail(*fault);
         }
-        result.steps.push_back(std::move(step));
+        steps.push_back(std::move(step));
     }
-    return result;
+    return steps;
 }
 
-ScriptParseResult LoadScript(const std::filesystem::path& path) {
+platform::Result<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& path) {
     const platform::FileContent content =
         platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
     if (content.kind != platform::FileContent::Kind::Read) {
-        ScriptParseResult result;
-        result.error = fmt::format("{}: cannot be read as a script file",
-                                   ShownInput(path.string(), std::string_view::npos));
+        std::string error = fmt::format("{}: cannot be read as a script file",
+                                        ShownInput(path.string(), std::string_view::npos));
         if (content.fault) {
-            result.error += fmt::format(" ({})", content.fault->reason);
+            error += fmt::format(" ({})", content.fault->reason);
         }
-        return result;
+        return platform::Error{std::move(error)};
     }
     return ParseScript(content.bytes, path.string());
 }

@@ -17,6 +17,8 @@
 //                                 frame run, so strokes in a row sound together)
 //   shot NAME                     save the screen as NAME.png (takes no time)
 
+#include "platform/result.h"
+
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <string>
@@ -35,13 +37,6 @@ struct ScriptStep {
     std::string name;     // key, shot, hit (the voice)
     int note = 0;         // hit, midi: General MIDI drum note
     int velocity = 100;   // hit, midi
-};
-
-/// The steps of a script, or one line "<file>:<line>: expected ..., got ..." and none.
-struct ScriptParseResult {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    bool Ok() const { return error.empty(); }
 };
 
 /// Longest wait or drag a step may ask for, in seconds.
@@ -64,10 +59,12 @@ bool IsShotName(std::string_view name);
 /// The keys a script can press.
 inline constexpr std::string_view kScriptKeys[] = {"back", "space", "enter"};
 
-/// Reads script text; `fileName` starts the error line.
-ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+/// Reads script text: its steps, or one error line "<file>:<line>: expected ..., got ..."
+/// that `fileName` starts.
+platform::Result<std::vector<ScriptStep>> ParseScript(std::string_view text,
+                                                      std::string_view fileName);
 
 /// Reads the script file at `path`; a file that cannot be read is an error naming it.
-ScriptParseResult LoadScript(const std::filesystem::path& path);
+platform::Result<std::vector<ScriptStep>> LoadScript(const std::filesystem::path& path);
 
 } // namespace tamboro::desktop

@@ -57,14 +57,14 @@ int RunScriptCommand(const ScriptOptions& options, const SharedOptions& shared) 
                      platform::Image::kMaxSide, ShownInput(options.size).c_str());
         return kUsageError;
     }
-    const ScriptParseResult script = LoadScript(options.file);
-    if (!script.Ok()) {
-        std::fprintf(stderr, "tamboro script: %s\n", script.error.c_str());
+    const platform::Result<std::vector<ScriptStep>> script = LoadScript(options.file);
+    if (!script.HasValue()) {
+        std::fprintf(stderr, "tamboro script: %s\n", script.Error().c_str());
         return kUsageError;
     }
     UseUsageEventFile(shared); // the whole app runs, as the player would run it
     const ScriptRunReport report =
-        RunScript(script.steps, ScriptRunOptions{options.out, *size, options.capture}, shared);
+        RunScript(script.Value(), ScriptRunOptions{options.out, *size, options.capture}, shared);
     if (report.status == 0) {
         std::fprintf(stderr, "tamboro script: %llu frames (%.2f s), %d shot%s, written to %s\n",
                      static_cast<unsigned long long>(report.frames),

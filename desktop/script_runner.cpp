@@ -319,12 +319,12 @@ private:
             return image_;
         }
         if (!shot_) {
-            platform::ImageResult made =
+            platform::Result<platform::Image> made =
                 platform::Image::Create(options_.size.width, options_.size.height);
-            shot_ = std::move(made.image);
-            if (!shot_) {
+            if (!made.HasValue()) {
                 return image_;
             }
+            shot_ = std::move(made).Value();
         }
         place_.Compose(image_, *shot_, BackgroundWord());
         return *shot_;
@@ -406,11 +406,12 @@ private:
     std::optional<int> Shot(const std::string& name) {
         const platform::ScreenSize picture = place_.Picture();
         if (image_.Width() != picture.width || image_.Height() != picture.height) {
-            platform::ImageResult made = platform::Image::Create(picture.width, picture.height);
-            if (!made.image) {
-                return Fail(made.error);
+            platform::Result<platform::Image> made =
+                platform::Image::Create(picture.width, picture.height);
+            if (!made.HasValue()) {
+                return Fail(made.Error());
             }
-            image_ = std::move(*made.image);
+            image_ = std::move(made).Value();
         }
         renderer_.RenderFrame(engine_, image_);
         const std::string file = name + ".png";
@@ -467,13 +468,13 @@ public:
         const std::string path = (folder.Path() / kAudioName).string();
         const platform::RunFolder::NewFile created = folder.Create(kAudioName);
         if (created.fault) {
-            status_ = platform::AudioError{created.fault->Describe()};
+            status_ = platform::Error{created.fault->Describe()};
             return;
         }
         auto opened = platform::WavStream::OnDescriptor(
             created.descriptor, path, 2, audio.SampleRate(), platform::WavFormat::Pcm16);
         if (!opened) {
-            status_ = platform::AudioError{opened.Error()};
+            status_ = platform::Error{opened.Error()};
             return;
         }
         wav_ = std::move(opened.Value());
@@ -501,7 +502,7 @@ public:
 private:
     platform::OfflineAudio& audio_;
     std::unique_ptr<platform::WavStream> wav_;
-    platform::AudioStatus status_ = platform::AudioOk();
+    platform::Result<void> status_ = platform::Success();
 };
 
 // Each judged stroke of the last play-along session, "stroke FRAME BAR SLOT VOICE GRADE
@@ -548,9 +549,10 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
     }
     platform::RunFolder& folder = *opened.folder;
     const PanedPicture::Whole place = WholePicture(options.size);
-    platform::ImageResult made = platform::Image::Create(place.picture.width, place.picture.height);
-    if (!made.image) {
-        report.status = Fail(made.error);
+    platform::Result<platform::Image> made =
+        platform::Image::Create(place.picture.width, place.picture.height);
+    if (!made.HasValue()) {
+        report.status = Fail(made.Error());
         return report;
     }
     FrameLog log(folder);
@@ -586,7 +588,7 @@ ScriptRunReport RunScript(const std::vector<ScriptStep>& steps, const ScriptRunO
         }
         capture = std::move(read.Value());
     }
-    ScriptRun run(*session, options, std::move(*made.image), folder, std::move(capture));
+    ScriptRun run(*session, options, std::move(made).Value(), folder, std::move(capture));
     const std::optional<int> failed = run.Run(steps);
     report.frames = session->Engine().FrameCount();
     report.shots = run.Shots();

@@ -83,15 +83,15 @@ public:
         if (view.camera == nullptr) {
             return Fail("nothing to draw");
         }
-        platform::ImageResult made = platform::Image::Create(view.width, view.height);
-        if (!made.image) {
-            return Fail(made.error);
+        platform::Result<platform::Image> made = platform::Image::Create(view.width, view.height);
+        if (!made.HasValue()) {
+            return Fail(made.Error());
         }
         platform::SceneRenderer renderer;
         renderer.clearColour = art::NOTATION_COLOURS.background;
-        renderer.Render(Engine(), *view.camera, *made.image);
-        if (const platform::ImageIoStatus written = made.image->WritePng(out); !written.Ok()) {
-            return Fail(written.error);
+        renderer.Render(Engine(), *view.camera, made.Value());
+        if (const platform::Result<void> written = made->WritePng(out); !written.HasValue()) {
+            return Fail(written.Error());
         }
         std::fprintf(stderr, "tamboro snapshot: wrote %s (%d x %d)\n", out.c_str(), view.width,
                      view.height);
@@ -173,17 +173,18 @@ int RunPreview(const PreviewOptions& options, const SharedOptions& shared) {
     const std::string texture = renderer.TextureForVariation(*content.variation);
     stage.Engine().Tick(kFrameSeconds);
     platform::FrameRenderer frames;
-    platform::ImageResult screen = platform::Image::Create(16, 16);
-    if (!screen.image) {
-        return Fail(screen.error);
+    platform::Result<platform::Image> screen = platform::Image::Create(16, 16);
+    if (!screen.HasValue()) {
+        return Fail(screen.Error());
     }
-    frames.RenderFrame(stage.Engine(), *screen.image);
+    frames.RenderFrame(stage.Engine(), screen.Value());
     const platform::Image* picture = frames.Texture(texture);
     if (picture == nullptr) {
         return Fail("the preview camera drew nothing");
     }
-    if (const platform::ImageIoStatus written = picture->WritePng(options.out); !written.Ok()) {
-        return Fail(written.error);
+    if (const platform::Result<void> written = picture->WritePng(options.out);
+        !written.HasValue()) {
+        return Fail(written.Error());
     }
     std::fprintf(stderr, "tamboro snapshot: wrote %s (%d x %d)\n", options.out.c_str(),
                  picture->Width(), picture->Height());

@@ -38,12 +38,12 @@ int RunControls(const ControlsOptions& options) {
     if (!stage) {
         return Fail(error);
     }
-    platform::ImageResult made = stage->Draw();
-    if (!made.image) {
-        return Fail(made.error);
+    platform::Result<platform::Image> made = stage->Draw();
+    if (!made.HasValue()) {
+        return Fail(made.Error());
     }
-    if (const platform::ImageIoStatus written = made.image->WritePng(options.out); !written.Ok()) {
-        return Fail(written.error);
+    if (const platform::Result<void> written = made->WritePng(options.out); !written.HasValue()) {
+        return Fail(written.Error());
     }
     std::fprintf(stderr, "tamboro snapshot: wrote %s (%d x %d)\n", options.out.c_str(),
                  screen.width, screen.height);

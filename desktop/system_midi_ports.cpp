@@ -24,8 +24,7 @@ MidiPortListing SystemMidiPorts::List() {
     return listing;
 }
 
-platform::AudioResult<std::unique_ptr<platform::MidiInput>>
-OpenMidiKit(const std::string& portName) {
+platform::Result<std::unique_ptr<platform::MidiInput>> OpenMidiKit(const std::string& portName) {
     std::string faults;
     for (const platform::MidiApi api : APIS) {
         if (!platform::MidiInput::Reachable(api)) {
@@ -37,8 +36,8 @@ OpenMidiKit(const std::string& portName) {
         }
         faults += (faults.empty() ? "" : "; ") + opened.Error();
     }
-    return platform::AudioError{
-        faults.empty() ? "no MIDI ports here (no ALSA sequencer, no JACK server)" : faults};
+    return platform::Error{faults.empty() ? "no MIDI ports here (no ALSA sequencer, no JACK server)"
+                                          : faults};
 }
 
 } // namespace tamboro::desktop

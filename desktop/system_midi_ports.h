@@ -17,7 +17,6 @@ public:
 
 /// Opens the first port, ALSA's before JACK's, whose name holds `portName`; the error says
 /// why none opened.
-platform::AudioResult<std::unique_ptr<platform::MidiInput>>
-OpenMidiKit(const std::string& portName);
+platform::Result<std::unique_ptr<platform::MidiInput>> OpenMidiKit(const std::string& portName);
 
 } // namespace tamboro::desktop

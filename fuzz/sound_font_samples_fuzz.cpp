@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(descriptor >= 0);
     Check(write(descriptor, data, size) == static_cast<ssize_t>(size));
     const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
-    const tamboro::platform::AudioResult<tamboro::platform::KitSampleData> found =
+    const tamboro::platform::Result<tamboro::platform::KitSampleData> found =
         tamboro::platform::FindKitSampleData(path, kNotes);
     close(descriptor);
     if (found) {

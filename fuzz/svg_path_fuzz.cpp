@@ -40,12 +40,12 @@ void CheckMesh(const tamboro::platform::Mesh2D& mesh) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const tamboro::platform::SvgPathResult result = tamboro::platform::FillSvgPath(text);
-    if (result.Ok()) {
-        CheckMesh(result.mesh);
+    const tamboro::platform::Result<tamboro::platform::Mesh2D> result =
+        tamboro::platform::FillSvgPath(text);
+    if (result.HasValue()) {
+        CheckMesh(result.Value());
     } else {
-        Check(result.mesh.vertices.empty() && result.mesh.indices.empty());
-        Check(result.error.size() < 300);
+        Check(result.Error().size() < 300);
     }
     return 0;
 }

@@ -22,7 +22,8 @@
 //
 // This header gathers the engine's pieces: platform/engine/ref.h, routine.h, component.h
 // (with the component lifecycle), scene_object.h, scene.h, templates.h and input.h. A
-// header that only names engine types includes platform/engine_fwd.h.
+// header that only names engine types includes platform/engine_fwd.h; one that defines a
+// component or holds Refs and needs no more, platform/component.h.
 
 #include "platform/engine/component.h"
 #include "platform/engine/input.h"

@@ -10,7 +10,7 @@
 // @endcode
 
 #include "platform/engine/input.h"
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +30,7 @@ public:
     static std::vector<std::string> PortNames(MidiApi api);
     /// Opens the first port whose name holds `portName` (any port when empty); the error
     /// says which ports there are.
-    static AudioResult<std::unique_ptr<MidiInput>> Open(const std::string& portName, MidiApi api);
+    static Result<std::unique_ptr<MidiInput>> Open(const std::string& portName, MidiApi api);
 
     ~MidiInput();
     MidiInput(const MidiInput&) = delete;

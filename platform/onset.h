@@ -9,7 +9,7 @@
 //   std::vector<double> seconds = DetectOnsets(take.Value(), OnsetSettings{});
 // @endcode
 
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ struct OnsetSettings {
 };
 
 /// Reads a WAV (or any file libsndfile reads), mixing its channels; the error names the file.
-AudioResult<AudioTake> ReadAudioTake(const std::string& path);
+Result<AudioTake> ReadAudioTake(const std::string& path);
 
 /// The start of each stroke of `take`, in seconds from its first sample, in time order.
 std::vector<double> DetectOnsets(const AudioTake& take, const OnsetSettings& settings);

@@ -35,8 +35,8 @@
 //   const double beat = clock.BeatTime();
 // @endcode
 
+#include "platform/result.h"                   // IWYU pragma: export
 #include "platform/sequencer/audio_kit.h"      // IWYU pragma: export
-#include "platform/sequencer/audio_result.h"   // IWYU pragma: export
 #include "platform/sequencer/audio_system.h"   // IWYU pragma: export
 #include "platform/sequencer/kit_map.h"        // IWYU pragma: export
 #include "platform/sequencer/note_event.h"     // IWYU pragma: export

@@ -3,6 +3,8 @@
 // Widgets of the platform layer that the engine does not provide itself: the SVG path
 // filler (outline text to a triangle mesh) and the drag relay of scroll views.
 
+#include "platform/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,15 +34,6 @@ struct SvgFillOptions {
     std::size_t maxVertices = 8192;
 };
 
-/// What FillSvgPath made: a mesh, or an error and an empty mesh.
-struct SvgPathResult {
-    Mesh2D mesh;
-    /// Empty on success; otherwise one line naming the position (0-based byte offset).
-    std::string error;
-
-    bool Ok() const { return error.empty(); }
-};
-
 /// Largest absolute coordinate a path may reach, in path units.
 inline constexpr double kSvgMaxCoordinate = 1.0e6;
 
@@ -52,12 +45,13 @@ inline constexpr double kSvgMaxCoordinate = 1.0e6;
 /// Z; subpaths are filled separately, so one inside another is not cut out as a hole.
 /// Outlines that cross themselves are refused. Vertices are in path units as written
 /// (SVG convention: y grows downward); triangles have positive signed area in those
-/// units, i.e. counter-clockwise with y up. Pure function: it logs nothing.
+/// units, i.e. counter-clockwise with y up. Pure function: it logs nothing. A refused path
+/// gives no mesh at all, and one error line naming the position (0-based byte offset).
 /// @code
-///   SvgPathResult flag = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
-///   if (!flag.Ok()) Log::Error("eighth flag: " + flag.error);
+///   Result<Mesh2D> flag = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
+///   if (!flag.HasValue()) Log::Error("eighth flag: " + flag.Error());
 /// @endcode
-SvgPathResult FillSvgPath(std::string_view pathData, const SvgFillOptions& options = {});
+Result<Mesh2D> FillSvgPath(std::string_view pathData, const SvgFillOptions& options = {});
 
 /// Hands a drag that began on a button over to a scroll view, so a list of buttons
 /// still scrolls when the finger lands on one of them. The button calls BeginDrag, Drag

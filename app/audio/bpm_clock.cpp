@@ -1,5 +1,7 @@
 #include "app/audio/bpm_clock.h"
 
+#include "platform/engine.h"
+
 namespace tamboro {
 
 namespace {

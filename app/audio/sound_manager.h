@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <cstdint>
 #include <vector>

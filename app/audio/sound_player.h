@@ -4,7 +4,7 @@
 #include "app/model/picker_settings.h"
 #include "app/model/variation_data.h"
 #include "app/profile/settings_links.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/sequencer_fwd.h"
 
 #include <array>

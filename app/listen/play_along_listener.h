@@ -2,7 +2,7 @@
 
 #include "app/listen/drum_note_map.h"
 #include "app/listen/stroke_judge.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,6 +4,7 @@
 #include "app/notation/note_group.h"
 #include "app/notation/piece_visibility.h"
 #include "app/notation/rest_group.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "app/model/quarter_data.h"
 #include "app/model/spinner_type.h"
 #include "app/notation/note_pieces.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <array>
 #include <cstddef>

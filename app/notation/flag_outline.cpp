@@ -9,12 +9,13 @@ namespace tamboro {
 
 std::shared_ptr<const platform::Mesh2D> FillFlagOutline(std::string_view what,
                                                         std::string_view pathData) {
-    platform::SvgPathResult filled = platform::FillSvgPath(pathData);
-    if (!filled.Ok()) {
+    platform::Result<platform::Mesh2D> filled = platform::FillSvgPath(pathData);
+    if (!filled.HasValue()) {
         platform::Log::Error(std::string(what) +
-                             ": the flag outline does not fill: " + filled.error);
+                             ": the flag outline does not fill: " + filled.Error());
+        return std::make_shared<const platform::Mesh2D>();
     }
-    return std::make_shared<const platform::Mesh2D>(std::move(filled.mesh));
+    return std::make_shared<const platform::Mesh2D>(std::move(filled).Value());
 }
 
 void ApplyFlagOutline(const platform::Component& flag, std::string_view what,

@@ -2,7 +2,7 @@
 
 #include "app/model/picker_settings.h"
 #include "app/notation/play_face_controller.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <array>
 #include <glm/vec2.hpp>

@@ -1,5 +1,6 @@
 #include "app/notation/note_group.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "app/model/note_length.h"
 #include "app/model/quarter_data.h"
 #include "app/notation/note_object.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <span>
 #include <vector>

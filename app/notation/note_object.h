@@ -2,7 +2,7 @@
 
 #include "app/model/note_length.h"
 #include "app/notation/note_pieces.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
 #include "platform/animator.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <array>
 #include <glm/vec2.hpp>

@@ -2,7 +2,7 @@
 
 #include "app/model/note_length.h"
 #include "app/notation/rest_object.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <span>
 #include <vector>

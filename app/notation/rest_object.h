@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/note_length.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 namespace tamboro {
 

@@ -6,7 +6,7 @@
 #include "app/notation/note_group.h"
 #include "app/notation/rest_group.h"
 #include "app/notation/spinner_face.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,6 +1,7 @@
 #include "app/profile/server_controller.h"
 
 #include "app/model/tempo_range.h"
+#include "platform/engine.h"
 #include "platform/json_record.h"
 #include "platform/prefs.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/profile/player.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <string>
 #include <string_view>

@@ -6,7 +6,7 @@
 
 #include "app/ui/tamboro_colours.h"
 #include "platform/canvas.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <functional>
 #include <vector>

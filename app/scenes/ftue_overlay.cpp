@@ -31,16 +31,16 @@ constexpr float COLUMN_CORNER = 12.0f;
 
 // The hint card, in layout units. Its height follows its text: the parts around the text
 // are fixed, the text takes the lines it needs.
-constexpr float CARD_WIDTH = REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN;
+constexpr float CARD_WIDTH = HINT_CARD_WIDTH;
 constexpr float CARD_CORNER = 48.0f;
-constexpr float CARD_PADDING = 48.0f;
+constexpr float CARD_PADDING = HINT_CARD_PADDING;
 constexpr float COUNTER_TOP = 40.0f;
 constexpr float COUNTER_HEIGHT = 56.0f;
 constexpr float COUNTER_SIZE = 40.0f;
 constexpr float TEXT_TOP = 112.0f;
 constexpr float TEXT_SIZE = 44.0f;
 constexpr float TEXT_TO_BUTTONS = 16.0f;
-constexpr float CARD_BUTTON_WIDTH = 312.0f;
+constexpr float CARD_BUTTON_WIDTH = HINT_CARD_BUTTON_WIDTH;
 constexpr float CARD_BUTTON_VISIBLE = 112.0f;
 constexpr float CARD_BUTTON_BOTTOM = 32.0f;
 constexpr float CARD_AROUND_TEXT = TEXT_TOP + TEXT_TO_BUTTONS + TOUCH_TARGET + CARD_BUTTON_BOTTOM;
@@ -155,14 +155,14 @@ SceneObject& BuildMask(SceneObject& parent, const std::string& name, const std::
 FtueCardPlace CardAbove(const Edges& element) {
     return {.anchor = {0.0f, 0.5f},
             .pivot = {0.0f, 0.0f},
-            .position = {SCREEN_MARGIN, element.top + HOLE_MARGIN + CARD_GAP}};
+            .position = {HINT_CARD_LEFT, element.top + HOLE_MARGIN + CARD_GAP}};
 }
 
 /// The card below the element, its pointers on its upper edge.
 FtueCardPlace CardBelow(const Edges& element) {
     return {.anchor = {0.0f, 0.5f},
             .pivot = {0.0f, 1.0f},
-            .position = {SCREEN_MARGIN, element.bottom - HOLE_MARGIN - CARD_GAP}};
+            .position = {HINT_CARD_LEFT, element.bottom - HOLE_MARGIN - CARD_GAP}};
 }
 
 platform::Label& CardText(SceneObject& card, const char* name, glm::vec2 topLeft, glm::vec2 size,

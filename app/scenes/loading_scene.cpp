@@ -240,11 +240,11 @@ void RegisterLoadingScene(platform::Engine& engine, const StartUpCalls& calls,
     auto art = std::make_shared<LoadingArt>();
     art->markFile = logoPath.string();
     art->palette = LoadTamboroColours(ShippedPalettePath());
-    SvgDrawingResult loaded = LoadSvgDrawing(logoPath);
-    if (loaded.Ok()) {
-        art->mark = std::make_shared<const SvgDrawing>(std::move(loaded.drawing));
+    platform::Result<SvgDrawing> loaded = LoadSvgDrawing(logoPath);
+    if (loaded.HasValue()) {
+        art->mark = std::make_shared<const SvgDrawing>(std::move(loaded).Value());
     } else {
-        platform::Log::Error(loaded.error + "; the loading window shows no logo mark");
+        platform::Log::Error(loaded.Error() + "; the loading window shows no logo mark");
     }
     engine.RegisterScene(GameWindowNames::SceneName(GameWindow::LoadingScene),
                          [calls, art = std::shared_ptr<const LoadingArt>(art)](

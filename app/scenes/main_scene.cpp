@@ -224,10 +224,8 @@ struct MainWindow {
 
 void BuildTopBar(MainWindow& window) {
     SceneObject& content = window.content;
-    const float top = TOP_BAR.Centre() - TOUCH_TARGET * 0.5f;
-
     SceneObject& help = content.CreateChild("HelpButton");
-    Place(help, {SCREEN_MARGIN, top}, glm::vec2(TOUCH_TARGET));
+    Place(help, {HELP_BUTTON_LEFT, TOP_BUTTON_TOP}, glm::vec2(TOUCH_TARGET));
     // The popup that a top-bar button opens un-presses it again when it closes.
     ButtonSpec helpSpec = RoundButton("icons/help.svg", art::looks::ROUND_BARE);
     helpSpec.iconSize = TOP_ICON;
@@ -237,7 +235,7 @@ void BuildTopBar(MainWindow& window) {
          [&custom = helpButton.custom](MainSceneActivator& a) { a.HelpHandler(custom); });
 
     SceneObject& settings = content.CreateChild("SettingsButton");
-    Place(settings, {REFERENCE_WIDTH - SCREEN_MARGIN - TOUCH_TARGET, top}, glm::vec2(TOUCH_TARGET));
+    Place(settings, {SETTINGS_BUTTON_LEFT, TOP_BUTTON_TOP}, glm::vec2(TOUCH_TARGET));
     ButtonSpec settingsSpec = RoundButton("icons/settings.svg", art::looks::ROUND_BARE);
     settingsSpec.iconSize = TOP_ICON;
     settingsSpec.selectable = true;

@@ -84,4 +84,17 @@ inline constexpr Band RANGE_MAX_DRUM{RANGE_MAX_CAPTION.Bottom(), RANGE_DRUM_HEIG
 inline constexpr float TEMPO_FACE_WIDTH = 216.0f;
 inline constexpr float TEMPO_FACE_HEIGHT = 96.0f;
 
+// The main top bar's round buttons, a touch target square each in the bar's middle: help
+// at the left margin, settings at the right.
+inline constexpr float TOP_BUTTON_TOP = TOP_BAR.Centre() - TOUCH_TARGET * 0.5f;
+inline constexpr float HELP_BUTTON_LEFT = SCREEN_MARGIN;
+inline constexpr float SETTINGS_BUTTON_LEFT = REFERENCE_WIDTH - SCREEN_MARGIN - TOUCH_TARGET;
+
+// The tutorial's hint card spans the screen between the margins, its Dismiss button at its
+// left and Next at its right, the padding in from each side.
+inline constexpr float HINT_CARD_LEFT = SCREEN_MARGIN;
+inline constexpr float HINT_CARD_WIDTH = REFERENCE_WIDTH - 2.0f * SCREEN_MARGIN;
+inline constexpr float HINT_CARD_PADDING = 48.0f;
+inline constexpr float HINT_CARD_BUTTON_WIDTH = 312.0f;
+
 } // namespace tamboro::layout

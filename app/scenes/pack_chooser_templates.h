@@ -4,7 +4,7 @@
 // pack row with its expandable variation rows, and the view popup's content. Layout units
 // are those of the 1080-wide reference canvas.
 
-#include "platform/engine.h"
+#include "platform/component.h"
 
 namespace tamboro::platform {
 class Label;

@@ -137,4 +137,9 @@ inline constexpr Band MicMeterBar() {
 inline constexpr Band STATUS{PLATE.Bottom() + GRID / 2.0f, STATUS_HEIGHT};
 static_assert(STATUS.Bottom() <= EXPORT_ROW.top + 0.01f, "the controls fit under the bar");
 
+// The top bar's icon buttons stand a grid step further out than the main screen's: home
+// at the left, settings at the right.
+inline constexpr float HOME_BUTTON_LEFT = SCREEN_MARGIN - GRID;
+inline constexpr float SETTINGS_BUTTON_LEFT = REFERENCE_WIDTH - SCREEN_MARGIN + GRID - TOUCH_TARGET;
+
 } // namespace tamboro::layout::play

@@ -182,13 +182,12 @@ std::string Get(const Attributes& attributes, std::string_view name) {
 
 } // namespace
 
-SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForMessages) {
-    SvgDrawingResult result;
+platform::Result<SvgDrawing> ReadSvgDrawing(std::string_view text,
+                                            std::string_view nameForMessages) {
+    SvgDrawing drawing;
     auto fail = [&](std::size_t offset, const std::string& what) {
-        result.drawing = {};
-        result.error =
-            fmt::format("{}:{}: expected {}", nameForMessages, LineAt(text, offset), what);
-        return result;
+        return platform::Error{
+            fmt::format("{}:{}: expected {}", nameForMessages, LineAt(text, offset), what)};
     };
     MarkupReader reader(text);
     std::optional<ParseError> error;
@@ -199,7 +198,7 @@ SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForM
                 return fail(tag->offset, "one <svg> element only");
             }
             sawSvg = true;
-            if (const auto fault = ReadViewBox(tag->attributes, result.drawing)) {
+            if (const auto fault = ReadViewBox(tag->attributes, drawing)) {
                 return fail(tag->offset, *fault);
             }
             continue;
@@ -221,12 +220,12 @@ SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForM
         if (data.empty()) {
             return fail(tag->offset, "a d attribute with the path data");
         }
-        platform::SvgPathResult filled = platform::FillSvgPath(data);
-        if (!filled.Ok()) {
-            return fail(tag->offset, "path data our filler takes: " + filled.error);
+        platform::Result<platform::Mesh2D> filled = platform::FillSvgPath(data);
+        if (!filled.HasValue()) {
+            return fail(tag->offset, "path data our filler takes: " + filled.Error());
         }
-        part.mesh = std::move(filled.mesh);
-        result.drawing.parts.push_back(std::move(part));
+        part.mesh = std::move(filled).Value();
+        drawing.parts.push_back(std::move(part));
     }
     if (error) {
         return fail(error->offset, error->what);
@@ -234,19 +233,18 @@ SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForM
     if (!sawSvg) {
         return fail(text.size(), "an <svg> element");
     }
-    return result;
+    return drawing;
 }
 
-SvgDrawingResult LoadSvgDrawing(const std::filesystem::path& path) {
+platform::Result<SvgDrawing> LoadSvgDrawing(const std::filesystem::path& path) {
     const platform::FileContent content =
         platform::ReadWholeFile(path, platform::MAX_TEXT_FILE_BYTES);
     if (content.kind != platform::FileContent::Kind::Read) {
-        SvgDrawingResult result;
-        result.error = fmt::format("{}: cannot be read as an SVG file", path.string());
+        std::string error = fmt::format("{}: cannot be read as an SVG file", path.string());
         if (content.fault) {
-            result.error += fmt::format(" ({})", content.fault->reason);
+            error += fmt::format(" ({})", content.fault->reason);
         }
-        return result;
+        return platform::Error{std::move(error)};
     }
     return ReadSvgDrawing(content.bytes, path.string());
 }

@@ -11,6 +11,7 @@
 // Only the path data our filler takes is accepted (see platform/widgets.h); other elements
 // (<style>, comments) are skipped.
 
+#include "platform/result.h"
 #include "platform/widgets.h"
 
 #include <filesystem>
@@ -35,17 +36,12 @@ struct SvgDrawing {
     std::vector<SvgDrawingPart> parts;
 };
 
-/// A drawing, or one line "<name>:<line>: <what was expected>" and no parts.
-struct SvgDrawingResult {
-    SvgDrawing drawing;
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
-
-/// Reads a drawing from SVG text; `nameForMessages` starts the error line.
-SvgDrawingResult ReadSvgDrawing(std::string_view text, std::string_view nameForMessages);
+/// Reads a drawing from SVG text: the drawing, or one error line
+/// "<name>:<line>: <what was expected>" that `nameForMessages` starts.
+platform::Result<SvgDrawing> ReadSvgDrawing(std::string_view text,
+                                            std::string_view nameForMessages);
 
 /// Reads the drawing file at `path`; a file that cannot be read is an error naming it.
-SvgDrawingResult LoadSvgDrawing(const std::filesystem::path& path);
+platform::Result<SvgDrawing> LoadSvgDrawing(const std::filesystem::path& path);
 
 } // namespace tamboro

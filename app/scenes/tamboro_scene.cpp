@@ -314,7 +314,7 @@ void BuildTopBar(SceneObject& canvas, TamboroSceneActivator& activator,
                  const TamboroColours& colours) {
     const float buttonTop = TOP_BAR.Centre() - TOUCH_TARGET * 0.5f;
     SceneObject& home = canvas.CreateChild("HomeButton");
-    PlaceTopLeft(home, {SCREEN_MARGIN - GRID, buttonTop}, {TOUCH_TARGET, TOUCH_TARGET});
+    PlaceTopLeft(home, {HOME_BUTTON_LEFT, buttonTop}, {TOUCH_TARGET, TOUCH_TARGET});
     art::AddIconButton(home, "icons/home.svg", 84.0f, TamboroColour::Black, TamboroColour::Black50);
     home.GetComponent<platform::Button>()->onClick =
         [self = activator.SelfRef<TamboroSceneActivator>()] {
@@ -324,8 +324,7 @@ void BuildTopBar(SceneObject& canvas, TamboroSceneActivator& activator,
         };
 
     SceneObject& settings = canvas.CreateChild("SettingsButton");
-    PlaceTopLeft(settings, {REFERENCE_WIDTH - SCREEN_MARGIN + GRID - TOUCH_TARGET, buttonTop},
-                 {TOUCH_TARGET, TOUCH_TARGET});
+    PlaceTopLeft(settings, {play::SETTINGS_BUTTON_LEFT, buttonTop}, {TOUCH_TARGET, TOUCH_TARGET});
     CustomButton& settingsButton = art::AddIconButton(settings, "icons/settings.svg", 84.0f,
                                                       TamboroColour::Black, TamboroColour::Black50);
     settings.GetComponent<platform::Button>()->onClick =

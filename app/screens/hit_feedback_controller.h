@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/listen/stroke_judge.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/ui.h"
 
 #include <array>

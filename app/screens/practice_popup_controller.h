@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/profile/practice_log.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/graphics.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "app/listen/midi_ports.h"
 #include "app/model/latency_calibration.h"
 #include "app/profile/practice_settings.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/screens/slider_button_controller.h"
 #include "app/screens/toggle_button_controller.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/scroll_view.h"
 
 namespace tamboro {

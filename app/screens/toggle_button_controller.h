@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/tamboro_colours.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/graphics.h"
 #include "platform/tween.h"
 

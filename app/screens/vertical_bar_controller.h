@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/animator.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/graphics.h"
 
 #include <string>

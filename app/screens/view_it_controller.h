@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/model/variation_data.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <functional>
 #include <glm/vec2.hpp>

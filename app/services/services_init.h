@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/analytics.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <future>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "app/shell/game_window.h"
 #include "app/shell/i_scene_activation_behaviour.h"
 #include "app/shell/i_services_client.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/social.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "app/shell/game_window.h"
 #include "app/shell/scene_activation_behaviour.h"
 #include "app/shell/start_up_calls.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/ui.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/i_scene_activation_behaviour.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/notation/spinner_face.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 namespace tamboro::platform {
 class TextMesh;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/tutorial/ftue_data.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "app/profile/settings_links.h"
 #include "app/tutorial/ftue_data.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "app/tutorial/ftue_pointer_controller.h"
 
+#include "platform/engine.h"
+
 #include <algorithm>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/custom_button.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 #include "platform/graphics.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "app/profile/settings_links.h"
 #include "app/ui/tamboro_colours.h"
-#include "platform/engine.h"
+#include "platform/component.h"
 
 #include <glm/vec4.hpp>
 

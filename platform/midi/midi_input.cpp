@@ -110,11 +110,11 @@ std::vector<std::string> MidiInput::PortNames(MidiApi api) {
     return names;
 }
 
-AudioResult<std::unique_ptr<MidiInput>> MidiInput::Open(const std::string& portName, MidiApi api) {
+Result<std::unique_ptr<MidiInput>> MidiInput::Open(const std::string& portName, MidiApi api) {
     const char* apiName = api == MidiApi::Jack ? "JACK" : "ALSA";
     if (!Reachable(api)) {
-        return AudioError{api == MidiApi::Jack ? "no JACK server runs"
-                                               : "no ALSA sequencer here (/dev/snd/seq)"};
+        return Error{api == MidiApi::Jack ? "no JACK server runs"
+                                          : "no ALSA sequencer here (/dev/snd/seq)"};
     }
     auto state = std::make_unique<State>();
     try {
@@ -128,18 +128,18 @@ AudioResult<std::unique_ptr<MidiInput>> MidiInput::Open(const std::string& portN
                 state->port->setCallback(ReceiveMessage, state.get());
                 state->port->openPort(i, "drums in");
                 if (!state->port->isPortOpen()) {
-                    return AudioError{
+                    return Error{
                         fmt::format("the {} MIDI port \"{}\" did not open", apiName, name)};
                 }
                 return std::make_unique<MidiInput>(std::move(state), name);
             }
             known += (known.empty() ? "" : ", ") + fmt::format("\"{}\"", name);
         }
-        return AudioError{fmt::format("no {} MIDI input port{} (ports: {})", apiName,
-                                      portName.empty() ? "" : " holds \"" + portName + "\"",
-                                      known.empty() ? "none" : known)};
+        return Error{fmt::format("no {} MIDI input port{} (ports: {})", apiName,
+                                 portName.empty() ? "" : " holds \"" + portName + "\"",
+                                 known.empty() ? "none" : known)};
     } catch (const RtMidiError& error) {
-        return AudioError{fmt::format("{} MIDI cannot be reached: {}", apiName, error.what())};
+        return Error{fmt::format("{} MIDI cannot be reached: {}", apiName, error.what())};
     }
 }
 

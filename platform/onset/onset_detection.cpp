@@ -14,16 +14,15 @@ struct FileCloser {
 
 } // namespace
 
-AudioResult<AudioTake> ReadAudioTake(const std::string& path) {
+Result<AudioTake> ReadAudioTake(const std::string& path) {
     SF_INFO info{};
     std::unique_ptr<SNDFILE, FileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
-        return AudioError{
-            fmt::format("cannot read the take \"{}\": {}", path, sf_strerror(nullptr))};
+        return Error{fmt::format("cannot read the take \"{}\": {}", path, sf_strerror(nullptr))};
     }
     if (info.channels < 1 || info.samplerate < 8000) {
-        return AudioError{fmt::format("the take \"{}\" has {} channels at {} Hz", path,
-                                      info.channels, info.samplerate)};
+        return Error{fmt::format("the take \"{}\" has {} channels at {} Hz", path, info.channels,
+                                 info.samplerate)};
     }
     AudioTake take;
     take.sampleRate = info.samplerate;

@@ -53,20 +53,20 @@ std::string Lower(std::string text) {
 
 } // namespace
 
-VectorArtResult ReadSvgIcon(std::string_view text) {
+Result<VectorArt> ReadSvgIcon(std::string_view text) {
     const std::string source(text);
     VectorArt art;
     const std::size_t svgTag = source.find("<svg");
     if (svgTag == std::string::npos) {
-        return {std::nullopt, "no <svg> element"};
+        return Error{"no <svg> element"};
     }
     const std::string svg = source.substr(svgTag, source.find('>', svgTag) - svgTag);
     if (const std::optional<std::string> box = Attribute(svg, "viewBox")) {
         std::optional<VectorArt> boxed = ParseViewBox(*box, art);
         if (!boxed) {
-            return {std::nullopt, fmt::format("viewBox [{}] is not four numbers with a positive "
-                                              "width and height",
-                                              *box)};
+            return Error{fmt::format("viewBox [{}] is not four numbers with a positive "
+                                     "width and height",
+                                     *box)};
         }
         art = *boxed;
     }
@@ -74,7 +74,7 @@ VectorArtResult ReadSvgIcon(std::string_view text) {
          at = source.find("<path", at + 1)) {
         const std::size_t end = source.find('>', at);
         if (end == std::string::npos) {
-            return {std::nullopt, fmt::format("<path> at byte {} is not closed", at)};
+            return Error{fmt::format("<path> at byte {} is not closed", at)};
         }
         const std::string tag = source.substr(at + 5, end - at - 5);
         const std::optional<std::string> data = Attribute(tag, "d");
@@ -83,7 +83,7 @@ VectorArtResult ReadSvgIcon(std::string_view text) {
         }
         const svg::FlattenedPath flat = svg::FlattenSvgPath(*data, SvgFillOptions{});
         if (!flat.error.empty()) {
-            return {std::nullopt, fmt::format("path at byte {}: {}", at, flat.error)};
+            return Error{fmt::format("path at byte {}: {}", at, flat.error)};
         }
         VectorArt::Shape shape;
         if (Attribute(tag, "fill-rule").value_or("") == "evenodd") {
@@ -100,7 +100,7 @@ VectorArtResult ReadSvgIcon(std::string_view text) {
         art.shapes.push_back(std::move(shape));
     }
     if (art.shapes.empty()) {
-        return {std::nullopt, "no <path> with a d attribute"};
+        return Error{"no <path> with a d attribute"};
     }
     // Nonzero paths are filled as one shape, so where strokes overlap a faded tint does
     // not darken.
@@ -119,7 +119,7 @@ VectorArtResult ReadSvgIcon(std::string_view text) {
     if (!together.contours.empty()) {
         merged.shapes.insert(merged.shapes.begin(), std::move(together));
     }
-    return {std::move(merged), {}};
+    return merged;
 }
 
 glm::vec2 SpriteArt::Size() const {
@@ -175,25 +175,25 @@ SpriteArt AssetLibrary::Load(const std::string& asset) const {
         if (content.kind != FileContent::Kind::Read) {
             return fail(content.fault ? content.fault->Describe() : "could not be read");
         }
-        VectorArtResult read = ReadSvgIcon(content.bytes);
-        if (!read.art) {
-            return fail("is not an SVG icon: " + read.error);
+        Result<VectorArt> read = ReadSvgIcon(content.bytes);
+        if (!read.HasValue()) {
+            return fail("is not an SVG icon: " + read.Error());
         }
         SpriteArt art;
         art.kind = SpriteArt::Kind::Vector;
-        art.vector = std::move(*read.art);
+        art.vector = std::move(read).Value();
         return art;
     }
     if (extension != ".png") {
         return fail("is neither a PNG nor an SVG icon");
     }
-    ImageResult read = Image::ReadPng(path.string());
-    if (!read.image) {
-        return fail("is not a readable PNG: " + read.error);
+    Result<Image> read = Image::ReadPng(path.string());
+    if (!read.HasValue()) {
+        return fail("is not a readable PNG: " + read.Error());
     }
     SpriteArt art;
     art.kind = SpriteArt::Kind::Bitmap;
-    art.bitmap = std::move(read.image);
+    art.bitmap = std::move(read).Value();
     return art;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/render/image.h"
 #include "platform/render/painter.h"
+#include "platform/result.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,17 +26,11 @@ struct VectorArt {
     std::vector<Shape> shapes;
 };
 
-/// What an SVG icon file held, or why it could not be read.
-struct VectorArtResult {
-    std::optional<VectorArt> art;
-    std::string error;
-};
-
 /// Reads an SVG icon: its `viewBox` (0 0 24 24 when absent) and the `d` of every `<path>`
 /// element. Paths with the nonzero rule (the default) are filled together as one shape;
 /// each path with `fill-rule="evenodd"` is filled on its own. Colours and strokes are
-/// ignored: an icon is drawn in one tint.
-VectorArtResult ReadSvgIcon(std::string_view text);
+/// ignored: an icon is drawn in one tint. The error says why the text is no icon.
+Result<VectorArt> ReadSvgIcon(std::string_view text);
 
 /// A loaded picture: pixels, vector outlines, or the placeholder of an asset that could
 /// not be loaded.

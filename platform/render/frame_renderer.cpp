@@ -157,15 +157,15 @@ void FrameRenderer::DrawTextures(Engine& engine, const std::vector<Camera*>& cam
             }
         }
         if (!fits) {
-            ImageResult made = Image::Create(size.width, size.height);
-            if (!made.image) {
+            Result<Image> made = Image::Create(size.width, size.height);
+            if (!made.HasValue()) {
                 Log::Error(fmt::format("Camera '{}': target texture [{}]: {}",
                                        camera->Object().Name(), camera->TargetTexture(),
-                                       made.error));
+                                       made.Error()));
                 continue;
             }
             texture =
-                textures_.insert_or_assign(camera->TargetTexture(), std::move(*made.image)).first;
+                textures_.insert_or_assign(camera->TargetTexture(), std::move(made.Value())).first;
         }
         Painter& painter = PainterFor(textureSurfaces_[camera->TargetTexture()], texture->second);
         painter.Clear(camera->Background().value_or(glm::vec4(0.0f)));

@@ -50,8 +50,8 @@ struct FrameRenderStats {
 /// shaped text, the cameras' target textures.
 /// @code
 ///   FrameRenderer renderer;
-///   ImageResult frame = Image::Create(1080, 1920);
-///   renderer.RenderFrame(engine, *frame.image); // after engine.Tick(dt)
+///   Result<Image> frame = Image::Create(1080, 1920);
+///   renderer.RenderFrame(engine, frame.Value()); // after engine.Tick(dt)
 /// @endcode
 class FrameRenderer {
 public:

@@ -13,12 +13,6 @@
 namespace tamboro::platform {
 namespace {
 
-ImageResult Failure(std::string message) {
-    ImageResult failed;
-    failed.error = std::move(message);
-    return failed;
-}
-
 // Brings any surface cairo read to ARGB32 by painting it onto one.
 SurfaceHandle AsArgb32(SurfaceHandle surface) {
     if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_ARGB32) {
@@ -81,43 +75,38 @@ Image::Image(int width, int height)
     : width_(width), height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u) {}
 
-ImageResult Image::Create(int width, int height) {
+Result<Image> Image::Create(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        return Failure(
-            fmt::format("image size [{} x {}] is outside 1..{}", width, height, kMaxSide));
+        return Error{fmt::format("image size [{} x {}] is outside 1..{}", width, height, kMaxSide)};
     }
-    ImageResult made;
-    made.image = Image(width, height);
-    return made;
+    return Image(width, height);
 }
 
-ImageResult Image::ReadPng(const std::string& path) {
+Result<Image> Image::ReadPng(const std::string& path) {
     SurfaceHandle read(cairo_image_surface_create_from_png(path.c_str()));
     if (const cairo_status_t status = cairo_surface_status(read.get());
         status != CAIRO_STATUS_SUCCESS) {
-        return Failure(
-            fmt::format("cannot read PNG [{}]: {}", path, cairo_status_to_string(status)));
+        return Error{fmt::format("cannot read PNG [{}]: {}", path, cairo_status_to_string(status))};
     }
     const SurfaceHandle surface = AsArgb32(std::move(read));
     if (const cairo_status_t status = cairo_surface_status(surface.get());
         status != CAIRO_STATUS_SUCCESS) {
-        return Failure(
-            fmt::format("cannot convert PNG [{}]: {}", path, cairo_status_to_string(status)));
+        return Error{
+            fmt::format("cannot convert PNG [{}]: {}", path, cairo_status_to_string(status))};
     }
     const int width = cairo_image_surface_get_width(surface.get());
     const int height = cairo_image_surface_get_height(surface.get());
-    ImageResult made = Create(width, height);
-    if (!made.image) {
-        made.error = fmt::format("PNG [{}]: {}", path, made.error);
-        return made;
+    Result<Image> made = Create(width, height);
+    if (!made.HasValue()) {
+        return Error{fmt::format("PNG [{}]: {}", path, made.Error())};
     }
     const unsigned char* source = cairo_image_surface_get_data(surface.get());
     const int sourceStride = cairo_image_surface_get_stride(surface.get());
-    auto* target = reinterpret_cast<unsigned char*>(made.image->Data());
+    auto* target = reinterpret_cast<unsigned char*>(made->Data());
     for (int y = 0; y < height; ++y) {
-        std::memcpy(target + static_cast<std::ptrdiff_t>(y) * made.image->Stride(),
+        std::memcpy(target + static_cast<std::ptrdiff_t>(y) * made->Stride(),
                     source + static_cast<std::ptrdiff_t>(y) * sourceStride,
-                    static_cast<std::size_t>(made.image->Stride()));
+                    static_cast<std::size_t>(made->Stride()));
     }
     return made;
 }
@@ -142,18 +131,18 @@ std::optional<std::string> Image::EncodePng(int dotsPerInch, std::string& error)
     return encoded;
 }
 
-ImageIoStatus Image::WritePng(const std::string& path) const {
+Result<void> Image::WritePng(const std::string& path) const {
     // Encoded in memory and written through the shared writer, so a failure names the OS
     // reason and never leaves a cut-off PNG under the name.
     std::string error;
     const std::optional<std::string> encoded = EncodePng(0, error);
     if (!encoded) {
-        return {fmt::format("cannot write PNG [{}]: {}", path, error)};
+        return Error{fmt::format("cannot write PNG [{}]: {}", path, error)};
     }
     if (const std::optional<FileFault> fault = WriteOutputFile(path, *encoded)) {
-        return {fmt::format("cannot write PNG [{}]: {}", path, fault->Describe())};
+        return Error{fmt::format("cannot write PNG [{}]: {}", path, fault->Describe())};
     }
-    return {};
+    return Success();
 }
 
 std::uint32_t Image::RawPixel(int x, int y) const {

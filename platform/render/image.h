@@ -2,6 +2,8 @@
 
 // A block of pixels that the painter draws into and that can be written as PNG.
 
+#include "platform/result.h"
+
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <optional>
@@ -10,22 +12,12 @@
 
 namespace tamboro::platform {
 
-class Image;
-
-struct ImageResult;
-
-/// Result of writing a file; `error` is empty on success.
-struct [[nodiscard]] ImageIoStatus {
-    std::string error;
-    bool Ok() const { return error.empty(); }
-};
-
 /// Pixels as 32-bit words 0xAARRGGBB, colour premultiplied by alpha, rows top to bottom,
 /// `Stride()` bytes apart (the layout SDL calls ARGB8888). A plain value: copies copy the
 /// pixels.
 /// @code
-///   ImageResult made = Image::Create(1080, 1920);
-///   if (made.image) { Painter painter(*made.image); ... }
+///   Result<Image> made = Image::Create(1080, 1920);
+///   if (made.HasValue()) { Painter painter(made.Value()); ... }
 /// @endcode
 class Image {
 public:
@@ -33,11 +25,11 @@ public:
     static constexpr int kMaxSide = 16384;
 
     /// A transparent black image; refuses sides outside 1..kMaxSide.
-    static ImageResult Create(int width, int height);
+    static Result<Image> Create(int width, int height);
     /// Reads a PNG file (any PNG that cairo reads), converted to the layout above.
-    static ImageResult ReadPng(const std::string& path);
+    static Result<Image> ReadPng(const std::string& path);
 
-    ImageIoStatus WritePng(const std::string& path) const;
+    Result<void> WritePng(const std::string& path) const;
     /// The PNG file's bytes; with `dotsPerInch` > 0 it says its print resolution (so a
     /// 2480 pixel wide image at 300 prints 210 mm wide). Nothing when cairo failed, with
     /// the reason in `error`.
@@ -62,12 +54,6 @@ private:
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
-};
-
-/// Result of a fallible image creation: an image, or why there is none.
-struct ImageResult {
-    std::optional<Image> image;
-    std::string error;
 };
 
 } // namespace tamboro::platform

@@ -21,11 +21,12 @@ void SvgDocument::SurfaceRelease::operator()(cairo_surface_t* surface) const {
     cairo_surface_destroy(surface);
 }
 
-SvgDocumentResult SvgDocument::Create(int widthPx, int heightPx, double widthMm) {
+Result<std::unique_ptr<SvgDocument>> SvgDocument::Create(int widthPx, int heightPx,
+                                                         double widthMm) {
     if (widthPx < 1 || heightPx < 1 || widthPx > kMaxSidePx || heightPx > kMaxSidePx ||
         !(widthMm > 0.0)) {
-        return {nullptr, fmt::format("SVG page [{} x {}] px, [{}] mm wide, is not a page", widthPx,
-                                     heightPx, widthMm)};
+        return platform::Error{fmt::format("SVG page [{} x {}] px, [{}] mm wide, is not a page",
+                                           widthPx, heightPx, widthMm)};
     }
     auto document = std::make_unique<SvgDocument>(Token{});
     const double pointsPerPx = widthMm * kPointsPerMm / widthPx;
@@ -33,13 +34,13 @@ SvgDocumentResult SvgDocument::Create(int widthPx, int heightPx, double widthMm)
         &Append, &document->bytes_, widthPx * pointsPerPx, heightPx * pointsPerPx));
     if (const cairo_status_t status = cairo_surface_status(document->surface_.get());
         status != CAIRO_STATUS_SUCCESS) {
-        return {nullptr,
-                fmt::format("cannot start an SVG page: {}", cairo_status_to_string(status))};
+        return platform::Error{
+            fmt::format("cannot start an SVG page: {}", cairo_status_to_string(status))};
     }
     cairo_svg_surface_restrict_to_version(document->surface_.get(), CAIRO_SVG_VERSION_1_1);
     // The painter draws in pixels; the page scales them to its size in points.
     cairo_surface_set_device_scale(document->surface_.get(), pointsPerPx, pointsPerPx);
-    return {std::move(document), {}};
+    return document;
 }
 
 SvgDocument::~SvgDocument() = default;

@@ -3,6 +3,8 @@
 // An SVG file drawn with the same painter as the images: outlines stay outlines, so the
 // drawing prints sharp at any size.
 
+#include "platform/result.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,27 +14,20 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace tamboro::platform {
 
-class SvgDocument;
-
-/// A document, or why there is none.
-struct SvgDocumentResult {
-    std::unique_ptr<SvgDocument> document;
-    std::string error;
-};
-
 /// One SVG page that a Painter draws into in pixels, as it would into an image of
 /// `widthPx` × `heightPx`; the page itself is `widthMm` millimetres wide, its height in
 /// proportion. Text is written as outlines.
 /// @code
-///   SvgDocumentResult made = SvgDocument::Create(2480, 1200, 210.0);
-///   { Painter painter(*made.document); painter.Clear({1, 1, 1, 1}); }
-///   const std::optional<std::string> svg = made.document->Finish();
+///   Result<std::unique_ptr<SvgDocument>> made = SvgDocument::Create(2480, 1200, 210.0);
+///   { Painter painter(*made.Value()); painter.Clear({1, 1, 1, 1}); }
+///   const std::optional<std::string> svg = made.Value()->Finish();
 /// @endcode
 class SvgDocument {
     struct Token {};
 
 public:
-    static SvgDocumentResult Create(int widthPx, int heightPx, double widthMm);
+    /// A page, or why there is none.
+    static Result<std::unique_ptr<SvgDocument>> Create(int widthPx, int heightPx, double widthMm);
     explicit SvgDocument(Token /*only Create makes one*/) {}
     ~SvgDocument();
     SvgDocument(const SvgDocument&) = delete;

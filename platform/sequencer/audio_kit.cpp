@@ -2,15 +2,15 @@
 
 namespace tamboro::platform {
 
-AudioResult<AudioKit> LoadAudioKit(const std::string& kitMapPath, const std::string& soundFontPath,
-                                   int sampleRate) {
-    AudioResult<KitMap> map = LoadKitMap(kitMapPath);
+Result<AudioKit> LoadAudioKit(const std::string& kitMapPath, const std::string& soundFontPath,
+                              int sampleRate) {
+    Result<KitMap> map = LoadKitMap(kitMapPath);
     if (!map) {
-        return AudioError{map.Error()};
+        return Error{map.Error()};
     }
-    AudioResult<SoundBank> bank = RenderSoundBank(map.Value(), soundFontPath, sampleRate);
+    Result<SoundBank> bank = RenderSoundBank(map.Value(), soundFontPath, sampleRate);
     if (!bank) {
-        return AudioError{bank.Error()};
+        return Error{bank.Error()};
     }
     return AudioKit{std::move(map.Value()),
                     std::make_shared<const SoundBank>(std::move(bank.Value()))};

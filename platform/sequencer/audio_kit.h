@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 #include "platform/sequencer/kit_map.h"
 #include "platform/sequencer/sound_bank.h"
 #include "platform/sequencer/soundfont_renderer.h"
@@ -37,7 +37,7 @@ struct AudioKit {
 };
 
 /// Loads the kit map and renders its sounds from the SoundFont at `sampleRate`.
-AudioResult<AudioKit> LoadAudioKit(const std::string& kitMapPath, const std::string& soundFontPath,
-                                   int sampleRate);
+Result<AudioKit> LoadAudioKit(const std::string& kitMapPath, const std::string& soundFontPath,
+                              int sampleRate);
 
 } // namespace tamboro::platform

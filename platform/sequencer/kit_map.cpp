@@ -13,7 +13,7 @@
 namespace tamboro::platform {
 namespace {
 
-/// Thrown inside the parser only; ParseKitMap turns it into an AudioError.
+/// Thrown inside the parser only; ParseKitMap turns it into an Error.
 struct KitMapProblem {
     std::string place;
     std::string expected;
@@ -274,30 +274,30 @@ const KitSequencer* KitMap::FindSequencer(std::string_view name) const {
     return found == sequencers.end() ? nullptr : &*found;
 }
 
-AudioResult<KitMap> ParseKitMap(std::string_view text, const std::string& source) {
+Result<KitMap> ParseKitMap(std::string_view text, const std::string& source) {
     const ParsedJson<Json> parsed = ParseJsonValue(text);
     if (parsed.fault) {
-        return AudioError{fmt::format("{}: {}: expected valid JSON ({})", source,
-                                      parsed.fault->place.Describe(), parsed.fault->reason)};
+        return Error{fmt::format("{}: {}: expected valid JSON ({})", source,
+                                 parsed.fault->place.Describe(), parsed.fault->reason)};
     }
     try {
         KitMap kit = ReadKitMap(parsed.value);
         kit.source = source;
         return kit;
     } catch (const KitMapProblem& problem) {
-        return AudioError{fmt::format("{}: {}: expected {}, got {}", source, problem.place,
-                                      problem.expected, problem.got)};
+        return Error{fmt::format("{}: {}: expected {}, got {}", source, problem.place,
+                                 problem.expected, problem.got)};
     }
 }
 
-AudioResult<KitMap> LoadKitMap(const std::string& path) {
+Result<KitMap> LoadKitMap(const std::string& path) {
     const FileContent content = ReadWholeFile(path, MAX_TEXT_FILE_BYTES);
     switch (content.kind) {
     case FileContent::Kind::Missing:
-        return AudioError{
+        return Error{
             fmt::format("{}: expected a readable kit map file (No such file or directory)", path)};
     case FileContent::Kind::Failed:
-        return AudioError{
+        return Error{
             fmt::format("{}: expected a readable kit map file ({})", path, content.fault->reason)};
     case FileContent::Kind::Read:
         break;

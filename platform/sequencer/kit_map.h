@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 #include "platform/sequencer/note_list.h"
 
 #include <optional>
@@ -87,10 +87,10 @@ struct KitMap {
 
 /// Reads and checks a kit map file. Errors name the file, the member and what was expected:
 /// "kit.json: sounds[1].gmNote: expected an integer 0..127, got \"kick\"".
-AudioResult<KitMap> LoadKitMap(const std::string& path);
+Result<KitMap> LoadKitMap(const std::string& path);
 
 /// Parses kit map JSON text; `source` names it in error messages.
-AudioResult<KitMap> ParseKitMap(std::string_view text, const std::string& source);
+Result<KitMap> ParseKitMap(std::string_view text, const std::string& source);
 
 /// The kit map shipped in the assets folder (FindAssetsFolder in platform/files.h).
 std::string DefaultKitMapPath();

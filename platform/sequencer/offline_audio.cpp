@@ -8,15 +8,15 @@
 
 namespace tamboro::platform {
 
-AudioResult<std::unique_ptr<OfflineAudio>> OfflineAudio::Create(const AudioSettings& settings) {
+Result<std::unique_ptr<OfflineAudio>> OfflineAudio::Create(const AudioSettings& settings) {
     if (settings.blockFrames < 1 || settings.blockFrames > 16384) {
-        return AudioError{fmt::format("offline audio: expected 1..16384 frames per block, got {}",
-                                      settings.blockFrames)};
+        return Error{fmt::format("offline audio: expected 1..16384 frames per block, got {}",
+                                 settings.blockFrames)};
     }
-    AudioResult<AudioKit> kit =
+    Result<AudioKit> kit =
         LoadAudioKit(settings.kitMapPath, settings.soundFontPath, settings.sampleRate);
     if (!kit) {
-        return AudioError{kit.Error()};
+        return Error{kit.Error()};
     }
     return std::make_unique<OfflineAudio>(kit.Value(), settings.blockFrames, settings.voices);
 }
@@ -79,7 +79,7 @@ std::string OfflineAudio::EventLogText() const {
     return text;
 }
 
-AudioStatus OfflineAudio::WriteWav(const std::string& path, WavFormat format) const {
+Result<void> OfflineAudio::WriteWav(const std::string& path, WavFormat format) const {
     return platform::WriteWav(path, audio_, 2, SampleRate(), format);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
 #include "platform/sequencer/audio_kit.h"
-#include "platform/sequencer/audio_result.h"
 #include "platform/sequencer/audio_system.h"
 #include "platform/sequencer/note_event.h"
 #include "platform/sequencer/wav_writer.h"
@@ -29,7 +29,7 @@ namespace tamboro::platform {
 class OfflineAudio {
 public:
     /// Loads the kit and renders its sounds at settings.sampleRate.
-    static AudioResult<std::unique_ptr<OfflineAudio>> Create(const AudioSettings& settings);
+    static Result<std::unique_ptr<OfflineAudio>> Create(const AudioSettings& settings);
 
     /// An engine on an already loaded kit (the bank's sample rate), rendering blocks of
     /// `blockFrames`.
@@ -66,7 +66,7 @@ public:
     std::string EventLogText() const;
 
     /// Writes the kept audio as a stereo WAV file.
-    AudioStatus WriteWav(const std::string& path, WavFormat format) const;
+    Result<void> WriteWav(const std::string& path, WavFormat format) const;
 
 private:
     void ProcessBlock(int frames);

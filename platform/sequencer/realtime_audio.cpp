@@ -12,20 +12,20 @@
 namespace tamboro::platform {
 namespace {
 
-AudioStatus CheckSettings(const AudioSettings& settings) {
+Result<void> CheckSettings(const AudioSettings& settings) {
     if (settings.blockFrames < 16 || settings.blockFrames > 8192) {
-        return AudioError{fmt::format("audio device: expected 16..8192 frames per block, got {}",
-                                      settings.blockFrames)};
+        return Error{fmt::format("audio device: expected 16..8192 frames per block, got {}",
+                                 settings.blockFrames)};
     }
-    return AudioOk();
+    return Success();
 }
 
-AudioResult<std::unique_ptr<RealtimeAudio>> StartOn(std::unique_ptr<AudioDevice> device,
-                                                    const AudioSettings& settings, bool silent) {
-    AudioResult<AudioKit> kit =
+Result<std::unique_ptr<RealtimeAudio>> StartOn(std::unique_ptr<AudioDevice> device,
+                                               const AudioSettings& settings, bool silent) {
+    Result<AudioKit> kit =
         LoadAudioKit(settings.kitMapPath, settings.soundFontPath, device->SampleRate());
     if (!kit) {
-        return AudioError{kit.Error()};
+        return Error{kit.Error()};
     }
     return std::make_unique<RealtimeAudio>(std::move(device), kit.Value(), settings.voices, silent,
                                            settings.suspendAfterSeconds);
@@ -33,16 +33,16 @@ AudioResult<std::unique_ptr<RealtimeAudio>> StartOn(std::unique_ptr<AudioDevice>
 
 } // namespace
 
-AudioResult<std::unique_ptr<RealtimeAudio>> RealtimeAudio::Open(const AudioSettings& settings,
-                                                                DeviceFallback fallback) {
-    if (AudioStatus valid = CheckSettings(settings); !valid) {
-        return AudioError{valid.Error()};
+Result<std::unique_ptr<RealtimeAudio>> RealtimeAudio::Open(const AudioSettings& settings,
+                                                           DeviceFallback fallback) {
+    if (Result<void> valid = CheckSettings(settings); !valid) {
+        return Error{valid.Error()};
     }
-    AudioResult<std::unique_ptr<AudioDevice>> device =
+    Result<std::unique_ptr<AudioDevice>> device =
         OpenSdlAudioDevice(settings.sampleRate, settings.blockFrames, settings.driver);
     if (!device) {
         if (fallback == DeviceFallback::None) {
-            return AudioError{device.Error()};
+            return Error{device.Error()};
         }
         Log::Warning(device.Error() + "; running without sound");
         return OpenSilent(settings);
@@ -50,10 +50,9 @@ AudioResult<std::unique_ptr<RealtimeAudio>> RealtimeAudio::Open(const AudioSetti
     return StartOn(std::move(device.Value()), settings, false);
 }
 
-AudioResult<std::unique_ptr<RealtimeAudio>>
-RealtimeAudio::OpenSilent(const AudioSettings& settings) {
-    if (AudioStatus valid = CheckSettings(settings); !valid) {
-        return AudioError{valid.Error()};
+Result<std::unique_ptr<RealtimeAudio>> RealtimeAudio::OpenSilent(const AudioSettings& settings) {
+    if (Result<void> valid = CheckSettings(settings); !valid) {
+        return Error{valid.Error()};
     }
     return StartOn(MakeNullAudioDevice(settings.sampleRate, settings.blockFrames), settings, true);
 }

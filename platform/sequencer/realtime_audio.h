@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
 #include "platform/sequencer/audio_kit.h"
-#include "platform/sequencer/audio_result.h"
 #include "platform/sequencer/audio_system.h"
 
 #include <chrono>
@@ -28,10 +28,10 @@ class RealtimeAudio {
 public:
     /// Opens the SDL output, renders the kit's sounds at its rate and starts playing. A kit
     /// map or SoundFont that cannot be read is an error whatever `fallback` says.
-    static AudioResult<std::unique_ptr<RealtimeAudio>> Open(const AudioSettings& settings,
-                                                            DeviceFallback fallback);
+    static Result<std::unique_ptr<RealtimeAudio>> Open(const AudioSettings& settings,
+                                                       DeviceFallback fallback);
     /// Runs on the silent device from the start.
-    static AudioResult<std::unique_ptr<RealtimeAudio>> OpenSilent(const AudioSettings& settings);
+    static Result<std::unique_ptr<RealtimeAudio>> OpenSilent(const AudioSettings& settings);
 
     RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices, bool silent,
                   double suspendAfterSeconds = 0.0);

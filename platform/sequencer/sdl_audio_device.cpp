@@ -27,12 +27,12 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    AudioStatus Open(int sampleRate, int blockFrames, const std::string& driver) {
+    Result<void> Open(int sampleRate, int blockFrames, const std::string& driver) {
         if (!driver.empty()) {
             SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
         }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            return AudioError{
+            return Error{
                 fmt::format("audio device: expected an audio system (SDL: {})", SDL_GetError())};
         }
         subsystemUp_ = true;
@@ -48,12 +48,12 @@ public:
         desired_ = desired;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &desired, &obtained_, 0);
         if (device_ == 0) {
-            return AudioError{
+            return Error{
                 fmt::format("audio device: expected an output device (SDL: {})", SDL_GetError())};
         }
         const char* current = SDL_GetCurrentAudioDriver();
         driver_ = current != nullptr ? current : "?";
-        return AudioOk();
+        return Success();
     }
 
     int SampleRate() const override { return obtained_.freq; }
@@ -132,11 +132,11 @@ private:
 
 } // namespace
 
-AudioResult<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(int sampleRate, int blockFrames,
-                                                             const std::string& driver) {
+Result<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(int sampleRate, int blockFrames,
+                                                        const std::string& driver) {
     auto device = std::make_unique<SdlAudioDevice>();
-    if (AudioStatus opened = device->Open(sampleRate, blockFrames, driver); !opened) {
-        return AudioError{opened.Error()};
+    if (Result<void> opened = device->Open(sampleRate, blockFrames, driver); !opened) {
+        return Error{opened.Error()};
     }
     return std::unique_ptr<AudioDevice>(std::move(device));
 }

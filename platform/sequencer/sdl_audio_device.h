@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
 #include "platform/sequencer/audio_device.h"
-#include "platform/sequencer/audio_result.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@ namespace tamboro::platform {
 /// Opens the default SDL2 output as float32 stereo with `blockFrames` frames per callback,
 /// paused until Start(). `driver` picks an SDL audio driver ("dummy" renders without
 /// hardware); empty leaves the choice to SDL. Without an output device: a clear error.
-AudioResult<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(int sampleRate, int blockFrames,
-                                                             const std::string& driver);
+Result<std::unique_ptr<AudioDevice>> OpenSdlAudioDevice(int sampleRate, int blockFrames,
+                                                        const std::string& driver);
 
 } // namespace tamboro::platform

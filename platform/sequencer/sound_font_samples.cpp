@@ -258,11 +258,11 @@ KitSampleData Find(const std::string& path, std::span<const int> notes) {
 
 } // namespace
 
-AudioResult<KitSampleData> FindKitSampleData(const std::string& path, std::span<const int> notes) {
+Result<KitSampleData> FindKitSampleData(const std::string& path, std::span<const int> notes) {
     try {
         return Find(path, notes);
     } catch (const Problem& problem) {
-        return AudioError{fmt::format("{}: {}", path, problem.what)};
+        return Error{fmt::format("{}: {}", path, problem.what)};
     }
 }
 

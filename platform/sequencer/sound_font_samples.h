@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 
 #include <cstdint>
 #include <span>
@@ -29,6 +29,6 @@ struct KitSampleData {
 
 /// Reads the SoundFont's structure (not its sample data) and finds what the General MIDI
 /// `notes` need. An unreadable or malformed file is an error naming the file.
-AudioResult<KitSampleData> FindKitSampleData(const std::string& path, std::span<const int> notes);
+Result<KitSampleData> FindKitSampleData(const std::string& path, std::span<const int> notes);
 
 } // namespace tamboro::platform

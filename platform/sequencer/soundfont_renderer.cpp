@@ -99,7 +99,7 @@ private:
 /// loaders may know (DLS).
 enum class RiffForm { SoundFont2, Other };
 
-AudioResult<RiffForm> CheckReadable(const std::string& path) {
+Result<RiffForm> CheckReadable(const std::string& path) {
     // Read through the shared reader first, so that a device, a pipe or a huge file is
     // refused before the synthesiser opens it (it would block on a pipe, or read forever).
     // Only the header: the synthesiser reads the rest, and only the part the kit needs.
@@ -107,11 +107,11 @@ AudioResult<RiffForm> CheckReadable(const std::string& path) {
     const FileContent content = ReadFileStart(path, kHeaderBytes, kMaxSoundFontBytes);
     switch (content.kind) {
     case FileContent::Kind::Missing:
-        return AudioError{fmt::format(
+        return Error{fmt::format(
             "{}: expected a readable SoundFont 2 file (No such file or directory)", path)};
     case FileContent::Kind::Failed:
-        return AudioError{fmt::format("{}: expected a readable SoundFont 2 file ({})", path,
-                                      content.fault->reason)};
+        return Error{fmt::format("{}: expected a readable SoundFont 2 file ({})", path,
+                                 content.fault->reason)};
     case FileContent::Kind::Read:
         break;
     }
@@ -120,7 +120,7 @@ AudioResult<RiffForm> CheckReadable(const std::string& path) {
     const std::string_view bytes = content.bytes;
     if (bytes.size() < kHeaderBytes || bytes.substr(0, 4) != "RIFF" ||
         (bytes.substr(8, 4) != "sfbk" && bytes.substr(8, 4) != "DLS ")) {
-        return AudioError{fmt::format(
+        return Error{fmt::format(
             "{}: expected a SoundFont 2 file (RIFF \"sfbk\" header), found none", path)};
     }
     if (bytes.substr(8, 4) != "sfbk") {
@@ -136,7 +136,7 @@ AudioResult<RiffForm> CheckReadable(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size != expected) {
-        return AudioError{fmt::format(
+        return Error{fmt::format(
             "{}: expected a SoundFont 2 file of {} bytes, as its header says, found {}{}", path,
             expected, size, size < expected ? " (the file is cut short)" : "")};
     }
@@ -156,18 +156,17 @@ void KeepOpenMpToOneThread() {
     }
 }
 
-AudioResult<SettingsPtr> MakeSettings(int sampleRate) {
+Result<SettingsPtr> MakeSettings(int sampleRate) {
     SettingsPtr settings(new_fluid_settings());
     if (!settings) {
-        return AudioError{"SoundFont renderer: expected synthesiser settings, got none"};
+        return Error{"SoundFont renderer: expected synthesiser settings, got none"};
     }
     double lowest = 0.0;
     double highest = 0.0;
     fluid_settings_getnum_range(settings.get(), "synth.sample-rate", &lowest, &highest);
     if (sampleRate < lowest || sampleRate > highest) {
-        return AudioError{
-            fmt::format("SoundFont renderer: expected a sample rate {}..{} Hz, got {}", lowest,
-                        highest, sampleRate)};
+        return Error{fmt::format("SoundFont renderer: expected a sample rate {}..{} Hz, got {}",
+                                 lowest, highest, sampleRate)};
     }
     fluid_settings_setnum(settings.get(), "synth.sample-rate", sampleRate);
     // Dry strokes: the sampler mixes them, effects would only smear the attack and tail.
@@ -308,7 +307,7 @@ int LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings, const std::s
                   std::optional<KitSampleSource>& source, FluidLogScope& fluidLog,
                   std::string& structureFault) {
     if (loading == SampleLoading::KitSamplesOnly) {
-        AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+        Result<KitSampleData> data = FindKitSampleData(path, notes);
         if (!data && form == RiffForm::SoundFont2) {
             structureFault = data.Error();
             return FLUID_FAILED;
@@ -336,8 +335,8 @@ struct KitChannel {
 
 /// A General MIDI drum kit sits in bank 128 and plays on MIDI channel 10. A kit made as
 /// one instrument (its drums on the General MIDI note numbers) plays on channel 1.
-AudioResult<KitChannel> SelectKitChannel(fluid_synth_t* synth, int fontId,
-                                         const std::string& soundFontPath) {
+Result<KitChannel> SelectKitChannel(fluid_synth_t* synth, int fontId,
+                                    const std::string& soundFontPath) {
     if (fluid_synth_get_channel_preset(synth, kDrumChannel) != nullptr) {
         return KitChannel{kDrumChannel};
     }
@@ -350,7 +349,7 @@ AudioResult<KitChannel> SelectKitChannel(fluid_synth_t* synth, int fontId,
     if (first == nullptr ||
         fluid_synth_program_select(synth, kMelodicChannel, fontId, fluid_preset_get_banknum(first),
                                    fluid_preset_get_num(first)) != FLUID_OK) {
-        return AudioError{
+        return Error{
             fmt::format("{}: expected a drum kit (bank 128 preset 0, or a kit preset), found none",
                         soundFontPath)};
     }
@@ -426,8 +425,8 @@ struct KitSource {
     const std::string& kitSource;
 };
 
-AudioResult<BankSound> RenderSound(const KitSource& source, const KitSound& sound, int chokeGroup,
-                                   int sampleRate) {
+Result<BankSound> RenderSound(const KitSource& source, const KitSound& sound, int chokeGroup,
+                              int sampleRate) {
     BankSound bankSound = EmptyBankSound(sound, chokeGroup);
     const auto frames = static_cast<std::int64_t>(std::llround(sound.seconds * sampleRate));
     const int fadeFrames = static_cast<int>(std::lround(kEndFadeSeconds * sampleRate));
@@ -439,7 +438,7 @@ AudioResult<BankSound> RenderSound(const KitSource& source, const KitSound& soun
             SoundSample stroke{
                 RenderRawStroke(source.synth, source.kit.channel, sound.gmNote, velocity, frames)};
             if (!TrimStroke(stroke.samples, fadeFrames)) {
-                return AudioError{fmt::format(
+                return Error{fmt::format(
                     "{}: expected a sound for General MIDI drum note {} at velocity {} (key {} "
                     "\"{}\" of {}), got silence",
                     source.soundFontPath, sound.gmNote, velocity, sound.key, sound.name,
@@ -471,8 +470,8 @@ std::string DefaultSoundFontPath() {
     return FirstInstalled({kAcousticKitSoundFontPath, kGeneralMidiSoundFontPath});
 }
 
-AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
-                                       int sampleRate, SampleLoading loading) {
+Result<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
+                                  int sampleRate, SampleLoading loading) {
     std::map<std::string, int> chokeGroups;
     const auto chokeGroupOf = [&chokeGroups](const KitSound& sound) {
         if (sound.chokeGroup.empty()) {
@@ -491,19 +490,19 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         return bank;
     }
 
-    const AudioResult<RiffForm> form = CheckReadable(soundFontPath);
+    const Result<RiffForm> form = CheckReadable(soundFontPath);
     if (!form) {
-        return AudioError{form.Error()};
+        return Error{form.Error()};
     }
     FluidLogScope fluidLog;
     KeepOpenMpToOneThread();
-    AudioResult<SettingsPtr> settings = MakeSettings(sampleRate);
+    Result<SettingsPtr> settings = MakeSettings(sampleRate);
     if (!settings) {
-        return AudioError{settings.Error()};
+        return Error{settings.Error()};
     }
     const SynthPtr synth(new_fluid_synth(settings.Value().get()));
     if (!synth) {
-        return AudioError{
+        return Error{
             fmt::format("SoundFont renderer: expected a synthesiser ({})", fluidLog.Last())};
     }
     std::vector<int> notes;
@@ -518,15 +517,15 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
         LoadSoundFont(synth.get(), settings.Value().get(), soundFontPath, form.Value(), notes,
                       loading, source, fluidLog, structureFault);
     if (!structureFault.empty()) {
-        return AudioError{structureFault};
+        return Error{structureFault};
     }
     if (fontId == FLUID_FAILED) {
-        return AudioError{
+        return Error{
             fmt::format("{}: expected a SoundFont 2 file ({})", soundFontPath, fluidLog.Last())};
     }
-    AudioResult<KitChannel> channel = SelectKitChannel(synth.get(), fontId, soundFontPath);
+    Result<KitChannel> channel = SelectKitChannel(synth.get(), fontId, soundFontPath);
     if (!channel) {
-        return AudioError{channel.Error()};
+        return Error{channel.Error()};
     }
 
     const KitSource kitSource{synth.get(), channel.Value(), soundFontPath, kit.source};
@@ -536,10 +535,9 @@ AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& sou
             bank.Add(SynthesizeClickSound(sound, chokeGroupOf(sound), sampleRate));
             continue;
         }
-        AudioResult<BankSound> rendered =
-            RenderSound(kitSource, sound, chokeGroupOf(sound), sampleRate);
+        Result<BankSound> rendered = RenderSound(kitSource, sound, chokeGroupOf(sound), sampleRate);
         if (!rendered) {
-            return AudioError{rendered.Error()};
+            return Error{rendered.Error()};
         }
         bank.Add(std::move(rendered.Value()));
     }

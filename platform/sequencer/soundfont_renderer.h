@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 #include "platform/sequencer/kit_map.h"
 #include "platform/sequencer/sound_bank.h"
 
@@ -38,8 +38,8 @@ enum class SampleLoading {
 /// the end and scaled to kReferenceLoudness. Clicks are synthesised and scaled the same
 /// way. The synthesiser only renders; it never schedules the app's notes. A missing or
 /// unreadable SoundFont, or a drum note it has no sound for, is an error.
-AudioResult<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
-                                       int sampleRate,
-                                       SampleLoading loading = SampleLoading::KitSamplesOnly);
+Result<SoundBank> RenderSoundBank(const KitMap& kit, const std::string& soundFontPath,
+                                  int sampleRate,
+                                  SampleLoading loading = SampleLoading::KitSamplesOnly);
 
 } // namespace tamboro::platform

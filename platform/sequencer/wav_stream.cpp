@@ -105,29 +105,27 @@ void SyncFolderOf(const std::string& path) {
 
 } // namespace
 
-AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path, int channels,
-                                                        int sampleRate, WavFormat format,
-                                                        ExistingFile existing) {
+Result<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path, int channels,
+                                                   int sampleRate, WavFormat format,
+                                                   ExistingFile existing) {
     if (channels < 1 || sampleRate < 1) {
-        return AudioError{
-            fmt::format("{}: expected at least one channel at a positive rate", path)};
+        return Error{fmt::format("{}: expected at least one channel at a positive rate", path)};
     }
     std::error_code ignored;
     if (existing == ExistingFile::Keep &&
         std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
-        return AudioError{
-            fmt::format("{}: expected a new WAV file, found one already there", path)};
+        return Error{fmt::format("{}: expected a new WAV file, found one already there", path)};
     }
     // When replacing, a link is followed, so the file it names gets the render and the link
     // stays.
     const std::string target = existing == ExistingFile::Keep ? path : FollowLinks(path);
     const std::filesystem::file_status status = std::filesystem::status(target, ignored);
     if (std::filesystem::is_directory(status)) {
-        return AudioError{fmt::format("{}: expected a writable WAV file, found a folder", path)};
+        return Error{fmt::format("{}: expected a writable WAV file, found a folder", path)};
     }
     // Renaming over a device or a pipe would replace it with a plain file.
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        return AudioError{fmt::format(
+        return Error{fmt::format(
             "{}: expected a writable WAV file, found a device or pipe (it is not a regular file)",
             path)};
     }
@@ -135,8 +133,7 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
     auto handles = std::make_unique<Handles>();
     handles->descriptor = CreateTemporary(target, temporaryPath);
     if (handles->descriptor < 0) {
-        return AudioError{
-            fmt::format("{}: expected a writable WAV file ({})", path, SystemError())};
+        return Error{fmt::format("{}: expected a writable WAV file ({})", path, SystemError())};
     }
     const Naming naming = existing == ExistingFile::Keep ? Naming::NoReplace : Naming::Replace;
     // Owned from here on: a failure below removes the temporary file.
@@ -145,23 +142,21 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Open(const std::string& path,
                  sampleRate);
 }
 
-AudioResult<std::unique_ptr<WavStream>> WavStream::OnDescriptor(int descriptor,
-                                                                const std::string& path,
-                                                                int channels, int sampleRate,
-                                                                WavFormat format) {
+Result<std::unique_ptr<WavStream>> WavStream::OnDescriptor(int descriptor, const std::string& path,
+                                                           int channels, int sampleRate,
+                                                           WavFormat format) {
     auto handles = std::make_unique<Handles>();
     handles->descriptor = descriptor;
     auto stream = std::make_unique<WavStream>(Opened{}, path, std::string(), Naming::Caller,
                                               channels, format, std::move(handles));
     if (channels < 1 || sampleRate < 1) {
-        return AudioError{
-            fmt::format("{}: expected at least one channel at a positive rate", path)};
+        return Error{fmt::format("{}: expected at least one channel at a positive rate", path)};
     }
     return Start(std::move(stream), sampleRate);
 }
 
-AudioResult<std::unique_ptr<WavStream>> WavStream::Start(std::unique_ptr<WavStream> stream,
-                                                         int sampleRate) {
+Result<std::unique_ptr<WavStream>> WavStream::Start(std::unique_ptr<WavStream> stream,
+                                                    int sampleRate) {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = stream->channels_;
@@ -171,8 +166,8 @@ AudioResult<std::unique_ptr<WavStream>> WavStream::Start(std::unique_ptr<WavStre
     handles.bytesPerFrame = stream->channels_ * (pcm ? 2 : 4);
     handles.file = sf_open_fd(handles.descriptor, SFM_WRITE, &info, SF_FALSE);
     if (handles.file == nullptr) {
-        return AudioError{fmt::format("{}: expected a writable WAV file ({})", stream->path_,
-                                      sf_strerror(nullptr))};
+        return Error{fmt::format("{}: expected a writable WAV file ({})", stream->path_,
+                                 sf_strerror(nullptr))};
     }
     return stream;
 }
@@ -205,17 +200,17 @@ void WavStream::Discard() {
     }
 }
 
-AudioStatus WavStream::Failed(std::string message) {
+Result<void> WavStream::Failed(std::string message) {
     if (error_.empty()) {
         error_ = std::move(message);
     }
     Discard();
-    return AudioError{error_};
+    return Error{error_};
 }
 
-AudioStatus WavStream::Write(std::span<const float> interleaved) {
+Result<void> WavStream::Write(std::span<const float> interleaved) {
     if (!error_.empty() || committed_) {
-        return AudioError{error_.empty() ? path_ + ": expected no write after the commit" : error_};
+        return Error{error_.empty() ? path_ + ": expected no write after the commit" : error_};
     }
     if (interleaved.size() % static_cast<std::size_t>(channels_) != 0) {
         return Failed(fmt::format("{}: expected whole frames of {} channels", path_, channels_));
@@ -233,12 +228,12 @@ AudioStatus WavStream::Write(std::span<const float> interleaved) {
         }
         interleaved = interleaved.subspan(count);
         if (pending + count == kPendingSamples) {
-            if (AudioStatus flushed = FlushPending(); !flushed) {
+            if (Result<void> flushed = FlushPending(); !flushed) {
                 return flushed;
             }
         }
     }
-    return AudioOk();
+    return Success();
 }
 
 std::int64_t WavStream::Frames() const {
@@ -246,11 +241,11 @@ std::int64_t WavStream::Frames() const {
     return frames_ + static_cast<std::int64_t>(pending / static_cast<std::size_t>(channels_));
 }
 
-AudioStatus WavStream::FlushPending() {
+Result<void> WavStream::FlushPending() {
     const std::size_t samples =
         format_ == WavFormat::Pcm16 ? pendingPcm_.size() : pendingFloat_.size();
     if (samples == 0) {
-        return AudioOk();
+        return Success();
     }
     const auto count = static_cast<sf_count_t>(samples);
     const sf_count_t written = format_ == WavFormat::Pcm16
@@ -263,14 +258,14 @@ AudioStatus WavStream::FlushPending() {
     frames_ += count / channels_;
     pendingPcm_.clear();
     pendingFloat_.clear();
-    return AudioOk();
+    return Success();
 }
 
-AudioStatus WavStream::Commit() {
+Result<void> WavStream::Commit() {
     if (!error_.empty() || committed_) {
-        return AudioError{error_.empty() ? path_ + ": expected one commit" : error_};
+        return Error{error_.empty() ? path_ + ": expected one commit" : error_};
     }
-    if (AudioStatus flushed = FlushPending(); !flushed) {
+    if (Result<void> flushed = FlushPending(); !flushed) {
         return flushed;
     }
     sf_command(handles_->file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
@@ -301,17 +296,17 @@ AudioStatus WavStream::Commit() {
         }
         return Failed(fmt::format("{}: expected to close the WAV file ({})", path_, SystemError()));
     }
-    if (AudioStatus named = GiveName(); !named) {
+    if (Result<void> named = GiveName(); !named) {
         return named;
     }
     committed_ = true;
-    return AudioOk();
+    return Success();
 }
 
-AudioStatus WavStream::GiveName() {
+Result<void> WavStream::GiveName() {
     switch (naming_) {
     case Naming::Caller:
-        return AudioOk();
+        return Success();
     case Naming::Replace:
         if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
             const std::string reason = SystemError();
@@ -329,7 +324,7 @@ AudioStatus WavStream::GiveName() {
         break;
     }
     SyncFolderOf(path_);
-    return AudioOk();
+    return Success();
 }
 
 } // namespace tamboro::platform

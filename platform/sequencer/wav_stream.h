@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/files.h"
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 #include "platform/sequencer/wav_writer.h"
 
 #include <cstdint>
@@ -25,20 +25,19 @@ namespace tamboro::platform {
 ///   auto wav = WavStream::Open("bar.wav", 2, 48000, WavFormat::Pcm16);
 ///   if (!wav) { return wav.Error(); }
 ///   wav.Value()->Write(block);      // as often as needed
-///   AudioStatus done = wav.Value()->Commit();
+///   Result<void> done = wav.Value()->Commit();
 /// @endcode
 class WavStream {
 public:
-    static AudioResult<std::unique_ptr<WavStream>>
-    Open(const std::string& path, int channels, int sampleRate, WavFormat format,
-         ExistingFile existing = ExistingFile::Replace);
+    static Result<std::unique_ptr<WavStream>> Open(const std::string& path, int channels,
+                                                   int sampleRate, WavFormat format,
+                                                   ExistingFile existing = ExistingFile::Replace);
     /// A stream into a file the caller has opened (`descriptor`, which the stream takes)
     /// and names itself: Commit() completes and closes the file, renames nothing, and a
     /// stream dropped uncommitted leaves the file to the caller. `path` names it in errors.
-    static AudioResult<std::unique_ptr<WavStream>> OnDescriptor(int descriptor,
-                                                                const std::string& path,
-                                                                int channels, int sampleRate,
-                                                                WavFormat format);
+    static Result<std::unique_ptr<WavStream>> OnDescriptor(int descriptor, const std::string& path,
+                                                           int channels, int sampleRate,
+                                                           WavFormat format);
     ~WavStream();
     /// How Commit() gives the file its name.
     enum class Naming {
@@ -60,20 +59,20 @@ public:
 
     /// Appends whole frames of interleaved samples. After a failed write every later call
     /// fails with the same error.
-    AudioStatus Write(std::span<const float> interleaved);
+    Result<void> Write(std::span<const float> interleaved);
     /// Completes the file and gives it its name; the stream takes no more writes.
-    AudioStatus Commit();
+    Result<void> Commit();
 
     /// Frames taken so far, written or still pending.
     std::int64_t Frames() const;
     const std::string& Path() const { return path_; }
 
 private:
-    static AudioResult<std::unique_ptr<WavStream>> Start(std::unique_ptr<WavStream> stream,
-                                                         int sampleRate);
-    AudioStatus Failed(std::string message);
-    AudioStatus FlushPending();
-    AudioStatus GiveName();
+    static Result<std::unique_ptr<WavStream>> Start(std::unique_ptr<WavStream> stream,
+                                                    int sampleRate);
+    Result<void> Failed(std::string message);
+    Result<void> FlushPending();
+    Result<void> GiveName();
     void Discard();
 
     std::string path_;

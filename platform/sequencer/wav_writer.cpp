@@ -6,19 +6,18 @@
 
 namespace tamboro::platform {
 
-AudioStatus WriteWav(const std::string& path, std::span<const float> interleaved, int channels,
-                     int sampleRate, WavFormat format) {
+Result<void> WriteWav(const std::string& path, std::span<const float> interleaved, int channels,
+                      int sampleRate, WavFormat format) {
     if (channels < 1 || sampleRate < 1 ||
         interleaved.size() % static_cast<std::size_t>(channels) != 0) {
-        return AudioError{fmt::format("{}: expected whole frames of {} channels at a positive rate",
-                                      path, channels)};
+        return Error{fmt::format("{}: expected whole frames of {} channels at a positive rate",
+                                 path, channels)};
     }
-    AudioResult<std::unique_ptr<WavStream>> stream =
-        WavStream::Open(path, channels, sampleRate, format);
+    Result<std::unique_ptr<WavStream>> stream = WavStream::Open(path, channels, sampleRate, format);
     if (!stream) {
-        return AudioError{stream.Error()};
+        return Error{stream.Error()};
     }
-    if (AudioStatus written = stream.Value()->Write(interleaved); !written) {
+    if (Result<void> written = stream.Value()->Write(interleaved); !written) {
         return written;
     }
     return stream.Value()->Commit();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sequencer/audio_result.h"
+#include "platform/result.h"
 
 #include <span>
 #include <string>
@@ -14,7 +14,7 @@ enum class WavFormat {
 
 /// Writes interleaved samples as a WAV file, through a temporary file that gets its name
 /// only once it is complete (see WavStream).
-AudioStatus WriteWav(const std::string& path, std::span<const float> interleaved, int channels,
-                     int sampleRate, WavFormat format);
+Result<void> WriteWav(const std::string& path, std::span<const float> interleaved, int channels,
+                      int sampleRate, WavFormat format);
 
 } // namespace tamboro::platform

@@ -12,12 +12,6 @@
 namespace tamboro::platform {
 namespace {
 
-SvgPathResult Failure(std::string message) {
-    SvgPathResult failed;
-    failed.error = std::move(message);
-    return failed;
-}
-
 // Twice the signed area of a triangle of the mesh, from its float vertices.
 double TwiceSignedArea(const std::vector<glm::vec2>& vertices, std::uint32_t a, std::uint32_t b,
                        std::uint32_t c) {
@@ -48,24 +42,24 @@ std::size_t Append(Mesh2D& mesh, const svg::Triangulation& part) {
 
 } // namespace
 
-SvgPathResult FillSvgPath(std::string_view pathData, const SvgFillOptions& options) {
+Result<Mesh2D> FillSvgPath(std::string_view pathData, const SvgFillOptions& options) {
     const svg::FlattenedPath path = svg::FlattenSvgPath(pathData, options);
     if (!path.error.empty()) {
-        return Failure(path.error);
+        return Error{path.error};
     }
-    SvgPathResult result;
+    Mesh2D mesh;
     for (const svg::Contour& contour : path.contours) {
         const svg::Triangulation part = svg::TriangulateContour(contour);
         if (!part.error.empty()) {
-            return Failure(part.error);
+            return Error{part.error};
         }
-        if (Append(result.mesh, part) == 0) {
-            return Failure(fmt::format("subpath at position {} encloses no area once its points "
-                                       "are rounded to float",
-                                       contour.start));
+        if (Append(mesh, part) == 0) {
+            return Error{fmt::format("subpath at position {} encloses no area once its points "
+                                     "are rounded to float",
+                                     contour.start)};
         }
     }
-    return result;
+    return mesh;
 }
 
 } // namespace tamboro::platform

@@ -20,7 +20,7 @@ struct ChangeCase {
 class ChangedRectTest : public ::testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ChangedRectTest, IsTheBoxOfTheChangedPixels) {
-    const platform::Image shown = *platform::Image::Create(40, 30).image;
+    const platform::Image shown = platform::Image::Create(40, 30).Value();
     platform::Image next = shown;
     for (const auto& [x, y] : GetParam().changedPixels) {
         next.Data()[y * next.Width() + x] = 0xff102030u;

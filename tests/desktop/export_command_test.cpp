@@ -67,20 +67,20 @@ TEST_F(ExportCommand, SheetsPrintAtA4Width) {
     const std::filesystem::path png = Out("bar.png");
     ASSERT_EQ(Export("png", png).status, 0);
     const auto read = tamboro::platform::Image::ReadPng(png.string());
-    ASSERT_TRUE(read.image) << read.error;
-    EXPECT_EQ(read.image->Width(), 2480);
+    ASSERT_TRUE(read.HasValue()) << read.Error();
+    EXPECT_EQ(read->Width(), 2480);
     const std::string bytes = ReadFile(png);
     // pHYs: 11811 dots per metre both ways, the unit being the metre.
     EXPECT_NE(bytes.find(std::string("pHYs\0\0\x2e\x23\0\0\x2e\x23\x01", 13)), std::string::npos);
     // Ink on white: the notation and the caption are drawn.
     int inked = 0;
-    for (int y = 0; y < read.image->Height(); y += 4) {
-        for (int x = 0; x < read.image->Width(); x += 4) {
-            inked += read.image->Pixel(x, y).r < 0.5f ? 1 : 0;
+    for (int y = 0; y < read->Height(); y += 4) {
+        for (int x = 0; x < read->Width(); x += 4) {
+            inked += read->Pixel(x, y).r < 0.5f ? 1 : 0;
         }
     }
     EXPECT_GT(inked, 2000);
-    EXPECT_EQ(read.image->Pixel(5, 5), glm::vec4(1.0f)) << "white paper";
+    EXPECT_EQ(read->Pixel(5, 5), glm::vec4(1.0f)) << "white paper";
 
     const std::filesystem::path svg = Out("bar.svg");
     ASSERT_EQ(Export("svg", svg).status, 0);

@@ -67,8 +67,8 @@ protected:
     std::unique_ptr<AppSession> session;
     platform::FrameRenderer window;
     platform::FrameRenderer fresh;
-    platform::Image shown = *platform::Image::Create(kScreen.width, kScreen.height).image;
-    platform::Image expected = *platform::Image::Create(kScreen.width, kScreen.height).image;
+    platform::Image shown = platform::Image::Create(kScreen.width, kScreen.height).Value();
+    platform::Image expected = platform::Image::Create(kScreen.width, kScreen.height).Value();
     int frames = 0;
     int drawn = 0;
     int wrong = 0;

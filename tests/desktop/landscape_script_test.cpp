@@ -146,9 +146,10 @@ public:
         return drums;
     }
     platform::Image Shot(const std::string& name) const {
-        platform::ImageResult read = platform::Image::ReadPng((Out() / (name + ".png")).string());
-        EXPECT_TRUE(read.image) << read.error;
-        return read.image ? std::move(*read.image) : *platform::Image::Create(1, 1).image;
+        platform::Result<platform::Image> read =
+            platform::Image::ReadPng((Out() / (name + ".png")).string());
+        EXPECT_TRUE(read.HasValue()) << (read.HasValue() ? "" : read.Error());
+        return read.HasValue() ? std::move(read).Value() : platform::Image::Create(1, 1).Value();
     }
 
 private:

@@ -423,10 +423,10 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
         script += "hit hihat\n" + WaitFrames(2 * kSixteenthFrames);
     }
     const auto out = Run("card", script + kTapPlay + "wait 0.5\nshot card\n", " --size 405x720");
-    platform::ImageResult read = platform::Image::ReadPng((out / "card.png").string());
-    ASSERT_TRUE(read.image) << read.error;
+    platform::Result<platform::Image> read = platform::Image::ReadPng((out / "card.png").string());
+    ASSERT_TRUE(read.HasValue()) << read.Error();
     // The card's black ground, where the notation plate is paper.
-    EXPECT_LT(test_support::Luminance(read.image->Pixel(200, 250)), 0.05f);
+    EXPECT_LT(test_support::Luminance(read->Pixel(200, 250)), 0.05f);
     struct Box {
         const char* what;
         glm::ivec2 min;
@@ -435,7 +435,7 @@ TEST_F(ListenScriptTest, TheResultCardIsReadableOnTheSmallScreen) {
     for (const Box& box :
          {Box{"heading", {30, 140}, {270, 160}}, Box{"hi-hat row", {30, 166}, {200, 182}},
           Box{"axis", {30, 291}, {100, 306}}}) {
-        EXPECT_GE(test_support::DrawnContrast(*read.image, box.min, box.max), 4.5f) << box.what;
+        EXPECT_GE(test_support::DrawnContrast(read.Value(), box.min, box.max), 4.5f) << box.what;
     }
 }
 
@@ -468,9 +468,10 @@ TEST_F(ListenScriptTest, TheResultCardIsDismissedByATapOrByPlayingAgain) {
                                                    {"again", true},
                                                    {"tapped", false},
                                                    {"playing", false}}) {
-        platform::ImageResult read = platform::Image::ReadPng((out / (shot + ".png")).string());
-        ASSERT_TRUE(read.image) << read.error;
-        const float luminance = test_support::Luminance(read.image->Pixel(probe.x, probe.y));
+        platform::Result<platform::Image> read =
+            platform::Image::ReadPng((out / (shot + ".png")).string());
+        ASSERT_TRUE(read.HasValue()) << read.Error();
+        const float luminance = test_support::Luminance(read->Pixel(probe.x, probe.y));
         if (covered) {
             EXPECT_LT(luminance, 0.05f) << shot << ": the card is there";
         } else {
@@ -529,12 +530,13 @@ TEST_F(ListenScriptTest, TheMicrophoneMeterShowsWhileTheMicrophoneListens) {
     int rest = 0;
     for (int frame = 0; frame < 30; ++frame) {
         const std::string name = fmt::format("f{:02}.png", frame);
-        platform::ImageResult shown = platform::Image::ReadPng((listening / name).string());
-        platform::ImageResult absent = platform::Image::ReadPng((deaf / name).string());
-        ASSERT_TRUE(shown.image && absent.image) << name;
-        EXPECT_LT(DarkestAround(*shown.image, edge), 0.2f) << name;
-        EXPECT_GT(DarkestAround(*absent.image, edge), 0.8f) << name;
-        const glm::vec4 track = shown.image->Pixel(trackEnd.x, trackEnd.y);
+        platform::Result<platform::Image> shown =
+            platform::Image::ReadPng((listening / name).string());
+        platform::Result<platform::Image> absent = platform::Image::ReadPng((deaf / name).string());
+        ASSERT_TRUE(shown.HasValue() && absent.HasValue()) << name;
+        EXPECT_LT(DarkestAround(shown.Value(), edge), 0.2f) << name;
+        EXPECT_GT(DarkestAround(absent.Value(), edge), 0.8f) << name;
+        const glm::vec4 track = shown->Pixel(trackEnd.x, trackEnd.y);
         const bool white = track.b > 0.9f;
         const bool yellow = track.r > 0.9f && track.b < 0.4f;
         EXPECT_TRUE(white || yellow) << name << ": the track's end is white or lit";

@@ -7,6 +7,7 @@
 #include "tests/desktop/command_runner.h"
 #include "tests/desktop/drawn_contrast.h"
 #include "tests/desktop/returning_player.h"
+#include "tests/support/layout_fractions.h"
 
 #include <cmath>
 #include <filesystem>
@@ -32,8 +33,8 @@ using test_support::WriteFile;
 constexpr int kSampleRate = 48000;
 
 // Places on the 1080 x 1920 reference layout, as fractions of the screen from its top-left.
-constexpr double kChangePackX = 810.0 / 1080;
-constexpr double kChangePackY = 1800.0 / 1920;
+constexpr double kChangePackX = test_support::FractionX(test_support::SecondaryCentreX(1));
+constexpr double kChangePackY = test_support::FractionY(layout::PACK_ROW.Centre());
 constexpr double kHeaderX = 0.5;
 constexpr double kRockHeaderY = 464.0 / 1920;   // the first pack row, expanded on opening
 constexpr double kDanceHeaderY = 1220.0 / 1920; // the fifth, with the packs above collapsed
@@ -102,10 +103,11 @@ protected:
         return nlohmann::json::parse(prefs.at("tamboro-player-data").get<std::string>());
     }
     platform::Image Picture(const std::string& out, const std::string& name) const {
-        platform::ImageResult read =
+        platform::Result<platform::Image> read =
             platform::Image::ReadPng((folder.Path() / out / (name + ".png")).string());
-        EXPECT_TRUE(read.image) << read.error;
-        return read.image ? std::move(*read.image) : *platform::Image::Create(1080, 1920).image;
+        EXPECT_TRUE(read.HasValue()) << read.Error();
+        return read.HasValue() ? std::move(read.Value())
+                               : platform::Image::Create(1080, 1920).Value();
     }
     // Drum starts of a run: (sample, voice).
     std::vector<std::pair<long long, Voice>> Drums(const std::string& out) const {
@@ -256,12 +258,12 @@ TEST_F(PackChooserScriptTest, ChoosingAnotherVariationClosesAnOpenRangePanelUnap
               nlohmann::json{{"tamboro-player-data",
                               R"({"isFtueComplete": true, "currentVariationSKU": "DDV04"})"}}
                   .dump());
-    constexpr double kColumnX = 162.0 / 1080;
-    constexpr double kRangeY = 1248.0 / 1920;
+    constexpr double kColumnX = test_support::FractionX(layout::ColumnCentreX(0));
+    constexpr double kRangeY = test_support::FractionY(layout::RANGE_ROW.Centre());
     // The chooser opens scrolled to the chosen row, the workout, last of its pack: Dance
     // Sixteenths stands right above it.
     constexpr double kDanceSixteenthsOpenedY = 1527.0 / 1920;
-    constexpr double kMinDrumY = 624.0 / 1920;
+    constexpr double kMinDrumY = test_support::FractionY(layout::RANGE_MIN_DRUM.Centre());
     const std::string flickDown = fmt::format("drag {0:.4f} {1:.4f} {0:.4f} {2:.4f} 0.05\n",
                                               kColumnX, kMinDrumY - 0.05, kMinDrumY);
     Run(Wait(kStartUp) + Tap(kColumnX, kRangeY) + Wait(0.3) + flickDown + Wait(0.3) + flickDown +

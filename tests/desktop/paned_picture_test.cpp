@@ -213,14 +213,14 @@ TEST(PanedPictureCompose, PanesLandOnTheBackgroundAtTheirPlaces) {
     ASSERT_TRUE(place.Paned());
     ASSERT_EQ(place.Panes().size(), 2U);
     platform::Image picture =
-        *platform::Image::Create(place.Picture().width, place.Picture().height).image;
+        platform::Image::Create(place.Picture().width, place.Picture().height).Value();
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
             picture.Data()[std::size_t(y) * picture.Width() + x] =
                 0xFF000000U | std::uint32_t(y & 0xFF) << 8U | std::uint32_t(x & 0xFF);
         }
     }
-    platform::Image window = *platform::Image::Create(640, 360).image;
+    platform::Image window = platform::Image::Create(640, 360).Value();
     constexpr std::uint32_t kBackground = 0xFFFFF3CCU;
     place.Compose(picture, window, kBackground);
     const auto at = [&window](int x, int y) { return window.Data()[std::size_t(y) * 640 + x]; };

@@ -72,14 +72,15 @@ void PlayAlongApp::OpenPlayAlong() {
 std::filesystem::path PlayAlongApp::Shot(const std::string& name) {
     if (renderer_ == nullptr) {
         renderer_ = std::make_unique<platform::FrameRenderer>();
-        image_ = platform::Image::Create(screen_.width, screen_.height).image;
+        image_ = platform::Image::Create(screen_.width, screen_.height).Value();
     }
     renderer_->RenderFrame(Engine(), *image_);
     const char* chosen = std::getenv("TAMBORO_SHOT_DIR");
     const std::filesystem::path folder = chosen != nullptr ? chosen : folder_.Path();
     const std::filesystem::path path = folder / (name + ".png");
-    if (const platform::ImageIoStatus written = image_->WritePng(path.string()); !written.Ok()) {
-        throw std::runtime_error(written.error);
+    if (const platform::Result<void> written = image_->WritePng(path.string());
+        !written.HasValue()) {
+        throw std::runtime_error(written.Error());
     }
     return path;
 }

@@ -69,12 +69,11 @@ TEST_P(PlayAlongLook, MidBarWithAFlashAndEveryPopupOpenAndHalfWay) {
         if (std::string(popup.name) != "view") {
             // The panel starts under the top bar: the tempo drum's lower face shows through
             // the backdrop whole, and the panel begins a grid step below it.
-            platform::ImageResult read = platform::Image::ReadPng(shot.string());
-            ASSERT_TRUE(read.image) << read.error;
+            platform::Result<platform::Image> read = platform::Image::ReadPng(shot.string());
+            ASSERT_TRUE(read.HasValue()) << read.Error();
             const double scale = GetParam().width / 1080.0;
             const auto at = [&](double y) {
-                return read.image->Pixel(static_cast<int>(540 * scale),
-                                         static_cast<int>(y * scale));
+                return read->Pixel(static_cast<int>(540 * scale), static_cast<int>(y * scale));
             };
             EXPECT_GT(at(layout::TOP_BAR.Bottom() - 12.0).r, 0.3f) << popup.name;
             EXPECT_LT(at(layout::TOP_BAR.Bottom() + 2.0 * layout::GRID).r, 0.15f) << popup.name;
@@ -153,11 +152,11 @@ SlotPixels ReadSlot(const platform::Image& image, int slot) {
 }
 
 platform::Image Read(const std::filesystem::path& shot) {
-    platform::ImageResult read = platform::Image::ReadPng(shot.string());
-    if (!read.image) {
-        throw std::runtime_error(read.error);
+    platform::Result<platform::Image> read = platform::Image::ReadPng(shot.string());
+    if (!read.HasValue()) {
+        throw std::runtime_error(read.Error());
     }
-    return std::move(*read.image);
+    return std::move(read.Value());
 }
 
 // The changed states of the play-along screen, each shot and read back: the tempo labels

@@ -34,11 +34,12 @@ struct Place {
     double y;
 };
 constexpr double kTopBarY = layout::TOP_BAR.Centre();
-constexpr Place kMainSettings{960, kTopBarY};
-constexpr Place kMainHelp{120, kTopBarY};
+constexpr double kHalfButton = layout::TOUCH_TARGET * 0.5;
+constexpr Place kMainSettings{layout::SETTINGS_BUTTON_LEFT + kHalfButton, kTopBarY};
+constexpr Place kMainHelp{layout::HELP_BUTTON_LEFT + kHalfButton, kTopBarY};
 constexpr Place kPlayAlong{test_support::SecondaryCentreX(0), layout::PACK_ROW.Centre()};
-constexpr Place kHome{96, kTopBarY};
-constexpr Place kScreenSettings{984, kTopBarY};
+constexpr Place kHome{layout::play::HOME_BUTTON_LEFT + kHalfButton, kTopBarY};
+constexpr Place kScreenSettings{layout::play::SETTINGS_BUTTON_LEFT + kHalfButton, kTopBarY};
 constexpr Place kPlay{layout::REFERENCE_WIDTH * 0.5f, layout::play::PLAY_ROW.Centre()};
 constexpr Place kBackdrop{540, 100};
 constexpr Place kEighths{540, 671};     // the selector's middle position
@@ -107,11 +108,12 @@ protected:
         return -1;
     }
     platform::Image Shot(const std::string& name, const std::string& out = "out") const {
-        platform::ImageResult read = platform::Image::ReadPng(Out(name + ".png", out).string());
-        if (!read.image) {
-            throw std::runtime_error(read.error);
+        platform::Result<platform::Image> read =
+            platform::Image::ReadPng(Out(name + ".png", out).string());
+        if (!read.HasValue()) {
+            throw std::runtime_error(read.Error());
         }
-        return std::move(*read.image);
+        return std::move(read.Value());
     }
 };
 

@@ -67,14 +67,14 @@ struct TextBox {
 
 void ExpectReadable(const std::filesystem::path& png, std::initializer_list<TextBox> boxes,
                     float scale) {
-    platform::ImageResult read = platform::Image::ReadPng(png.string());
-    ASSERT_TRUE(read.image) << read.error;
+    platform::Result<platform::Image> read = platform::Image::ReadPng(png.string());
+    ASSERT_TRUE(read.HasValue()) << read.Error();
     for (const TextBox& box : boxes) {
         const glm::ivec2 min{static_cast<int>(box.pixels.x * scale),
                              static_cast<int>(box.pixels.y * scale)};
         const glm::ivec2 max{static_cast<int>(box.pixels.z * scale),
                              static_cast<int>(box.pixels.w * scale)};
-        EXPECT_GE(test_support::DrawnContrast(*read.image, min, max), 4.5f) << box.what;
+        EXPECT_GE(test_support::DrawnContrast(read.Value(), min, max), 4.5f) << box.what;
     }
 }
 

@@ -110,10 +110,11 @@ TEST_F(ScriptCommandTest, RunsTheAppFromStartUpToTheMainScreenAndWritesEveryOutp
     ASSERT_EQ(last.status, 0) << output;
 
     for (const char* shot : {"loading.png", "main.png"}) {
-        const platform::ImageResult image = platform::Image::ReadPng((Out() / shot).string());
-        ASSERT_TRUE(image.image) << shot << ": " << image.error;
-        EXPECT_EQ(image.image->Width(), 108);
-        EXPECT_EQ(image.image->Height(), 192);
+        const platform::Result<platform::Image> image =
+            platform::Image::ReadPng((Out() / shot).string());
+        ASSERT_TRUE(image.HasValue()) << shot << ": " << image.Error();
+        EXPECT_EQ(image->Width(), 108);
+        EXPECT_EQ(image->Height(), 192);
     }
     const std::string log = ReadFile(Out() / "log.txt");
     std::istringstream lines(log);

@@ -13,20 +13,21 @@ namespace {
 using Kind = ScriptStep::Kind;
 
 TEST(ScriptParseTest, ReadsEveryStepWithItsLineAndSkipsCommentsAndBlankLines) {
-    const ScriptParseResult result = ParseScript("# start-up\n"
-                                                 "wait 2.5\n"
-                                                 "\n"
-                                                 "  tap 0.5 0.25   # the middle, a quarter down\n"
-                                                 "press 0 1\r\n"
-                                                 "move 1 0\n"
-                                                 "release\n"
-                                                 "drag 0.1 0.2 0.3 0.4 0.5\n"
-                                                 "key back\n"
-                                                 "shot main-screen_1.2",
-                                                 "s.txt");
-    ASSERT_TRUE(result.Ok()) << result.error;
-    ASSERT_EQ(result.steps.size(), 8u);
-    const std::vector<ScriptStep>& s = result.steps;
+    const platform::Result<std::vector<ScriptStep>> result =
+        ParseScript("# start-up\n"
+                    "wait 2.5\n"
+                    "\n"
+                    "  tap 0.5 0.25   # the middle, a quarter down\n"
+                    "press 0 1\r\n"
+                    "move 1 0\n"
+                    "release\n"
+                    "drag 0.1 0.2 0.3 0.4 0.5\n"
+                    "key back\n"
+                    "shot main-screen_1.2",
+                    "s.txt");
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    ASSERT_EQ(result.Value().size(), 8u);
+    const std::vector<ScriptStep>& s = result.Value();
     EXPECT_EQ(s[0].kind, Kind::Wait);
     EXPECT_EQ(s[0].line, 2);
     EXPECT_DOUBLE_EQ(s[0].seconds, 2.5);
@@ -62,9 +63,9 @@ void PrintTo(const BadScript& tested, std::ostream* out) {
 class ScriptParseErrorTest : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(ScriptParseErrorTest, GivesOneLineWithTheLineNumber) {
-    const ScriptParseResult result = ParseScript(GetParam().text, "s.txt");
-    EXPECT_EQ(result.error, GetParam().error);
-    EXPECT_TRUE(result.steps.empty());
+    const platform::Result<std::vector<ScriptStep>> result = ParseScript(GetParam().text, "s.txt");
+    ASSERT_FALSE(result.HasValue());
+    EXPECT_EQ(result.Error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,34 +109,36 @@ INSTANTIATE_TEST_SUITE_P(
 // bytes a name): the parser refuses a longer NAME with its line, before anything runs.
 TEST(ScriptParseTest, AShotNameIsAtMost200Characters) {
     const std::string longest(kMaxShotNameLength, 'a');
-    EXPECT_TRUE(ParseScript("shot " + longest, "s.txt").Ok());
-    const ScriptParseResult tooLong = ParseScript("wait 1\nshot " + longest + "b", "s.txt");
-    EXPECT_EQ(tooLong.error, "s.txt:2: expected a shot NAME of at most 200 characters, got 201");
-    EXPECT_TRUE(tooLong.steps.empty());
+    EXPECT_TRUE(ParseScript("shot " + longest, "s.txt").HasValue());
+    const platform::Result<std::vector<ScriptStep>> tooLong =
+        ParseScript("wait 1\nshot " + longest + "b", "s.txt");
+    ASSERT_FALSE(tooLong.HasValue());
+    EXPECT_EQ(tooLong.Error(), "s.txt:2: expected a shot NAME of at most 200 characters, got 201");
 }
 
 // What an error line shows of the script: never a control byte that the terminal would act
 // on, never a whole huge word.
 TEST(ScriptParseTest, ErrorLinesEscapeControlBytesAndCutLongWords) {
-    EXPECT_EQ(ParseScript("key \x1b[31mred\a", "s.txt").error,
+    EXPECT_EQ(ParseScript("key \x1b[31mred\a", "s.txt").Error(),
               "s.txt:1: expected a key name (back, space, enter), got '\\x1b[31mred\\x07'");
-    EXPECT_EQ(ParseScript("wait 1\\n", "s.txt").error,
+    EXPECT_EQ(ParseScript("wait 1\\n", "s.txt").Error(),
               "s.txt:1: expected a number for SECONDS, got '1\\\\n'");
-    const ScriptParseResult huge = ParseScript("tap " + std::string(8 << 20, '7') + " 0", "s.txt");
-    EXPECT_EQ(huge.error, "s.txt:1: expected a number for X, got '" + std::string(40, '7') +
-                              "... (8388608 bytes)'");
+    const platform::Result<std::vector<ScriptStep>> huge =
+        ParseScript("tap " + std::string(8 << 20, '7') + " 0", "s.txt");
+    EXPECT_EQ(huge.Error(), "s.txt:1: expected a number for X, got '" + std::string(40, '7') +
+                                "... (8388608 bytes)'");
     // A cut never splits a character: "é" is two bytes, the 40th and 41st.
-    EXPECT_EQ(ParseScript(std::string(39, 'x') + "\xc3\xa9x", "s.txt").error,
+    EXPECT_EQ(ParseScript(std::string(39, 'x') + "\xc3\xa9x", "s.txt").Error(),
               "s.txt:1: expected a step (wait, tap, press, move, release, drag, key, shot, hit, "
               "midi), got '" +
                   std::string(39, 'x') + "... (42 bytes)'");
-    EXPECT_EQ(ParseScript("jump", "a\x1b]0;title\x07.txt").error,
+    EXPECT_EQ(ParseScript("jump", "a\x1b]0;title\x07.txt").Error(),
               "a\\x1b]0;title\\x07.txt:1: expected a step (wait, tap, press, move, release, drag, "
               "key, shot, hit, midi), got 'jump'");
 }
 
 TEST(ScriptParseTest, AScriptThatCannotBeReadIsNamed) {
-    EXPECT_EQ(LoadScript("/nonexistent/start.txt").error,
+    EXPECT_EQ(LoadScript("/nonexistent/start.txt").Error(),
               "/nonexistent/start.txt: cannot be read as a script file");
 }
 

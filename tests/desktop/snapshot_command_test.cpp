@@ -40,11 +40,11 @@ TEST_F(SnapshotCommand, AFaceIsWrittenAsAPng) {
         RunTamboro("snapshot face --variation SRV01 --list odd --index 7 --out " + out.string());
     ASSERT_EQ(result.status, 0) << result.Describe();
     const auto read = tamboro::platform::Image::ReadPng(out.string());
-    ASSERT_TRUE(read.image) << read.error;
-    EXPECT_LT(read.image->Width(), read.image->Height()) << "a panel stands upright";
-    EXPECT_NE(result.errors.find(std::to_string(read.image->Width()) + " x " +
-                                 std::to_string(read.image->Height())),
-              std::string::npos)
+    ASSERT_TRUE(read.HasValue()) << read.Error();
+    EXPECT_LT(read->Width(), read->Height()) << "a panel stands upright";
+    EXPECT_NE(
+        result.errors.find(std::to_string(read->Width()) + " x " + std::to_string(read->Height())),
+        std::string::npos)
         << result.errors;
 }
 
@@ -54,8 +54,8 @@ TEST_F(SnapshotCommand, ABarIsWrittenAsAPng) {
         RunTamboro("snapshot bar --variation JZV01 --pickers 3,2,1,0 --out " + out.string());
     ASSERT_EQ(result.status, 0) << result.Describe();
     const auto read = tamboro::platform::Image::ReadPng(out.string());
-    ASSERT_TRUE(read.image) << read.error;
-    EXPECT_GT(read.image->Width(), 2 * read.image->Height()) << "four faces side by side";
+    ASSERT_TRUE(read.HasValue()) << read.Error();
+    EXPECT_GT(read->Width(), 2 * read->Height()) << "four faces side by side";
 }
 
 TEST_F(SnapshotCommand, TheControlsSheetShowsPressedControlsAtEitherSize) {
@@ -65,9 +65,9 @@ TEST_F(SnapshotCommand, TheControlsSheetShowsPressedControlsAtEitherSize) {
             RunTamboro("snapshot controls --size " + std::string(size) + " --out " + out.string());
         ASSERT_EQ(result.status, 0) << result.Describe();
         const auto read = tamboro::platform::Image::ReadPng(out.string());
-        ASSERT_TRUE(read.image) << read.error;
+        ASSERT_TRUE(read.HasValue()) << read.Error();
         const auto at = [&](float x, float y) {
-            return read.image->Pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+            return read->Pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
         };
         // The first row: spin it at rest (yellow) and held down (black).
         EXPECT_GT(at(64, 288).g, 0.6f) << size;
@@ -82,9 +82,9 @@ TEST_F(SnapshotCommand, EveryTextOfTheControlsSheetHasAContrastOfAtLeastFourAndA
         std::string error;
         const auto stage = tamboro::desktop::ControlsStage::Create("controls", size, error);
         ASSERT_NE(stage, nullptr) << error;
-        const tamboro::platform::ImageResult drawn = stage->Draw();
-        ASSERT_TRUE(drawn.image) << drawn.error;
-        const tamboro::platform::Image& image = *drawn.image;
+        const tamboro::platform::Result<tamboro::platform::Image> drawn = stage->Draw();
+        ASSERT_TRUE(drawn.HasValue()) << drawn.Error();
+        const tamboro::platform::Image& image = drawn.Value();
         tamboro::platform::Canvas& canvas = *stage->Sheet().canvas;
         const float scale = canvas.Layout().scaleFactor;
         int checked = 0;
@@ -125,7 +125,7 @@ TEST_F(SnapshotCommand, TheArtSheetShowsItsPlaceholdersWithOneLineEach) {
           "Font family [No Such Font] is not installed"}) {
         EXPECT_NE(result.errors.find(line), std::string::npos) << result.errors;
     }
-    EXPECT_TRUE(tamboro::platform::Image::ReadPng(out.string()).image);
+    EXPECT_TRUE(tamboro::platform::Image::ReadPng(out.string()).HasValue());
 }
 
 TEST_F(SnapshotCommand, ContentErrorsExitWithOneClearLine) {
@@ -190,7 +190,7 @@ TEST_F(SnapshotCommand, AWriteCutShortLeavesTheEarlierFileWhole) {
     const CommandResult replaced =
         RunTamboro("snapshot face --variation RFV01 --out " + out.string());
     ASSERT_EQ(replaced.status, 0) << replaced.Describe();
-    EXPECT_TRUE(tamboro::platform::Image::ReadPng(out.string()).image);
+    EXPECT_TRUE(tamboro::platform::Image::ReadPng(out.string()).HasValue());
     EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"face.png"});
 }
 

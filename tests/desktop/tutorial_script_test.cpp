@@ -25,8 +25,11 @@ using test_support::WriteFile;
 // (reference layout 1080 × 1920). Next stands at the card's right, Dismiss at its left; on
 // the last step Finish takes Next's place. The card is above its element, or below it for
 // the spinners and the locks.
-constexpr double kNextX = 828.0 / 1080;
-constexpr double kDismissX = 252.0 / 1080;
+constexpr double kNextX =
+    test_support::FractionX(layout::HINT_CARD_LEFT + layout::HINT_CARD_WIDTH -
+                            layout::HINT_CARD_PADDING - layout::HINT_CARD_BUTTON_WIDTH * 0.5f);
+constexpr double kDismissX = test_support::FractionX(
+    layout::HINT_CARD_LEFT + layout::HINT_CARD_PADDING + layout::HINT_CARD_BUTTON_WIDTH * 0.5f);
 /// The middle of a card's buttons, step by step (1 to 5).
 constexpr double kButtonY[] = {1186.0 / 1920, 1606.0 / 1920, 766.0 / 1920, 1402.0 / 1920,
                                1570.0 / 1920};

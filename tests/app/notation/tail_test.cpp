@@ -40,10 +40,10 @@ TYPED_TEST(FlagTest, FillsItsMeshOnceWhenFirstShown) {
 }
 
 TYPED_TEST(FlagTest, TheOutlineFillsThePathArea) {
-    const platform::SvgPathResult direct = platform::FillSvgPath(TypeParam::PATH_DATA);
-    ASSERT_TRUE(direct.Ok()) << direct.error;
-    EXPECT_GT(direct.mesh.Area(), 5.0);
-    EXPECT_DOUBLE_EQ(TypeParam::Outline()->Area(), direct.mesh.Area());
+    const platform::Result<platform::Mesh2D> direct = platform::FillSvgPath(TypeParam::PATH_DATA);
+    ASSERT_TRUE(direct.HasValue()) << direct.Error();
+    EXPECT_GT(direct.Value().Area(), 5.0);
+    EXPECT_DOUBLE_EQ(TypeParam::Outline()->Area(), direct.Value().Area());
 }
 
 TYPED_TEST(FlagTest, APieceWithoutMeshRendererIsLogged) {

@@ -1,4 +1,5 @@
 #include "app/profile/server_controller.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>

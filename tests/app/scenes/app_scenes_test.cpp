@@ -89,14 +89,14 @@ protected:
 
     // The loading window's view, as its camera draws it.
     platform::Image LoadingView() {
-        platform::ImageResult made = platform::Image::Create(108, 192);
+        platform::Result<platform::Image> made = platform::Image::Create(108, 192);
         const LoadingMenuActivator* loading = LoadingMenuActivator::Instance();
         if (loading != nullptr && loading->RootCamera() != nullptr) {
             platform::SceneRenderer renderer;
             renderer.clearColour = loading->RootCamera()->Background();
-            renderer.Render(*engine, *loading->RootCamera(), *made.image);
+            renderer.Render(*engine, *loading->RootCamera(), made.Value());
         }
-        return *made.image;
+        return made.Value();
     }
 
     static int CountNear(const platform::Image& image, const glm::vec4& colour) {

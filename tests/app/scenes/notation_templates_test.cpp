@@ -529,7 +529,7 @@ protected:
 
     platform::Image Render(const SnapshotView& view) {
         engine->Tick(kFrame);
-        platform::Image image = *platform::Image::Create(view.width, view.height).image;
+        platform::Image image = platform::Image::Create(view.width, view.height).Value();
         platform::SceneRenderer renderer;
         renderer.clearColour = art::NOTATION_COLOURS.background;
         renderer.Render(*engine, *view.camera, image);

@@ -63,7 +63,7 @@ protected:
     }
     void Frame() {
         engine->Tick(kFrame);
-        frames.RenderFrame(*engine, *screen.image);
+        frames.RenderFrame(*engine, screen.Value());
     }
 
     CatalogueLoadResult catalogue = LoadCatalogueText(kCatalogue, "test");
@@ -71,7 +71,7 @@ protected:
     PreviewRendererController* renderer = nullptr;
     PreviewRenderObjectController* object = nullptr;
     platform::FrameRenderer frames;
-    platform::ImageResult screen = platform::Image::Create(108, 192);
+    platform::Result<platform::Image> screen = platform::Image::Create(108, 192);
 };
 
 TEST_F(PreviewSceneTest, TheCameraIsOffUntilAViewPopupAsks) {

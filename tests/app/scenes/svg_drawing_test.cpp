@@ -19,18 +19,18 @@ constexpr const char* kSquareAndTriangle = R"(<?xml version="1.0"?>
 )";
 
 TEST(SvgDrawingTest, ReadsTheViewBoxAndEveryPathInOrder) {
-    const SvgDrawingResult result = ReadSvgDrawing(kSquareAndTriangle, "art.svg");
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(result.drawing.origin, glm::vec2(-10.0f, 0.0f));
-    EXPECT_EQ(result.drawing.size, glm::vec2(20.0f, 40.0f));
-    ASSERT_EQ(result.drawing.parts.size(), 2u);
-    EXPECT_EQ(result.drawing.parts[0].id, "square");
-    EXPECT_EQ(result.drawing.parts[0].colour, "black");
-    EXPECT_EQ(result.drawing.parts[0].line, 5);
-    EXPECT_NEAR(result.drawing.parts[0].mesh.Area(), 100.0, 1e-6);
-    EXPECT_EQ(result.drawing.parts[1].id, "");
-    EXPECT_EQ(result.drawing.parts[1].colour, "yellow");
-    EXPECT_NEAR(result.drawing.parts[1].mesh.Area(), 6.0, 1e-6);
+    const platform::Result<SvgDrawing> result = ReadSvgDrawing(kSquareAndTriangle, "art.svg");
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    EXPECT_EQ(result->origin, glm::vec2(-10.0f, 0.0f));
+    EXPECT_EQ(result->size, glm::vec2(20.0f, 40.0f));
+    ASSERT_EQ(result->parts.size(), 2u);
+    EXPECT_EQ(result->parts[0].id, "square");
+    EXPECT_EQ(result->parts[0].colour, "black");
+    EXPECT_EQ(result->parts[0].line, 5);
+    EXPECT_NEAR(result->parts[0].mesh.Area(), 100.0, 1e-6);
+    EXPECT_EQ(result->parts[1].id, "");
+    EXPECT_EQ(result->parts[1].colour, "yellow");
+    EXPECT_NEAR(result->parts[1].mesh.Area(), 6.0, 1e-6);
 }
 
 struct BadDrawing {
@@ -47,9 +47,9 @@ void PrintTo(const BadDrawing& tested, std::ostream* out) {
 class SvgDrawingErrorTest : public ::testing::TestWithParam<BadDrawing> {};
 
 TEST_P(SvgDrawingErrorTest, NamesTheFileTheLineAndWhatWasExpected) {
-    const SvgDrawingResult result = ReadSvgDrawing(GetParam().text, "art.svg");
-    EXPECT_EQ(result.error, GetParam().error);
-    EXPECT_TRUE(result.drawing.parts.empty());
+    const platform::Result<SvgDrawing> result = ReadSvgDrawing(GetParam().text, "art.svg");
+    ASSERT_FALSE(result.HasValue());
+    EXPECT_EQ(result.Error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,16 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SvgDrawingTest, AFileThatCannotBeReadIsNamed) {
-    const SvgDrawingResult result = LoadSvgDrawing("/nonexistent/logo.svg");
-    EXPECT_EQ(result.error, "/nonexistent/logo.svg: cannot be read as an SVG file");
+    const platform::Result<SvgDrawing> result = LoadSvgDrawing("/nonexistent/logo.svg");
+    ASSERT_FALSE(result.HasValue());
+    EXPECT_EQ(result.Error(), "/nonexistent/logo.svg: cannot be read as an SVG file");
 }
 
 TEST(SvgDrawingTest, TheShippedLogoIsYellowAndBlackPathsInTheSquare) {
-    const SvgDrawingResult result = LoadSvgDrawing(ShippedLogoPath());
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_EQ(result.drawing.size, glm::vec2(100.0f, 100.0f));
+    const platform::Result<SvgDrawing> result = LoadSvgDrawing(ShippedLogoPath());
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    EXPECT_EQ(result->size, glm::vec2(100.0f, 100.0f));
     std::set<std::string> colours;
-    for (const SvgDrawingPart& part : result.drawing.parts) {
+    for (const SvgDrawingPart& part : result->parts) {
         colours.insert(part.colour);
         EXPECT_FALSE(part.mesh.Empty()) << part.id;
     }

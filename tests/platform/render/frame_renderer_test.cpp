@@ -38,7 +38,7 @@ class FrameRendererTest : public ::testing::Test {
 protected:
     explicit FrameRendererTest(ScreenSize size = {1080, 1920})
         : engine(Screen(size)), canvas(engine.CreateObject("Canvas").AddComponent<Canvas>()),
-          renderer(assets.Path()), frame(*Image::Create(size.width, size.height).image) {
+          renderer(assets.Path()), frame(Image::Create(size.width, size.height).Value()) {
         renderer.clearColour = kCream;
         std::filesystem::create_directories(assets.Path() / "icons");
         WriteFile(assets.Path() / "icons/square.svg",
@@ -132,11 +132,11 @@ INSTANTIATE_TEST_SUITE_P(TwoSizes, FrameRendererAtSize,
 // new pixels) lands in the new pixels.
 TEST_F(FrameRendererTest, ANewImageInAFreedImagesPlaceIsDrawnInto) {
     Box({0, 0}, {540, 540}, kRed);
-    std::optional<Image> target(std::in_place, *Image::Create(108, 192).image);
+    std::optional<Image> target(std::in_place, Image::Create(108, 192).Value());
     engine.Tick(1.0 / 60.0);
     renderer.RenderFrame(engine, *target);
-    Image next = *Image::Create(108, 192).image; // made while the first lives: other pixels
-    target.emplace(std::move(next));             // frees the first, then takes its place
+    Image next = Image::Create(108, 192).Value(); // made while the first lives: other pixels
+    target.emplace(std::move(next));              // frees the first, then takes its place
     renderer.RenderFrame(engine, *target);
     EXPECT_TRUE(Near(target->Pixel(10, 10), kRed));
     EXPECT_TRUE(Near(target->Pixel(100, 180), kCream));
@@ -187,12 +187,12 @@ TEST_F(FrameRendererTest, SvgIconsFillTheirOutlinesInTheirTint) {
 }
 
 TEST_F(FrameRendererTest, PngSpritesKeepTheirProportionsAndTakeTheTint) {
-    Image strip = *Image::Create(2, 1).image;
+    Image strip = Image::Create(2, 1).Value();
     {
         Painter painter(strip);
         painter.Clear({1, 1, 1, 1});
     }
-    ASSERT_TRUE(strip.WritePng((assets.Path() / "strip.png").string()).Ok());
+    ASSERT_TRUE(strip.WritePng((assets.Path() / "strip.png").string()).HasValue());
     SpriteImage& image = Box({0, 0}, {400, 400}, kGreen);
     image.SetSprite({"strip.png"});
     Render();
@@ -384,7 +384,7 @@ protected:
     Image Fresh() {
         FrameRenderer fresh(assets.Path());
         fresh.clearColour = kCream;
-        Image image = *Image::Create(frame.Width(), frame.Height()).image;
+        Image image = Image::Create(frame.Width(), frame.Height()).Value();
         fresh.RenderFrame(engine, image);
         return image;
     }
@@ -464,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameRendererChangeTest, ANewTargetOrAFullRenderIsDrawnAgain) {
     ASSERT_TRUE(Changed());
-    Image other = *Image::Create(frame.Width(), frame.Height()).image;
+    Image other = Image::Create(frame.Width(), frame.Height()).Value();
     EXPECT_TRUE(renderer.RenderFrameIfChanged(engine, other)) << "another image";
     EXPECT_TRUE(Same(other, frame));
     EXPECT_FALSE(renderer.RenderFrameIfChanged(engine, other));

@@ -68,12 +68,12 @@ TEST(MeshOutline, SkipsDegenerateAndCountsBadTriangles) {
 }
 
 TEST(MeshOutline, FilledFlagOutlineEnclosesTheMeshArea) {
-    const SvgPathResult flag = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
-    ASSERT_TRUE(flag.Ok()) << flag.error;
-    const MeshOutline outline = OutlineOf(flag.mesh);
+    const Result<Mesh2D> flag = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
+    ASSERT_TRUE(flag.HasValue()) << flag.Error();
+    const MeshOutline outline = OutlineOf(flag.Value());
     ASSERT_EQ(outline.loops.size(), 1u);
-    EXPECT_EQ(outline.loops[0].size(), flag.mesh.vertices.size());
-    EXPECT_NEAR(TotalArea(flag.mesh, outline), flag.mesh.Area(), 1e-4);
+    EXPECT_EQ(outline.loops[0].size(), flag.Value().vertices.size());
+    EXPECT_NEAR(TotalArea(flag.Value(), outline), flag.Value().Area(), 1e-4);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ Mesh2D CornerTriangle() {
 
 class PainterTest : public testing::Test {
 protected:
-    PainterTest() : image(*Image::Create(100, 80).image), painter(image) { painter.Clear(kWhite); }
+    PainterTest() : image(Image::Create(100, 80).Value()), painter(image) { painter.Clear(kWhite); }
 
     bool IsRed(int x, int y) const {
         const glm::vec4 p = image.Pixel(x, y);
@@ -142,7 +142,7 @@ TEST_F(PainterTest, EveryCallTurnsItsLocalXTowardPixelY) {
     const glm::mat3 turn = affine::Translation({50, 10}) *
                            affine::Rotation(std::numbers::pi_v<float> / 2) *
                            affine::Scaling({60, 6}) * affine::Translation({0, -0.5f});
-    Image red = *Image::Create(20, 20).image;
+    Image red = Image::Create(20, 20).Value();
     Painter(red).Clear(kRed);
     struct Case {
         const char* name;
@@ -357,7 +357,7 @@ TEST_F(PainterTest, ClipScaledToNothingHidesEverything) {
 }
 
 TEST_F(PainterTest, DrawsAnotherImageWithTransformAndOpacity) {
-    Image tile = *Image::Create(10, 10).image;
+    Image tile = Image::Create(10, 10).Value();
     {
         Painter tilePainter(tile);
         tilePainter.Clear(kRed);
@@ -380,9 +380,9 @@ TEST_F(PainterTest, RefusesToDrawTheTargetIntoItself) {
 }
 
 TEST_F(PainterTest, FillsTheEighthFlagFromItsPath) {
-    const SvgPathResult flag = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
-    ASSERT_TRUE(flag.Ok()) << flag.error;
-    painter.FillMesh(flag.mesh, affine::Translation({20, 0}) * affine::Scaling({4, 4}), kBlack);
+    const Result<Mesh2D> flag = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
+    ASSERT_TRUE(flag.HasValue()) << flag.Error();
+    painter.FillMesh(flag.Value(), affine::Translation({20, 0}) * affine::Scaling({4, 4}), kBlack);
     EXPECT_LT(image.Pixel(21, 50).r, 0.1f); // the stem side, x = 0.25, y = 12.5
     EXPECT_LT(image.Pixel(40, 28).r, 0.1f); // the flag's body, x = 5.1, y = 7
     EXPECT_TRUE(IsWhite(32, 28));           // inside its curl, x = 3, y = 7
@@ -392,7 +392,7 @@ TEST_F(PainterTest, FillsTheEighthFlagFromItsPath) {
 
 // Draws one of everything, as a person would look at it, and keeps it through PNG.
 TEST(PainterSheet, SampleSheetSurvivesAPngRoundTrip) {
-    Image sheet = *Image::Create(540, 360).image;
+    Image sheet = Image::Create(540, 360).Value();
     Painter painter(sheet);
     painter.Clear({0.96f, 0.95f, 0.90f, 1});
     painter.FillPlate({20, 20, 240, 320},
@@ -401,16 +401,16 @@ TEST(PainterSheet, SampleSheetSurvivesAPngRoundTrip) {
                        .outline = {0.2f, 0.3f, 0.5f, 1},
                        .outlineWidth = 3},
                       glm::mat3(1));
-    const SvgPathResult eighth = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
-    const SvgPathResult sixteenth =
+    const Result<Mesh2D> eighth = FillSvgPath("M 0 16 L 0 11 Q 8 8 3 0 C 10 10 1 9 0 16");
+    const Result<Mesh2D> sixteenth =
         FillSvgPath("M 0 11 L 0 11 L 0 11 C 0 10 0 9 0 7 C 1 7 7 5 2.75 0 C 8 6 1 6 0 11 "
                     "L 0 11 C 0 11 0 11 0 11");
-    ASSERT_TRUE(eighth.Ok() && sixteenth.Ok());
+    ASSERT_TRUE(eighth.HasValue() && sixteenth.HasValue());
     painter.FillRect({60, 60, 4, 160}, glm::mat3(1), kBlack); // stem
     // The flag outlines are drawn y-up: flipped, they hang from the stem's top.
-    painter.FillMesh(eighth.mesh, affine::Translation({64, 60 + 16 * 8}) * affine::Scaling({8, -8}),
-                     kBlack);
-    painter.FillMesh(sixteenth.mesh,
+    painter.FillMesh(eighth.Value(),
+                     affine::Translation({64, 60 + 16 * 8}) * affine::Scaling({8, -8}), kBlack);
+    painter.FillMesh(sixteenth.Value(),
                      affine::Translation({64, 100 + 11 * 8}) * affine::Scaling({8, -8}), kBlack);
     painter.FillMesh(UnitSquare(),
                      affine::Translation({200, 120}) *
@@ -434,11 +434,11 @@ TEST(PainterSheet, SampleSheetSurvivesAPngRoundTrip) {
     painter.PopClip();
 
     const std::string path = testing::TempDir() + "painter_sample_sheet.png";
-    ASSERT_TRUE(sheet.WritePng(path).Ok());
+    ASSERT_TRUE(sheet.WritePng(path).HasValue());
     RecordProperty("sheet", path);
-    const ImageResult read = Image::ReadPng(path);
-    ASSERT_TRUE(read.image.has_value()) << read.error;
-    EXPECT_TRUE(std::equal(sheet.Data(), sheet.Data() + 540 * 360, read.image->Data()));
+    const Result<Image> read = Image::ReadPng(path);
+    ASSERT_TRUE(read.HasValue()) << read.Error();
+    EXPECT_TRUE(std::equal(sheet.Data(), sheet.Data() + 540 * 360, read->Data()));
 }
 
 } // namespace

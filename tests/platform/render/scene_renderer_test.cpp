@@ -27,7 +27,7 @@ glm::quat AboutX(float degrees) {
 // image: 10 pixels per unit, world (0, 0) at pixel (50, 50), y up on screen.
 class SceneRendererTest : public testing::Test {
 protected:
-    SceneRendererTest() : image(*Image::Create(100, 100).image) {
+    SceneRendererTest() : image(Image::Create(100, 100).Value()) {
         SceneObject& eye = engine.CreateObject("Camera");
         eye.SetLocalPosition({0, 0, -10});
         camera = &eye.AddComponent<Camera>();

@@ -13,7 +13,7 @@ namespace tamboro::platform {
 namespace {
 
 TEST(KitMap, ShippedKitMapHoldsTheDrumKeysAndFourOneBarSequencers) {
-    const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
+    const Result<KitMap> kit = LoadKitMap(DefaultKitMapPath());
     ASSERT_TRUE(kit) << kit.Error();
     for (const int key : {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 72, 73, 74}) {
         EXPECT_NE(kit.Value().FindSound(key), nullptr) << key;
@@ -52,7 +52,7 @@ TEST(KitMap, ShippedKitMapHoldsTheDrumKeysAndFourOneBarSequencers) {
 }
 
 TEST(KitMap, DefaultsFillOptionalMembers) {
-    const AudioResult<KitMap> kit = ParseKitMap(
+    const Result<KitMap> kit = ParseKitMap(
         R"({"version": 1, "sounds": [{"key": 5, "gmNote": 36}],
             "sequencers": [{"name": "s", "length": 4, "stepsPerBeat": 1,
                             "notes": [{"key": 5, "step": 2}]}]})",
@@ -74,7 +74,7 @@ TEST(KitMap, DefaultsFillOptionalMembers) {
 }
 
 TEST(KitMap, ClicksAndMixMembersAreRead) {
-    const AudioResult<KitMap> kit = ParseKitMap(
+    const Result<KitMap> kit = ParseKitMap(
         R"({"version": 1, "sounds": [{"key": 70, "click": {"frequency": 1600, "decay": 0.008},
             "pan": 0.25, "velocityExponent": 1.5}], "sequencers": []})",
         "mini.json");
@@ -119,7 +119,7 @@ std::string CaseName(const ::testing::TestParamInfo<BadKitMap>& tested) {
 class KitMapErrors : public ::testing::TestWithParam<BadKitMap> {};
 
 TEST_P(KitMapErrors, NameTheFileThePlaceAndWhatWasExpected) {
-    const AudioResult<KitMap> kit = ParseKitMap(GetParam().json, "kit.json");
+    const Result<KitMap> kit = ParseKitMap(GetParam().json, "kit.json");
     ASSERT_FALSE(kit);
     EXPECT_EQ(kit.Error(), GetParam().message);
 }
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(KitMap, MissingFileIsAnError) {
-    const AudioResult<KitMap> kit = LoadKitMap("/nonexistent/kit_map.json");
+    const Result<KitMap> kit = LoadKitMap("/nonexistent/kit_map.json");
     ASSERT_FALSE(kit);
     EXPECT_EQ(kit.Error(), "/nonexistent/kit_map.json: expected a readable kit map file (No "
                            "such file or directory)");
@@ -206,7 +206,7 @@ TEST(KitMap, MissingFileIsAnError) {
 
 TEST(KitMap, FolderIsAnError) {
     const std::string folder = ::testing::TempDir();
-    const AudioResult<KitMap> kit = LoadKitMap(folder);
+    const Result<KitMap> kit = LoadKitMap(folder);
     ASSERT_FALSE(kit);
     EXPECT_NE(kit.Error().find("expected a readable kit map file (it is a folder, not a file)"),
               std::string::npos)
@@ -216,7 +216,7 @@ TEST(KitMap, FolderIsAnError) {
 TEST(KitMap, FileErrorsNameThePath) {
     const std::string path = ::testing::TempDir() + "/tamboro_bad_kit_map.json";
     std::ofstream(path) << R"({"version": 1, "sounds": [{"key": 300, "gmNote": 36}]})";
-    const AudioResult<KitMap> kit = LoadKitMap(path);
+    const Result<KitMap> kit = LoadKitMap(path);
     std::filesystem::remove(path);
     ASSERT_FALSE(kit);
     EXPECT_EQ(kit.Error(), path + ": sounds[0].key: expected an integer 0..127, got 300");

@@ -54,7 +54,7 @@ void ExpectClicksPlayAndTheBeatAdvances(RealtimeAudio& audio) {
 }
 
 TEST(RealtimeAudio, SdlDummyDriverRendersThroughTheCallback) {
-    AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+    Result<std::unique_ptr<RealtimeAudio>> audio =
         RealtimeAudio::Open(HeadlessSettings("dummy"), DeviceFallback::None);
     ASSERT_TRUE(audio) << audio.Error();
     EXPECT_FALSE(audio.Value()->IsSilent());
@@ -63,8 +63,7 @@ TEST(RealtimeAudio, SdlDummyDriverRendersThroughTheCallback) {
 }
 
 TEST(RealtimeAudio, SilentDeviceKeepsTheClockMovingInWallTime) {
-    AudioResult<std::unique_ptr<RealtimeAudio>> audio =
-        RealtimeAudio::OpenSilent(HeadlessSettings(""));
+    Result<std::unique_ptr<RealtimeAudio>> audio = RealtimeAudio::OpenSilent(HeadlessSettings(""));
     ASSERT_TRUE(audio) << audio.Error();
     EXPECT_TRUE(audio.Value()->IsSilent());
     ExpectClicksPlayAndTheBeatAdvances(*audio.Value());
@@ -76,7 +75,7 @@ TEST(RealtimeAudio, SilentDeviceKeepsTheClockMovingInWallTime) {
 TEST(RealtimeAudio, SilenceLetsTheDeviceGoAndTheNextChangeTakesItBack) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.suspendAfterSeconds = 0.05;
-    AudioResult<std::unique_ptr<RealtimeAudio>> opened =
+    Result<std::unique_ptr<RealtimeAudio>> opened =
         RealtimeAudio::Open(settings, DeviceFallback::None);
     ASSERT_TRUE(opened) << opened.Error();
     RealtimeAudio& audio = *opened.Value();
@@ -118,7 +117,7 @@ TEST(RealtimeAudio, SilenceLetsTheDeviceGoAndTheNextChangeTakesItBack) {
 TEST(RealtimeAudio, PlayStartedAfterTheLetGoRunsFromTheLeadInBeat) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.suspendAfterSeconds = 0.05;
-    AudioResult<std::unique_ptr<RealtimeAudio>> opened =
+    Result<std::unique_ptr<RealtimeAudio>> opened =
         RealtimeAudio::Open(settings, DeviceFallback::None);
     ASSERT_TRUE(opened) << opened.Error();
     RealtimeAudio& audio = *opened.Value();
@@ -149,7 +148,7 @@ TEST(RealtimeAudio, PlayStartedAfterTheLetGoRunsFromTheLeadInBeat) {
 TEST(RealtimeAudio, NoSuspendWhenTheSettingsSayNever) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.suspendAfterSeconds = 0.0;
-    AudioResult<std::unique_ptr<RealtimeAudio>> opened =
+    Result<std::unique_ptr<RealtimeAudio>> opened =
         RealtimeAudio::Open(settings, DeviceFallback::None);
     ASSERT_TRUE(opened) << opened.Error();
     std::this_thread::sleep_for(50ms);
@@ -159,14 +158,14 @@ TEST(RealtimeAudio, NoSuspendWhenTheSettingsSayNever) {
 
 TEST(RealtimeAudio, MissingDeviceIsAnErrorOrFallsBackToSilence) {
     {
-        const AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+        const Result<std::unique_ptr<RealtimeAudio>> audio =
             RealtimeAudio::Open(HeadlessSettings("no-such-driver"), DeviceFallback::None);
         ASSERT_FALSE(audio);
         EXPECT_EQ(audio.Error().rfind("audio device: expected an audio system (SDL: ", 0), 0U)
             << audio.Error();
     }
     LogCapture log;
-    AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+    Result<std::unique_ptr<RealtimeAudio>> audio =
         RealtimeAudio::Open(HeadlessSettings("no-such-driver"), DeviceFallback::Silent);
     ASSERT_TRUE(audio) << audio.Error();
     EXPECT_TRUE(audio.Value()->IsSilent());
@@ -176,7 +175,7 @@ TEST(RealtimeAudio, MissingDeviceIsAnErrorOrFallsBackToSilence) {
 TEST(RealtimeAudio, UnreadableSoundFontIsAnErrorEvenWithFallback) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.soundFontPath = "/nonexistent/drums.sf2";
-    const AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+    const Result<std::unique_ptr<RealtimeAudio>> audio =
         RealtimeAudio::Open(settings, DeviceFallback::Silent);
     ASSERT_FALSE(audio);
     EXPECT_NE(audio.Error().find("/nonexistent/drums.sf2"), std::string::npos);
@@ -185,7 +184,7 @@ TEST(RealtimeAudio, UnreadableSoundFontIsAnErrorEvenWithFallback) {
 TEST(RealtimeAudio, BlockSizeOutOfRangeIsAnError) {
     AudioSettings settings = HeadlessSettings("dummy");
     settings.blockFrames = 4;
-    const AudioResult<std::unique_ptr<RealtimeAudio>> audio =
+    const Result<std::unique_ptr<RealtimeAudio>> audio =
         RealtimeAudio::Open(settings, DeviceFallback::None);
     ASSERT_FALSE(audio);
     EXPECT_EQ(audio.Error(), "audio device: expected 16..8192 frames per block, got 4");

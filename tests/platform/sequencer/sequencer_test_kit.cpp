@@ -8,7 +8,7 @@
 namespace tamboro::platform::testing {
 
 KitMap SyntheticKitMap() {
-    const AudioResult<KitMap> kit = ParseKitMap(R"({
+    const Result<KitMap> kit = ParseKitMap(R"({
         "version": 1, "masterGain": 1,
         "sounds": [
             {"key": 60, "name": "kick", "gmNote": 36},
@@ -23,7 +23,7 @@ KitMap SyntheticKitMap() {
                 {"key": 70, "step": 0}, {"key": 70, "step": 1},
                 {"key": 70, "step": 2}, {"key": 70, "step": 3}]}
         ]})",
-                                                "synthetic kit");
+                                           "synthetic kit");
     if (!kit) {
         throw std::runtime_error(kit.Error());
     }
@@ -53,8 +53,7 @@ AudioKit SyntheticKit(int sampleRate, int strokeFrames, float level) {
 }
 
 AudioKit ShippedKit(int sampleRate) {
-    AudioResult<AudioKit> kit =
-        LoadAudioKit(DefaultKitMapPath(), DefaultSoundFontPath(), sampleRate);
+    Result<AudioKit> kit = LoadAudioKit(DefaultKitMapPath(), DefaultSoundFontPath(), sampleRate);
     if (!kit) {
         throw std::runtime_error(kit.Error());
     }

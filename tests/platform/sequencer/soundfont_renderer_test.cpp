@@ -51,12 +51,12 @@ std::string GeneralMidi() {
 
 SoundBank RenderShippedKit(const std::string& soundFont,
                            SampleLoading loading = SampleLoading::KitSamplesOnly) {
-    const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
+    const Result<KitMap> kit = LoadKitMap(DefaultKitMapPath());
     if (!kit) {
         ADD_FAILURE() << kit.Error();
         return SoundBank(kRate);
     }
-    AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), soundFont, kRate, loading);
+    Result<SoundBank> bank = RenderSoundBank(kit.Value(), soundFont, kRate, loading);
     if (!bank) {
         ADD_FAILURE() << bank.Error();
         return SoundBank(kRate);
@@ -65,7 +65,7 @@ SoundBank RenderShippedKit(const std::string& soundFont,
 }
 
 TEST(SoundFontRenderer, EveryStrokeStartsOnItsAttackEndsInSilenceAndHasTheReferenceLoudness) {
-    const AudioResult<KitMap> kit = LoadKitMap(DefaultKitMapPath());
+    const Result<KitMap> kit = LoadKitMap(DefaultKitMapPath());
     ASSERT_TRUE(kit) << kit.Error();
     for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
         SCOPED_TRACE(soundFont);
@@ -113,7 +113,7 @@ TEST(SoundFontRenderer, LoadingOnlyTheKitsSamplesRendersTheSameStrokes) {
 TEST(SoundFontSamples, TheKitNeedsAFewOfTheSamples) {
     const int notes[] = {36, 38, 42};
     for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
-        const AudioResult<KitSampleData> data = FindKitSampleData(soundFont, notes);
+        const Result<KitSampleData> data = FindKitSampleData(soundFont, notes);
         ASSERT_TRUE(data) << data.Error();
         ASSERT_FALSE(data.Value().chunks.empty());
         std::int64_t chunkBytes = 0;
@@ -133,17 +133,17 @@ TEST(SoundFontSamples, TheKitNeedsAFewOfTheSamples) {
         EXPECT_GT(neededBytes, 0) << soundFont;
         EXPECT_LT(neededBytes * 2, chunkBytes) << soundFont << ": less than half of the samples";
     }
-    const AudioResult<KitSampleData> none = FindKitSampleData(AcousticKit(), std::vector<int>{100});
+    const Result<KitSampleData> none = FindKitSampleData(AcousticKit(), std::vector<int>{100});
     ASSERT_TRUE(none);
     EXPECT_TRUE(none.Value().needed.empty()) << "the acoustic kit has nothing at note 100";
 }
 
 TEST(SoundFontSamples, AFileThatIsNoSoundFontIsAClearError) {
     const int notes[] = {36};
-    const AudioResult<KitSampleData> missing = FindKitSampleData("/nonexistent.sf2", notes);
+    const Result<KitSampleData> missing = FindKitSampleData("/nonexistent.sf2", notes);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.Error(), "/nonexistent.sf2: expected a readable SoundFont 2 file");
-    const AudioResult<KitSampleData> kitMap = FindKitSampleData(DefaultKitMapPath(), notes);
+    const Result<KitSampleData> kitMap = FindKitSampleData(DefaultKitMapPath(), notes);
     ASSERT_FALSE(kitMap);
     EXPECT_NE(kitMap.Error().find("expected a SoundFont 2 file"), std::string::npos)
         << kitMap.Error();
@@ -154,7 +154,7 @@ TEST(SoundFontSamples, TheSmallSoundFontNeedsBothHalvesOfItsStereoPair) {
     const std::string path = (folder.Path() / "small.sf2").string();
     test_support::WriteFile(path, test_support::SmallSoundFont());
     const int notes[] = {36};
-    const AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+    const Result<KitSampleData> data = FindKitSampleData(path, notes);
     ASSERT_TRUE(data) << data.Error();
     const std::int64_t smpl =
         static_cast<std::int64_t>(test_support::ChunkData(test_support::SmallSoundFont(), "smpl"));
@@ -171,14 +171,14 @@ TEST(SoundFontSamples, AStereoPartnerIsLoadedWhenItExistsAndNeverFollowedPastThe
     const std::string path = (folder.Path() / "linked.sf2").string();
     const int notes[] = {36};
     test_support::WriteFile(path, bytes);
-    const AudioResult<KitSampleData> linked = FindKitSampleData(path, notes);
+    const Result<KitSampleData> linked = FindKitSampleData(path, notes);
     ASSERT_TRUE(linked) << linked.Error();
     EXPECT_EQ(linked.Value().needed, (std::vector<ByteRange>{{smpl, smpl + 2 * (246 + 46)}}));
     // Far past the list, just past it, and its terminal record.
     for (const std::uint16_t partner : {65535, 3, 2}) {
         test_support::SetRecordWord(bytes, "shdr", 46, 0, 42, partner);
         test_support::WriteFile(path, bytes);
-        const AudioResult<KitSampleData> alone = FindKitSampleData(path, notes);
+        const Result<KitSampleData> alone = FindKitSampleData(path, notes);
         ASSERT_TRUE(alone) << alone.Error();
         EXPECT_EQ(alone.Value().needed, (std::vector<ByteRange>{{smpl, smpl + 2 * (100 + 46)}}))
             << "partner " << partner;
@@ -213,7 +213,7 @@ TEST_P(DamagedSoundFontTest, IsAClearErrorNamingTheFile) {
     const std::string path = (folder.Path() / "damaged.sf2").string();
     test_support::WriteFile(path, bytes);
     const int notes[] = {36};
-    const AudioResult<KitSampleData> data = FindKitSampleData(path, notes);
+    const Result<KitSampleData> data = FindKitSampleData(path, notes);
     ASSERT_FALSE(data);
     EXPECT_EQ(data.Error(), path + ": " + field.error);
 }
@@ -250,9 +250,9 @@ TEST(SoundFontRenderer, ABadStereoLinkInTheKitIsNoCrash) {
     test_support::SetRecordWord(bytes, "shdr", 46, 0, 44, 4);     // left sample
     test_support::WriteFile(path, bytes);
     LogCapture log;
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
     ASSERT_TRUE(bank) << bank.Error();
-    const AudioResult<SoundBank> intact = RenderSoundBank(OneSoundKit(36), AcousticKit(), kRate);
+    const Result<SoundBank> intact = RenderSoundBank(OneSoundKit(36), AcousticKit(), kRate);
     ASSERT_TRUE(intact) << intact.Error();
     EXPECT_EQ(bank.Value().Find(60)->layers[0].variants[0].samples,
               intact.Value().Find(60)->layers[0].variants[0].samples)
@@ -304,7 +304,7 @@ TEST(SoundFontRenderer, ASoundFontOfTheWrongSizeIsOneLineOfOurs) {
         test_support::WriteFile(path, whole.substr(0, size));
         StandardErrorCapture standardError;
         LogCapture log;
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+        const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
         ASSERT_FALSE(bank);
         EXPECT_EQ(bank.Error(), fmt::format("{}: expected a SoundFont 2 file of {} bytes, as its "
                                             "header says, found {} (the file is cut short)",
@@ -313,7 +313,7 @@ TEST(SoundFontRenderer, ASoundFontOfTheWrongSizeIsOneLineOfOurs) {
         EXPECT_TRUE(log.Lines().empty());
     }
     test_support::WriteFile(path, whole + "extra");
-    const AudioResult<SoundBank> longer = RenderSoundBank(OneSoundKit(36), path, kRate);
+    const Result<SoundBank> longer = RenderSoundBank(OneSoundKit(36), path, kRate);
     ASSERT_FALSE(longer);
     EXPECT_EQ(longer.Error(),
               fmt::format("{}: expected a SoundFont 2 file of {} bytes, as its header says, "
@@ -328,7 +328,7 @@ TEST(SoundFontRenderer, TheSynthesisersRefusalNamesTheFile) {
     const test_support::TemporaryFolder folder;
     const std::string path = (folder.Path() / "no-info.sf2").string();
     test_support::WriteFile(path, bytes);
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
     ASSERT_FALSE(bank);
     EXPECT_EQ(bank.Error(),
               path + ": expected a SoundFont 2 file (Failed to load SoundFont \"" + path + "\")");
@@ -382,12 +382,12 @@ TEST(SoundFontRenderer, AcousticKickSnareAndHiHatAreDistinctInDecayAndSpectrum) 
 }
 
 TEST(SoundFontRenderer, ClicksAreSynthesisedWithoutTheSoundFont) {
-    const AudioResult<KitMap> kit = ParseKitMap(
+    const Result<KitMap> kit = ParseKitMap(
         R"({"version": 1, "sounds": [{"key": 70, "click": {"frequency": 2000, "decay": 0.005}}],
             "sequencers": []})",
         "click kit");
     ASSERT_TRUE(kit) << kit.Error();
-    const AudioResult<SoundBank> bank = RenderSoundBank(kit.Value(), "/nonexistent.sf2", kRate);
+    const Result<SoundBank> bank = RenderSoundBank(kit.Value(), "/nonexistent.sf2", kRate);
     ASSERT_TRUE(bank) << bank.Error();
     const std::vector<float>& click = bank.Value().Find(70)->layers[0].variants[0].samples;
     EXPECT_EQ(Peak(click), std::fabs(click[0])) << "opens on its loudest sample";
@@ -406,7 +406,7 @@ TEST(SoundFontRenderer, DefaultIsTheAcousticKitAndFallsBackToGeneralMidi) {
 }
 
 TEST(SoundFontRenderer, MissingSoundFontIsAClearError) {
-    const AudioResult<SoundBank> bank =
+    const Result<SoundBank> bank =
         RenderSoundBank(OneSoundKit(36), "/nonexistent/drums.sf2", kRate);
     ASSERT_FALSE(bank);
     EXPECT_EQ(bank.Error(), "/nonexistent/drums.sf2: expected a readable SoundFont 2 file (No "
@@ -417,7 +417,7 @@ TEST(SoundFontRenderer, FileThatIsNoSoundFontIsAClearError) {
     const std::string path = ::testing::TempDir() + "/tamboro_not_a_soundfont.sf2";
     std::ofstream(path) << "RIFF but not really a SoundFont";
     LogCapture log;
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
     std::filesystem::remove(path);
     ASSERT_FALSE(bank);
     EXPECT_EQ(bank.Error(),
@@ -433,7 +433,7 @@ TEST(SoundFontRenderer, DamagedSoundFontIsAClearError) {
         << std::string("RIFF\x48\0\0\0sfbkLIST", 16) << std::string(64, '\x7f');
     StandardErrorCapture standardError;
     LogCapture log;
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+    const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
     ASSERT_FALSE(bank);
     EXPECT_EQ(bank.Error(), path + ": expected chunk \"LIST\" inside its list");
     EXPECT_EQ(standardError.Text(), "");
@@ -441,8 +441,7 @@ TEST(SoundFontRenderer, DamagedSoundFontIsAClearError) {
 }
 
 TEST(SoundFontRenderer, FolderIsAClearError) {
-    const AudioResult<SoundBank> bank =
-        RenderSoundBank(OneSoundKit(36), ::testing::TempDir(), kRate);
+    const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), ::testing::TempDir(), kRate);
     ASSERT_FALSE(bank);
     EXPECT_NE(bank.Error().find("(it is a folder, not a file)"), std::string::npos) << bank.Error();
 }
@@ -452,7 +451,7 @@ TEST(SoundFontRenderer, DevicesAndPipesAreRefusedWithoutReadingThem) {
     const std::string pipe = (folder.Path() / "drums.sf2").string();
     ::mkfifo(pipe.c_str(), 0600); // no writer: opening it for the synthesiser would block
     for (const std::string& path : {std::string("/dev/zero"), pipe}) {
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
+        const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), path, kRate);
         ASSERT_FALSE(bank);
         EXPECT_EQ(bank.Error(),
                   path + ": expected a readable SoundFont 2 file (it is not a regular file)");
@@ -462,7 +461,7 @@ TEST(SoundFontRenderer, DevicesAndPipesAreRefusedWithoutReadingThem) {
 // The command line offers exactly the rates the synthesiser renders at.
 TEST(SoundFontRenderer, RendersAtEachEndOfTheSampleRateRangeAndNoFurther) {
     for (const int rate : {MIN_SAMPLE_RATE, MAX_SAMPLE_RATE}) {
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), AcousticKit(), rate);
+        const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), AcousticKit(), rate);
         EXPECT_TRUE(bank) << rate << ": " << bank.Error();
     }
     for (const int rate : {MIN_SAMPLE_RATE - 1, MAX_SAMPLE_RATE + 1}) {
@@ -474,7 +473,7 @@ TEST(SoundFontRenderer, DrumNoteWithoutSoundIsAClearError) {
     // Neither kit has a sound at note 100: the acoustic one stops at 61, the General MIDI
     // one at 87.
     for (const std::string& soundFont : {AcousticKit(), GeneralMidi()}) {
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(100), soundFont, kRate);
+        const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(100), soundFont, kRate);
         ASSERT_FALSE(bank);
         EXPECT_EQ(bank.Error(),
                   soundFont + ": expected a sound for General MIDI drum note 100 at "
@@ -483,14 +482,14 @@ TEST(SoundFontRenderer, DrumNoteWithoutSoundIsAClearError) {
 }
 
 TEST(SoundFontRenderer, SampleRateOutsideTheSynthesisersRangeIsAnError) {
-    const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(36), AcousticKit(), 400000);
+    const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(36), AcousticKit(), 400000);
     ASSERT_FALSE(bank);
     EXPECT_NE(bank.Error().find("expected a sample rate"), std::string::npos) << bank.Error();
 }
 
 TEST(SoundFontRenderer, RendersAtTheRequestedRate) {
     for (const int rate : {22050, 44100, 96000}) {
-        const AudioResult<SoundBank> bank = RenderSoundBank(OneSoundKit(38), AcousticKit(), rate);
+        const Result<SoundBank> bank = RenderSoundBank(OneSoundKit(38), AcousticKit(), rate);
         ASSERT_TRUE(bank) << bank.Error();
         EXPECT_EQ(bank.Value().SampleRate(), rate);
     }

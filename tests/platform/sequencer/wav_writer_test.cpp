@@ -101,12 +101,12 @@ TEST_F(WavWriter, Pcm16ConvertsEverySampleAsTheScalarRuleSays) {
 }
 
 TEST_F(WavWriter, UnwritablePathsAreErrors) {
-    const AudioStatus missing =
+    const Result<void> missing =
         WriteWav("/nonexistent/folder/out.wav", kSamples, 2, 48000, WavFormat::Pcm16);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.Error(), "/nonexistent/folder/out.wav: expected a writable WAV file (No such "
                                "file or directory)");
-    const AudioStatus folderPath = WriteWav(folder.Path(), kSamples, 2, 48000, WavFormat::Pcm16);
+    const Result<void> folderPath = WriteWav(folder.Path(), kSamples, 2, 48000, WavFormat::Pcm16);
     ASSERT_FALSE(folderPath);
     EXPECT_EQ(folderPath.Error(),
               folder.Path().string() + ": expected a writable WAV file, found a folder");
@@ -116,7 +116,7 @@ TEST_F(WavWriter, DevicesAndPipesAreNotReplaced) {
     const std::filesystem::path pipe = folder.Path() / "pipe.wav";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::filesystem::path& device : {pipe, std::filesystem::path("/dev/null")}) {
-        const AudioStatus status = WriteWav(device, kSamples, 2, 48000, WavFormat::Pcm16);
+        const Result<void> status = WriteWav(device, kSamples, 2, 48000, WavFormat::Pcm16);
         ASSERT_FALSE(status);
         EXPECT_NE(status.Error().find("(it is not a regular file)"), std::string::npos)
             << status.Error();

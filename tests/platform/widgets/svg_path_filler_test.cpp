@@ -150,29 +150,29 @@ void ExpectCoversOutline(const Mesh2D& mesh, const Polygon& outline, double marg
 }
 
 TEST(SvgPathFiller, EighthTailFillsItsOutline) {
-    const SvgPathResult result = FillSvgPath(kEighthTail);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    ExpectWellFormed(result.mesh);
+    const Result<Mesh2D> result = FillSvgPath(kEighthTail);
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    ExpectWellFormed(result.Value());
     const Polygon outline = ReferenceOutline({0, 16})
                                 .Line({0, 11})
                                 .Quadratic({8, 8}, {3, 0})
                                 .Cubic({10, 10}, {1, 9}, {0, 16})
                                 .Points();
-    EXPECT_NEAR(result.mesh.Area(), ShoelaceArea(outline), 0.01 * ShoelaceArea(outline));
-    ExpectCoversOutline(result.mesh, outline, 0.02);
+    EXPECT_NEAR(result.Value().Area(), ShoelaceArea(outline), 0.01 * ShoelaceArea(outline));
+    ExpectCoversOutline(result.Value(), outline, 0.02);
 }
 
 TEST(SvgPathFiller, SixteenthTailWithRepeatedPointsFillsItsOutline) {
-    const SvgPathResult result = FillSvgPath(kSixteenthTail);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    ExpectWellFormed(result.mesh);
+    const Result<Mesh2D> result = FillSvgPath(kSixteenthTail);
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    ExpectWellFormed(result.Value());
     const Polygon outline = ReferenceOutline({0, 11})
                                 .Cubic({0, 10}, {0, 9}, {0, 7})
                                 .Cubic({1, 7}, {7, 5}, {2.75, 0})
                                 .Cubic({8, 6}, {1, 6}, {0, 11})
                                 .Points();
-    EXPECT_NEAR(result.mesh.Area(), ShoelaceArea(outline), 0.01 * ShoelaceArea(outline));
-    ExpectCoversOutline(result.mesh, outline, 0.02);
+    EXPECT_NEAR(result.Value().Area(), ShoelaceArea(outline), 0.01 * ShoelaceArea(outline));
+    ExpectCoversOutline(result.Value(), outline, 0.02);
 }
 
 struct AreaCase {
@@ -194,10 +194,10 @@ constexpr double kQuadraticLength = 16.2;
 class SvgPathAreaTest : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(SvgPathAreaTest, FillsToTheExpectedArea) {
-    const SvgPathResult result = FillSvgPath(GetParam().path);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    ExpectWellFormed(result.mesh);
-    EXPECT_NEAR(result.mesh.Area(), GetParam().area, 1e-9 + 0.01 * GetParam().curveLength);
+    const Result<Mesh2D> result = FillSvgPath(GetParam().path);
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    ExpectWellFormed(result.Value());
+    EXPECT_NEAR(result.Value().Area(), GetParam().area, 1e-9 + 0.01 * GetParam().curveLength);
 }
 
 // A quadratic bulge over the triangle (10,0) (10,10) (0,10) adds 2/3 of that triangle's
@@ -268,20 +268,20 @@ std::vector<Polygon> ManyReflexPolygons() {
 
 TEST(SvgPathFiller, ManyReflexCornersFillExactly) {
     for (const Polygon& polygon : ManyReflexPolygons()) {
-        const SvgPathResult result = FillSvgPath(PolygonPath(polygon));
-        ASSERT_TRUE(result.Ok()) << result.error;
-        ExpectWellFormed(result.mesh);
-        EXPECT_NEAR(result.mesh.Area(), ShoelaceArea(polygon), 1e-4 * ShoelaceArea(polygon));
-        EXPECT_EQ(result.mesh.TriangleCount() + 2, result.mesh.vertices.size());
+        const Result<Mesh2D> result = FillSvgPath(PolygonPath(polygon));
+        ASSERT_TRUE(result.HasValue()) << result.Error();
+        ExpectWellFormed(result.Value());
+        EXPECT_NEAR(result.Value().Area(), ShoelaceArea(polygon), 1e-4 * ShoelaceArea(polygon));
+        EXPECT_EQ(result.Value().TriangleCount() + 2, result.Value().vertices.size());
     }
 }
 
 TEST(SvgPathFiller, ConcaveNotchStaysEmpty) {
-    const SvgPathResult result = FillSvgPath("M 0 0 L 3 0 L 3 1 L 1 1 L 1 3 L 0 3 Z");
-    ASSERT_TRUE(result.Ok()) << result.error;
-    EXPECT_FALSE(InsideMesh(result.mesh, {2.0, 2.0}));
-    EXPECT_TRUE(InsideMesh(result.mesh, {0.5, 2.5}));
-    EXPECT_TRUE(InsideMesh(result.mesh, {2.5, 0.5}));
+    const Result<Mesh2D> result = FillSvgPath("M 0 0 L 3 0 L 3 1 L 1 1 L 1 3 L 0 3 Z");
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    EXPECT_FALSE(InsideMesh(result.Value(), {2.0, 2.0}));
+    EXPECT_TRUE(InsideMesh(result.Value(), {0.5, 2.5}));
+    EXPECT_TRUE(InsideMesh(result.Value(), {2.5, 0.5}));
 }
 
 TEST(SvgPathFiller, FinerToleranceGivesMorePointsAndSmallerError) {
@@ -291,19 +291,19 @@ TEST(SvgPathFiller, FinerToleranceGivesMorePointsAndSmallerError) {
     for (const double tolerance : {1.0, 0.1, 0.01, 0.001}) {
         SvgFillOptions options;
         options.tolerance = tolerance;
-        const SvgPathResult result = FillSvgPath("M 0 0 L 10 0 Q 10 10 0 10 Z", options);
-        ASSERT_TRUE(result.Ok()) << result.error;
-        EXPECT_LE(std::abs(result.mesh.Area() - exact), tolerance * curveLength)
+        const Result<Mesh2D> result = FillSvgPath("M 0 0 L 10 0 Q 10 10 0 10 Z", options);
+        ASSERT_TRUE(result.HasValue()) << result.Error();
+        EXPECT_LE(std::abs(result.Value().Area() - exact), tolerance * curveLength)
             << "tolerance " << tolerance;
-        EXPECT_GT(result.mesh.vertices.size(), previousVertices) << "tolerance " << tolerance;
-        previousVertices = result.mesh.vertices.size();
+        EXPECT_GT(result.Value().vertices.size(), previousVertices) << "tolerance " << tolerance;
+        previousVertices = result.Value().vertices.size();
     }
 }
 
 TEST(SvgPathFiller, VerticesStayWithinTheControlPolygon) {
-    const SvgPathResult result = FillSvgPath(kEighthTail);
-    ASSERT_TRUE(result.Ok()) << result.error;
-    for (const glm::vec2& v : result.mesh.vertices) {
+    const Result<Mesh2D> result = FillSvgPath(kEighthTail);
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    for (const glm::vec2& v : result.Value().vertices) {
         EXPECT_GE(v.x, 0.0f);
         EXPECT_LE(v.x, 10.0f);
         EXPECT_GE(v.y, 0.0f);
@@ -324,14 +324,12 @@ void PrintTo(const MalformedCase& tested, std::ostream* out) {
 
 class SvgPathMalformedTest : public testing::TestWithParam<MalformedCase> {};
 
-TEST_P(SvgPathMalformedTest, GivesAClearErrorAndAnEmptyMesh) {
-    const SvgPathResult result = FillSvgPath(GetParam().path);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(result.mesh.Empty());
-    EXPECT_TRUE(result.mesh.vertices.empty());
-    EXPECT_NE(result.error.find(GetParam().errorFragment), std::string::npos)
-        << "error was: " << result.error;
-    EXPECT_LT(result.error.size(), 200u) << result.error;
+TEST_P(SvgPathMalformedTest, GivesAClearErrorAndNoMesh) {
+    const Result<Mesh2D> result = FillSvgPath(GetParam().path);
+    EXPECT_FALSE(result.HasValue());
+    EXPECT_NE(result.Error().find(GetParam().errorFragment), std::string::npos)
+        << "error was: " << result.Error();
+    EXPECT_LT(result.Error().size(), 200u) << result.Error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -382,23 +380,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SvgPathFiller, SliversFlattenedByFloatRoundingAreLeftOut) {
     // The corner at y = 10 + 1e-7 is a real turn in double; the ear it makes is a line in float.
-    const SvgPathResult result = FillSvgPath("M 5 10.0000001 L 0 10 L 0 0 L 10 0 L 10 10 Z");
-    ASSERT_TRUE(result.Ok()) << result.error;
-    ExpectWellFormed(result.mesh);
-    EXPECT_NEAR(result.mesh.Area(), 100.0, 1e-4);
+    const Result<Mesh2D> result = FillSvgPath("M 5 10.0000001 L 0 10 L 0 0 L 10 0 L 10 10 Z");
+    ASSERT_TRUE(result.HasValue()) << result.Error();
+    ExpectWellFormed(result.Value());
+    EXPECT_NEAR(result.Value().Area(), 100.0, 1e-4);
 }
 
 TEST(SvgPathFiller, RefusesANonPositiveTolerance) {
     SvgFillOptions options;
     options.tolerance = 0.0;
-    const SvgPathResult result = FillSvgPath("M 0 0 L 1 0 L 0 1 Z", options);
-    EXPECT_FALSE(result.Ok());
-    EXPECT_TRUE(result.mesh.Empty());
-    EXPECT_NE(result.error.find("tolerance"), std::string::npos) << result.error;
+    const Result<Mesh2D> result = FillSvgPath("M 0 0 L 1 0 L 0 1 Z", options);
+    EXPECT_FALSE(result.HasValue());
+    EXPECT_NE(result.Error().find("tolerance"), std::string::npos) << result.Error();
 }
 
-// Random bytes drawn from the path alphabet: whatever comes back must be either a clean
-// error with no mesh, or a well-formed mesh.
+// Random bytes drawn from the path alphabet: whatever comes back must be either an error
+// line, or a well-formed mesh.
 TEST(SvgPathFiller, RandomPathsNeverGiveHalfResults) {
     std::mt19937 random(1234);
     const std::string alphabet = "MLHVQCZmlhvqcz0123456789.-+eE ,";
@@ -411,12 +408,12 @@ TEST(SvgPathFiller, RandomPathsNeverGiveHalfResults) {
         for (int i = 0; i < n; ++i) {
             path += alphabet[pick(random)];
         }
-        const SvgPathResult result = FillSvgPath(path);
-        if (result.Ok()) {
+        const Result<Mesh2D> result = FillSvgPath(path);
+        if (result.HasValue()) {
             ++filled;
-            ExpectWellFormed(result.mesh);
+            ExpectWellFormed(result.Value());
         } else {
-            EXPECT_TRUE(result.mesh.vertices.empty() && result.mesh.indices.empty()) << path;
+            EXPECT_FALSE(result.Error().empty()) << path;
         }
     }
     RecordProperty("filled", filled);
