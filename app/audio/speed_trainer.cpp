@@ -6,33 +6,33 @@
 namespace tamboro {
 
 SpeedTrainer::SpeedTrainer(const PracticeSettings& practice)
-    : start_(practice.trainerStartTempo), target_(practice.trainerTargetTempo),
-      step_(std::max(1, std::abs(practice.trainerStep))),
-      everyBars_(std::max(1, practice.trainerEveryBars)),
-      everyMinutes_(std::max(0, practice.trainerEveryMinutes)),
-      startsOver_(practice.trainerStartsOver),
-      stepsToTarget_((std::abs(target_ - start_) + step_ - 1) / step_) {}
+    : start(practice.trainerStartTempo), target(practice.trainerTargetTempo),
+      step(std::max(1, std::abs(practice.trainerStep))),
+      everyBars(std::max(1, practice.trainerEveryBars)),
+      everyMinutes(std::max(0, practice.trainerEveryMinutes)),
+      startsOver(practice.trainerStartsOver),
+      stepsToTarget((std::abs(target - start) + step - 1) / step) {}
 
 std::int32_t SpeedTrainer::TempoAfterSteps(std::int64_t steps) const {
-    if (stepsToTarget_ == 0) {
-        return start_;
+    if (stepsToTarget == 0) {
+        return start;
     }
-    if (startsOver_) {
-        steps %= stepsToTarget_ + 1;
+    if (startsOver) {
+        steps %= stepsToTarget + 1;
     }
-    if (steps >= stepsToTarget_) {
-        return target_;
+    if (steps >= stepsToTarget) {
+        return target;
     }
-    const auto moved = static_cast<std::int32_t>(steps) * step_;
-    return target_ > start_ ? start_ + moved : start_ - moved;
+    const auto moved = static_cast<std::int32_t>(steps) * step;
+    return target > start ? start + moved : start - moved;
 }
 
 std::int64_t SpeedTrainer::BarsToNextStep(std::int64_t bar) const {
     const std::int64_t steps = StepsAtBar(bar);
-    if (!startsOver_ && steps >= stepsToTarget_) {
+    if (!startsOver && steps >= stepsToTarget) {
         return 0;
     }
-    return (steps + 1) * everyBars_ - std::max<std::int64_t>(bar, 0);
+    return (steps + 1) * everyBars - std::max<std::int64_t>(bar, 0);
 }
 
 } // namespace tamboro

@@ -42,7 +42,7 @@ void AppendVariableLength(std::string& out, std::uint32_t value) {
 class TrackEvents {
 public:
     void Add(std::uint32_t tick, int order, std::string bytes) {
-        events_.push_back({tick, order, std::move(bytes)});
+        events.push_back({tick, order, std::move(bytes)});
     }
     void AddMeta(std::uint32_t tick, std::uint8_t type, const std::string& data) {
         std::string bytes{static_cast<char>(META), static_cast<char>(type)};
@@ -53,12 +53,12 @@ public:
 
     // The "MTrk" chunk, closed by an end-of-track event at `endTick`.
     std::string Chunk(std::uint32_t endTick) {
-        std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+        std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
             return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
         });
         std::string body;
         std::uint32_t last = 0;
-        for (const Event& event : events_) {
+        for (const Event& event : events) {
             AppendVariableLength(body, event.tick - last);
             body += event.bytes;
             last = event.tick;
@@ -76,7 +76,7 @@ private:
         int order; // at one tick: meta events, then notes off, then notes on
         std::string bytes;
     };
-    std::vector<Event> events_;
+    std::vector<Event> events;
 };
 
 std::string ConductorTrack(const MidiFileHeading& heading, std::uint32_t endTick) {

@@ -114,13 +114,13 @@ DrumNoteMap::ParseResult DrumNoteMap::Parse(std::string_view text, std::string_v
             fault(fmt::format("the voice \"{}\" is not a name of a-z, 0-9 and -", words[1]));
             continue;
         }
-        std::string& voice = map.voices_[static_cast<std::size_t>(note)];
+        std::string& voice = map.voices[static_cast<std::size_t>(note)];
         if (!voice.empty()) {
             fault(fmt::format("note {} is mapped twice (\"{}\" before)", note, voice));
             continue;
         }
         voice = std::string(words[1]);
-        map.order_.push_back(note);
+        map.order.push_back(note);
     }
     if (result.faults.empty()) {
         result.map = std::move(map);
@@ -129,8 +129,8 @@ DrumNoteMap::ParseResult DrumNoteMap::Parse(std::string_view text, std::string_v
 }
 
 std::optional<int> DrumNoteMap::NoteOf(std::string_view voice) const {
-    for (const int note : order_) {
-        if (voices_[static_cast<std::size_t>(note)] == voice) {
+    for (const int note : order) {
+        if (voices[static_cast<std::size_t>(note)] == voice) {
             return note;
         }
     }
@@ -138,10 +138,10 @@ std::optional<int> DrumNoteMap::NoteOf(std::string_view voice) const {
 }
 
 std::optional<std::string> DrumNoteMap::VoiceOf(int note) const {
-    if (note < 0 || note > 127 || voices_[static_cast<std::size_t>(note)].empty()) {
+    if (note < 0 || note > 127 || voices[static_cast<std::size_t>(note)].empty()) {
         return std::nullopt;
     }
-    return voices_[static_cast<std::size_t>(note)];
+    return voices[static_cast<std::size_t>(note)];
 }
 
 } // namespace tamboro

@@ -31,8 +31,8 @@ public:
     std::optional<int> NoteOf(std::string_view voice) const;
 
 private:
-    std::array<std::string, 128> voices_{}; ///< empty: not mapped
-    std::vector<int> order_;                ///< notes in the file's order
+    std::array<std::string, 128> voices{}; ///< empty: not mapped
+    std::vector<int> order;                ///< notes in the file's order
 };
 
 struct DrumNoteMap::ParseResult {

@@ -22,17 +22,17 @@ struct ReadFault : std::runtime_error {
 
 class ByteReader {
 public:
-    explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit ByteReader(std::string_view data) : bytes(data) {}
 
-    std::size_t At() const { return at_; }
-    bool AtEnd() const { return at_ >= bytes_.size(); }
-    std::size_t Left() const { return bytes_.size() - at_; }
+    std::size_t At() const { return at; }
+    bool AtEnd() const { return at >= bytes.size(); }
+    std::size_t Left() const { return bytes.size() - at; }
 
     std::uint8_t Byte() {
         if (AtEnd()) {
-            throw ReadFault(at_, "the file ends inside an event");
+            throw ReadFault(at, "the file ends inside an event");
         }
-        return static_cast<std::uint8_t>(bytes_[at_++]);
+        return static_cast<std::uint8_t>(bytes[at++]);
     }
     std::uint32_t Big(int count) {
         std::uint32_t value = 0;
@@ -42,7 +42,7 @@ public:
         return value;
     }
     std::uint32_t VarLength() {
-        const std::size_t start = at_;
+        const std::size_t start = at;
         std::uint32_t value = 0;
         for (std::uint32_t i = 0; i < MAX_VAR_LENGTH_BYTES; ++i) {
             const std::uint8_t byte = Byte();
@@ -55,19 +55,19 @@ public:
     }
     void Skip(std::size_t count) {
         if (count > Left()) {
-            throw ReadFault(at_, fmt::format("{} bytes announced, {} left", count, Left()));
+            throw ReadFault(at, fmt::format("{} bytes announced, {} left", count, Left()));
         }
-        at_ += count;
+        at += count;
     }
     std::string_view Take(std::size_t count) {
-        const std::size_t from = at_;
+        const std::size_t from = at;
         Skip(count);
-        return bytes_.substr(from, count);
+        return bytes.substr(from, count);
     }
 
 private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
+    std::string_view bytes;
+    std::size_t at = 0;
 };
 
 struct TickNote {
@@ -170,10 +170,10 @@ public:
             // SMPTE: frames per second (as a negative byte) times ticks per frame.
             const int framesPerSecond = 256 - (division >> 8U);
             const int ticksPerFrame = division & 0xFFU;
-            secondsPerTick_ = 1.0 / (framesPerSecond * std::max(ticksPerFrame, 1));
+            secondsPerTick = 1.0 / (framesPerSecond * std::max(ticksPerFrame, 1));
             return;
         }
-        ticksPerQuarter_ = division;
+        ticksPerQuarter = division;
         double seconds = 0.0;
         std::uint64_t tick = 0;
         double micros = DEFAULT_MICROS_PER_QUARTER;
@@ -181,18 +181,18 @@ public:
             seconds += SecondsOver(change.tick - tick, micros);
             tick = change.tick;
             micros = change.microsPerQuarter;
-            segments_.push_back({tick, seconds, micros});
+            segments.push_back({tick, seconds, micros});
         }
     }
 
     double Seconds(std::uint64_t tick) const {
-        if (secondsPerTick_ > 0.0) {
-            return static_cast<double>(tick) * secondsPerTick_;
+        if (secondsPerTick > 0.0) {
+            return static_cast<double>(tick) * secondsPerTick;
         }
         const auto after = std::upper_bound(
-            segments_.begin(), segments_.end(), tick,
+            segments.begin(), segments.end(), tick,
             [](std::uint64_t t, const Segment& segment) { return t < segment.tick; });
-        if (after == segments_.begin()) {
+        if (after == segments.begin()) {
             return SecondsOver(tick, DEFAULT_MICROS_PER_QUARTER);
         }
         const Segment& segment = *(after - 1);
@@ -206,12 +206,12 @@ private:
         double microsPerQuarter;
     };
     double SecondsOver(std::uint64_t ticks, double micros) const {
-        return static_cast<double>(ticks) * micros / 1e6 / ticksPerQuarter_;
+        return static_cast<double>(ticks) * micros / 1e6 / ticksPerQuarter;
     }
 
-    double ticksPerQuarter_ = 1.0;
-    double secondsPerTick_ = 0.0;
-    std::vector<Segment> segments_;
+    double ticksPerQuarter = 1.0;
+    double secondsPerTick = 0.0;
+    std::vector<Segment> segments;
 };
 
 MidiTake ReadFile(ByteReader& file) {

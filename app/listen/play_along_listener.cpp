@@ -67,71 +67,71 @@ SettingsManager* PlayAlongListener::Hub() const {
 }
 
 std::uint64_t PlayAlongListener::JudgedFrame(std::size_t stroke) const {
-    return stroke < judgedAt_.size() ? judgedAt_[stroke] : 0;
+    return stroke < judgedAt.size() ? judgedAt[stroke] : 0;
 }
 
 std::uint64_t PlayAlongListener::HitFrame(std::size_t hit) const {
-    return hit < hitFrames_.size() ? hitFrames_[hit] : 0;
+    return hit < hitFrames.size() ? hitFrames[hit] : 0;
 }
 
 int PlayAlongListener::StrokeSlot(std::size_t stroke) const {
-    return stroke < slots_.size() ? slots_[stroke] : 0;
+    return stroke < slots.size() ? slots[stroke] : 0;
 }
 
 JudgeSummary PlayAlongListener::SessionSummary() const {
-    JudgeSummary summary = judge_ ? judge_->Summary() : JudgeSummary{};
-    for (const JudgeSummary& part : earlierParts_) {
+    JudgeSummary summary = judge ? judge->Summary() : JudgeSummary{};
+    for (const JudgeSummary& part : earlierParts) {
         summary = CombineSummaries(part, summary);
     }
     return summary;
 }
 
 std::optional<std::int64_t> PlayAlongListener::LastJudgedBar() const {
-    if (!judge_ || unmarked_ == 0) {
+    if (!judge || unmarked == 0) {
         return std::nullopt;
     }
-    const auto& strokes = judge_->Strokes();
-    const std::int64_t bar = strokes[unmarked_ - 1].bar;
+    const auto& strokes = judge->Strokes();
+    const std::int64_t bar = strokes[unmarked - 1].bar;
     // The bar is complete once the next stroke belongs to a later bar.
-    if (unmarked_ < strokes.size() && strokes[unmarked_].bar == bar) {
+    if (unmarked < strokes.size() && strokes[unmarked].bar == bar) {
         return bar - 1 >= 0 ? std::optional<std::int64_t>(bar - 1) : std::nullopt;
     }
     return bar;
 }
 
 void PlayAlongListener::BeginSession() {
-    listening_ = true;
-    earlierParts_.clear();
-    firstClockBar_ = 0;
+    listening = true;
+    earlierParts.clear();
+    firstClockBar = 0;
     RestartJudging();
 }
 
 void PlayAlongListener::RestartJudging() {
-    judge_.emplace();
+    judge.emplace();
     const SettingsManager* hub = Hub();
     // The latency calibration measures taps against the clicks heard: the keyboard's delay.
     if (hub != nullptr) {
-        judge_->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
-        judge_->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
-        judge_->SetLatencyMs(HitInput::microphone, hub->Practice().microphoneLatencyMs);
+        judge->SetLatencyMs(HitInput::keyboard, hub->Practice().latencyOffsetMs);
+        judge->SetLatencyMs(HitInput::midi, hub->Practice().midiLatencyMs);
+        judge->SetLatencyMs(HitInput::microphone, hub->Practice().microphoneLatencyMs);
     }
     // A microphone hears strokes, not drums: with it on, its hits play whichever stroke
     // sounds nearest.
-    anyStroke_ = hub != nullptr && hub->Practice().microphoneOn;
-    slots_.clear();
-    judgedAt_.clear();
-    hitFrames_.clear();
-    unmarked_ = 0;
-    barSeconds_.clear();
-    barTempo_.clear();
+    anyStroke = hub != nullptr && hub->Practice().microphoneOn;
+    slots.clear();
+    judgedAt.clear();
+    hitFrames.clear();
+    unmarked = 0;
+    barSeconds.clear();
+    barTempo.clear();
 }
 
 void PlayAlongListener::EndSession() {
-    listening_ = false;
+    listening = false;
     // The strokes still ahead when play-along stopped were never asked for: they stay
     // unjudged and count nowhere.
-    if (judge_) {
-        judge_->CloseUntil(lastSeconds_);
+    if (judge) {
+        judge->CloseUntil(lastSeconds);
         MarkJudged();
     }
 }
@@ -163,14 +163,13 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
     if (stepsPerBeat <= 0) {
         return;
     }
-    while (firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size()) <= clockBar) {
-        const std::int64_t bar = firstClockBar_ + static_cast<std::int64_t>(barSeconds_.size());
-        const double start = barSeconds_.empty()
-                                 ? 0.0
-                                 : barSeconds_.back() + BEATS_PER_BAR * 60.0 / barTempo_.back();
+    while (firstClockBar + static_cast<std::int64_t>(barSeconds.size()) <= clockBar) {
+        const std::int64_t bar = firstClockBar + static_cast<std::int64_t>(barSeconds.size());
+        const double start =
+            barSeconds.empty() ? 0.0 : barSeconds.back() + BEATS_PER_BAR * 60.0 / barTempo.back();
         const double tempo = soundPlayer->PlannedClockTempo(bar);
-        barSeconds_.push_back(start);
-        barTempo_.push_back(tempo);
+        barSeconds.push_back(start);
+        barTempo.push_back(tempo);
         const std::int64_t shownBar = bar - soundPlayer->CountInBars();
         if (shownBar < 0) {
             continue; // the count-in asks for no strokes
@@ -181,47 +180,47 @@ void PlayAlongListener::PlanBarsUpTo(std::int64_t clockBar) {
         const double secondsPerStep = 60.0 / tempo / stepsPerBeat;
         // A bar of one drum at a time keeps its drums: the microphone's strokes play the
         // nearest of them. Where drums sound together a microphone hears one stroke.
-        const bool together = anyStroke_ && SoundsDrumsTogether(strokes, secondsPerStep);
+        const bool together = anyStroke && SoundsDrumsTogether(strokes, secondsPerStep);
         for (const SoundPlayer::BarStroke& stroke : strokes) {
             const std::optional<std::string> voice = VoiceOfDrumKey(stroke.key);
             if (!voice) {
                 continue;
             }
             const double seconds = start + static_cast<double>(stroke.step) * secondsPerStep;
-            if (together && !judge_->Strokes().empty() &&
-                seconds - judge_->Strokes().back().seconds < TOGETHER_SECONDS) {
+            if (together && !judge->Strokes().empty() &&
+                seconds - judge->Strokes().back().seconds < TOGETHER_SECONDS) {
                 continue;
             }
-            if (judge_->AddStroke({together ? ANY_VOICE : *voice, seconds, shownBar})) {
-                slots_.push_back(stroke.slot);
-                judgedAt_.push_back(0);
+            if (judge->AddStroke({together ? ANY_VOICE : *voice, seconds, shownBar})) {
+                slots.push_back(stroke.slot);
+                judgedAt.push_back(0);
             }
         }
     }
 }
 
 double PlayAlongListener::SecondsAt(double beat) const {
-    if (barSeconds_.empty()) {
+    if (barSeconds.empty()) {
         return 0.0;
     }
     const auto bar = static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR));
     const std::int64_t index = std::clamp<std::int64_t>(
-        bar - firstClockBar_, 0, static_cast<std::int64_t>(barSeconds_.size()) - 1);
+        bar - firstClockBar, 0, static_cast<std::int64_t>(barSeconds.size()) - 1);
     const auto at = static_cast<std::size_t>(index);
-    const double barBeat = BEATS_PER_BAR * static_cast<double>(firstClockBar_ + index);
-    return barSeconds_[at] + (beat - barBeat) * 60.0 / barTempo_[at];
+    const double barBeat = BEATS_PER_BAR * static_cast<double>(firstClockBar + index);
+    return barSeconds[at] + (beat - barBeat) * 60.0 / barTempo[at];
 }
 
 void PlayAlongListener::MarkJudged() {
     const std::uint64_t frame = GetEngine().FrameCount();
-    const auto& judgements = judge_->Judgements();
-    for (std::size_t i = unmarked_; i < judgements.size(); ++i) {
-        if (judgements[i].judged && judgedAt_[i] == 0) {
-            judgedAt_[i] = frame;
+    const auto& judgements = judge->Judgements();
+    for (std::size_t i = unmarked; i < judgements.size(); ++i) {
+        if (judgements[i].judged && judgedAt[i] == 0) {
+            judgedAt[i] = frame;
         }
     }
-    while (unmarked_ < judgements.size() && judgedAt_[unmarked_] != 0) {
-        ++unmarked_;
+    while (unmarked < judgements.size() && judgedAt[unmarked] != 0) {
+        ++unmarked;
     }
 }
 
@@ -229,12 +228,12 @@ void PlayAlongListener::Update() {
     const bool playing = soundPlayer != nullptr && soundPlayer->IsPlayRequested() &&
                          !soundPlayer->IsHearItMode() && !soundPlayer->IsCalibrating();
     if (!playing) {
-        if (listening_) {
+        if (listening) {
             EndSession();
         }
         return;
     }
-    if (!listening_) {
+    if (!listening) {
         BeginSession();
     }
     // From the reset the clock counts one beat in (-1 to 0) before the first bar; hits there
@@ -246,31 +245,31 @@ void PlayAlongListener::Update() {
     const auto clockBar = static_cast<std::int64_t>(std::floor(beat / BEATS_PER_BAR));
     // A tempo set by hand moves the clock from the moment it arrives; the bars planned
     // before no longer hold, so judging starts again from the bar playing now.
-    if (!barTempo_.empty() && clockBar >= firstClockBar_ &&
-        clockBar - firstClockBar_ < static_cast<std::int64_t>(barTempo_.size()) &&
-        std::fabs(barTempo_[static_cast<std::size_t>(clockBar - firstClockBar_)] -
+    if (!barTempo.empty() && clockBar >= firstClockBar &&
+        clockBar - firstClockBar < static_cast<std::int64_t>(barTempo.size()) &&
+        std::fabs(barTempo[static_cast<std::size_t>(clockBar - firstClockBar)] -
                   soundPlayer->ModifiedBpm()) > 1e-3 &&
         std::fabs(soundPlayer->PlannedClockTempo(clockBar) - soundPlayer->ModifiedBpm()) < 1e-3) {
-        judge_->CloseUntil(lastSeconds_);
-        earlierParts_.push_back(judge_->Summary());
+        judge->CloseUntil(lastSeconds);
+        earlierParts.push_back(judge->Summary());
         RestartJudging();
-        firstClockBar_ = clockBar + 1;
+        firstClockBar = clockBar + 1;
     }
     PlanBarsUpTo(static_cast<std::int64_t>(std::floor((beat + PLAN_AHEAD_BEATS) / BEATS_PER_BAR)));
-    if (barSeconds_.empty()) {
+    if (barSeconds.empty()) {
         return; // judging starts again at the next bar line
     }
     const double now = SecondsAt(beat);
-    lastSeconds_ = now;
+    lastSeconds = now;
     for (const platform::PadHit& pad : GetEngine().GetInput().PadHits()) {
         const std::string voice =
             pad.source == platform::PadSource::Microphone
                 ? std::string(ANY_VOICE)
                 : noteMap.VoiceOf(pad.note).value_or(fmt::format("note-{}", pad.note));
-        judge_->AddHit({voice, now - pad.secondsEarlier, pad.velocity, InputOf(pad.source)});
-        hitFrames_.push_back(GetEngine().FrameCount());
+        judge->AddHit({voice, now - pad.secondsEarlier, pad.velocity, InputOf(pad.source)});
+        hitFrames.push_back(GetEngine().FrameCount());
     }
-    judge_->CloseUntil(anyStroke_ ? now - MICROPHONE_FINDS_WITHIN_SECONDS : now);
+    judge->CloseUntil(anyStroke ? now - MICROPHONE_FINDS_WITHIN_SECONDS : now);
     MarkJudged();
 }
 

@@ -27,9 +27,9 @@ public:
     DrumNoteMap noteMap = DrumNoteMap::GeneralMidi();
 
     /// Whether a session is being judged now.
-    bool Listening() const { return listening_; }
+    bool Listening() const { return listening; }
     /// The session under way, or the last one; null before the first.
-    const StrokeJudge* Judge() const { return judge_ ? &*judge_ : nullptr; }
+    const StrokeJudge* Judge() const { return judge ? &*judge : nullptr; }
     /// The engine frame in which stroke `stroke` of Judge() was judged (0: not yet).
     std::uint64_t JudgedFrame(std::size_t stroke) const;
     /// The engine frame in which hit `hit` of Judge() arrived.
@@ -55,20 +55,20 @@ private:
     void MarkJudged();
     SettingsManager* Hub() const;
 
-    bool listening_ = false;
-    bool anyStroke_ = false;   ///< the microphone listens: its hits play any drum's stroke
-    double lastSeconds_ = 0.0; ///< the judging clock at the last frame
-    std::optional<StrokeJudge> judge_;
-    std::vector<int> slots_;                 ///< per stroke of judge_
-    std::vector<std::uint64_t> judgedAt_;    ///< per stroke of judge_: frame, 0 not yet
-    std::vector<std::uint64_t> hitFrames_;   ///< per hit of judge_: the frame it arrived in
-    std::size_t unmarked_ = 0;               ///< strokes before it all have a frame
-    std::vector<JudgeSummary> earlierParts_; ///< judged before a restart this session
+    bool listening = false;
+    bool anyStroke = false;   ///< the microphone listens: its hits play any drum's stroke
+    double lastSeconds = 0.0; ///< the judging clock at the last frame
+    std::optional<StrokeJudge> judge;
+    std::vector<int> slots;                 ///< per stroke of judge
+    std::vector<std::uint64_t> judgedAt;    ///< per stroke of judge: frame, 0 not yet
+    std::vector<std::uint64_t> hitFrames;   ///< per hit of judge: the frame it arrived in
+    std::size_t unmarked = 0;               ///< strokes before it all have a frame
+    std::vector<JudgeSummary> earlierParts; ///< judged before a restart this session
     // The clock's bars planned so far: where each starts (seconds since the clock's beat 0
     // of the judging part) and the tempo it plays at.
-    std::int64_t firstClockBar_ = 0;
-    std::vector<double> barSeconds_;
-    std::vector<double> barTempo_;
+    std::int64_t firstClockBar = 0;
+    std::vector<double> barSeconds;
+    std::vector<double> barTempo;
 };
 
 /// `a` and `b` together, as if their strokes had been judged as one run.

@@ -16,11 +16,11 @@ constexpr double EDGE_MS = 1e-6;
 } // namespace
 
 void StrokeJudge::SetLatencyMs(HitInput input, double ms) {
-    latencyMs_[static_cast<std::size_t>(input)] = ms;
+    latencyMs[static_cast<std::size_t>(input)] = ms;
 }
 
 double StrokeJudge::LatencyMs(HitInput input) const {
-    return latencyMs_[static_cast<std::size_t>(input)];
+    return latencyMs[static_cast<std::size_t>(input)];
 }
 
 Grade StrokeJudge::GradeOf(double offsetMs) {
@@ -35,9 +35,9 @@ Grade StrokeJudge::GradeOf(double offsetMs) {
 }
 
 StrokeJudge::VoiceStrokes* StrokeJudge::FindVoice(const std::string& voice) {
-    const auto found = std::find_if(voices_.begin(), voices_.end(),
+    const auto found = std::find_if(voices.begin(), voices.end(),
                                     [&voice](const VoiceStrokes& v) { return v.voice == voice; });
-    return found != voices_.end() ? &*found : nullptr;
+    return found != voices.end() ? &*found : nullptr;
 }
 
 const StrokeJudge::VoiceStrokes* StrokeJudge::FindVoice(const std::string& voice) const {
@@ -45,34 +45,34 @@ const StrokeJudge::VoiceStrokes* StrokeJudge::FindVoice(const std::string& voice
 }
 
 bool StrokeJudge::AddStroke(ExpectedStroke stroke) {
-    if (!strokes_.empty() &&
-        (stroke.seconds < strokes_.back().seconds || stroke.bar < strokes_.back().bar)) {
+    if (!strokes.empty() &&
+        (stroke.seconds < strokes.back().seconds || stroke.bar < strokes.back().bar)) {
         return false;
     }
     VoiceStrokes* voice = FindVoice(stroke.voice);
     if (voice == nullptr) {
-        voices_.push_back({stroke.voice, {}});
-        voice = &voices_.back();
+        voices.push_back({stroke.voice, {}});
+        voice = &voices.back();
     } else if (!voice->strokes.empty() &&
-               stroke.seconds - strokes_[voice->strokes.back()].seconds < SAME_STROKE_SECONDS) {
+               stroke.seconds - strokes[voice->strokes.back()].seconds < SAME_STROKE_SECONDS) {
         return false;
     }
-    voice->strokes.push_back(strokes_.size());
-    strokes_.push_back(std::move(stroke));
-    judgements_.emplace_back();
+    voice->strokes.push_back(strokes.size());
+    strokes.push_back(std::move(stroke));
+    judgements.emplace_back();
     return true;
 }
 
 std::pair<double, double> StrokeJudge::Window(const VoiceStrokes& voice, std::size_t place) const {
     const double reach = MATCH_WINDOW_MS / MS_PER_SECOND;
-    const double at = strokes_[voice.strokes[place]].seconds;
+    const double at = strokes[voice.strokes[place]].seconds;
     double before = reach;
     double after = reach;
     if (place > 0) {
-        before = std::min(before, (at - strokes_[voice.strokes[place - 1]].seconds) / 2.0);
+        before = std::min(before, (at - strokes[voice.strokes[place - 1]].seconds) / 2.0);
     }
     if (place + 1 < voice.strokes.size()) {
-        after = std::min(after, (strokes_[voice.strokes[place + 1]].seconds - at) / 2.0);
+        after = std::min(after, (strokes[voice.strokes[place + 1]].seconds - at) / 2.0);
     }
     return {at - before, at + after};
 }
@@ -80,7 +80,7 @@ std::pair<double, double> StrokeJudge::Window(const VoiceStrokes& voice, std::si
 std::optional<std::size_t> StrokeJudge::InWindow(const VoiceStrokes& voice, double at) const {
     const auto after = std::lower_bound(
         voice.strokes.begin(), voice.strokes.end(), at,
-        [this](std::size_t stroke, double time) { return strokes_[stroke].seconds < time; });
+        [this](std::size_t stroke, double time) { return strokes[stroke].seconds < time; });
     const auto place = static_cast<std::size_t>(after - voice.strokes.begin());
     for (std::size_t candidate : {place - 1, place}) {
         if (candidate >= voice.strokes.size()) {
@@ -95,19 +95,19 @@ std::optional<std::size_t> StrokeJudge::InWindow(const VoiceStrokes& voice, doub
 }
 
 std::optional<std::size_t> StrokeJudge::AddHit(const PlayedHit& hit) {
-    const std::size_t hitIndex = hits_.size();
-    hits_.push_back(hit);
-    hitPlays_.push_back(false);
+    const std::size_t hitIndex = hits.size();
+    hits.push_back(hit);
+    hitPlays.push_back(false);
     const double at = hit.seconds - LatencyMs(hit.input) / MS_PER_SECOND;
     std::optional<std::size_t> chosen;
     if (const VoiceStrokes* any = FindVoice(ANY_VOICE)) {
         chosen = InWindow(*any, at); // strokes planned as any stroke take every hit
     } else if (hit.voice == ANY_VOICE) {
         // A hit of no drum in particular plays the nearest stroke of whichever drum.
-        for (const VoiceStrokes& voice : voices_) {
+        for (const VoiceStrokes& voice : voices) {
             const std::optional<std::size_t> candidate = InWindow(voice, at);
-            if (candidate && (!chosen || std::fabs(strokes_[*candidate].seconds - at) <
-                                             std::fabs(strokes_[*chosen].seconds - at))) {
+            if (candidate && (!chosen || std::fabs(strokes[*candidate].seconds - at) <
+                                             std::fabs(strokes[*chosen].seconds - at))) {
                 chosen = candidate;
             }
         }
@@ -117,41 +117,41 @@ std::optional<std::size_t> StrokeJudge::AddHit(const PlayedHit& hit) {
     if (!chosen) {
         return std::nullopt;
     }
-    Judgement& judgement = judgements_[*chosen];
-    const double offsetMs = (at - strokes_[*chosen].seconds) * MS_PER_SECOND;
+    Judgement& judgement = judgements[*chosen];
+    const double offsetMs = (at - strokes[*chosen].seconds) * MS_PER_SECOND;
     if (judgement.hit && std::fabs(judgement.offsetMs) <= std::fabs(offsetMs)) {
         return std::nullopt; // the stroke keeps its closer hit; this one is an extra
     }
     if (judgement.hit) {
-        hitPlays_[*judgement.hit] = false;
+        hitPlays[*judgement.hit] = false;
     }
     judgement = Judgement{GradeOf(offsetMs), offsetMs, hitIndex, true};
-    hitPlays_[hitIndex] = true;
+    hitPlays[hitIndex] = true;
     return chosen;
 }
 
 std::size_t StrokeJudge::CloseUntil(double seconds) {
     std::size_t closed = 0;
-    for (std::size_t i = firstOpen_; i < strokes_.size() && strokes_[i].seconds < seconds; ++i) {
-        if (judgements_[i].judged) {
+    for (std::size_t i = firstOpen; i < strokes.size() && strokes[i].seconds < seconds; ++i) {
+        if (judgements[i].judged) {
             continue;
         }
-        const VoiceStrokes& voice = *FindVoice(strokes_[i].voice);
+        const VoiceStrokes& voice = *FindVoice(strokes[i].voice);
         const auto place = static_cast<std::size_t>(
             std::lower_bound(voice.strokes.begin(), voice.strokes.end(), i) -
             voice.strokes.begin());
         if (Window(voice, place).second < seconds) {
-            judgements_[i] = Judgement{Grade::missed, 0.0, std::nullopt, true};
+            judgements[i] = Judgement{Grade::missed, 0.0, std::nullopt, true};
             ++closed;
         }
     }
     // Strokes whose every possible window has closed are settled for good.
     const double settled = seconds - MATCH_WINDOW_MS / MS_PER_SECOND;
-    while (firstOpen_ < strokes_.size() && judgements_[firstOpen_].judged &&
-           strokes_[firstOpen_].seconds < settled) {
-        settledStreak_ = OnTime(judgements_[firstOpen_].grade) ? settledStreak_ + 1 : 0;
-        settledBest_ = std::max(settledBest_, settledStreak_);
-        ++firstOpen_;
+    while (firstOpen < strokes.size() && judgements[firstOpen].judged &&
+           strokes[firstOpen].seconds < settled) {
+        settledStreak = OnTime(judgements[firstOpen].grade) ? settledStreak + 1 : 0;
+        settledBest = std::max(settledBest, settledStreak);
+        ++firstOpen;
     }
     return closed;
 }
@@ -161,7 +161,7 @@ void StrokeJudge::Finish() {
 }
 
 std::size_t StrokeJudge::Extras() const {
-    return static_cast<std::size_t>(std::count(hitPlays_.begin(), hitPlays_.end(), false));
+    return static_cast<std::size_t>(std::count(hitPlays.begin(), hitPlays.end(), false));
 }
 
 template <class Pick>
@@ -170,8 +170,8 @@ JudgeSummary StrokeJudge::SummaryOf(Pick pick, std::size_t from, std::size_t to)
     double sum = 0.0;
     double squares = 0.0;
     for (std::size_t i = from; i < to; ++i) {
-        const Judgement& judgement = judgements_[i];
-        if (!judgement.judged || !pick(strokes_[i])) {
+        const Judgement& judgement = judgements[i];
+        if (!judgement.judged || !pick(strokes[i])) {
             continue;
         }
         ++summary.strokes;
@@ -209,48 +209,47 @@ JudgeSummary StrokeJudge::SummaryOf(Pick pick, std::size_t from, std::size_t to)
 }
 
 JudgeSummary StrokeJudge::Summary() const {
-    JudgeSummary summary =
-        SummaryOf([](const ExpectedStroke&) { return true; }, 0, strokes_.size());
+    JudgeSummary summary = SummaryOf([](const ExpectedStroke&) { return true; }, 0, strokes.size());
     summary.extras = Extras();
     return summary;
 }
 
 JudgeSummary StrokeJudge::VoiceSummary(const std::string& voice) const {
     return SummaryOf([&voice](const ExpectedStroke& stroke) { return stroke.voice == voice; }, 0,
-                     strokes_.size());
+                     strokes.size());
 }
 
 JudgeSummary StrokeJudge::BarSummary(std::int64_t bar) const {
     // Bars never go back from stroke to stroke, so a bar's strokes lie together.
     const auto first =
-        std::partition_point(strokes_.begin(), strokes_.end(),
+        std::partition_point(strokes.begin(), strokes.end(),
                              [bar](const ExpectedStroke& stroke) { return stroke.bar < bar; });
     const auto last = std::partition_point(
-        first, strokes_.end(), [bar](const ExpectedStroke& stroke) { return stroke.bar == bar; });
+        first, strokes.end(), [bar](const ExpectedStroke& stroke) { return stroke.bar == bar; });
     return SummaryOf([](const ExpectedStroke&) { return true; },
-                     static_cast<std::size_t>(first - strokes_.begin()),
-                     static_cast<std::size_t>(last - strokes_.begin()));
+                     static_cast<std::size_t>(first - strokes.begin()),
+                     static_cast<std::size_t>(last - strokes.begin()));
 }
 
 std::size_t StrokeJudge::Streak() const {
-    std::size_t streak = settledStreak_;
-    for (std::size_t i = firstOpen_; i < strokes_.size(); ++i) {
-        if (!judgements_[i].judged) {
+    std::size_t streak = settledStreak;
+    for (std::size_t i = firstOpen; i < strokes.size(); ++i) {
+        if (!judgements[i].judged) {
             continue;
         }
-        streak = OnTime(judgements_[i].grade) ? streak + 1 : 0;
+        streak = OnTime(judgements[i].grade) ? streak + 1 : 0;
     }
     return streak;
 }
 
 std::size_t StrokeJudge::BestStreak() const {
-    std::size_t streak = settledStreak_;
-    std::size_t best = settledBest_;
-    for (std::size_t i = firstOpen_; i < strokes_.size(); ++i) {
-        if (!judgements_[i].judged) {
+    std::size_t streak = settledStreak;
+    std::size_t best = settledBest;
+    for (std::size_t i = firstOpen; i < strokes.size(); ++i) {
+        if (!judgements[i].judged) {
             continue;
         }
-        streak = OnTime(judgements_[i].grade) ? streak + 1 : 0;
+        streak = OnTime(judgements[i].grade) ? streak + 1 : 0;
         best = std::max(best, streak);
     }
     return best;

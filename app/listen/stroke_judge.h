@@ -92,12 +92,12 @@ public:
     /// Closes every window (the end of a take or a session).
     void Finish();
 
-    const std::vector<ExpectedStroke>& Strokes() const { return strokes_; }
-    const std::vector<Judgement>& Judgements() const { return judgements_; }
-    const std::vector<PlayedHit>& Hits() const { return hits_; }
+    const std::vector<ExpectedStroke>& Strokes() const { return strokes; }
+    const std::vector<Judgement>& Judgements() const { return judgements; }
+    const std::vector<PlayedHit>& Hits() const { return hits; }
     std::size_t Extras() const;
     /// Whether hit `hit` (order of AddHit) plays a stroke now.
-    bool PlaysAStroke(std::size_t hit) const { return hit < hitPlays_.size() && hitPlays_[hit]; }
+    bool PlaysAStroke(std::size_t hit) const { return hit < hitPlays.size() && hitPlays[hit]; }
 
     /// Every stroke judged so far.
     JudgeSummary Summary() const;
@@ -115,7 +115,7 @@ public:
 private:
     struct VoiceStrokes {
         std::string voice;
-        std::vector<std::size_t> strokes; ///< indices into strokes_, in time order
+        std::vector<std::size_t> strokes; ///< indices into strokes, in time order
     };
     VoiceStrokes* FindVoice(const std::string& voice);
     const VoiceStrokes* FindVoice(const std::string& voice) const;
@@ -126,15 +126,15 @@ private:
     template <class Pick>
     JudgeSummary SummaryOf(Pick pick, std::size_t from, std::size_t to) const;
 
-    std::array<double, HIT_INPUTS> latencyMs_{};
-    std::vector<ExpectedStroke> strokes_;
-    std::vector<Judgement> judgements_;
-    std::vector<PlayedHit> hits_;
-    std::vector<bool> hitPlays_; ///< per hit: it plays a stroke now
-    std::vector<VoiceStrokes> voices_;
-    std::size_t firstOpen_ = 0;     ///< strokes before it are judged for good
-    std::size_t settledStreak_ = 0; ///< the streak at the end of those strokes
-    std::size_t settledBest_ = 0;
+    std::array<double, HIT_INPUTS> latencyMs{};
+    std::vector<ExpectedStroke> strokes;
+    std::vector<Judgement> judgements;
+    std::vector<PlayedHit> hits;
+    std::vector<bool> hitPlays; ///< per hit: it plays a stroke now
+    std::vector<VoiceStrokes> voices;
+    std::size_t firstOpen = 0;     ///< strokes before it are judged for good
+    std::size_t settledStreak = 0; ///< the streak at the end of those strokes
+    std::size_t settledBest = 0;
 };
 
 } // namespace tamboro

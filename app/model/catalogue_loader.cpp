@@ -226,8 +226,9 @@ struct BeatPlace {
 // Reads the parsed document into records, noting every fault on the way.
 class CatalogueReader {
 public:
-    CatalogueReader(std::string_view name, std::vector<std::string>& faults, std::size_t& unlisted)
-        : name_(name), faults_(faults), unlisted_(unlisted) {}
+    CatalogueReader(std::string_view fileName, std::vector<std::string>& faultList,
+                    std::size_t& unlistedCount)
+        : name(fileName), faults(faultList), unlisted(unlistedCount) {}
 
     SettingsData Read(const Json& root) {
         SettingsData settings;
@@ -248,12 +249,11 @@ public:
 
     void Fault(std::string_view place, std::string_view what) {
         // A file of garbage can hold millions of faults; the first ones tell what is wrong.
-        if (faults_.size() >= MAX_LISTED_FAULTS) {
-            ++unlisted_;
+        if (faults.size() >= MAX_LISTED_FAULTS) {
+            ++unlisted;
             return;
         }
-        faults_.push_back(
-            fmt::format("{}: {}: {}", name_, place.empty() ? "document" : place, what));
+        faults.push_back(fmt::format("{}: {}: {}", name, place.empty() ? "document" : place, what));
     }
 
 private:
@@ -263,7 +263,7 @@ private:
             return std::nullopt;
         }
         PackData pack;
-        pack.SKU = UniqueSku(value, place, packSkus_, "pack");
+        pack.SKU = UniqueSku(value, place, packSkus, "pack");
         pack.packTitle = Text(value, place, "title", "a non-empty title string");
         if (value.contains("description")) {
             pack.packDescription =
@@ -290,7 +290,7 @@ private:
             return std::nullopt;
         }
         VariationData variation;
-        variation.SKU = UniqueSku(value, place, variationSkus_, "variation");
+        variation.SKU = UniqueSku(value, place, variationSkus, "variation");
         variation.variationName = Text(value, place, "name", "a non-empty name string");
         variation.spinnerType = Face(value, place);
         variation.panelTemplate = PanelTemplateName(variation.spinnerType);
@@ -581,11 +581,11 @@ private:
         Fault(place, fmt::format("expected {}, got {}", expected, Describe(got)));
     }
 
-    std::string name_;
-    std::vector<std::string>& faults_;
-    std::size_t& unlisted_;
-    std::map<std::string, std::string> packSkus_;      // SKU -> place of its first use
-    std::map<std::string, std::string> variationSkus_; // across all packs
+    std::string name;
+    std::vector<std::string>& faults;
+    std::size_t& unlisted;
+    std::map<std::string, std::string> packSkus;      // SKU -> place of its first use
+    std::map<std::string, std::string> variationSkus; // across all packs
 };
 
 } // namespace

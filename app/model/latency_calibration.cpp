@@ -10,14 +10,14 @@ void LatencyCalibration::Tap(double beat, double tempo) {
     if (!(tempo > 0.0) || click < 0.0 || click >= CLICKS) {
         return;
     }
-    offsetsMs_.push_back((beat - click) * 60000.0 / tempo);
+    offsetsMs.push_back((beat - click) * 60000.0 / tempo);
 }
 
 std::optional<std::int32_t> LatencyCalibration::Proposed() const {
-    if (offsetsMs_.size() < static_cast<std::size_t>(MIN_TAPS)) {
+    if (offsetsMs.size() < static_cast<std::size_t>(MIN_TAPS)) {
         return std::nullopt;
     }
-    std::vector<double> sorted = offsetsMs_;
+    std::vector<double> sorted = offsetsMs;
     std::sort(sorted.begin(), sorted.end());
     const std::size_t n = sorted.size();
     const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;

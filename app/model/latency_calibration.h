@@ -22,11 +22,11 @@ public:
     void Tap(double beat, double tempo);
     /// The proposed offset once enough taps were taken.
     std::optional<std::int32_t> Proposed() const;
-    std::size_t Taps() const { return offsetsMs_.size(); }
-    void Clear() { offsetsMs_.clear(); }
+    std::size_t Taps() const { return offsetsMs.size(); }
+    void Clear() { offsetsMs.clear(); }
 
 private:
-    std::vector<double> offsetsMs_;
+    std::vector<double> offsetsMs;
 };
 
 } // namespace tamboro

@@ -8,22 +8,22 @@
 namespace tamboro {
 
 std::optional<std::int32_t> TapTempo::Tap(double seconds) {
-    if (count_ > 0 &&
-        !(seconds - taps_[count_ - 1] <= RUN_BREAK_SECONDS && seconds > taps_[count_ - 1])) {
-        count_ = 0;
+    if (count > 0 &&
+        !(seconds - taps[count - 1] <= RUN_BREAK_SECONDS && seconds > taps[count - 1])) {
+        count = 0;
     }
-    if (count_ == MAX_TAPS) {
-        std::rotate(taps_.begin(), taps_.begin() + 1, taps_.end());
-        --count_;
+    if (count == MAX_TAPS) {
+        std::rotate(taps.begin(), taps.begin() + 1, taps.end());
+        --count;
     }
-    taps_[count_++] = seconds;
-    if (count_ < MIN_TAPS) {
+    taps[count++] = seconds;
+    if (count < MIN_TAPS) {
         return std::nullopt;
     }
     std::array<double, MAX_TAPS - 1> intervals{};
-    const std::size_t n = count_ - 1;
+    const std::size_t n = count - 1;
     for (std::size_t i = 0; i < n; ++i) {
-        intervals[i] = taps_[i + 1] - taps_[i];
+        intervals[i] = taps[i + 1] - taps[i];
     }
     std::sort(intervals.begin(), intervals.begin() + static_cast<std::ptrdiff_t>(n));
     const double median =

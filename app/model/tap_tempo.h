@@ -19,12 +19,12 @@ public:
     /// Records a tap at `seconds` (any steady clock); returns the tempo when the run has
     /// enough taps.
     std::optional<std::int32_t> Tap(double seconds);
-    void Clear() { count_ = 0; }
-    std::size_t Taps() const { return count_; }
+    void Clear() { count = 0; }
+    std::size_t Taps() const { return count; }
 
 private:
-    std::array<double, MAX_TAPS> taps_{};
-    std::size_t count_ = 0;
+    std::array<double, MAX_TAPS> taps{};
+    std::size_t count = 0;
 };
 
 } // namespace tamboro

@@ -4,11 +4,11 @@
 
 namespace tamboro {
 
-void GlyphTint::SetTweenColour(const glm::vec4& colour) {
-    colour_ = colour;
+void GlyphTint::SetTweenColour(const glm::vec4& tweenColour) {
+    colour = tweenColour;
     for (platform::MeshRenderer* renderer :
          Object().GetComponentsInChildren<platform::MeshRenderer>(/*includeInactive=*/true)) {
-        renderer->SetColour(colour);
+        renderer->SetColour(tweenColour);
     }
 }
 

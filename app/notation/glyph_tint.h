@@ -12,11 +12,11 @@ namespace tamboro {
 /// same (resting) colour as the rest.
 class GlyphTint : public platform::Component, public platform::Tintable {
 public:
-    glm::vec4 TweenColour() const override { return colour_; }
+    glm::vec4 TweenColour() const override { return colour; }
     void SetTweenColour(const glm::vec4& colour) override;
 
 private:
-    glm::vec4 colour_{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 colour{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 } // namespace tamboro

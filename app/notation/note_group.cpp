@@ -32,12 +32,12 @@ float SlotXOn(BeatGrid grid, std::size_t slot, float firstX, float secondX) {
 }
 
 void NoteGroup::LayOutFor(BeatGrid grid) {
-    if (authoredX_.empty()) {
+    if (authoredX.empty()) {
         for (const platform::Ref<NoteObject>& note : notes) {
-            authoredX_.push_back(note ? note->Object().LocalPosition().x : 0.0f);
+            authoredX.push_back(note ? note->Object().LocalPosition().x : 0.0f);
         }
     }
-    if (authoredX_.size() < 2) {
+    if (authoredX.size() < 2) {
         return;
     }
     // A triplet beat beams only eighths, whose pieces reach two authored slots: its eighths
@@ -49,8 +49,8 @@ void NoteGroup::LayOutFor(BeatGrid grid) {
             continue;
         }
         glm::vec3 position = note->Object().LocalPosition();
-        position.x = grid == BeatGrid::sixteenths ? authoredX_[i]
-                                                  : SlotXOn(grid, i, authoredX_[0], authoredX_[1]);
+        position.x = grid == BeatGrid::sixteenths ? authoredX[i]
+                                                  : SlotXOn(grid, i, authoredX[0], authoredX[1]);
         note->Object().SetLocalPosition(position);
         note->SetBeamStretch(grid == BeatGrid::sixteenths ? 1.0f : TRIPLET_BEAM_STRETCH);
     }

@@ -29,7 +29,7 @@ public:
     void LayOutFor(BeatGrid grid);
 
 private:
-    std::vector<float> authoredX_;
+    std::vector<float> authoredX;
 };
 
 /// Where slot `slot` of a beat on `grid` stands, from the authored places of slots 0 and 1 of

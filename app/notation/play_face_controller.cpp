@@ -63,18 +63,18 @@ void PlayFaceController::LayOutSlotLights(BeatGrid grid) {
         platform::Animator* light = slotLights[slot].Get();
         return light != nullptr ? &light->Object() : nullptr;
     };
-    if (!lightXRead_) {
+    if (!lightXRead) {
         for (std::size_t slot = 0; slot < slotLights.size(); ++slot) {
             const platform::SceneObject* light = lightObject(slot);
-            lightX_[slot] = light != nullptr ? light->LocalPosition().x : 0.0f;
+            lightX[slot] = light != nullptr ? light->LocalPosition().x : 0.0f;
         }
-        lightXRead_ = true;
+        lightXRead = true;
     }
     for (std::size_t slot = 0; slot < slotLights.size(); ++slot) {
         if (platform::SceneObject* light = lightObject(slot)) {
             glm::vec3 position = light->LocalPosition();
-            position.x = grid == BeatGrid::sixteenths ? lightX_[slot]
-                                                      : SlotXOn(grid, slot, lightX_[0], lightX_[1]);
+            position.x = grid == BeatGrid::sixteenths ? lightX[slot]
+                                                      : SlotXOn(grid, slot, lightX[0], lightX[1]);
             light->SetLocalPosition(position);
         }
     }

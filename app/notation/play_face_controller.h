@@ -63,8 +63,8 @@ private:
     void LayOutSlotLights(BeatGrid grid);
 
     std::array<bool, 4> struck{};
-    std::array<float, 4> lightX_{};
-    bool lightXRead_ = false;
+    std::array<float, 4> lightX{};
+    bool lightXRead = false;
 };
 
 } // namespace tamboro

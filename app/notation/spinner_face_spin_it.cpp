@@ -36,13 +36,13 @@ bool SpinnerFaceSpinIt::SnaresExtended(const QuarterData& data) const {
     return SnaresExtendedFor(spinnerType, data);
 }
 
-void SpinnerFaceSpinIt::SetLit(bool lit) {
-    if (lit == lit_) {
+void SpinnerFaceSpinIt::SetLit(bool shownLit) {
+    if (shownLit == lit) {
         return;
     }
-    lit_ = lit;
+    lit = shownLit;
     if (platform::MeshRenderer* plate = background.Get()) {
-        plate->SetColour(lit ? litColour : paperColour);
+        plate->SetColour(shownLit ? litColour : paperColour);
     }
 }
 

@@ -54,13 +54,13 @@ public:
 
     /// Lights the plate (the ink stays dark on it) or puts it back to paper.
     void SetLit(bool lit);
-    bool IsLit() const { return lit_; }
+    bool IsLit() const { return lit; }
 
 private:
     void UpdateBeat(const QuarterData& data);
     bool SnaresExtended(const QuarterData& data) const;
 
-    bool lit_ = false;
+    bool lit = false;
 };
 
 } // namespace tamboro

@@ -64,8 +64,8 @@ void ReadLines(const fs::path& path, std::size_t maxBytes, std::vector<PracticeS
 
 } // namespace
 
-PracticeLog::PracticeLog(std::filesystem::path path, std::uintmax_t rotateBytes)
-    : path_(std::move(path)), rotateBytes_(rotateBytes) {}
+PracticeLog::PracticeLog(std::filesystem::path file, std::uintmax_t rotateAtBytes)
+    : path(std::move(file)), rotateBytes(rotateAtBytes) {}
 
 std::optional<fs::path> PracticeLog::DefaultPath() {
     return platform::UserStateFile("practice.jsonl");
@@ -73,12 +73,12 @@ std::optional<fs::path> PracticeLog::DefaultPath() {
 
 bool PracticeLog::Append(const PracticeSession& session) {
     const std::optional<platform::FileFault> fault =
-        platform::AppendLineToLog(path_, platform::WriteJsonRecord(session) + "\n", rotateBytes_);
+        platform::AppendLineToLog(path, platform::WriteJsonRecord(session) + "\n", rotateBytes);
     if (!fault) {
         return true;
     }
-    if (!failureReported_) {
-        failureReported_ = true;
+    if (!failureReported) {
+        failureReported = true;
         platform::Log::Warning("The practice log cannot be written (" + fault->Describe() +
                                "); this session is not recorded");
     }
@@ -90,14 +90,14 @@ std::vector<PracticeSession> PracticeLog::Read() const {
     int unreadable = 0;
     // The log stays under the rotation size; a file far larger is not ours to read.
     const std::size_t maxBytes =
-        std::max<std::size_t>(platform::MAX_TEXT_FILE_BYTES, 2 * rotateBytes_);
-    ReadLines(path_.string() + ".1", maxBytes, sessions, unreadable);
-    ReadLines(path_, maxBytes, sessions, unreadable);
+        std::max<std::size_t>(platform::MAX_TEXT_FILE_BYTES, 2 * rotateBytes);
+    ReadLines(path.string() + ".1", maxBytes, sessions, unreadable);
+    ReadLines(path, maxBytes, sessions, unreadable);
     if (unreadable > 0) {
         platform::Log::Warning(fmt::format(
             "The practice log \"{}\" has {} line{} that could not be read; they are left in "
             "the file and not counted",
-            path_.string(), unreadable, unreadable == 1 ? "" : "s"));
+            path.string(), unreadable, unreadable == 1 ? "" : "s"));
     }
     return sessions;
 }

@@ -45,7 +45,7 @@ public:
     /// $XDG_STATE_HOME/tamboro/practice.jsonl, else ~/.local/state/...; none without a home.
     static std::optional<std::filesystem::path> DefaultPath();
 
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return path; }
     /// Appends one line; false when it could not be written (logged once per run).
     bool Append(const PracticeSession& session);
     /// Every session of the file and of the rotated one before it, oldest first. Lines that
@@ -63,9 +63,9 @@ public:
     static std::string LocalDate(double epochSeconds);
 
 private:
-    std::filesystem::path path_;
-    std::uintmax_t rotateBytes_;
-    bool failureReported_ = false;
+    std::filesystem::path path;
+    std::uintmax_t rotateBytes;
+    bool failureReported = false;
 };
 
 } // namespace tamboro

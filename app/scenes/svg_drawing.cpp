@@ -23,7 +23,7 @@ struct ParseError {
 // between elements is ignored.
 class MarkupReader {
 public:
-    explicit MarkupReader(std::string_view text) : text_(text) {}
+    explicit MarkupReader(std::string_view markup) : text(markup) {}
 
     struct Tag {
         std::string name;
@@ -34,11 +34,11 @@ public:
     /// The next start tag, nothing at the end, or a parse error.
     std::optional<Tag> Next(std::optional<ParseError>& error) {
         while (true) {
-            const std::size_t open = text_.find('<', position_);
+            const std::size_t open = text.find('<', position);
             if (open == std::string_view::npos) {
                 return std::nullopt;
             }
-            position_ = open + 1;
+            position = open + 1;
             if (Skip("!--", "-->", error) || Skip("?", "?>", error) || Skip("!", ">", error) ||
                 Skip("/", ">", error)) {
                 if (error) {
@@ -53,15 +53,15 @@ public:
 private:
     // Skips a construct that starts with `start` right after '<', up to `end`.
     bool Skip(std::string_view start, std::string_view end, std::optional<ParseError>& error) {
-        if (text_.substr(position_, start.size()) != start) {
+        if (text.substr(position, start.size()) != start) {
             return false;
         }
-        const std::size_t close = text_.find(end, position_);
+        const std::size_t close = text.find(end, position);
         if (close == std::string_view::npos) {
-            error = ParseError{position_ - 1, fmt::format("'{}' closing the '<{}'", end, start)};
+            error = ParseError{position - 1, fmt::format("'{}' closing the '<{}'", end, start)};
             return true;
         }
-        position_ = close + end.size();
+        position = close + end.size();
         return true;
     }
 
@@ -71,18 +71,17 @@ private:
     }
 
     void SkipSpace() {
-        while (position_ < text_.size() &&
-               std::isspace(static_cast<unsigned char>(text_[position_]))) {
-            ++position_;
+        while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) {
+            ++position;
         }
     }
 
     std::string ReadName() {
-        const std::size_t start = position_;
-        while (position_ < text_.size() && IsNameChar(text_[position_])) {
-            ++position_;
+        const std::size_t start = position;
+        while (position < text.size() && IsNameChar(text[position])) {
+            ++position;
         }
-        return std::string(text_.substr(start, position_ - start));
+        return std::string(text.substr(start, position - start));
     }
 
     std::optional<Tag> ReadTag(std::size_t open, std::optional<ParseError>& error) {
@@ -95,41 +94,40 @@ private:
         }
         while (true) {
             SkipSpace();
-            if (position_ >= text_.size()) {
+            if (position >= text.size()) {
                 error = ParseError{open, fmt::format("'>' closing the <{}> element", tag.name)};
                 return std::nullopt;
             }
-            if (text_[position_] == '>' || text_.substr(position_, 2) == "/>") {
-                position_ = text_.find('>', position_) + 1;
+            if (text[position] == '>' || text.substr(position, 2) == "/>") {
+                position = text.find('>', position) + 1;
                 return tag;
             }
-            const std::size_t attributeStart = position_;
+            const std::size_t attributeStart = position;
             std::string name = ReadName();
             SkipSpace();
-            if (name.empty() || position_ >= text_.size() || text_[position_] != '=') {
+            if (name.empty() || position >= text.size() || text[position] != '=') {
                 error = ParseError{attributeStart,
                                    fmt::format("an attribute name=\"value\" in <{}>", tag.name)};
                 return std::nullopt;
             }
-            ++position_;
+            ++position;
             SkipSpace();
-            const char quote = position_ < text_.size() ? text_[position_] : '\0';
-            const std::size_t close = quote == '"' || quote == '\''
-                                          ? text_.find(quote, position_ + 1)
-                                          : std::string_view::npos;
+            const char quote = position < text.size() ? text[position] : '\0';
+            const std::size_t close = quote == '"' || quote == '\'' ? text.find(quote, position + 1)
+                                                                    : std::string_view::npos;
             if (close == std::string_view::npos) {
                 error = ParseError{attributeStart,
                                    fmt::format("a quoted value for attribute '{}'", name)};
                 return std::nullopt;
             }
             tag.attributes.insert_or_assign(
-                std::move(name), std::string(text_.substr(position_ + 1, close - position_ - 1)));
-            position_ = close + 1;
+                std::move(name), std::string(text.substr(position + 1, close - position - 1)));
+            position = close + 1;
         }
     }
 
-    std::string_view text_;
-    std::size_t position_ = 0;
+    std::string_view text;
+    std::size_t position = 0;
 };
 
 int LineAt(std::string_view text, std::size_t offset) {

@@ -76,8 +76,8 @@ void MainSceneActivator::Update() {
     HandleSpaceKey();
     const int quarter = SoundingQuarter();
     // Asked again while a face is lit: a spin or a touch may bring another panel to the front.
-    if (quarter != litQuarter_ || quarter >= 0) {
-        litQuarter_ = quarter;
+    if (quarter != litQuarter || quarter >= 0) {
+        litQuarter = quarter;
         if (SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance()) {
             spinners->LightQuarter(quarter);
         }
@@ -104,25 +104,25 @@ const std::array<int, 4>& MainSceneActivator::FirstStrokeSlots() {
     const SpinnerSceneActivator* spinners = SpinnerSceneActivator::Instance();
     const VariationData* variation = hub != nullptr ? hub->CurrentVariationData() : nullptr;
     if (variation == nullptr || spinners == nullptr) {
-        firstStrokes_ = {16, 16, 16, 16};
-        return firstStrokes_;
+        firstStrokes = {16, 16, 16, 16};
+        return firstStrokes;
     }
     const PickerSettings& pickers = spinners->CurrentSelection();
-    if (variation->SKU == strokesSku_ && pickers == strokesPickers_) {
-        return firstStrokes_;
+    if (variation->SKU == strokesSku && pickers == strokesPickers) {
+        return firstStrokes;
     }
-    strokesSku_ = variation->SKU;
-    strokesPickers_ = pickers;
-    firstStrokes_ = {16, 16, 16, 16};
+    strokesSku = variation->SKU;
+    strokesPickers = pickers;
+    firstStrokes = {16, 16, 16, 16};
     if (const std::optional<Bar> bar = BuildBar(*variation, pickers)) {
         for (int slot = static_cast<int>(SLOTS_PER_BAR) - 1; slot >= 0; --slot) {
             const auto at = static_cast<std::size_t>(slot);
             if (IsStroke(bar->hihats[at]) || IsStroke(bar->snare[at]) || IsStroke(bar->kick[at])) {
-                firstStrokes_[at / 4] = slot;
+                firstStrokes[at / 4] = slot;
             }
         }
     }
-    return firstStrokes_;
+    return firstStrokes;
 }
 
 void MainSceneActivator::HandleSpaceKey() {

@@ -112,10 +112,10 @@ private:
     /// ends for good.
     void DismissHandler(std::int32_t step);
 
-    std::string strokesSku_;
-    PickerSettings strokesPickers_;
-    std::array<int, 4> firstStrokes_{16, 16, 16, 16};
-    int litQuarter_ = -1;
+    std::string strokesSku;
+    PickerSettings strokesPickers;
+    std::array<int, 4> firstStrokes{16, 16, 16, 16};
+    int litQuarter = -1;
 };
 
 } // namespace tamboro

@@ -27,7 +27,7 @@ void MicrophoneMeterController::Update() {
     const double now = GetEngine().RealTime();
     for (const platform::PadHit& hit : input.PadHits()) {
         if (hit.source == platform::PadSource::Microphone) {
-            litUntil_ = now + STROKE_LIGHT_SECONDS;
+            litUntil = now + STROKE_LIGHT_SECONDS;
         }
     }
     if (platform::RectTransform* bar = fill.Get()) {
@@ -35,7 +35,7 @@ void MicrophoneMeterController::Update() {
         bar->SetSizeDelta({barWidth * Fraction(level), size.y});
     }
     if (platform::SpriteImage* ground = track.Get()) {
-        ground->SetColour(now < litUntil_ ? strokeColour : restColour);
+        ground->SetColour(now < litUntil ? strokeColour : restColour);
     }
 }
 

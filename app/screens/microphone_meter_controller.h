@@ -32,7 +32,7 @@ protected:
     void Update() override;
 
 private:
-    double litUntil_ = -1.0;
+    double litUntil = -1.0;
 };
 
 } // namespace tamboro

@@ -19,12 +19,12 @@ void PackListController::SetupPacks() {
         list->StopMovement();
         list->SetVerticalNormalizedPosition(1.0f);
     }
-    revealPending_ = true;
+    revealPending = true;
 }
 
 void PackListController::LateUpdate() {
-    if (revealPending_) {
-        revealPending_ = false;
+    if (revealPending) {
+        revealPending = false;
         RevealChosenRow();
     }
 }

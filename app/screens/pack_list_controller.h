@@ -50,7 +50,7 @@ private:
     const VariationController* ChosenRow() const;
     void RevealChosenRow();
 
-    bool revealPending_ = false;
+    bool revealPending = false;
 };
 
 } // namespace tamboro

@@ -17,16 +17,16 @@ void PlayheadController::LateUpdate() {
     const bool shown = line != nullptr && line->Object().ActiveSelf() && unitsPerSlot > 0.0f;
     // The slot the line stands on or, at a triplet's third, the slot of that triplet note.
     constexpr float ON_A_SLOT = 1e-3f;
-    const int slot =
+    const int shownSlot =
         shown ? static_cast<int>(std::floor(line->OffsetMin().x / unitsPerSlot + ON_A_SLOT)) % SLOTS
               : -1;
-    if (slot == slot_) {
+    if (shownSlot == slot) {
         return;
     }
-    slot_ = slot;
-    head->SetActive(slot >= 0);
-    if (slot >= 0 && placeOfSlot) {
-        head->SetLocalPosition(placeOfSlot(slot));
+    slot = shownSlot;
+    head->SetActive(shownSlot >= 0);
+    if (shownSlot >= 0 && placeOfSlot) {
+        head->SetLocalPosition(placeOfSlot(shownSlot));
     }
 }
 

@@ -26,14 +26,14 @@ public:
     platform::Ref<platform::SceneObject> column;
 
     /// The slot the playhead stands on; -1 while it is hidden.
-    int Slot() const { return slot_; }
+    int Slot() const { return slot; }
 
 protected:
     // After the screen's Update has moved the line this frame.
     void LateUpdate() override;
 
 private:
-    int slot_ = -1;
+    int slot = -1;
 };
 
 } // namespace tamboro

@@ -120,18 +120,18 @@ void PopupState::DismissPopup(std::function<void()> completion) {
     };
     if (animationType == PopupAnimationType::Fade) {
         if (platform::OpacityGroup* group = canvasGroup.Get()) {
-            closing_ = platform::Tweens::Opacity(group->Object(), 0.0f, FADE_SECONDS)
-                           .From(1.0f)
-                           .Curve(platform::Ease::InBack)
-                           .OnComplete(ended)
-                           .Start();
+            closing = platform::Tweens::Opacity(group->Object(), 0.0f, FADE_SECONDS)
+                          .From(1.0f)
+                          .Curve(platform::Ease::InBack)
+                          .OnComplete(ended)
+                          .Start();
             return;
         }
     } else if (platform::SceneObject* panel = popup.Get()) {
-        closing_ = platform::Tweens::MoveLocal(*panel, endPosition, SLIDE_SECONDS)
-                       .Curve(platform::Ease::OutBack)
-                       .OnComplete(ended)
-                       .Start();
+        closing = platform::Tweens::MoveLocal(*panel, endPosition, SLIDE_SECONDS)
+                      .Curve(platform::Ease::OutBack)
+                      .OnComplete(ended)
+                      .Start();
         return;
     }
     ClosingEnded();

@@ -59,7 +59,7 @@ public:
     /// The off-screen place the panel enters from and leaves to.
     glm::vec3 EndPosition() const;
     /// True while the closing tween runs.
-    bool IsClosing() const { return closing_.IsRunning(); }
+    bool IsClosing() const { return closing.IsRunning(); }
 
 protected:
     void Awake() override;
@@ -70,7 +70,7 @@ private:
     void ClosingEnded();
     void ResetOpener();
 
-    platform::TweenHandle closing_;
+    platform::TweenHandle closing;
 };
 
 } // namespace tamboro

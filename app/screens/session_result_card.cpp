@@ -65,11 +65,11 @@ void SessionResultCard::Show(const PlayAlongListener& listener) {
         fmt::format("Result: {:.0f} % on time, {:+.0f} \u00B1 {:.0f} ms", session.onTimePercent,
                     session.meanOffsetMs, session.spreadMs);
     // The card changes only when a session ends: it is filled once for each.
-    if (heading == shownHeading_ && judge.Strokes().size() == shownStrokes_) {
+    if (heading == shownHeading && judge.Strokes().size() == shownStrokes) {
         return;
     }
-    shownHeading_ = heading;
-    shownStrokes_ = judge.Strokes().size();
+    shownHeading = heading;
+    shownStrokes = judge.Strokes().size();
     if (platform::Label* label = title.Get()) {
         label->SetText(heading);
     }
@@ -102,10 +102,10 @@ void SessionResultCard::Update() {
     const PlayAlongListener* listener = globalLogic != nullptr ? globalLogic->listener : nullptr;
     const StrokeJudge* judge = listener != nullptr ? listener->Judge() : nullptr;
     if (listener != nullptr && listener->Listening()) {
-        dismissed_ = false; // a new session brings its own card
+        dismissed = false; // a new session brings its own card
     }
     const bool shown =
-        judge != nullptr && !listener->Listening() && judge->Summary().strokes > 0 && !dismissed_;
+        judge != nullptr && !listener->Listening() && judge->Summary().strokes > 0 && !dismissed;
     platform::SceneObject* object = card.Get();
     if (object == nullptr) {
         return;

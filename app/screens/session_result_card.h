@@ -40,7 +40,7 @@ public:
     static std::vector<std::string> VoiceLines(const StrokeJudge& judge);
 
     /// Puts the card away until the next session's result.
-    void Dismiss() { dismissed_ = true; }
+    void Dismiss() { dismissed = true; }
 
 protected:
     void Update() override;
@@ -48,9 +48,9 @@ protected:
 private:
     void Show(const PlayAlongListener& listener);
 
-    std::string shownHeading_;
-    std::size_t shownStrokes_ = 0;
-    bool dismissed_ = false;
+    std::string shownHeading;
+    std::size_t shownStrokes = 0;
+    bool dismissed = false;
 };
 
 } // namespace tamboro

@@ -32,7 +32,7 @@ void ViewItController::DrawPicture() {
         return;
     }
     image->SetTexture(UpdateViewItRenderer(*variation));
-    drawnFor_ = PictureSize().value_or(glm::vec2(0.0f));
+    drawnFor = PictureSize().value_or(glm::vec2(0.0f));
 }
 
 std::optional<glm::vec2> ViewItController::PictureSize() const {
@@ -54,7 +54,7 @@ void ViewItController::LateUpdate() {
         return;
     }
     const std::optional<glm::vec2> size = PictureSize();
-    if (size && *size != drawnFor_) {
+    if (size && *size != drawnFor) {
         DrawPicture();
     }
 }

@@ -48,7 +48,7 @@ private:
     void DrawPicture();
 
     /// The picture's size when it was last drawn.
-    glm::vec2 drawnFor_{0.0f};
+    glm::vec2 drawnFor{0.0f};
 };
 
 } // namespace tamboro

@@ -30,9 +30,9 @@ private:
     void InitializeServices();
 
     bool isServicesInitialised = false;
-    std::future<platform::analytics::DependencyReport> report_;
+    std::future<platform::analytics::DependencyReport> report;
     // Last: destroyed first, so the worker has finished before the future goes.
-    std::optional<platform::analytics::DependencyCheck> check_;
+    std::optional<platform::analytics::DependencyCheck> check;
 };
 
 } // namespace tamboro

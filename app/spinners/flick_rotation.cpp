@@ -143,8 +143,7 @@ void FlickRotation::AddPanels(const platform::Template<SpinnerFace>& faceTemplat
             "positive panel height",
             Object().Name(), faceTemplate.name, height));
     }
-    const float radius = (height * 0.5f) / std::tan(step * PI / 180.0f * 0.5f);
-    radius_ = radius;
+    radius = (height * 0.5f) / std::tan(step * PI / 180.0f * 0.5f);
     first.Object().SetLocalPosition({0.0f, 0.0f, -radius});
     first.Object().SetLocalRotation(NO_ROTATION);
     panels[0] = first.SelfRef<SpinnerFace>();
@@ -258,7 +257,7 @@ void FlickRotation::ProcessTouches() {
             // A pause starts a new stroke from here; its start time stays.
             fingerUpPosition = touch.position;
             currentDirection = SwipeDirection::None;
-            velocity_.Reset(GetEngine().RealTime(), touch.position.y);
+            velocity.Reset(GetEngine().RealTime(), touch.position.y);
             break;
         case platform::TouchPhase::Ended:
             EndTouch(touch);
@@ -281,17 +280,17 @@ void FlickRotation::BeginTouch(const platform::Touch& touch) {
     if (!isTouching && !onCanvas && HitsThisSpinner(touch.position)) {
         const platform::ScreenSize screen = GetEngine().Screen();
         screenSize = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
-        radiusPixels_ = ProjectedRadiusPixels();
+        radiusPixels = ProjectedRadiusPixels();
         fingerUpPosition = touch.position;
         fingerDownPosition = touch.position;
         currentTouch = touch;
         pressedHandler();
         isTouching = true;
         touchStartTime = Now();
-        pressPosition_ = touch.position;
-        dragPosition_ = touch.position;
-        beyondSlop_ = false;
-        velocity_.Reset(GetEngine().RealTime(), touch.position.y);
+        pressPosition = touch.position;
+        dragPosition = touch.position;
+        beyondSlop = false;
+        velocity.Reset(GetEngine().RealTime(), touch.position.y);
     }
     currentDirection = SwipeDirection::None;
 }
@@ -300,32 +299,32 @@ void FlickRotation::MoveTouch(const platform::Touch& touch) {
     fingerDownPosition = touch.position;
     currentTouch = touch;
     const double realNow = GetEngine().RealTime();
-    if (!beyondSlop_) {
+    if (!beyondSlop) {
         // The jitter of a finger that only presses: no turn, no stroke yet.
-        if (glm::distance(touch.position, pressPosition_) < SlopPixels()) {
-            velocity_.Add(realNow, touch.position.y);
+        if (glm::distance(touch.position, pressPosition) < SlopPixels()) {
+            velocity.Add(realNow, touch.position.y);
             return;
         }
-        beyondSlop_ = true;
+        beyondSlop = true;
     }
     const SwipeDirection direction =
         touch.position.y - fingerUpPosition.y > 0.0f ? SwipeDirection::Up : SwipeDirection::Down;
     if (currentDirection == SwipeDirection::None) {
         currentDirection = direction;
-        velocity_.Add(realNow, touch.position.y);
+        velocity.Add(realNow, touch.position.y);
     } else if (direction != currentDirection) {
         // A change of direction starts a new stroke.
         currentDirection = direction;
         fingerUpPosition = touch.position;
         touchStartTime = Now();
-        velocity_.Reset(realNow, touch.position.y);
+        velocity.Reset(realNow, touch.position.y);
     } else {
-        velocity_.Add(realNow, touch.position.y);
+        velocity.Add(realNow, touch.position.y);
     }
     // Measured from the last sample that turned the drum, so the first sample beyond the
     // slop catches up with the movement since the press.
-    const glm::vec2 delta = touch.position - dragPosition_;
-    dragPosition_ = touch.position;
+    const glm::vec2 delta = touch.position - dragPosition;
+    dragPosition = touch.position;
     transformedHandler(
         SwipeData{fingerDownPosition, fingerUpPosition, delta, SwipeDirection::None, 0.0f});
 }
@@ -334,22 +333,22 @@ void FlickRotation::EndTouch(const platform::Touch& touch) {
     fingerDownPosition = touch.position;
     currentTouch = touch;
     touchEndTime = Now();
-    velocity_.Add(GetEngine().RealTime(), touch.position.y);
-    beyondSlop_ = beyondSlop_ || glm::distance(touch.position, pressPosition_) >= SlopPixels();
+    velocity.Add(GetEngine().RealTime(), touch.position.y);
+    beyondSlop = beyondSlop || glm::distance(touch.position, pressPosition) >= SlopPixels();
     DetectSwipe(touch);
     isTouching = false;
-    pressActed_ = false;
+    pressActed = false;
     currentDirection = SwipeDirection::None;
 }
 
 void FlickRotation::DropTouch() {
     // Nothing snaps and nothing is reported. The press cleared the snap destination; put
     // back the one in force before it, so a later tap turns the front panel home.
-    if (pressActed_) {
+    if (pressActed) {
         flickDestination = savedDestination;
     }
     isTouching = false;
-    pressActed_ = false;
+    pressActed = false;
     currentDirection = SwipeDirection::None;
 }
 
@@ -371,7 +370,7 @@ void FlickRotation::pressedHandler() {
     savedDestination = flickDestination;
     flickDestination = NO_ROTATION;
     dragAngle = 0.0f;
-    pressActed_ = true;
+    pressActed = true;
 }
 
 void FlickRotation::transformedHandler(const SwipeData& swipe) {
@@ -395,7 +394,7 @@ void FlickRotation::transformedHandler(const SwipeData& swipe) {
 
 void FlickRotation::DetectSwipe(const platform::Touch& touch) {
     // A touch that stayed within the slop is a tap, however quick.
-    if (beyondSlop_ && SwipeSpeedCheckMet()) {
+    if (beyondSlop && SwipeSpeedCheckMet()) {
         if (VerticalMovementDistance() > HorizontalMovementDistance()) {
             SendSwipe(fingerDownPosition.y - fingerUpPosition.y > 0.0f ? SwipeDirection::Up
                                                                        : SwipeDirection::Down,
@@ -502,7 +501,7 @@ int FlickRotation::RowsForSpeed() const {
     }
     // Single precision, one operation at a time, in this order: screen heights per second
     // at release, one row for each 2P / half of them.
-    float rows = velocity_.Speed();
+    float rows = velocity.Speed();
     rows = rows / screenSize.y;
     rows = rows / static_cast<float>(2 * count);
     rows = rows / (1.0f / half);
@@ -583,19 +582,19 @@ float FlickRotation::SlopPixels() const {
 float FlickRotation::ProjectedRadiusPixels() const {
     const platform::SceneObject* drum = cylinder.Get();
     const platform::Camera* camera = platform::FindMainCamera(GetEngine());
-    if (drum == nullptr || camera == nullptr || !(radius_ > 0.0f) ||
+    if (drum == nullptr || camera == nullptr || !(radius > 0.0f) ||
         !(camera->OrthographicSize() > 0.0f)) {
         return 0.0f;
     }
-    const glm::vec4 worldRadius = drum->WorldMatrix() * glm::vec4(0.0f, radius_, 0.0f, 0.0f);
+    const glm::vec4 worldRadius = drum->WorldMatrix() * glm::vec4(0.0f, radius, 0.0f, 0.0f);
     const float pixelsPerUnit = screenSize.y / (2.0f * camera->OrthographicSize());
     return glm::length(glm::vec3(worldRadius)) * pixelsPerUnit;
 }
 
 float FlickRotation::DragDegrees(float pixels) const {
-    if (radiusPixels_ > 0.0f && std::isfinite(radiusPixels_)) {
+    if (radiusPixels > 0.0f && std::isfinite(radiusPixels)) {
         // Arc length over radius: the face at the front moves as far as the finger.
-        return glm::degrees(pixels / radiusPixels_);
+        return glm::degrees(pixels / radiusPixels);
     }
     // No camera to measure the drum by: a drag over the screen height turns it by 100°.
     return pixels / screenSize.y * 100.0f;

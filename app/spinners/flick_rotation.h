@@ -224,18 +224,18 @@ private:
     double Now() const;
 
     /// The press of the held touch acted (the spinner was spinnable then).
-    bool pressActed_ = false;
+    bool pressActed = false;
     /// Where the held touch began, and whether it has since moved beyond the touch slop.
-    glm::vec2 pressPosition_{0.0f};
-    bool beyondSlop_ = false;
+    glm::vec2 pressPosition{0.0f};
+    bool beyondSlop = false;
     /// The position of the last movement sample that turned the drum (the press before).
-    glm::vec2 dragPosition_{0.0f};
+    glm::vec2 dragPosition{0.0f};
     /// The release speed of the current stroke, in real time.
-    VelocityTracker velocity_;
+    VelocityTracker velocity;
     /// The drum's radius in the cylinder's units, set by AddPanels.
-    float radius_ = 0.0f;
+    float radius = 0.0f;
     /// ProjectedRadiusPixels() taken at the press of the held touch.
-    float radiusPixels_ = 0.0f;
+    float radiusPixels = 0.0f;
 };
 
 } // namespace tamboro

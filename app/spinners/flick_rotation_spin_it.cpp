@@ -129,10 +129,10 @@ void FlickRotationSpinIt::FitRowsToList(const VariationData& variation) {
     const int length =
         static_cast<int>(isOdd ? variation.oddData.size() : variation.evenData.size());
     const bool fits = minRow >= 1 && maxRow <= length && minRow <= maxRow;
-    if (variation.SKU != builtForSku_ || !fits) {
+    if (variation.SKU != builtForSku || !fits) {
         SetNewMinAndMax(1, length, false);
     }
-    builtForSku_ = variation.SKU;
+    builtForSku = variation.SKU;
 }
 
 } // namespace tamboro

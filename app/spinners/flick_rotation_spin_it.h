@@ -62,7 +62,7 @@ private:
     void FitRowsToList(const VariationData& variation);
 
     /// SKU of the variation the drum was last built for.
-    std::string builtForSku_;
+    std::string builtForSku;
 };
 
 } // namespace tamboro

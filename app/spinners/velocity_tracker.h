@@ -32,7 +32,7 @@ private:
         double time;
         float y;
     };
-    std::vector<Sample> samples_;
+    std::vector<Sample> samples;
 };
 
 } // namespace tamboro

@@ -36,9 +36,9 @@ void CustomButton::SetInteractability(bool interactable) {
     }
 }
 
-void CustomButton::SetButtonHighlighted(bool isHighlighted) {
-    isHighlighted_ = isHighlighted;
-    UpdateButton(isSelected_);
+void CustomButton::SetButtonHighlighted(bool highlighted) {
+    isHighlighted = highlighted;
+    UpdateButton(isSelected);
 }
 
 void CustomButton::SetButtonSelected() {
@@ -48,7 +48,7 @@ void CustomButton::SetButtonSelected() {
 }
 
 void CustomButton::ResetButton() {
-    if (!isSelected_) {
+    if (!isSelected) {
         return;
     }
     const bool locks = std::exchange(willLockSelected, false);
@@ -107,7 +107,7 @@ platform::PointerEventSet CustomButton::HandledPointerEvents() const {
 
 bool CustomButton::IgnoresInput() const {
     const platform::Button* platformButton = button.Get();
-    return (willLockSelected && isSelected_) || platformButton == nullptr ||
+    return (willLockSelected && isSelected) || platformButton == nullptr ||
            !platformButton->IsInteractable();
 }
 
@@ -137,10 +137,10 @@ void CustomButton::ReleaseStep(bool endsDrag) {
     // A release that ends a drag was a scroll, not a tap: the platform button gives no
     // click for it, so the selection must not flip either.
     if (pointerOnButton && isSelectable && !endsDrag) {
-        isSelected_ = !isSelected_;
+        isSelected = !isSelected;
         UpdateButtonVisuals();
     }
-    UpdateButton(isSelected_);
+    UpdateButton(isSelected);
 }
 
 void CustomButton::OnBeginDrag(const platform::PointerEventData& data) {
@@ -182,12 +182,12 @@ void CustomButton::UpdateButton(bool selected) {
     };
     const Group group =
         selected
-            ? (isHighlighted_
+            ? (isHighlighted
                    ? Group{secondaryHighlightedIconColour, secondaryHighlightedLabelColour,
                            secondaryHighlightedBackgroundColour, secondaryHighlightedBorderColour}
                    : Group{secondaryIconColour, secondaryLabelColour, secondaryBackgroundColour,
                            secondaryBorderColour})
-            : (isHighlighted_
+            : (isHighlighted
                    ? Group{primaryHighlightedIconColour, primaryHighlightedLabelColour,
                            primaryHighlightedBackgroundColour, primaryHighlightedBorderColour}
                    : Group{primaryIconColour, primaryLabelColour, primaryBackgroundColour,

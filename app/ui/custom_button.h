@@ -64,8 +64,8 @@ public:
     platform::Ref<platform::Button> button;
     bool pointerOnButton = false;
 
-    bool IsSelected() const { return isSelected_; }
-    bool IsHighlighted() const { return isHighlighted_; }
+    bool IsSelected() const { return isSelected; }
+    bool IsHighlighted() const { return isHighlighted; }
 
     void SetInteractability(bool interactable);
     void SetButtonHighlighted(bool isHighlighted);
@@ -96,8 +96,8 @@ private:
     void UpdateButton(bool selected);
     void UpdateButtonVisuals();
 
-    bool isSelected_ = false;
-    bool isHighlighted_ = false;
+    bool isSelected = false;
+    bool isHighlighted = false;
 };
 
 } // namespace tamboro

@@ -50,13 +50,13 @@ void CustomInvertableButton::ReleaseStep() {
         return;
     }
     if (pointerOnButton && isSelectable) {
-        isSelected_ = !isSelected_;
+        isSelected = !isSelected;
     }
     UpdateButton(false);
 }
 
 void CustomInvertableButton::UpdateButton(bool selected) {
-    const glm::vec4 colour = selected != isInverted_ ? primaryColour : secondaryColour;
+    const glm::vec4 colour = selected != isInverted ? primaryColour : secondaryColour;
     if (platform::SpriteImage* icon = iconImage.Get()) {
         icon->SetColour(colour);
     }
@@ -66,18 +66,18 @@ void CustomInvertableButton::UpdateButton(bool selected) {
 }
 
 void CustomInvertableButton::InvertColours() {
-    isInverted_ = !isInverted_;
+    isInverted = !isInverted;
     if (platform::Button* platformButton = button.Get()) {
         platformButton->colours = TamboroColours::InvertBlock(platformButton->colours);
     }
     if (platform::SpriteImage* background = backgroundImage.Get()) {
-        background->SetColour(isInverted_ ? secondaryColour : primaryColour);
+        background->SetColour(isInverted ? secondaryColour : primaryColour);
     }
-    UpdateButton(isSelected_);
+    UpdateButton(isSelected);
 }
 
 void CustomInvertableButton::ResetButton() {
-    if (!isSelected_) {
+    if (!isSelected) {
         return;
     }
     pointerOnButton = true;

@@ -27,7 +27,7 @@ public:
     glm::vec4 primaryColour{0.0f};
     glm::vec4 secondaryColour{0.0f};
 
-    bool IsSelected() const { return isSelected_; }
+    bool IsSelected() const { return isSelected; }
 
     void InvertColours();
     void ResetButton();
@@ -46,8 +46,8 @@ private:
     void ReleaseStep();
     void UpdateButton(bool selected);
 
-    bool isSelected_ = false;
-    bool isInverted_ = false;
+    bool isSelected = false;
+    bool isInverted = false;
 };
 
 } // namespace tamboro

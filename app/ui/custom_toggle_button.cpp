@@ -12,7 +12,7 @@ void CustomToggleButton::Start() {
 
 void CustomToggleButton::RecordPositions() {
     // Only once: read again while the knob rests at its on end, the ends would swap.
-    if (positionsRecorded_) {
+    if (positionsRecorded) {
         return;
     }
     const platform::RectTransform* knob = toggle.Get();
@@ -23,7 +23,7 @@ void CustomToggleButton::RecordPositions() {
     startPosition = {x, 0.0f, 0.0f};
     endPosition = {-x, 0.0f, 0.0f};
     middlePosition = {0.0f, 0.0f, 0.0f};
-    positionsRecorded_ = true;
+    positionsRecorded = true;
 }
 
 void CustomToggleButton::UpdateToggle(bool on) {
@@ -37,7 +37,7 @@ void CustomToggleButton::UpdateToggle(bool on) {
         platform::Tweens::CancelAll(track->Object());
         track->SetColour(isOn ? onColour : offColour);
     }
-    labelTween_.Cancel();
+    labelTween.Cancel();
     if (label) {
         UpdateLabelColour(isOn ? onLabelColour : offLabelColour);
     }
@@ -87,10 +87,10 @@ void CustomToggleButton::UpdateAppearance() {
     if (label) {
         const glm::vec4 from = isOn ? offLabelColour : onLabelColour;
         const glm::vec4 to = isOn ? onLabelColour : offLabelColour;
-        labelTween_ = platform::Tweens::Value<glm::vec4>(
-                          Object(), "labelColour", from, to, SLIDE_SECONDS,
-                          [this](glm::vec4 value) { UpdateLabelColour(value); })
-                          .Start();
+        labelTween = platform::Tweens::Value<glm::vec4>(
+                         Object(), "labelColour", from, to, SLIDE_SECONDS,
+                         [this](glm::vec4 value) { UpdateLabelColour(value); })
+                         .Start();
     }
 }
 

@@ -54,8 +54,8 @@ private:
     void UpdateAppearance();
     void UpdateLabelColour(const glm::vec4& value);
 
-    bool positionsRecorded_ = false;
-    platform::TweenHandle labelTween_;
+    bool positionsRecorded = false;
+    platform::TweenHandle labelTween;
 };
 
 } // namespace tamboro
