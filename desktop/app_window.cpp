@@ -233,8 +233,9 @@ private:
     /// The place of the picture for the window as it is now and the screen in front.
     PanedPicture CurrentPlace() const;
     /// Relays the window out when the screen in front changes how a landscape window
-    /// shows it (in panes, or whole under a popup).
-    void FollowPanes(platform::Engine& engine);
+    /// shows it (in panes, or whole under a popup). True when the picture was re-sized, so
+    /// the frame drawn last is gone.
+    bool FollowPanes(platform::Engine& engine);
     /// What the window shows: the picture, or the window's image with its panes.
     const platform::Image& Frame();
     /// Waits for events until `until` (steady seconds) or the first event; handles every
@@ -321,10 +322,10 @@ PanedPicture AppWindow::CurrentPlace() const {
                              {{whole.width, whole.height}, {whole.x, whole.y}});
 }
 
-void AppWindow::FollowPanes(platform::Engine& engine) {
+bool AppWindow::FollowPanes(platform::Engine& engine) {
     const layout::landscape::PaneScreen screen = ScreenForPanes();
     if (screen == paneScreen_) {
-        return;
+        return false;
     }
     paneScreen_ = screen;
     const PanedPicture place = CurrentPlace();
@@ -335,7 +336,13 @@ void AppWindow::FollowPanes(platform::Engine& engine) {
             presenter_->Present(*shown_, {}, true);
             showWhole_ = false;
         }
+        return true;
     }
+    // Two screens' panes can come out at one picture size (in a window that the panes fill
+    // across) and still show other bands.
+    place_ = place;
+    composeWhole_ = true;
+    return false;
 }
 
 const platform::Image& AppWindow::Frame() {
@@ -708,6 +715,13 @@ int AppWindow::Run(AppSession& session) {
             realtime->Flush(); // takes the output back first when it was let go in silence
         } else {
             session.Audio().Flush();
+        }
+        // A frame that changed the screen in front is shown in that screen's panes at once;
+        // drawn at the picture size of the panes before, it is dropped for the next one.
+        if (FollowPanes(engine)) {
+            framesAtRest = 0;
+            inputWaiting = true;
+            continue;
         }
         const double ticked = seconds();
         if (!drew) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Opens the app's real window on a virtual display and looks at it: a screenshot at its
 # first size, then in a landscape window (the main screen in two panes once the first-run
-# tour is dismissed), back in portrait, letterboxed in a tall window, then Escape, which
-# quits.
+# tour is dismissed; at 16:10 play-along and home again), back in portrait, letterboxed in
+# a tall window, then Escape, which quits.
 # Usage: scripts/window_check.sh [OUT_DIR] [TAMBORO]   (defaults: /tmp/tamboro-window, the
 # release build)
 set -euo pipefail
@@ -29,6 +29,16 @@ import -window "$window" "$out/landscape-tour.png"
 xdotool mousemove --window "$window" $((547 + 506 * 2333 / 10000)) $((900 * 6177 / 10000)) click 1
 sleep 1.5
 import -window "$window" "$out/landscape.png"
+# 16:10, where the main screen's and the play-along screen's panes fill the width at one
+# scale: play along (through the whole picture while the main screen fades), then home.
+xdotool windowsize "$window" 1600 1000
+sleep 1
+xdotool mousemove --window "$window" $((1600 * 6399 / 10000)) $((1000 * 6352 / 10000)) click 1
+sleep 1.5
+import -window "$window" "$out/landscape-play-along.png"
+xdotool mousemove --window "$window" 124 108 click 1
+sleep 1.5
+import -window "$window" "$out/landscape-home.png"
 xdotool windowsize "$window" 540 960
 sleep 1
 import -window "$window" "$out/portrait.png"

@@ -29,10 +29,13 @@ layout::landscape::PaneScreen ScreenForPanes() {
         popups != nullptr && popups->IsPopupInFront()) {
         return PaneScreen::Whole;
     }
-    if (CanvasShown(TamboroSceneActivator::Instance())) {
-        return PaneScreen::PlayAlong;
-    }
     const MainSceneActivator* main = MainSceneActivator::Instance();
+    if (CanvasShown(TamboroSceneActivator::Instance())) {
+        // The main screen fades out over the play-along screen on the way in: its rows would
+        // show through the play-along panes in pieces, so the picture stays whole until the
+        // fade is over.
+        return CanvasShown(main) ? PaneScreen::Whole : PaneScreen::PlayAlong;
+    }
     if (CanvasShown(main) && !TutorialShown(*main)) {
         return PaneScreen::Main;
     }

@@ -265,10 +265,21 @@ std::vector<TapCase> TapCases() {
          [](const LandscapeScript& s) { EXPECT_GT(s.DrumNotes(), 4) << "hear it plays the bar"; }},
         {"PlayAlongThenPlay", Player::Returning,
          [](const LandscapeScript& s) {
-             return Wait(kStartUp) + s.Tap(PaneScreen::Main, kPlayAlong) + Wait(1.5) +
-                    "shot screen\n" + s.Tap(PaneScreen::PlayAlong, kPlay) + Wait(2.0);
+             return Wait(kStartUp) + s.Tap(PaneScreen::Main, kPlayAlong) + Wait(0.1) +
+                    "shot fading\n" + Wait(1.4) + "shot screen\n" +
+                    s.Tap(PaneScreen::PlayAlong, kPlay) + Wait(2.0);
          },
          [](const LandscapeScript& s) {
+             // While the main screen fades out the picture stands whole, so none of its rows
+             // show through the play-along panes.
+             const platform::Image fading = s.Shot("fading");
+             const PanedPicture::Whole whole = WholeIn(s.Size());
+             for (int y = 0; y < s.Size().height; y += 16) {
+                 EXPECT_TRUE(IsBackground(fading.Pixel(whole.offset.x - 2, y))) << y;
+                 EXPECT_TRUE(
+                     IsBackground(fading.Pixel(whole.offset.x + whole.picture.width + 1, y)))
+                     << y;
+             }
              const platform::Image screen = s.Shot("screen");
              EXPECT_TRUE(
                  IsWhite(screen.Pixel(static_cast<int>(s.At(PaneScreen::PlayAlong, kPlate).x),
