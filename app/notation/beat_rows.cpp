@@ -71,23 +71,41 @@ QuarterRow SnareHeadCodes(const QuarterData& data) {
     return row;
 }
 
-// Whether a voice's stems carry marks beyond their ends: accents, and the hi-hat's "o" and "+".
-bool VoiceHasMarks(const QuarterData& data, NotatedVoice voice, HihatBefore before) {
+// The slots a tuplet mark stands over: a "3" alone stands over the middle note only, a
+// bracket over the whole beat.
+constexpr unsigned MIDDLE_NOTE = 0b0010;
+constexpr unsigned EVERY_NOTE = 0b1111;
+
+unsigned SlotsUnder(TupletLook look) {
+    return look == TupletLook::number ? MIDDLE_NOTE : EVERY_NOTE;
+}
+
+// Whether a voice's stems carry marks beyond their ends in `slots` (a bit per slot): accents,
+// and the hi-hat's "o" and "+".
+bool VoiceHasMarks(const QuarterData& data, NotatedVoice voice, HihatBefore before,
+                   unsigned slots) {
+    const auto inSlots = [slots](std::size_t slot) { return ((slots >> slot) & 1U) != 0; };
     for (const Drum drum : ALL_DRUMS) {
         if (VoiceOf(drum) != voice) {
             continue;
         }
         const HitRow& row = data.Hits(drum);
-        if (std::any_of(row.begin(), row.end(), [](Hit hit) { return hit == Hit::accent; })) {
-            return true;
+        for (std::size_t slot = 0; slot < row.size(); ++slot) {
+            if (inSlots(slot) && row[slot] == Hit::accent) {
+                return true;
+            }
         }
     }
     if (voice != NotatedVoice::upper) {
         return false;
     }
     const auto marks = DrumRowMarks(data, Drum::hihat, before);
-    return std::any_of(marks.begin(), marks.end(),
-                       [](const NoteMarks& mark) { return mark.open || mark.closed; });
+    for (std::size_t slot = 0; slot < marks.size(); ++slot) {
+        if (inSlots(slot) && (marks[slot].open || marks[slot].closed)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShowTuplet(const TupletMark& mark, TupletLook look, bool pastMarks) {
@@ -103,10 +121,11 @@ void ShowTuplet(const TupletMark& mark, TupletLook look, bool pastMarks) {
 
 void DrawTuplets(const TupletMarks& marks, const QuarterData& data, bool snaresExtended,
                  HihatBefore before) {
-    ShowTuplet(marks.upper, TupletLookOf(data, NotatedVoice::upper),
-               VoiceHasMarks(data, NotatedVoice::upper, before));
+    const TupletLook upper = TupletLookOf(data, NotatedVoice::upper);
+    ShowTuplet(marks.upper, upper,
+               VoiceHasMarks(data, NotatedVoice::upper, before, SlotsUnder(upper)));
     const TupletLook lower = TupletLookOf(data, NotatedVoice::lower);
-    const bool lowerMarks = VoiceHasMarks(data, NotatedVoice::lower, before);
+    const bool lowerMarks = VoiceHasMarks(data, NotatedVoice::lower, before, SlotsUnder(lower));
     ShowTuplet(marks.lower, snaresExtended ? TupletLook::none : lower, lowerMarks);
     ShowTuplet(marks.lowerExtended, snaresExtended ? lower : TupletLook::none, lowerMarks);
 }

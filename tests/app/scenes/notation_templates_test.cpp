@@ -492,6 +492,11 @@ TEST_F(NotationTemplatesTest, ATripletsThreeStandsOutsideTheAccentsAndHiHatMarks
     EXPECT_GT(face.tuplets.upper.mark->LocalPosition().y, plain + 0.5f) << "moved up";
     face.UpdateBeat(Beat("xxx", "---", "---", BeatGrid::triplets));
     EXPECT_FLOAT_EQ(face.tuplets.upper.mark->LocalPosition().y, plain) << "and back";
+    // A "3" alone stands over the middle note: an accent on the beat leaves it by the beam.
+    QuarterData onTheBeat = Beat("xxx", "---", "---", BeatGrid::triplets);
+    onTheBeat.hits[DrumIndex(Drum::hihat)][0] = Hit::accent;
+    face.UpdateBeat(onTheBeat);
+    EXPECT_FLOAT_EQ(face.tuplets.upper.mark->LocalPosition().y, plain) << "accent on the beat";
 }
 
 TEST_F(NotationTemplatesTest, ATripletBeatsSlotLightsStandBehindItsThirds) {
