@@ -1,5 +1,7 @@
 #include "platform/json_document.h"
 
+#include "platform/json/plain_json_reader.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <string>
@@ -177,6 +179,15 @@ std::optional<JsonSyntaxFault> FindNulByte(std::string_view text) {
 }
 
 JsonDocument ParseJsonDocument(std::string_view text) {
+    // Authored files are plain JSON, which the quick reader takes in a fraction of the time.
+    // Anything else (a syntax fault among it) is read again by the full reader, so that the
+    // document and its problems come out the same either way.
+    if (!FindNulByte(text)) {
+        DocumentBuilder plain;
+        if (ReadPlainJson(text, plain) != PlainJsonRead::GaveUp) {
+            return plain.Take();
+        }
+    }
     DocumentBuilder builder;
     if (const std::optional<JsonSyntaxFault> fault = ParseJsonEvents(text, builder)) {
         builder.SyntaxProblem(*fault);
