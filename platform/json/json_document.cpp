@@ -64,8 +64,8 @@ public:
                 {OpenPath(),
                  fmt::format("expected each member once, got {} again", QuoteForMessage(name))});
         }
+        top.pendingKey = &slot->first;
         top.pendingSlot = &slot->second;
-        top.pendingKey = std::move(name);
         return true;
     }
 
@@ -76,17 +76,18 @@ public:
 
 private:
     // How an open container was reached from its parent: by an index or by a member name.
-    // The path text is made only when a problem names it.
+    // The path text is made only when a problem names it. A key points into its object's
+    // member map, whose nodes stay put while the object is open.
     struct Step {
         bool byIndex = false;
         std::size_t index = 0;
-        std::string key;
+        const std::string* key = nullptr;
     };
 
     struct Frame {
         Json* container;
         Step step; // unused for the root
-        std::string pendingKey;
+        const std::string* pendingKey = nullptr;
         Json* pendingSlot = nullptr; // where the value of pendingKey goes
     };
 
@@ -94,7 +95,7 @@ private:
         std::string path;
         for (std::size_t i = 1; i < open_.size(); ++i) {
             const Step& step = open_[i].step;
-            path = step.byIndex ? IndexPath(path, step.index) : MemberPath(path, step.key);
+            path = step.byIndex ? IndexPath(path, step.index) : MemberPath(path, *step.key);
         }
         return path.empty() ? "document" : path;
     }
@@ -113,7 +114,7 @@ private:
         }
         Json& slot = *top.pendingSlot;
         slot = std::move(value);
-        return {&slot, {.byIndex = false, .index = 0, .key = std::move(top.pendingKey)}};
+        return {&slot, {.byIndex = false, .index = 0, .key = top.pendingKey}};
     }
 
     bool Add(Json&& value) {
