@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct PlainCase {
     std::string name;
     std::string text;
 };
+
+// Failures name the case and show its text, not the bytes of the struct.
+void PrintTo(const PlainCase& c, std::ostream* out) {
+    *out << c.name << ": " << testing::PrintToString(c.text);
+}
 
 std::string CaseName(const testing::TestParamInfo<PlainCase>& info) {
     return info.param.name;
