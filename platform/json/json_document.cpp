@@ -1,5 +1,7 @@
 #include "platform/json_document.h"
 
+#include "platform/json/plain_json_reader.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <string>
@@ -62,8 +64,8 @@ public:
                 {OpenPath(),
                  fmt::format("expected each member once, got {} again", QuoteForMessage(name))});
         }
+        top.pendingKey = &slot->first;
         top.pendingSlot = &slot->second;
-        top.pendingKey = std::move(name);
         return true;
     }
 
@@ -74,17 +76,18 @@ public:
 
 private:
     // How an open container was reached from its parent: by an index or by a member name.
-    // The path text is made only when a problem names it.
+    // The path text is made only when a problem names it. A key points into its object's
+    // member map, whose nodes stay put while the object is open.
     struct Step {
         bool byIndex = false;
         std::size_t index = 0;
-        std::string key;
+        const std::string* key = nullptr;
     };
 
     struct Frame {
         Json* container;
         Step step; // unused for the root
-        std::string pendingKey;
+        const std::string* pendingKey = nullptr;
         Json* pendingSlot = nullptr; // where the value of pendingKey goes
     };
 
@@ -92,7 +95,7 @@ private:
         std::string path;
         for (std::size_t i = 1; i < open_.size(); ++i) {
             const Step& step = open_[i].step;
-            path = step.byIndex ? IndexPath(path, step.index) : MemberPath(path, step.key);
+            path = step.byIndex ? IndexPath(path, step.index) : MemberPath(path, *step.key);
         }
         return path.empty() ? "document" : path;
     }
@@ -111,7 +114,7 @@ private:
         }
         Json& slot = *top.pendingSlot;
         slot = std::move(value);
-        return {&slot, {.byIndex = false, .index = 0, .key = std::move(top.pendingKey)}};
+        return {&slot, {.byIndex = false, .index = 0, .key = top.pendingKey}};
     }
 
     bool Add(Json&& value) {
@@ -177,6 +180,15 @@ std::optional<JsonSyntaxFault> FindNulByte(std::string_view text) {
 }
 
 JsonDocument ParseJsonDocument(std::string_view text) {
+    // Authored files are plain JSON, which the quick reader takes in a fraction of the time.
+    // Anything else (a syntax fault among it) is read again by the full reader, so that the
+    // document and its problems come out the same either way.
+    if (!FindNulByte(text)) {
+        DocumentBuilder plain;
+        if (ReadPlainJson(text, plain) != PlainJsonRead::GaveUp) {
+            return plain.Take();
+        }
+    }
     DocumentBuilder builder;
     if (const std::optional<JsonSyntaxFault> fault = ParseJsonEvents(text, builder)) {
         builder.SyntaxProblem(*fault);
