@@ -1,8 +1,9 @@
 #pragma once
 
 // Strokes heard in recorded audio: a take read from a WAV file (or captured from a
-// microphone) and the times its strokes start, found by aubio's onset detection and set to
-// the sample where each attack rises out of what rang before.
+// microphone) and the times its strokes start, found by aubio's onset detection (spectral
+// flux) and set to the sample where each attack rises out of what rang before; an estimate
+// where nothing rises is dropped.
 //
 // @code
 //   auto take = ReadAudioTake("take.wav");
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ struct AudioTake {
 struct OnsetSettings {
     /// Input gain applied before detection, linear (1: as recorded).
     double gain = 1.0;
-    /// aubio's peak-picking threshold: higher hears fewer, louder strokes.
+    /// The peak picker's relative threshold over the spectral flux: higher hears fewer,
+    /// louder strokes.
     double threshold = 0.3;
     /// Quieter than this (dBFS) is never a stroke.
     double silenceDb = -50.0;
@@ -73,6 +76,7 @@ private:
 
     int sampleRate_;
     double gain_;
+    std::uint64_t minimumGap_; ///< samples between two strokes at the least
     std::unique_ptr<Detector> detector_;
     std::vector<float> history_;           ///< gained samples from sample base_ on
     std::uint64_t base_ = 0;               ///< the first sample of history_
@@ -80,6 +84,7 @@ private:
     std::uint64_t hopped_ = 0;             ///< samples handed to aubio
     std::vector<std::uint64_t> estimates_; ///< aubio's onsets not yet set to their attack
     std::uint64_t earliest_ = 0;           ///< the next attack starts after the last one
+    std::optional<std::uint64_t> lastOnset_;
     double levelDb_ = -120.0;
 };
 

@@ -8,8 +8,9 @@
 
 namespace tamboro {
 
-/// The voice a stroke of drum sequencer key `key` plays: 60 "kick", 61 "snare", 62 and 63
-/// "hihat"; nullopt for keys that are no drum.
+/// The voice a stroke of drum sequencer key `key` plays, named as the General MIDI map names
+/// it: 60 "kick"; 61 and the cross-stick 66 "snare"; 62 to 65 (closed, open, foot) "hihat";
+/// 67 and 68 "ride"; 69 "crash"; 72 to 74 "tom"; nullopt for keys that are no drum (clicks).
 std::optional<std::string> VoiceOfDrumKey(int key);
 
 /// Which voice each MIDI drum note plays, as the judge hears a kit. Read from a text file

@@ -208,6 +208,29 @@ TEST_P(PlayAlongLook, TheLitSlotTheLeadInAndTheTempoLabels) {
     app.Shot(Name("sticking"));
 }
 
+// Stopped, the line stays on the slot it last stood on (where play was), and no flash stays
+// lit: with the line turned off, the second system (the session's result card covers the
+// first) is white paper again.
+TEST_P(PlayAlongLook, AfterStopTheLineStaysAndNoFlashStaysLit) {
+    test_support::PlayAlongApp app(GetParam());
+    app.OpenPlayAlong();
+    TamboroSceneActivator& screen = *TamboroSceneActivator::Instance();
+    screen.PlayKeyPressed();
+    RunToFlash(app, 8);
+    screen.PlayKeyPressed();
+    app.RunFrames(30);
+    EXPECT_TRUE(screen.metronomeLine->Object().ActiveSelf());
+    EXPECT_FALSE(
+        Near(ReadSlot(Read(app.Shot(Name("stopped_line"))), 8).background, glm::vec4(1.0f)))
+        << "the line on slot 8";
+    SettingsManager::Instance()->UpdateMetroLine();
+    app.RunFrames(1);
+    const platform::Image stopped = Read(app.Shot(Name("stopped_line_off")));
+    for (int slot = 8; slot < 16; ++slot) {
+        EXPECT_TRUE(Near(ReadSlot(stopped, slot).background, glm::vec4(1.0f))) << "slot " << slot;
+    }
+}
+
 // The counting label of `slot` against its chip, from the pixels of the label's box: the
 // commonest colour is what is behind the text, the pixel that stands out most its ink.
 double LabelContrast(const platform::Image& image, int slot) {

@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tamboro {
@@ -185,35 +186,120 @@ TEST(ScoreCommand, FaultsNameTheTakeAndThePlace) {
               "tamboro score: " + map + ":2: the note \"300\" is not a MIDI note 0..127\n");
 }
 
-// The kit's sound of one key, mono, as the sampler plays it.
-std::vector<float> KitSound(int key) {
+// The kit's sound of one stroke of `key` at `velocity`, mono, as the drum sequencer plays it
+// (the velocity picks the layer and the level), from its first sample.
+std::vector<float> KitSound(int key, float velocity) {
     platform::OfflineAudio audio(test_support::ShippedAppKit<kRate>(), 256);
-    audio.System().PlayOneShot(key, 1.0f);
-    audio.RenderFrames(kRate);
+    for (int i = 0; i < audio.System().SequencerCount(); ++i) {
+        audio.System().SequencerAt(i).SetEnabled(false);
+    }
+    platform::StepSequencer& drums = *audio.Sequencer("drums");
+    EXPECT_TRUE(drums.AddNote(key, 0.0f, 1.0f, velocity));
+    drums.SetEnabled(true);
+    audio.Clock().Reset();
+    audio.RenderFrames(3 * kRate);
+    EXPECT_FALSE(audio.Events().empty()) << "key " << key;
+    if (audio.Events().empty()) {
+        return {};
+    }
+    const std::int64_t first = audio.Events().front().sample;
+    std::int64_t last = static_cast<std::int64_t>(audio.Audio().size() / 2);
+    for (const platform::NoteEvent& event : audio.Events()) {
+        if (event.sample > first) { // the bar came round again
+            last = event.sample;
+            break;
+        }
+    }
     std::vector<float> mono;
     const std::vector<float>& stereo = audio.Audio();
-    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
-        mono.push_back(0.5f * (stereo[i] + stereo[i + 1]));
+    for (std::int64_t i = first; i < last; ++i) {
+        const auto at = static_cast<std::size_t>(2 * i);
+        mono.push_back(0.5f * (stereo[at] + stereo[at + 1]));
     }
     return mono;
 }
 
-// Strokes rendered with the app's kit, each time slot moved by its offset, over white noise
-// at -50 dBFS: the detector finds them, and their offsets come back within 3 ms.
-TEST(AudioTakeScore, RecoversOffsetsOfTheAppsOwnKitOverNoise) {
+struct KitStroke {
+    double seconds = 0.0; // from the first beat
+    int key = 0;
+    float velocity = 1.0f;
+};
+
+// The drum strokes `render` plays of the bar, from its --events; beat 0 is its first click.
+std::vector<KitStroke> RenderedKitStrokes(const TemporaryFolder& folder,
+                                          const std::string& barArguments, int bars) {
+    const std::string out = (folder.Path() / "bar.wav").string();
+    const auto result = RunTamboro(barArguments + " --mode play --click on --drums on --bars " +
+                                   std::to_string(bars) + " --events --out '" + out + "'");
+    EXPECT_EQ(result.status, 0) << result.Describe();
+    std::istringstream lines(result.output);
+    long long sample = 0;
+    int key = 0;
+    double velocity = 0.0;
+    long long firstBeat = -1;
+    std::vector<std::tuple<long long, int, double>> events;
+    while (lines >> sample >> key >> velocity) {
+        if ((key == kClickKeyLow || key == kClickKeyLow + 1) && firstBeat < 0) {
+            firstBeat = sample;
+        }
+        events.emplace_back(sample, key, velocity);
+    }
+    EXPECT_GE(firstBeat, 0);
+    std::vector<KitStroke> strokes;
+    for (const auto& [at, k, v] : events) {
+        if (k >= 60 && k != kClickKeyLow && k != kClickKeyLow + 1) {
+            strokes.push_back(
+                {static_cast<double>(at - firstBeat) / kRate, k, static_cast<float>(v)});
+        }
+    }
+    return strokes;
+}
+
+struct KitTakeCase {
+    std::string name;
+    std::string even; // one beat, as the catalogue writes it; empty: RFV01 as shipped
+    std::string odd;
+    int bpm = 96;
+    float level = 1.0f; // of the kit's sound in the take (1: as `render` plays it)
+};
+
+void PrintTo(const KitTakeCase& kit, std::ostream* out) {
+    *out << kit.name;
+}
+
+class AudioTakeOfTheKit : public testing::TestWithParam<KitTakeCase> {};
+
+// A microphone take rendered with the app's kit, every time slot moved by its own offset
+// up to 30 ms, over white noise at -50 dBFS: at the default threshold at least 98 % of the
+// strokes are found, at most 1 % of hits are extra, and each offset comes back within 3 ms,
+// whichever drum sounds alone in a slot.
+TEST_P(AudioTakeOfTheKit, FindsEachStrokeAndItsOffsetOverNoise) {
     const TemporaryFolder folder;
-    const std::vector<Stroke> strokes = RenderedStrokes(folder, "--bpm 96", 8);
+    const KitTakeCase& kit = GetParam();
+    const int bars = 8;
+    std::string catalogue;
+    std::string bar = " --variation RFV01 --pickers 0,1,0,1 --bpm " + std::to_string(kit.bpm);
+    if (!kit.even.empty()) {
+        WriteFile(folder.Path() / "kit.json",
+                  R"({"packs": [{"sku": "KIT", "title": "Kit", "variations": [{"sku": "KIT1",
+            "name": "One drum at a time", "face": "singleVoice", "bpm": 90, "sticking": false,
+            "even": [)" +
+                      kit.even + R"(], "odd": [)" + kit.odd + R"(]}]}]})");
+        catalogue = "--catalogue '" + (folder.Path() / "kit.json").string() + "' ";
+        bar = " --variation KIT1 --pickers 0,0,0,0 --bpm " + std::to_string(kit.bpm);
+    }
+    const std::string render = catalogue + "render" + bar;
+    const std::string score = catalogue + "score" + bar;
+    const std::vector<KitStroke> strokes = RenderedKitStrokes(folder, render, bars);
+    ASSERT_FALSE(strokes.empty());
     std::vector<double> slots;
-    for (const Stroke& stroke : strokes) {
+    for (const KitStroke& stroke : strokes) {
         if (slots.empty() || stroke.seconds - slots.back() > 0.001) {
             slots.push_back(stroke.seconds);
         }
     }
     const std::vector<double> offsets = Offsets(slots.size(), 0.030, 11);
-    std::map<int, std::vector<float>> sounds;
-    for (const int key : {60, 61, 62, 63}) {
-        sounds[key] = KitSound(key);
-    }
+    std::map<std::pair<int, float>, std::vector<float>> sounds;
     const double leadIn = 0.5;
     std::vector<float> take(static_cast<std::size_t>((slots.back() + leadIn + 2.0) * kRate));
     std::mt19937 random(3);
@@ -222,23 +308,29 @@ TEST(AudioTakeScore, RecoversOffsetsOfTheAppsOwnKitOverNoise) {
         sample = noise(random);
     }
     std::size_t slot = 0;
-    for (const Stroke& stroke : strokes) {
+    for (const KitStroke& stroke : strokes) {
         while (slot + 1 < slots.size() && slots[slot] < stroke.seconds - 0.001) {
             ++slot;
         }
         const auto start =
             static_cast<std::size_t>(std::llround((leadIn + slots[slot] + offsets[slot]) * kRate));
-        const std::vector<float>& sound = sounds[stroke.key];
+        auto& sound = sounds[{stroke.key, stroke.velocity}];
+        if (sound.empty()) {
+            sound = KitSound(stroke.key, stroke.velocity);
+        }
         for (std::size_t i = 0; i < sound.size() && start + i < take.size(); ++i) {
-            take[start + i] += 0.5f * sound[i];
+            take[start + i] += kit.level * sound[i];
         }
     }
     const std::string path = (folder.Path() / "take.wav").string();
     ASSERT_TRUE(platform::WriteWav(path, take, 1, kRate, platform::WavFormat::Float32));
 
-    const nlohmann::json score = Score("--bpm 96 --take '" + path + "' --offset 500");
-    ASSERT_TRUE(score.is_object());
-    const auto& notes = score["notes"];
+    const auto scored = RunTamboro(score + " --bars " + std::to_string(bars) + " --take '" + path +
+                                   "' --offset 500 --json");
+    ASSERT_EQ(scored.status, 0) << scored.Describe();
+    const nlohmann::json result = nlohmann::json::parse(scored.output, nullptr, false);
+    ASSERT_TRUE(result.is_object()) << scored.output;
+    const auto& notes = result["notes"];
     ASSERT_EQ(notes.size(), slots.size());
     std::size_t detected = 0;
     double worst = 0.0;
@@ -249,12 +341,36 @@ TEST(AudioTakeScore, RecoversOffsetsOfTheAppsOwnKitOverNoise) {
         ++detected;
         const double error = std::fabs(notes[i]["offsetMs"].get<double>() - offsets[i] * 1000.0);
         worst = std::max(worst, error);
-        EXPECT_LE(error, 3.0) << "stroke " << i << " at " << slots[i] << " s";
+        EXPECT_LE(error, 3.0) << "stroke " << i << " at " << slots[i] << " s heard "
+                              << notes[i]["offsetMs"] << " ms off, played " << offsets[i] * 1000.0;
     }
     RecordProperty("worst_offset_error_ms", std::to_string(worst));
+    RecordProperty("strokes_found",
+                   std::to_string(detected) + " of " + std::to_string(slots.size()));
     EXPECT_GE(static_cast<double>(detected), 0.98 * static_cast<double>(slots.size()));
-    EXPECT_LE(score["extras"].get<double>(), 0.01 * static_cast<double>(slots.size()));
+    EXPECT_LE(result["extras"].get<double>(), 0.01 * static_cast<double>(slots.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drums, AudioTakeOfTheKit,
+    testing::Values(
+        KitTakeCase{"DrumsTogetherRFV01", "", "", 96},
+        KitTakeCase{"DrumsTogetherRFV01SixDecibelsDown", "", "", 96, 0.5f},
+        KitTakeCase{"KickAlone", R"({"hh": "----", "sn": "----", "bd": "x-x-"})",
+                    R"({"hh": "----", "sn": "----", "bd": "x-x-"})", 100},
+        KitTakeCase{"SnareAlone", R"({"hh": "----", "sn": "x-x-", "bd": "----"})",
+                    R"({"hh": "----", "sn": "x-x-", "bd": "----"})", 100},
+        KitTakeCase{"HihatAloneSixteenths", R"({"hh": "xxxx", "sn": "----", "bd": "----"})",
+                    R"({"hh": "xxxx", "sn": "----", "bd": "----"})", 90},
+        KitTakeCase{"KickHihatSnareHihat", R"({"hh": "--x-", "sn": "----", "bd": "x---"})",
+                    R"({"hh": "--x-", "sn": "x---", "bd": "----"})", 90},
+        KitTakeCase{"Toms",
+                    R"({"hh": "----", "sn": "----", "bd": "----", "t1": "x---", "t2": "--x-"})",
+                    R"({"hh": "----", "sn": "----", "bd": "----", "t3": "x-x-"})", 100},
+        KitTakeCase{"GhostSnareBetweenKickAndSnare",
+                    R"({"hh": "----", "sn": "--g-", "bd": "x---"})",
+                    R"({"hh": "----", "sn": "x-g-", "bd": "----"})", 100}),
+    [](const auto& testCase) { return testCase.param.name; });
 
 // A take of a bar that plays one drum at a time is judged drum by drum: each stroke heard
 // plays the nearest note of whichever drum.

@@ -48,12 +48,22 @@ TEST(DrumNoteMap, FaultsNameTheFileAndLine) {
     EXPECT_EQ(result.faults, expected);
 }
 
-TEST(DrumNoteMap, DrumKeysOfTheSequencerHaveVoices) {
+TEST(DrumNoteMap, EveryDrumKeyOfTheKitHasTheVoiceOfItsGeneralMidiNote) {
     EXPECT_EQ(VoiceOfDrumKey(60), std::optional<std::string>("kick"));
     EXPECT_EQ(VoiceOfDrumKey(61), std::optional<std::string>("snare"));
     EXPECT_EQ(VoiceOfDrumKey(62), std::optional<std::string>("hihat"));
     EXPECT_EQ(VoiceOfDrumKey(63), std::optional<std::string>("hihat"));
+    EXPECT_EQ(VoiceOfDrumKey(64), std::optional<std::string>("hihat"));
+    EXPECT_EQ(VoiceOfDrumKey(65), std::optional<std::string>("hihat"));
+    EXPECT_EQ(VoiceOfDrumKey(66), std::optional<std::string>("snare"));
+    EXPECT_EQ(VoiceOfDrumKey(67), std::optional<std::string>("ride"));
+    EXPECT_EQ(VoiceOfDrumKey(68), std::optional<std::string>("ride"));
+    EXPECT_EQ(VoiceOfDrumKey(69), std::optional<std::string>("crash"));
+    for (const int tom : {72, 73, 74}) {
+        EXPECT_EQ(VoiceOfDrumKey(tom), std::optional<std::string>("tom")) << tom;
+    }
     EXPECT_EQ(VoiceOfDrumKey(70), std::nullopt);
+    EXPECT_EQ(VoiceOfDrumKey(71), std::nullopt);
 }
 
 } // namespace
