@@ -117,7 +117,7 @@ def switches_by_name(start, end, names):
 
 
 def busiest_descendant(pid):
-    """`pid` or the process under it with the most threads."""
+    """The process under `pid` with the most threads, else `pid`."""
     children = {}
     for entry in os.listdir("/proc"):
         if entry.isdigit():
@@ -131,7 +131,7 @@ def busiest_descendant(pid):
         for child in children.get(queue.pop(), []):
             family.append(child)
             queue.append(child)
-    return max(family, key=lambda member: len(os.listdir(f"/proc/{member}/task"))
+    return max(family[1:] or family, key=lambda member: len(os.listdir(f"/proc/{member}/task"))
                if os.path.exists(f"/proc/{member}/task") else 0)
 
 
@@ -375,6 +375,11 @@ class Peer:
                                              visible_only=self.name == "gtick")
         # Hydrogen's process watches over a child that is the program itself.
         self.pid = busiest_descendant(self.process.pid)
+        for _ in range(100):
+            if self.name != "hydrogen" or self.pid != self.process.pid:
+                break
+            time.sleep(0.2)
+            self.pid = busiest_descendant(self.process.pid)
         time.sleep(4.0)
 
     def toggle(self):
@@ -403,6 +408,17 @@ class Peer:
         return None
 
     def stop(self):
+        # The program first (Hydrogen's child), and its window gone, before the next round
+        # looks for a window of that name.
+        if self.pid != self.process.pid:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except OSError:
+                pass
+            for _ in range(100):
+                if not os.path.exists(f"/proc/{self.pid}"):
+                    break
+                time.sleep(0.1)
         self.process.terminate()
         try:
             self.process.wait(10)
