@@ -49,6 +49,7 @@ public:
         if (loop_ != nullptr) {
             pa_threaded_mainloop_stop(loop_); // no callback runs after this
         }
+        lostStandIn_.reset();
         if (stream_ != nullptr) {
             pa_stream_disconnect(stream_);
             pa_stream_unref(stream_);
@@ -113,6 +114,9 @@ public:
         }
         {
             const LoopLock lock(loop_);
+            if (lost_) {
+                return; // the stand-in of the lost stream keeps the clock
+            }
             letGo_ = true; // from here the stream's callbacks leave the engine alone
             Forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
         }
@@ -126,14 +130,12 @@ public:
         if (!letGo_) {
             return true;
         }
-        standIn_.reset(); // stops its calls before the stream's begin
         const LoopLock lock(loop_);
-        if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
-            standIn_ = MakeNullAudioDevice(sampleRate_, kStandInBlocks * blockFrames_);
-            standIn_->Start(*engine_);
-            return false;
-        }
         letGo_ = false;
+        if (lost_) {
+            return true; // no stream to take back: the stand-in goes on as the clock
+        }
+        standIn_.reset(); // stops its calls before the stream's begin; it takes no loop lock
         Forget(pa_stream_flush(stream_, nullptr, nullptr));
         Forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
         return true;
@@ -184,8 +186,26 @@ private:
     static void ContextChanged(pa_context* /*context*/, void* userdata) {
         pa_threaded_mainloop_signal(static_cast<PulseAudioDevice*>(userdata)->loop_, 0);
     }
-    static void StreamChanged(pa_stream* /*stream*/, void* userdata) {
-        pa_threaded_mainloop_signal(static_cast<PulseAudioDevice*>(userdata)->loop_, 0);
+    static void StreamChanged(pa_stream* stream, void* userdata) {
+        auto* self = static_cast<PulseAudioDevice*>(userdata);
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+            self->StreamLost();
+        }
+        pa_threaded_mainloop_signal(self->loop_, 0);
+    }
+
+    /// On the loop's thread, under its lock: the server went away (or dropped the stream),
+    /// so nothing asks for blocks any more. A stand-in keeps the engine's clock going, so
+    /// what waits for a beat still sees it come, silently.
+    void StreamLost() {
+        if (lost_ || engine_ == nullptr) {
+            return;
+        }
+        lost_ = true;
+        if (!letGo_) { // let go, the main thread's stand-in already runs the clock
+            lostStandIn_ = MakeNullAudioDevice(sampleRate_, blockFrames_);
+            lostStandIn_->Start(*engine_);
+        }
     }
 
     /// Runs on the main loop's thread, under its lock: renders whole blocks into what the
@@ -216,8 +236,10 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     AudioEngine* engine_ = nullptr;
-    bool letGo_ = false;                   ///< written by the main thread under the loop's lock
-    std::unique_ptr<AudioDevice> standIn_; ///< the clock while the output is let go
+    bool letGo_ = false;                       ///< written by the main thread under the loop's lock
+    bool lost_ = false;                        ///< written by the loop's thread under its lock
+    std::unique_ptr<AudioDevice> standIn_;     ///< the clock while the output is let go
+    std::unique_ptr<AudioDevice> lostStandIn_; ///< the clock once the stream is lost
 };
 
 } // namespace

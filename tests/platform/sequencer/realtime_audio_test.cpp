@@ -316,10 +316,14 @@ public:
     }
     ~PulseServer() {
         ::unsetenv("PULSE_SERVER");
+        Stop();
+    }
+    void Stop() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             int status = 0;
             ::waitpid(pid_, &status, 0);
+            pid_ = -1;
         }
     }
     PulseServer(const PulseServer&) = delete;
@@ -388,6 +392,17 @@ TEST(RealtimeAudio, PulseAudioStreamIsLetGoInSilenceAndPlaysAgainAtOnce) {
         EXPECT_GT(frames, 48000 / 4) << "a quarter second of the 0.4 s after the tap is played";
         EXPECT_EQ(system.Statistics().blockFrames, 256) << "on the stream's own blocks";
     }
+
+    // The server goes away while the clicks play: the clock goes on without it, so a
+    // screen that follows the beat does not stand still, and changes are still taken.
+    server.Stop();
+    std::this_thread::sleep_for(300ms);
+    const double before = system.Clock().BeatTime();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_GT(system.Clock().BeatTime(), before + 0.6) << "240 bpm: 1.2 beats in 0.3 s";
+    system.Clock().Reset();
+    EXPECT_TRUE(audio.Flush());
+    ASSERT_TRUE(WaitFor([&] { return system.Statistics().resetEpoch == 4; }));
 }
 
 TEST(RealtimeAudio, MissingDeviceIsAnErrorOrFallsBackToSilence) {
