@@ -22,7 +22,9 @@ resident memory, the GL driver, and the ratios of Tamboro to the peer.
 
 Needs Xvfb, xdotool and pulseaudio (and the peers, gtick and Hydrogen by default, installed
 with apt-get when missing and root; each skipped with a line otherwise; Hydrogen plays one of
-its demo songs). CPU figures are disturbed by whatever else the
+its demo songs). Hydrogen's play key does not reach it on a display without a window
+manager (neither a sent key nor a focused one was seen to start it), so its rows are of it
+open and stopped, its output running: a peer at rest, not a peer playing. CPU figures are disturbed by whatever else the
 machine runs: the programs run interleaved, so compare within one run.
 """
 
