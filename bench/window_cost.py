@@ -371,7 +371,10 @@ class Peer:
             self.name, "--nosplash", "-d", "pulseaudio", "-s", HYDROGEN_SONG]
         env = dict(self.desktop.env)
         env.setdefault("QT_QPA_PLATFORM", "xcb")
-        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log)
+        # A session of its own: Hydrogen's watcher signals its whole process group when its
+        # child ends, which would take this script down too.
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log,
+                                        start_new_session=True)
         title = "GTick" if self.name == "gtick" else "^Hydrogen .* - "
         self.window = self.desktop.window_of(self.process.pid, title, timeout=60,
                                              visible_only=self.name == "gtick")
