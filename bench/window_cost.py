@@ -12,15 +12,19 @@ phases:
   play    play-along at 1/16 (the peer: its metronome playing)
 
 and prints, per phase, the median over the rounds of: CPU share of one core of the program
-and of the sound server, wakeups a second (context switches of every thread of the
-program), frames drawn and late (from `tamboro --frame-stats` when the build has it),
+and of the sound server, wakeups a second (voluntary context switches of every thread of
+the program; involuntary ones, preemptions on a loaded machine, are counted apart; the log
+names the threads that wake most), frames drawn and late (from `tamboro --frame-stats` when the build has it),
 resident memory, the GL driver, and the ratios of Tamboro to the peer.
 
-  bench/window_cost.py [--tamboro build/release/desktop/tamboro] [--peer gtick|hydrogen|none]
+  bench/window_cost.py [--tamboro build/release/desktop/tamboro] [--peer gtick|hydrogen|none]...
                        [--rounds 2] [--idle 20] [--hear 15] [--drag 10] [--play 60]
 
-Needs Xvfb, xdotool and pulseaudio (and the peer, installed with apt-get when missing and
-root; skipped with a line otherwise). CPU figures are disturbed by whatever else the
+Needs Xvfb, xdotool and pulseaudio (and the peers, gtick and Hydrogen by default, installed
+with apt-get when missing and root; each skipped with a line otherwise; Hydrogen plays one of
+its demo songs). Hydrogen's play key does not reach it on a display without a window
+manager (neither a sent key nor a focused one was seen to start it), so its rows are of it
+open and stopped, its output running: a peer at rest, not a peer playing. CPU figures are disturbed by whatever else the
 machine runs: the programs run interleaved, so compare within one run.
 """
 
@@ -47,6 +51,7 @@ PLAY = (0.5, 0.925)
 SPINNER = (0.38, 0.40)
 
 PEER_PACKAGES = {"gtick": "gtick", "hydrogen": "hydrogen"}
+HYDROGEN_SONG = "/usr/share/hydrogen/data/demo_songs/GM_kit_demo1.h2song"
 
 
 def log(text):
@@ -64,8 +69,10 @@ def cpu_ticks(pid):
         return 0
 
 
-def context_switches(pid):
-    """Context switches of each thread of `pid`, by thread id."""
+def context_switches(pid, kinds=("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+    """Context switches of each thread of `pid`, by thread id: by default both kinds; a
+    wakeup is a voluntary one (the thread slept), an involuntary one is a preemption, which
+    a loaded machine adds."""
     counts = {}
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
@@ -75,7 +82,7 @@ def context_switches(pid):
         try:
             total = 0
             for line in Path(f"/proc/{pid}/task/{task}/status").read_text().splitlines():
-                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                if line.startswith(kinds):
                     total += int(line.split()[1])
             counts[task] = total
         except OSError:
@@ -86,6 +93,48 @@ def context_switches(pid):
 def switches_since(start, end):
     # Threads that started meanwhile count whole; those that ended meanwhile are lost.
     return sum(count - start.get(task, 0) for task, count in end.items())
+
+
+def thread_names(pid):
+    names = {}
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return names
+    for task in tasks:
+        try:
+            names[task] = Path(f"/proc/{pid}/task/{task}/comm").read_text().strip()
+        except OSError:
+            pass
+    return names
+
+
+def switches_by_name(start, end, names):
+    """Context switches between two readings, summed over the threads of each name."""
+    totals = {}
+    for task, count in end.items():
+        name = names.get(task, "?")
+        totals[name] = totals.get(name, 0) + count - start.get(task, 0)
+    return totals
+
+
+def busiest_descendant(pid):
+    """The process under `pid` with the most threads, else `pid`."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                parent = int(Path(f"/proc/{entry}/stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(parent, []).append(int(entry))
+    family, queue = [pid], [pid]
+    while queue:
+        for child in children.get(queue.pop(), []):
+            family.append(child)
+            queue.append(child)
+    return max(family[1:] or family, key=lambda member: len(os.listdir(f"/proc/{member}/task"))
+               if os.path.exists(f"/proc/{member}/task") else 0)
 
 
 def rss_mb(pid):
@@ -103,13 +152,18 @@ class Sample:
         self.cpu = cpu_ticks(pid)
         self.server_cpu = cpu_ticks(server)
         self.switches = context_switches(pid)
+        self.wakeups = context_switches(pid, ("voluntary_ctxt_switches",))
+        self.names = thread_names(pid)
 
     def since(self, start):
         seconds = self.time - start.time
         return {
             "cpu": 100.0 * (self.cpu - start.cpu) / CLOCK_TICKS / seconds,
             "server": 100.0 * (self.server_cpu - start.server_cpu) / CLOCK_TICKS / seconds,
-            "wakeups": switches_since(start.switches, self.switches) / seconds,
+            "switches": switches_since(start.switches, self.switches) / seconds,
+            "wakeups": switches_since(start.wakeups, self.wakeups) / seconds,
+            "threads": {name: count / seconds for name, count in switches_by_name(
+                start.wakeups, self.wakeups, {**start.names, **self.names}).items()},
             "rss": rss_mb(self.pid),
             "start": start.time,
             "end": self.time,
@@ -176,10 +230,12 @@ class Desktop:
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
                               text=True).stdout
 
-    def window_of(self, pid, name, timeout=30):
+    def window_of(self, pid, name, timeout=30, visible_only=True):
+        # Without a window manager some toolkits' main windows never count as visible.
+        visible = ["--onlyvisible"] if visible_only else []
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            for window in self.xdotool("search", "--onlyvisible", "--name", name).split():
+            for window in self.xdotool("search", *visible, "--name", name).split():
                 geometry = self.geometry(window)
                 if geometry[2] > 50 and geometry[3] > 50:
                     return window
@@ -229,6 +285,7 @@ class Tamboro:
         self.process = subprocess.Popen(command, env=self.desktop.env, stderr=self.log,
                                         stdout=self.log)
         self.window = self.desktop.window_of(self.process.pid, "^Tamboro$")
+        self.pid = self.process.pid
         time.sleep(4.0)  # the loading window, then the main screen settles
 
     def point(self, fraction):
@@ -309,12 +366,25 @@ class Peer:
 
     def start(self, round_number):
         self.log = open(self.folder / f"{self.name}-{round_number}.log", "w")
-        command = [self.name] if self.name == "gtick" else [self.name, "--nosplash"]
+        # Hydrogen plays a demo song of its own through the same sound server.
+        command = [self.name] if self.name == "gtick" else [
+            self.name, "--nosplash", "-d", "pulseaudio", "-s", HYDROGEN_SONG]
         env = dict(self.desktop.env)
         env.setdefault("QT_QPA_PLATFORM", "xcb")
-        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log)
-        title = "GTick" if self.name == "gtick" else "Hydrogen"
-        self.window = self.desktop.window_of(self.process.pid, title, timeout=60)
+        # A session of its own: Hydrogen's watcher signals its whole process group when its
+        # child ends, which would take this script down too.
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log,
+                                        start_new_session=True)
+        title = "GTick" if self.name == "gtick" else "^Hydrogen .* - "
+        self.window = self.desktop.window_of(self.process.pid, title, timeout=60,
+                                             visible_only=self.name == "gtick")
+        # Hydrogen's process watches over a child that is the program itself.
+        self.pid = busiest_descendant(self.process.pid)
+        for _ in range(100):
+            if self.name != "hydrogen" or self.pid != self.process.pid:
+                break
+            time.sleep(0.2)
+            self.pid = busiest_descendant(self.process.pid)
         time.sleep(4.0)
 
     def toggle(self):
@@ -343,6 +413,17 @@ class Peer:
         return None
 
     def stop(self):
+        # The program first (Hydrogen's child), and its window gone, before the next round
+        # looks for a window of that name.
+        if self.pid != self.process.pid:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except OSError:
+                pass
+            for _ in range(100):
+                if not os.path.exists(f"/proc/{self.pid}"):
+                    break
+                time.sleep(0.1)
         self.process.terminate()
         try:
             self.process.wait(10)
@@ -369,7 +450,7 @@ def measure(program, desktop, durations, round_number, shots):
     program.start(round_number)
     results = {}
     for phase, seconds, action in program.phases(durations):
-        start = Sample(program.process.pid, desktop.server)
+        start = Sample(program.pid, desktop.server)
         if action is not None:
             action(seconds)
         elif shots is not None and seconds > 2:
@@ -380,13 +461,15 @@ def measure(program, desktop, durations, round_number, shots):
         remaining = seconds - (time.monotonic() - start.time)
         if remaining > 0:
             time.sleep(remaining)
-        result = Sample(program.process.pid, desktop.server).since(start)
+        result = Sample(program.pid, desktop.server).since(start)
         result["frames"] = program.frames_between(result["start"], result["end"])
         results[phase] = result
         log(f"  {program.name} {phase}: {result['cpu']:.1f} % cpu, server "
             f"{result['server']:.1f} %, {result['wakeups']:.0f} wakeups/s, "
             f"{result['rss']:.0f} MB" + (f", frames {result['frames']}" if result["frames"]
                                          else ""))
+        busiest = sorted(result["threads"].items(), key=lambda item: -item[1])[:5]
+        log("    wakeups/s by thread: " + ", ".join(f"{name} {rate:.0f}" for name, rate in busiest))
     renderer = program.renderer()
     program.stop()
     return results, renderer
@@ -410,7 +493,8 @@ def ratio(a, b):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tamboro", default="build/release/desktop/tamboro")
-    parser.add_argument("--peer", default="gtick", choices=["gtick", "hydrogen", "none"])
+    parser.add_argument("--peer", action="append", choices=["gtick", "hydrogen", "none"],
+                        help="a peer program (repeat for more; default gtick and hydrogen)")
     parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("--idle", type=float, default=20)
     parser.add_argument("--hear", type=float, default=15)
@@ -425,7 +509,8 @@ def main():
         if shutil.which(tool) is None:
             raise SystemExit(f"window_cost: needs {tool}")
     binary = str(Path(args.tamboro).resolve())
-    peer_name = ensure_peer(args.peer)
+    peer_names = [name for name in dict.fromkeys(
+        ensure_peer(peer) for peer in (args.peer or ["gtick", "hydrogen"])) if name]
     durations = {"idle": args.idle, "hear": args.hear, "drag": args.drag, "play": args.play}
 
     folder = Path(args.keep) if args.keep else Path(tempfile.mkdtemp(prefix="window-cost-"))
@@ -434,8 +519,7 @@ def main():
     desktop.start()
     gl = desktop.gl_renderer()
     programs = [Tamboro(desktop, binary, folder)]
-    if peer_name:
-        programs.append(Peer(desktop, peer_name, folder))
+    programs += [Peer(desktop, name, folder) for name in peer_names]
     runs = {program.name: [] for program in programs}
     renderers = set()
     try:
@@ -456,16 +540,17 @@ def main():
     print()
     names = [program.name for program in programs]
     header = "| phase | figure | " + " | ".join(names)
-    header += " | ratio |" if len(names) > 1 else " |"
+    header += "".join(f" | ratio to {name}" for name in names[1:]) + " |"
     print(header)
-    print("|---" * (len(names) + 2 + (len(names) > 1)) + "|")
+    print("|---" * (2 * len(names) + 1) + "|")
     figures = [("cpu", "% of one core", 1), ("server", "sound server, % of one core", 1),
-               ("wakeups", "wakeups / s", 0), ("rss", "resident MB", 0)]
+               ("wakeups", "wakeups / s (voluntary switches)", 0),
+               ("switches", "all context switches / s", 0), ("rss", "resident MB", 0)]
     for phase in durations:
         for key, label, digits in figures:
             values = [median(r[phase][key] for r in runs[name]) for name in names]
             row = f"| {phase} | {label} | " + " | ".join(cell(v, digits) for v in values)
-            row += f" | {ratio(values[0], values[1])} |" if len(names) > 1 else " |"
+            row += "".join(f" | {ratio(values[0], value)}" for value in values[1:]) + " |"
             print(row)
         frames = [r[phase]["frames"] for r in runs["Tamboro"] if r[phase]["frames"]]
         if frames:
@@ -473,7 +558,7 @@ def main():
             drawn = median(f[0] for f in frames)
             late = median(f[1] for f in frames)
             print(f"| {phase} | frames drawn / s (late in all) | {drawn / seconds:.1f} "
-                  f"({late:.0f}) |" + (" n/a | |" if len(names) > 1 else ""))
+                  f"({late:.0f}) |" + " n/a |" * (len(names) - 1) + " |" * (len(names) - 1))
     if args.keep:
         log(f"window_cost: logs and frame stats in {folder}")
     else:

@@ -46,6 +46,7 @@ platform::AudioSettings AudioSettingsFor(const SharedOptions& shared,
     settings.blockFrames =
         options.audio == AudioOutput::Offline ? OFFLINE_BLOCK_FRAMES : options.realtimeBlockFrames;
     settings.driver = options.driver;
+    settings.suspendAfterSeconds = options.letAudioGoSeconds;
     return settings;
 }
 

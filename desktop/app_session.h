@@ -60,6 +60,9 @@ struct AppSessionOptions {
     /// Frames per callback of the real-time output (the offline one renders
     /// OFFLINE_BLOCK_FRAMES).
     int realtimeBlockFrames = 256;
+    /// Seconds of silence before the real-time output is let go (one that resumes at
+    /// once only); 0: never.
+    double letAudioGoSeconds = 1.0;
     /// SDL audio driver of the real-time output; empty: SDL's choice.
     std::string driver;
     /// What the real-time output does when no device opens.

@@ -789,12 +789,17 @@ int RunAppWindow(const SharedOptions& shared) {
     options.platform = platform::RuntimePlatform::Desktop;
     options.screen = {view.width, view.height};
     options.audio = AudioOutput::Realtime;
+    options.realtimeBlockFrames = shared.audioBlockFrames;
+    options.letAudioGoSeconds = shared.letAudioGoSeconds;
     options.preferences = PreferenceChoice::UserFile;
     options.randomSeed = std::random_device{}();
     std::unique_ptr<AppSession> session =
         AppSession::Start(std::move(catalogue), shared, options, kCommand);
     if (session == nullptr) {
         return 1;
+    }
+    if (const platform::RealtimeAudio* realtime = session->Realtime()) {
+        platform::Log::Info("Audio output: " + realtime->Description());
     }
     return window->Run(*session);
 }

@@ -32,6 +32,15 @@ void DefineCommandLine(CLI::App& app, SharedOptions& shared, int& exitCode) {
                    "Write one line per frame the app window draws to this file: its time, "
                    "cause (input, beat, animation), tick, build and present milliseconds and "
                    "whether it was late");
+    app.add_option("--audio-block", shared.audioBlockFrames,
+                   "Frames per block of the app window's audio output (default 256): larger "
+                   "blocks wake the machine less and sound later")
+        ->check(CLI::Range(16, 8192));
+    app.add_option("--let-audio-go", shared.letAudioGoSeconds,
+                   "Let the app window's audio output go after this many seconds of silence, "
+                   "so the sound server mixes nothing, and take it back at the next sound; "
+                   "only a PulseAudio stream, which plays again at once (default 1; 0: never)")
+        ->check(CLI::Range(0.0, 3600.0));
     app.require_subcommand(0, 1);
     // The shared options may also follow a sub-command: `tamboro script FILE --prefs P`.
     app.fallthrough();

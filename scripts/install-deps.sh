@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     libglm-dev libfmt-dev nlohmann-json3-dev libcli11-dev
-    libsdl2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
+    libsdl2-dev libpulse-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-inter
     libfluidsynth-dev avldrums.lv2-soundfont timgm6mb-soundfont libsndfile1-dev
     # Onsets of recorded takes (tamboro score).
     libaubio-dev

@@ -27,6 +27,10 @@ public:
     /// when the output cannot be had.
     virtual bool Resume() { return true; }
     virtual bool Suspended() const { return false; }
+    /// Whether Resume() plays again at once. An output opened anew can start late (a sound
+    /// server's idle sink may take up to two seconds to ask for it), so only an output that
+    /// resumes at once is let go in silence unless the settings say always.
+    virtual bool ResumesAtOnce() const { return false; }
     /// One line for logs, e.g. "SDL pulseaudio, 48000 Hz, 256 frames".
     virtual std::string Description() const = 0;
 };

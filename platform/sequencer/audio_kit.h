@@ -14,6 +14,12 @@ namespace tamboro::platform {
 inline constexpr int MIN_SAMPLE_RATE = 8000;
 inline constexpr int MAX_SAMPLE_RATE = 96000;
 
+/// Which real-time outputs are let go after a silence.
+enum class OutputLetGo {
+    WhenResumedAtOnce, ///< only one that plays again at once when taken back (a corked stream)
+    Always,            ///< also one closed and opened again, which may start late
+};
+
 /// How to make an audio output.
 struct AudioSettings {
     std::string kitMapPath = DefaultKitMapPath();
@@ -23,10 +29,10 @@ struct AudioSettings {
     int voices = 32;       ///< sampler voices
     std::string driver;    ///< SDL audio driver ("dummy" for tests); empty: SDL's choice
     /// Real-time output only: after this long with nothing sounding and nothing sent, the
-    /// output device is let go until the next change (0: never, the default for now: a
-    /// PulseAudio stream opened again can get its first callback only after the server's
-    /// idle sink wakes, up to 2 s later, and the first notes wait that long).
-    double suspendAfterSeconds = 0.0;
+    /// output device is let go until the next change (0: never).
+    double suspendAfterSeconds = 1.0;
+    /// Which outputs are let go in silence.
+    OutputLetGo letGo = OutputLetGo::WhenResumedAtOnce;
 };
 
 /// A checked kit map with its sounds rendered at one sample rate. The bank is shared, so

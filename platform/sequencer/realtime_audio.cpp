@@ -4,10 +4,13 @@
 #include "platform/sequencer/audio_device.h"
 #include "platform/sequencer/audio_engine.h"
 #include "platform/sequencer/null_audio_device.h"
+#include "platform/sequencer/pulse_audio_device.h"
 #include "platform/sequencer/sdl_audio_device.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fmt/format.h>
+#include <string_view>
 
 namespace tamboro::platform {
 namespace {
@@ -28,7 +31,30 @@ Result<std::unique_ptr<RealtimeAudio>> StartOn(std::unique_ptr<AudioDevice> devi
         return Error{kit.Error()};
     }
     return std::make_unique<RealtimeAudio>(std::move(device), kit.Value(), settings.voices, silent,
-                                           settings.suspendAfterSeconds);
+                                           settings.suspendAfterSeconds, settings.letGo);
+}
+
+// PulseAudio's own stream unless an SDL driver is named (in the settings or SDL's
+// environment variable): it wakes the machine a sixth as often as SDL's and is let go by
+// corking, which takes it back at once.
+bool WantsPulseAudio(const std::string& driver) {
+    if (!driver.empty()) {
+        return driver == "pulseaudio";
+    }
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    return named == nullptr || *named == '\0' || std::string_view(named) == "pulseaudio";
+}
+
+Result<std::unique_ptr<AudioDevice>> OpenOutput(const AudioSettings& settings) {
+    if (WantsPulseAudio(settings.driver)) {
+        Result<std::unique_ptr<AudioDevice>> pulse =
+            OpenPulseAudioDevice(settings.sampleRate, settings.blockFrames);
+        if (pulse) {
+            return pulse;
+        }
+        Log::Info(pulse.Error() + "; trying SDL's outputs");
+    }
+    return OpenSdlAudioDevice(settings.sampleRate, settings.blockFrames, settings.driver);
 }
 
 } // namespace
@@ -38,8 +64,7 @@ Result<std::unique_ptr<RealtimeAudio>> RealtimeAudio::Open(const AudioSettings& 
     if (Result<void> valid = CheckSettings(settings); !valid) {
         return Error{valid.Error()};
     }
-    Result<std::unique_ptr<AudioDevice>> device =
-        OpenSdlAudioDevice(settings.sampleRate, settings.blockFrames, settings.driver);
+    Result<std::unique_ptr<AudioDevice>> device = OpenOutput(settings);
     if (!device) {
         if (fallback == DeviceFallback::None) {
             return Error{device.Error()};
@@ -58,12 +83,14 @@ Result<std::unique_ptr<RealtimeAudio>> RealtimeAudio::OpenSilent(const AudioSett
 }
 
 RealtimeAudio::RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices,
-                             bool silent, double suspendAfterSeconds)
+                             bool silent, double suspendAfterSeconds, OutputLetGo letGo)
     : system_(std::make_unique<AudioSystem>(kit.map, kit.bank, EngineOptions{.voices = voices},
                                             BeatReadout::Interpolated)),
       device_(std::move(device)), silent_(silent), description_(device_->Description()),
-      suspendAfter_(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(std::max(0.0, suspendAfterSeconds)))),
+      suspendAfter_(letGo == OutputLetGo::Always || device_->ResumesAtOnce()
+                        ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(std::max(0.0, suspendAfterSeconds)))
+                        : std::chrono::steady_clock::duration::zero()),
       lastSound_(std::chrono::steady_clock::now()) {
     system_->Engine().SetOutputLatencyFrames(device_->OutputLatencyFrames());
     device_->Start(system_->Engine());

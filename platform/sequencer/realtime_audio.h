@@ -34,7 +34,8 @@ public:
     static Result<std::unique_ptr<RealtimeAudio>> OpenSilent(const AudioSettings& settings);
 
     RealtimeAudio(std::unique_ptr<AudioDevice> device, const AudioKit& kit, int voices, bool silent,
-                  double suspendAfterSeconds = 0.0);
+                  double suspendAfterSeconds = 0.0,
+                  OutputLetGo letGo = OutputLetGo::WhenResumedAtOnce);
     ~RealtimeAudio();
     RealtimeAudio(const RealtimeAudio&) = delete;
     RealtimeAudio& operator=(const RealtimeAudio&) = delete;
@@ -42,7 +43,8 @@ public:
     AudioSystem& System() { return *system_; }
     /// The frame loop's flush: sends the staged changes, taking the output device back
     /// first when it was let go, and lets the device go once nothing has sounded or been
-    /// sent for the settings' suspendAfterSeconds.
+    /// sent for the settings' suspendAfterSeconds (an output that does not resume at once
+    /// only when the settings let every output go).
     bool Flush();
     /// Whether the output device is let go for now.
     bool Suspended() const;
