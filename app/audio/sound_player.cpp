@@ -2,6 +2,7 @@
 
 #include "app/audio/swing_feel.h"
 #include "app/model/bar.h"
+#include "app/model/kit_keys.h"
 #include "app/model/tempo_range.h"
 #include "app/profile/practice_log.h"
 #include "app/profile/settings_manager.h"
@@ -16,18 +17,6 @@ namespace tamboro {
 namespace {
 
 constexpr int BAR_STEPS = 16;
-constexpr int KICK_KEY = 60;
-constexpr int SNARE_KEY = 61;
-constexpr int EVEN_HIHAT_KEY = 62; // odd sixteenth steps play EVEN_HIHAT_KEY + 1
-constexpr int OPEN_HIHAT_KEY = 64;
-constexpr int HIHAT_FOOT_KEY = 65;
-constexpr int CROSS_STICK_KEY = 66;
-constexpr int RIDE_KEY = 67;
-constexpr int RIDE_BELL_KEY = 68;
-constexpr int CRASH_KEY = 69;
-constexpr int HIGH_TOM_KEY = 72; // 70 and 71 are the clicks
-constexpr int MID_TOM_KEY = 73;
-constexpr int FLOOR_TOM_KEY = 74;
 constexpr float NOTE_STEPS = 2.0f;
 constexpr double PRELOAD_SECONDS = 0.1;
 constexpr double BEATS_PER_BAR = 4.0;

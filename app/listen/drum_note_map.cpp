@@ -1,24 +1,12 @@
 #include "app/listen/drum_note_map.h"
 
+#include "app/model/kit_keys.h"
+
 #include <charconv>
 #include <fmt/format.h>
 
 namespace tamboro {
 namespace {
-
-constexpr int KICK_KEY = 60;
-constexpr int SNARE_KEY = 61;
-constexpr int EVEN_HIHAT_KEY = 62;
-constexpr int ODD_HIHAT_KEY = 63;
-constexpr int OPEN_HIHAT_KEY = 64;
-constexpr int HIHAT_FOOT_KEY = 65;
-constexpr int CROSS_STICK_KEY = 66;
-constexpr int RIDE_KEY = 67;
-constexpr int RIDE_BELL_KEY = 68;
-constexpr int CRASH_KEY = 69;
-constexpr int HIGH_TOM_KEY = 72; // 70 and 71 are the clicks
-constexpr int MID_TOM_KEY = 73;
-constexpr int FLOOR_TOM_KEY = 74;
 
 // The first note of each voice is the one that plays it.
 constexpr std::string_view GENERAL_MIDI_TEXT = R"(36 kick
