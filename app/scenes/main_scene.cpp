@@ -339,11 +339,8 @@ void BuildRangeMask(MainWindow& window, int column) {
     const float beatLeft = inner + RANGE_NUMBER_WIDTH;
     const float beatMargin = (RANGE_DRUM_HEIGHT - RANGE_BEAT_HEIGHT) * 0.5f;
     for (const Band& drum : {RANGE_MIN_DRUM, RANGE_MAX_DRUM}) {
-        // The drum's touch area runs under them.
-        piece("OverBeat", {beatLeft, drum.top}, {RANGE_BEAT_WIDTH, beatMargin})
-            ->SetRaycastTarget(false);
-        piece("UnderBeat", {beatLeft, drum.Bottom() - beatMargin}, {RANGE_BEAT_WIDTH, beatMargin})
-            ->SetRaycastTarget(false);
+        piece("OverBeat", {beatLeft, drum.top}, {RANGE_BEAT_WIDTH, beatMargin});
+        piece("UnderBeat", {beatLeft, drum.Bottom() - beatMargin}, {RANGE_BEAT_WIDTH, beatMargin});
     }
 
     for (const auto& [name, text, band] : {std::tuple{"FromCaption", "FROM", RANGE_MIN_CAPTION},
