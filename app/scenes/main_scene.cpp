@@ -335,6 +335,13 @@ void BuildRangeMask(MainWindow& window, int column) {
           {RANGE_FACE_WIDTH, RANGE_MAX_DRUM.top - RANGE_MIN_DRUM.Bottom()});
     piece("Bottom", {inner, RANGE_MAX_DRUM.Bottom()},
           {RANGE_FACE_WIDTH, SPINNER_BAND.Bottom() - MASK_RING - RANGE_MAX_DRUM.Bottom()});
+    // The beat beside each number is shorter than its drum: the card closes over and under it.
+    const float beatLeft = inner + RANGE_NUMBER_WIDTH;
+    const float beatMargin = (RANGE_DRUM_HEIGHT - RANGE_BEAT_HEIGHT) * 0.5f;
+    for (const Band& drum : {RANGE_MIN_DRUM, RANGE_MAX_DRUM}) {
+        piece("OverBeat", {beatLeft, drum.top}, {RANGE_BEAT_WIDTH, beatMargin});
+        piece("UnderBeat", {beatLeft, drum.Bottom() - beatMargin}, {RANGE_BEAT_WIDTH, beatMargin});
+    }
 
     for (const auto& [name, text, band] : {std::tuple{"FromCaption", "FROM", RANGE_MIN_CAPTION},
                                            std::tuple{"ToCaption", "TO", RANGE_MAX_CAPTION}}) {

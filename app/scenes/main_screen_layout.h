@@ -65,9 +65,16 @@ inline constexpr float FRONT_FRAME_OUTSET = 8.0f;
 inline constexpr float FRONT_FRAME_WIDTH = 6.0f;
 
 // An open range panel, in its spinner's column: a caption and the min drum over a caption
-// and the max drum, centred in the spinner band.
+// and the max drum, centred in the spinner band. Each drum's window holds its number drum
+// at the left and, beside it, the beat of the row the number names.
 inline constexpr float RANGE_FACE_WIDTH = COLUMN_WIDTH - GRID;
 inline constexpr float RANGE_FACE_HEIGHT = 120.0f;
+/// The number drum's faces: two digits of the range font.
+inline constexpr float RANGE_NUMBER_WIDTH = 72.0f;
+/// The beat beside it: a pattern face's plate filling the rest of the window's width.
+inline constexpr float RANGE_BEAT_WIDTH = RANGE_FACE_WIDTH - RANGE_NUMBER_WIDTH;
+inline constexpr float RANGE_BEAT_HEIGHT =
+    RANGE_BEAT_WIDTH * art::layout::PLATE_SIZE.y / art::layout::PLATE_SIZE.x;
 inline constexpr float RANGE_CAPTION_HEIGHT = 72.0f;
 inline constexpr float RANGE_DRUM_HEIGHT = 2.0f * RANGE_FACE_HEIGHT; // six faces: R = h
 inline constexpr float RANGE_PAIR_GAP = GRID;
@@ -79,6 +86,11 @@ inline constexpr Band RANGE_MIN_DRUM{RANGE_MIN_CAPTION.Bottom(), RANGE_DRUM_HEIG
 inline constexpr Band RANGE_MAX_CAPTION{RANGE_MIN_DRUM.Bottom() + RANGE_PAIR_GAP,
                                         RANGE_CAPTION_HEIGHT};
 inline constexpr Band RANGE_MAX_DRUM{RANGE_MAX_CAPTION.Bottom(), RANGE_DRUM_HEIGHT};
+static_assert(RANGE_BEAT_HEIGHT <= RANGE_DRUM_HEIGHT, "a range beat fits its drum's window");
+/// x of the left edge of column `column`'s range windows.
+constexpr float RangeWindowLeftX(int column) {
+    return ColumnCentreX(column) - RANGE_FACE_WIDTH * 0.5f;
+}
 
 // The play-along screen's tempo drum, in the middle of its top bar.
 inline constexpr float TEMPO_FACE_WIDTH = 216.0f;

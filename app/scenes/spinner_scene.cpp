@@ -5,6 +5,7 @@
 #include "app/scenes/notation_layout.h"
 #include "app/scenes/number_face_template.h"
 #include "app/shell/game_window.h"
+#include "app/spinners/range_beat_controller.h"
 #include "app/spinners/spinner_scene_activator.h"
 #include "app/ui/tamboro_colours.h"
 #include "platform/physics.h"
@@ -123,21 +124,38 @@ platform::Ref<BPMController> BuildTempoSpinner(SceneObject& root, const TamboroC
 }
 
 platform::Ref<FlickRotationSettings> BuildRangeSpinner(SceneObject& panel, const char* name,
-                                                       float columnX, const Band& drum,
+                                                       int column, const Band& drum,
                                                        const TamboroColours& palette) {
+    const float windowLeft = RangeWindowLeftX(column);
     SceneObject& object = panel.CreateChild(name);
-    object.SetLocalPosition({WorldX(columnX), WorldY(drum.Centre()), RANGE_Z});
-    AddHitArea(object, {COLUMN_WIDTH, drum.height}, 1.0f);
+    object.SetLocalPosition(
+        {WorldX(windowLeft + RANGE_NUMBER_WIDTH * 0.5f), WorldY(drum.Centre()), RANGE_Z});
+    // The whole column turns the drum, the beat beside the number included.
+    auto& area = object.AddComponent<platform::BoxCollider>();
+    area.SetSize({COLUMN_WIDTH * WORLD_PER_PIXEL, drum.height * WORLD_PER_PIXEL, HIT_DEPTH});
+    area.SetCenter(
+        {(ColumnCentreX(column) - (windowLeft + RANGE_NUMBER_WIDTH * 0.5f)) * WORLD_PER_PIXEL, 0.0f,
+         0.0f});
     auto& spinner = object.AddComponent<FlickRotationSettings>();
     spinner.cylinder = AddCylinder(object);
     spinner.panelCount = NUMBER_PANELS;
     // The panel's set-up gives both drums the current variation's quarters.
     spinner.minRow = 1;
     spinner.maxRow = 1;
-    // Square faces: the drum fills its window in the range mask like one roll of paper.
     spinner.panelTemplate = art::NumberFaceTemplate(
         "face.number.range",
-        NumberFace({RANGE_FACE_WIDTH, RANGE_FACE_HEIGHT}, 0.0f, RANGE_FONT_PIXELS, palette));
+        NumberFace({RANGE_NUMBER_WIDTH, RANGE_FACE_HEIGHT}, 0.0f, RANGE_FONT_PIXELS, palette));
+
+    // The beat of the row shown, flat at the front of the drum, a pattern face scaled to
+    // the room beside the number.
+    SceneObject& beat = panel.CreateChild(fmt::format("{}Beat", name));
+    beat.SetLocalPosition({WorldX(windowLeft + RANGE_NUMBER_WIDTH + RANGE_BEAT_WIDTH * 0.5f),
+                           WorldY(drum.Centre()), RANGE_Z - RANGE_FACE_HEIGHT * WORLD_PER_PIXEL});
+    beat.SetLocalScale(
+        glm::vec3(RANGE_BEAT_WIDTH * WORLD_PER_PIXEL / art::layout::PANEL_WIDTH_WORLD));
+    auto& shown = beat.AddComponent<RangeBeatController>();
+    shown.spinner = spinner.SelfRef<FlickRotationSettings>();
+    shown.isOdd = column % 2 == 1;
     return spinner.SelfRef<FlickRotationSettings>();
 }
 
@@ -148,10 +166,9 @@ platform::Ref<SettingsController> BuildRangePanels(SceneObject& root,
     for (int column = 0; column < SPINNER_COLUMNS; ++column) {
         SceneObject& panel =
             holder.CreateChild(fmt::format("RangePanel{}", QUARTER_NAMES.at(column)));
-        const float x = ColumnCentreX(column);
         auto& duo = panel.AddComponent<SettingsSpinnerController>();
-        duo.minSpinner = BuildRangeSpinner(panel, "Min", x, RANGE_MIN_DRUM, palette);
-        duo.maxSpinner = BuildRangeSpinner(panel, "Max", x, RANGE_MAX_DRUM, palette);
+        duo.minSpinner = BuildRangeSpinner(panel, "Min", column, RANGE_MIN_DRUM, palette);
+        duo.maxSpinner = BuildRangeSpinner(panel, "Max", column, RANGE_MAX_DRUM, palette);
         panels.at(static_cast<std::size_t>(column)) = duo.SelfRef<SettingsSpinnerController>();
         // A range panel exists only while it is open.
         panel.SetActive(false);

@@ -253,6 +253,30 @@ TEST_F(MainScreenScriptTest, AConfirmedBandIsTheSpinnersRowsAndItsPickIsSaved) {
     EXPECT_EQ(SavedPickers(), (std::vector<int>{0, 3, 0, 0}));
 }
 
+TEST_F(MainScreenScriptTest, ARangeDrumTurnsFromItsNumberItsBeatAndTheCardAroundTheBeat) {
+    const float windowLeft = layout::RangeWindowLeftX(1);
+    const double numberX = test_support::FractionX(windowLeft + layout::RANGE_NUMBER_WIDTH * 0.5f);
+    const double beatX = test_support::FractionX(windowLeft + layout::RANGE_NUMBER_WIDTH +
+                                                 layout::RANGE_BEAT_WIDTH * 0.5f);
+    const double overBeatY =
+        test_support::FractionY(layout::RANGE_MIN_DRUM.top +
+                                (layout::RANGE_DRUM_HEIGHT - layout::RANGE_BEAT_HEIGHT) * 0.25f);
+    struct Start {
+        const char* where;
+        double x;
+        double y;
+    };
+    for (const Start& start : {Start{"number", numberX, kMinDrumY}, Start{"beat", beatX, kMinDrumY},
+                               Start{"card over the beat", beatX, overBeatY}}) {
+        SCOPED_TRACE(start.where);
+        Run(Wait(kStartUp) + Tap(kColumnX[1], kRangeY) + Wait(0.3) +
+            Flick(start.x, start.y, start.y - 0.05) + Wait(0.3) +
+            Flick(start.x, start.y, start.y - 0.05) + Wait(1.2) + Tap(kColumnX[1], kRangeY) +
+            Wait(1.0));
+        EXPECT_EQ(SavedPickers(), (std::vector<int>{0, 2, 0, 0})) << "the band starts at 3";
+    }
+}
+
 TEST_F(MainScreenScriptTest, TextStaysReadableWhileTheSpinnersTurnAndOnThePanels) {
     // Spin it and reset are disabled while the spinners turn; the panels' row numbers and
     // the tempo under the name are small grey-free ink on paper.

@@ -1,10 +1,14 @@
 // The tempo spinner and the range panels through the real spinner window.
+#include "app/notation/spinner_face_spin_it.h"
 #include "app/profile/settings_manager.h"
+#include "app/spinners/range_beat_controller.h"
 #include "spinner_screen_fixture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
+#include <string>
 
 namespace tamboro::testing {
 namespace {
@@ -14,6 +18,35 @@ using RangePanelTest = SpinnerScreenFixture;
 
 constexpr float kUp = 200.0f;
 constexpr float kDown = -200.0f;
+
+/// The beat beside range drum `drum`.
+const RangeBeatController& RangeBeat(const FlickRotationSettings& drum) {
+    const platform::SceneObject* panel = drum.Object().Parent();
+    const std::string name = drum.Object().Name() + "Beat";
+    for (const auto& child : panel->Children()) {
+        if (child->Name() == name) {
+            return *child->GetComponent<RangeBeatController>();
+        }
+    }
+    throw std::runtime_error("no beat beside " + drum.Object().Name());
+}
+
+/// What a face draws: the path of every object shown under it, in order.
+void AddShownObjects(const platform::SceneObject& object, const std::string& path,
+                     std::string& out) {
+    for (const auto& child : object.Children()) {
+        if (child->ActiveSelf()) {
+            const std::string here = path + "/" + child->Name();
+            out += here + "@" + fmt::format("{:.4f}", child->LocalPosition().x) + "\n";
+            AddShownObjects(*child, here, out);
+        }
+    }
+}
+std::string Drawing(const platform::SceneObject& face) {
+    std::string out;
+    AddShownObjects(face, "", out);
+    return out;
+}
 
 TEST_F(TempoSpinnerTest, ShowingPutsTheSavedTempoInFrontAndAFlickSavesTheNext) {
     StartWith({});
@@ -80,6 +113,73 @@ TEST_F(RangePanelTest, AConfirmedBandBecomesThePatternSpinnersRowsAndStoresItsPi
     ASSERT_EQ(logic->loads.size(), 1U);
     EXPECT_EQ(logic->loads[0].pickers, PickerSettings(0, 2, 0, 0));
     EXPECT_TRUE(Range(1, false).Panels().empty()) << "a closed panel has no faces";
+}
+
+class RangeBeatTest : public SpinnerScreenFixture {
+protected:
+    /// The drawing of a face freshly made from the variation's panel and set to `row`.
+    std::string FreshDrawing(bool odd, int row) {
+        const VariationData& variation = *hub->CurrentVariationData();
+        platform::SceneObject& scratch = engine->ActiveScene()->CreateRoot("Scratch");
+        SpinnerFaceSpinIt& face = engine->Instantiate(
+            *engine->Templates().Find<SpinnerFaceSpinIt>(variation.panelTemplate), scratch);
+        face.isOdd = odd;
+        face.UpdateNumber(row);
+        std::string drawing = Drawing(face.Object());
+        engine->Destroy(scratch);
+        return drawing;
+    }
+
+    void ExpectShows(const FlickRotationSettings& drum, bool odd, int row) {
+        const RangeBeatController& beat = RangeBeat(drum);
+        ASSERT_NE(beat.Face(), nullptr) << drum.Object().Name();
+        EXPECT_EQ(beat.ShownRow(), row) << drum.Object().Name();
+        EXPECT_EQ(Drawing(beat.Face()->Object()), FreshDrawing(odd, row))
+            << drum.Object().Name() << " at row " << row;
+    }
+};
+
+TEST_F(RangeBeatTest, EachDrumShowsTheBeatOfItsRowAsItTurns) {
+    StartWith({});
+    ASSERT_NE(FreshDrawing(false, 1), FreshDrawing(false, 3)) << "rows 1 and 3 differ";
+    for (const int panel : {0, 1}) {
+        SCOPED_TRACE(fmt::format("panel {}", panel));
+        const bool odd = panel % 2 == 1;
+        OpenRange(panel);
+        Tick();
+        FlickRotationSettings& low = Range(panel, false);
+        FlickRotationSettings& high = Range(panel, true);
+        ExpectShows(low, odd, 1);
+        ExpectShows(high, odd, 16);
+
+        Flick(low, kUp);
+        Flick(low, kUp);
+        Tick();
+        ExpectShows(low, odd, 3);
+        for (int flick = 0; flick < 4; ++flick) {
+            Flick(high, kDown);
+        }
+        Tick();
+        ExpectShows(high, odd, 12);
+        ExpectShows(low, odd, 3);
+
+        ConfirmRange(panel);
+        Tick(2);
+        EXPECT_EQ(RangeBeat(low).Face(), nullptr) << "a closed panel shows no beat";
+    }
+}
+
+TEST_F(RangeBeatTest, APanelOpenedOnAnotherVariationShowsThatVariationsBeats) {
+    StartWith({});
+    OpenRange(2);
+    Tick();
+    ConfirmRange(2);
+    Tick();
+    hub->UpdateCurrentVariation("SHORT");
+    OpenRange(2);
+    Tick();
+    ExpectShows(Range(2, false), false, 1);
+    ExpectShows(Range(2, true), false, 8);
 }
 
 TEST_F(RangePanelTest, ABandThatHoldsTheShownPickKeepsIt) {
