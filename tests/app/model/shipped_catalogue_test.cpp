@@ -851,6 +851,10 @@ TEST_F(ShippedCatalogue, TheBluesPackKeepsItsTripletTimeAndBackbeat) {
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->packTitle, "12/8 Blues and Shuffle");
     EXPECT_GE(pack->variations.size(), 4U);
+    EXPECT_TRUE(
+        std::any_of(pack->variations.begin(), pack->variations.end(),
+                    [](const VariationData& v) { return HALF_TIME_VARIATIONS.contains(v.SKU); }))
+        << "a half-time shuffle with ghost triplets";
     for (const VariationData& v : pack->variations) {
         const bool twelveEight = v.variationName.starts_with("12/8");
         const bool shuffle = v.variationName.find("Shuffle") != std::string::npos;
