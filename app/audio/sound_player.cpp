@@ -440,9 +440,9 @@ int SoundPlayer::BpmTickCounter() const {
     return static_cast<int>(SixteenthAt(std::max(ShownBeat(), 0.0)) / MultiplierForTick()) % clicks;
 }
 
-// The lead-in beat plays the clicks of the bar's first beat; the screen counts them as the
-// beat before the bar's first, its fourth.
-int SoundPlayer::LeadInTickCounter() const {
+// The lead-in beat plays the clicks of the bar's first beat, so its clicks are read on the
+// first beat's grid; the screen counts them as the beat before the bar's first, its fourth.
+int SoundPlayer::LeadInSlot() const {
     if (!leadIn || !isPlaying || isHearit) {
         return -1;
     }
@@ -450,8 +450,13 @@ int SoundPlayer::LeadInTickCounter() const {
     if (beat < -1.0 || beat >= 0.0) {
         return -1;
     }
-    const long sixteenth = SixteenthAt(beat + BEATS_PER_BAR);
-    return static_cast<int>(std::clamp(sixteenth, 12L, 15L) / MultiplierForTick());
+    const auto beatSlots = static_cast<long>(SLOTS_PER_QUARTER);
+    const long inFirstBeat = std::clamp(SixteenthAt(beat + 1.0), 0L, beatSlots - 1);
+    const long multiplier = MultiplierForTick();
+    const bool thirds = barGrids[0] == BeatGrid::triplets && multiplier < beatSlots;
+    const long click = thirds ? inFirstBeat : inFirstBeat / multiplier * multiplier;
+    const long fourthBeat = static_cast<long>(BEATS_PER_BAR - 1.0) * beatSlots;
+    return static_cast<int>(fourthBeat + click);
 }
 
 // Read at each use: the latency offset moves what every screen shows, and a change made

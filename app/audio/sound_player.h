@@ -72,12 +72,13 @@ public:
 
     int MultiplierForTick() const;
     /// While play-along's lead-in beat sounds (the beat from the clock's reset to beat 0,
-    /// heard through the latency offset), the index of its current click as a click of the
-    /// bar's fourth beat (3 for quarters, 6 or 7 for eighths, 12 to 15 for sixteenths);
-    /// else -1.
-    int LeadInTickCounter() const;
+    /// heard through the latency offset), the slot of the bar's fourth beat its current
+    /// click is counted on; else -1. The lead-in plays the clicks of the bar's first beat
+    /// on that beat's grid: 12 for quarters, 12 and 14 for straight eighths, 12 to 15 for
+    /// straight sixteenths, 12 to 14 (one a third) for subdivided clicks of a triplet beat.
+    int LeadInSlot() const;
     /// Whether play-along counts its lead-in beat.
-    bool IsLeadIn() const { return LeadInTickCounter() >= 0; }
+    bool IsLeadIn() const { return LeadInSlot() >= 0; }
 
     // Practice tools, as the play-along screen shows them.
     /// The click of the count-in now, 1..4, or 0 outside the count-in.

@@ -37,6 +37,9 @@ public:
     TupletMarks tuplets{};
     SpinnerType spinnerType = SpinnerType::singleVoice;
     platform::Ref<platform::MeshRenderer> background;
+    /// Where the row number stands across the plate when a triplet mark under the lower
+    /// voice comes down to its line (0: centred, as always else).
+    float numberAsideX = 0.0f;
     /// The plate's paper, and its colour while the face is lit (its quarter sounds).
     glm::vec4 paperColour{1.0f};
     glm::vec4 litColour{1.0f};
@@ -59,6 +62,7 @@ public:
 private:
     void UpdateBeat(const QuarterData& data);
     bool SnaresExtended(const QuarterData& data) const;
+    void PlaceNumber();
 
     bool lit = false;
 };

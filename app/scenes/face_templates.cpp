@@ -410,6 +410,7 @@ SpinnerFaceSpinIt& BuildSpinnerPanel(SceneObject& parent, SpinnerType kind,
     label.SetColour(NOTATION_COLOURS.number);
     label.SetBold(true);
     face.numberText = label.SelfRef<platform::TextMesh>();
+    face.numberAsideX = NUMBER_ASIDE_X;
     return face;
 }
 

@@ -117,6 +117,9 @@ inline constexpr float NUMBER_Y = -5.85f;
 inline constexpr float PANEL_MUSIC_SCALE = 0.8f;
 inline constexpr float PANEL_MUSIC_Y = -0.3f; // where the middle staff line sits on the plate
 inline constexpr float NUMBER_SIZE = 1.1f;
+/// The row number's place in the plate's lower right corner, clear of a triplet mark that
+/// comes down to its line.
+inline constexpr float NUMBER_ASIDE_X = PLATE_SIZE.x / 2.0f - 1.05f;
 /// A play-along face is exactly four slots wide, so the faces of a bar join up.
 inline constexpr float PLAY_FACE_WIDTH = SLOTS * PLAY_SLOT_WIDTH;
 

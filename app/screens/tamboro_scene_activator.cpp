@@ -253,20 +253,42 @@ void TamboroSceneActivator::SetupLineLabels() {
 void TamboroSceneActivator::SetupCountingLabels() {
     const SettingsManager* settings = SettingsManager::Instance();
     barGrids = settings != nullptr ? CurrentGrids(*settings) : barGrids;
-    for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(verticalLines.size()); ++i) {
+    fourthBeatCountsLeadIn = false;
+    for (std::size_t beat = 0; beat < barGrids.size(); ++beat) {
+        LabelBeatCounts(static_cast<int>(beat), barGrids[beat]);
+    }
+}
+
+void TamboroSceneActivator::LabelBeatCounts(int beat, BeatGrid grid) {
+    const int beatSlots = static_cast<int>(SLOTS_PER_QUARTER);
+    for (int slot = 0; slot < beatSlots; ++slot) {
+        const int i = beat * beatSlots + slot;
+        if (i >= static_cast<int>(verticalLines.size())) {
+            return;
+        }
         VerticalBarController* line = verticalLines[static_cast<std::size_t>(i)].Get();
         if (line == nullptr) {
             continue;
         }
-        if (barGrids[static_cast<std::size_t>(i / 4)] == BeatGrid::triplets) {
-            line->UpdateCountLabel(TripletCount(i / 4, i % 4),
-                                   i % 4 == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
-        } else if (i % 4 == 0) {
-            line->UpdateCountLabel(std::to_string(i / 4 + 1), LARGE_COUNT_SIZE);
+        if (grid == BeatGrid::triplets) {
+            line->UpdateCountLabel(TripletCount(beat, slot),
+                                   slot == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
+        } else if (slot == 0) {
+            line->UpdateCountLabel(std::to_string(beat + 1), LARGE_COUNT_SIZE);
         } else {
-            line->UpdateCountLabel("+", i % 2 == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
+            line->UpdateCountLabel("+", slot % 2 == 0 ? LARGE_COUNT_SIZE : SMALL_COUNT_SIZE);
         }
     }
+}
+
+void TamboroSceneActivator::CountFourthBeatForLeadIn(bool leadIn) {
+    const SettingsManager* settings = SettingsManager::Instance();
+    if (leadIn == fourthBeatCountsLeadIn || settings == nullptr ||
+        settings->IsDrumStickingEnabled()) {
+        return;
+    }
+    fourthBeatCountsLeadIn = leadIn;
+    LabelBeatCounts(3, leadIn ? barGrids[0] : barGrids[3]);
 }
 
 void TamboroSceneActivator::SetupStickingLabels(const VariationData& data, bool isLeftHanded) {
@@ -303,6 +325,7 @@ void TamboroSceneActivator::Update() {
             line->Object().SetActive(settings->IsMetroLineEnabled());
         }
         if (settings->IsTamboroPlaying()) {
+            CountFourthBeatForLeadIn(false);
             UpdateNoteFlash(*settings);
             UpdateMetronomeLine(*settings);
         } else {
@@ -317,14 +340,23 @@ void TamboroSceneActivator::Update() {
 }
 
 // The lead-in beat clicks before the bar: the line and the count labels count it as the
-// bar's fourth beat, as they count every click.
+// bar's fourth beat, as they count every click. It clicks the first beat's grid, so that it
+// counts in the feel that follows: "4 trip let" before a triplet beat, and the fourth beat's
+// labels say so until the bar starts.
 void TamboroSceneActivator::UpdateLeadIn(const SettingsManager& settings) {
     const SoundPlayer* player = GlobalSoundPlayer();
-    const int click = player != nullptr ? player->LeadInTickCounter() : -1;
-    if (click < 0) {
+    const int slot = player != nullptr ? player->LeadInSlot() : -1;
+    if (slot < 0) {
+        CountFourthBeatForLeadIn(false);
         return;
     }
-    PlaceMetronomeLine(settings, click, player->MultiplierForTick());
+    CountFourthBeatForLeadIn(true);
+    const int multiplier = player->MultiplierForTick();
+    if (barGrids[0] == BeatGrid::triplets && multiplier < static_cast<int>(SLOTS_PER_QUARTER)) {
+        PlaceTripletLine(settings, slot);
+        return;
+    }
+    PlaceMetronomeLine(settings, slot / multiplier, multiplier);
 }
 
 void TamboroSceneActivator::UpdateNoteFlash(const SettingsManager& settings) {

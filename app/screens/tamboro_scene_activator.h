@@ -112,6 +112,11 @@ private:
     void UpdateExportToast();
     void StartOrStop();
     void SetupCountingLabels();
+    /// Labels the slots of beat `beat` (0-3) as the counts of a beat on `grid`.
+    void LabelBeatCounts(int beat, BeatGrid grid);
+    /// In counting mode, labels the fourth beat for the lead-in (which counts on the first
+    /// beat's grid) or, `leadIn` false, for the bar again.
+    void CountFourthBeatForLeadIn(bool leadIn);
     void SetupStickingLabels(const VariationData& data, bool isLeftHanded);
     void FlashLine(int slot);
 
@@ -120,6 +125,8 @@ private:
     int lineSlot = -1; // the slot whose label the line flashed last
     /// The grid of each quarter of the bar shown, taken when the bar is drawn.
     std::array<BeatGrid, 4> barGrids{};
+    /// The fourth beat's labels count the lead-in, on the first beat's grid.
+    bool fourthBeatCountsLeadIn = false;
     /// SetupNotes has drawn the bar of this visit.
     bool notesReady = false;
     bool startPending = false;

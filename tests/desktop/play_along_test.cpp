@@ -671,6 +671,142 @@ INSTANTIATE_TEST_SUITE_P(EveryRate, LeadIn, ::testing::Values(0, 1, 2),
                                                                   : "Sixteenths");
                          });
 
+// The lead-in beat clicks the bar's first beat on that beat's grid, so that it counts in the
+// feel that follows, and is counted on the fourth beat's slots: before a triplet beat its
+// subdivided clicks fall at exact thirds and count "4 trip let"; before a straight beat they
+// stay straight even when the bar's fourth beat is a triplet fill. Until the bar starts the
+// fourth beat's labels count what clicks; then they count the bar again.
+struct LeadInGridCase {
+    std::string name;
+    std::string sku;
+    PickerSettings picks;
+    int style;                             // 0 quarter, 1 eighth, 2 sixteenth clicks
+    std::vector<double> clicks;            // each lead-in click, as a fraction of the beat
+    std::vector<int> slots;                // the slot each click is counted on
+    std::vector<std::string> leadInCounts; // labels of slots 12-15 during the lead-in
+    std::vector<std::string> barCounts;    // labels of slots 12-15 once the bar plays
+};
+
+void PrintTo(const LeadInGridCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeadInGrid : public PlayAlong, public ::testing::WithParamInterface<LeadInGridCase> {};
+
+TEST_P(LeadInGrid, TheLeadInClicksAndCountsTheFirstBeatsGrid) {
+    const LeadInGridCase& c = GetParam();
+    Settings().UpdateCurrentVariation(c.sku);
+    Settings().UpdateMetroStyle(c.style);
+    app.RunSeconds(1.0);
+    Settings().UpdateSpinnerIndexes(c.picks);
+    SpinnerSceneActivator::Instance()->SetupSpinners();
+    GlobalLogicActivator::Instance()->LoadBeat(c.picks);
+    app.RunFrames(2);
+    ASSERT_EQ(SpinnerSceneActivator::Instance()->CurrentSelection(), c.picks);
+    app.OpenPlayAlong();
+    const std::size_t firstEvent = app.Audio().Events().size();
+    Screen().PlayKeyPressed();
+    std::vector<int> counted;
+    std::vector<float> places;
+    float lastX = -1.0f;
+    while (!Settings().IsTamboroPlaying()) {
+        app.RunFrames(1);
+        ASSERT_LT(app.Engine().FrameCount(), 60 * 60) << "the bar never starts";
+        if (Settings().IsTamboroPlaying()) {
+            break;
+        }
+        for (int slot = 12; slot < 16; ++slot) {
+            EXPECT_EQ(Label(slot, false), c.leadInCounts.at(static_cast<std::size_t>(slot - 12)))
+                << "slot " << slot;
+        }
+        if (LineX() != lastX) {
+            lastX = LineX();
+            places.push_back(lastX);
+            int flashing = -1;
+            for (int slot = 12; slot < 16; ++slot) {
+                flashing = LabelFlashing(slot) ? slot : flashing;
+            }
+            counted.push_back(flashing);
+        }
+    }
+    app.RunFrames(3); // the bar's first notes
+    for (int slot = 12; slot < 16; ++slot) {
+        EXPECT_EQ(Label(slot, false), c.barCounts.at(static_cast<std::size_t>(slot - 12)))
+            << "slot " << slot;
+    }
+    std::vector<std::int64_t> leadIn;
+    std::int64_t barStart = -1;
+    for (std::size_t i = firstEvent; i < app.Audio().Events().size(); ++i) {
+        const platform::NoteEvent& event = app.Audio().Events()[i];
+        if (IsDrum(event.key)) {
+            barStart = event.sample;
+            break;
+        }
+        leadIn.push_back(event.sample);
+    }
+    ASSERT_EQ(leadIn.size(), c.clicks.size());
+    ASSERT_GE(barStart, 0);
+    const auto beat = static_cast<double>(barStart - leadIn.front());
+    for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+        const double exact = static_cast<double>(leadIn.front()) + c.clicks[i] * beat;
+        EXPECT_LE(std::abs(static_cast<double>(leadIn[i]) - exact), 1.0) << "click " << i;
+    }
+    EXPECT_EQ(counted, c.slots);
+    ASSERT_EQ(places.size(), c.clicks.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const float x =
+            TamboroSceneActivator::tickSpace * (12.0f + 4.0f * static_cast<float>(c.clicks[i]));
+        EXPECT_NEAR(places[i], x, 1e-3f) << "click " << i;
+    }
+}
+
+const std::vector<std::string> TRIPLET_FOURTH = {"4", "trip", "let", ""};
+const std::vector<std::string> STRAIGHT_FOURTH = {"4", "+", "+", "+"};
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstBeats, LeadInGrid,
+    ::testing::Values(LeadInGridCase{"TripletBeatAtQuarterClicks",
+                                     "BSV01",
+                                     PickerSettings(0, 0, 0, 0),
+                                     0,
+                                     {0.0},
+                                     {12},
+                                     TRIPLET_FOURTH,
+                                     TRIPLET_FOURTH},
+                      LeadInGridCase{"TripletBeatAtEighthClicks",
+                                     "BSV01",
+                                     PickerSettings(0, 0, 0, 0),
+                                     1,
+                                     {0.0, 1.0 / 3.0, 2.0 / 3.0},
+                                     {12, 13, 14},
+                                     TRIPLET_FOURTH,
+                                     TRIPLET_FOURTH},
+                      LeadInGridCase{"TripletBeatAtSixteenthClicks",
+                                     "BSV01",
+                                     PickerSettings(0, 0, 0, 0),
+                                     2,
+                                     {0.0, 1.0 / 3.0, 2.0 / 3.0},
+                                     {12, 13, 14},
+                                     TRIPLET_FOURTH,
+                                     TRIPLET_FOURTH},
+                      LeadInGridCase{"StraightBeatBeforeATripletFillAtEighthClicks",
+                                     "TFV01",
+                                     PickerSettings(0, 0, 0, 1),
+                                     1,
+                                     {0.0, 0.5},
+                                     {12, 14},
+                                     STRAIGHT_FOURTH,
+                                     TRIPLET_FOURTH},
+                      LeadInGridCase{"StraightBeatBeforeATripletFillAtSixteenthClicks",
+                                     "TFV01",
+                                     PickerSettings(0, 0, 0, 1),
+                                     2,
+                                     {0.0, 0.25, 0.5, 0.75},
+                                     {12, 13, 14, 15},
+                                     STRAIGHT_FOURTH,
+                                     TRIPLET_FOURTH}),
+    [](const ::testing::TestParamInfo<LeadInGridCase>& c) { return c.param.name; });
+
 // With count-in bars the lead-in beat comes first, then the bars count as before.
 TEST_F(PlayAlong, TheStatusLineCountsTheLeadInThenTheCountInBars) {
     PracticeSettings practice = Settings().Practice();

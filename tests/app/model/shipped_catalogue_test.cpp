@@ -139,7 +139,7 @@ constexpr std::string_view DISPLACED_PACK = "DBP01";
 constexpr std::string_view FOOT_ON_TWO_AND_FOUR_PACK = "JZP02";
 const std::set<std::string> FREE_SNARE_VARIATIONS = {"JZV05"};
 const std::set<std::string> BOSSA_CLAVE_VARIATIONS = {"LTV04", "LTV05", "LTV06", "LTV07"};
-const std::set<std::string> HALF_TIME_VARIATIONS = {"SHV04", "SHV05", "SHV06"};
+const std::set<std::string> HALF_TIME_VARIATIONS = {"SHV04", "SHV05", "SHV06", "BSV06"};
 // The packs of beats on the triplet grid.
 constexpr std::string_view BLUES_PACK = "BSP01";
 constexpr std::string_view FILLS_PACK = "TFP01";
@@ -843,12 +843,18 @@ const PackData* PackOf(const SettingsData& settings, std::string_view sku) {
 
 // 12/8 blues and the triplet shuffle: every beat on the triplet grid, the cymbal keeping time
 // on every triplet (12/8) or on the shuffle's first and third (quarter and eighth under the
-// 3), the snare's backbeat on 2 and 4 and never on 1 and 3.
+// 3), the snare's backbeat on 2 and 4 and never on 1 and 3. The half-time shuffle backs 3
+// only, in the rows of the first list its lesson gives to beat three, and plays its ghost
+// notes on the middle triplet of every other beat.
 TEST_F(ShippedCatalogue, TheBluesPackKeepsItsTripletTimeAndBackbeat) {
     const PackData* pack = PackOf(settings(), BLUES_PACK);
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->packTitle, "12/8 Blues and Shuffle");
     EXPECT_GE(pack->variations.size(), 4U);
+    EXPECT_TRUE(
+        std::any_of(pack->variations.begin(), pack->variations.end(),
+                    [](const VariationData& v) { return HALF_TIME_VARIATIONS.contains(v.SKU); }))
+        << "a half-time shuffle with ghost triplets";
     for (const VariationData& v : pack->variations) {
         const bool twelveEight = v.variationName.starts_with("12/8");
         const bool shuffle = v.variationName.find("Shuffle") != std::string::npos;
@@ -859,7 +865,12 @@ TEST_F(ShippedCatalogue, TheBluesPackKeepsItsTripletTimeAndBackbeat) {
             EXPECT_TRUE(CymbalAt(beat, 0) && CymbalAt(beat, 2));
             EXPECT_EQ(CymbalAt(beat, 1), twelveEight);
             const Hit backbeat = beat.Hits(Drum::snare)[0];
-            if (list == "odd") {
+            if (HALF_TIME_VARIATIONS.contains(v.SKU)) {
+                const bool onThree = list == "even" && i >= 4;
+                EXPECT_FALSE(v.lesson.empty()) << "says which rows go to beat three";
+                EXPECT_EQ(backbeat, onThree ? Hit::accent : Hit::none);
+                EXPECT_EQ(Marks(beat, Drum::snare), onThree ? "X---" : "-g--");
+            } else if (list == "odd") {
                 EXPECT_TRUE(backbeat == Hit::normal || backbeat == Hit::accent);
             } else {
                 EXPECT_EQ(backbeat, Hit::none);

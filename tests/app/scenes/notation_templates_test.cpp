@@ -499,6 +499,38 @@ TEST_F(NotationTemplatesTest, ATripletsThreeStandsOutsideTheAccentsAndHiHatMarks
     EXPECT_FLOAT_EQ(face.tuplets.upper.mark->LocalPosition().y, plain) << "accent on the beat";
 }
 
+// On a panel the lower voice's "3", moved out past an accent on stems that reach the kick's
+// beam line, comes down to the row number's line: the number steps aside into the plate's
+// corner, and back to the middle for any other beat.
+TEST_F(NotationTemplatesTest, APanelsNumberStepsAsideForALowTripletMark) {
+    SpinnerFaceSpinIt& panel = Panel(SpinnerType::doubleVoice);
+    const auto numberX = [&] { return panel.numberText->Object().LocalPosition().x; };
+    const auto accented = [](QuarterData beat) {
+        beat.hits[DrumIndex(Drum::snare)][0] = Hit::accent;
+        return beat;
+    };
+    struct Case {
+        const char* name;
+        QuarterData beat;
+        float x;
+    };
+    const std::vector<Case> cases = {
+        {"accented triplet with a kick, last on the second third",
+         accented(Beat("x-x", "x--", "-x-", BeatGrid::triplets)), art::layout::NUMBER_ASIDE_X},
+        {"accented triplet with a kick, last on the third third",
+         accented(Beat("x-x", "x--", "--x", BeatGrid::triplets)), art::layout::NUMBER_ASIDE_X},
+        {"the same triplet unaccented", Beat("x-x", "x--", "--x", BeatGrid::triplets), 0.0f},
+        {"accented triplet without a kick", accented(Beat("x-x", "xxx", "---", BeatGrid::triplets)),
+         0.0f},
+        {"accented straight beat with a kick",
+         accented(Beat("xxxx", "x---", "--x-", BeatGrid::sixteenths)), 0.0f},
+    };
+    for (const Case& c : cases) {
+        panel.UpdatePreviewPanel(c.beat);
+        EXPECT_FLOAT_EQ(numberX(), c.x) << c.name;
+    }
+}
+
 TEST_F(NotationTemplatesTest, ATripletBeatsSlotLightsStandBehindItsThirds) {
     PlayFaceController& face = PlayFace(SpinnerType::doubleVoice);
     const auto lightXs = [&face] {
