@@ -110,6 +110,44 @@ constexpr std::array STROKE_MEMBERS = {
 };
 constexpr std::size_t HIHAT_MEMBER = 0; // whose row's length tells a triplet beat
 
+// A two-letter key as one number, so a beat's keys are matched without string compares.
+constexpr unsigned KeyCode(std::string_view key) {
+    return (static_cast<unsigned char>(key[0]) << 8U) | static_cast<unsigned char>(key[1]);
+}
+
+constexpr std::array<unsigned, STROKE_MEMBERS.size()> STROKE_KEY_CODES = [] {
+    std::array<unsigned, STROKE_MEMBERS.size()> codes{};
+    for (std::size_t i = 0; i < STROKE_MEMBERS.size(); ++i) {
+        codes[i] = KeyCode(STROKE_MEMBERS[i].key);
+    }
+    return codes;
+}();
+
+constexpr std::size_t NO_VOICE = STROKE_MEMBERS.size();
+
+// The index in STROKE_MEMBERS of the voice `key` names, or NO_VOICE.
+constexpr std::size_t VoiceIndex(std::string_view key) {
+    if (key.size() != 2) {
+        return NO_VOICE;
+    }
+    const unsigned code = KeyCode(key);
+    for (std::size_t i = 0; i < STROKE_KEY_CODES.size(); ++i) {
+        if (STROKE_KEY_CODES[i] == code) {
+            return i;
+        }
+    }
+    return NO_VOICE;
+}
+
+static_assert([] {
+    for (std::size_t i = 0; i < STROKE_MEMBERS.size(); ++i) {
+        if (STROKE_MEMBERS[i].key.size() != 2 || VoiceIndex(STROKE_MEMBERS[i].key) != i) {
+            return false;
+        }
+    }
+    return VoiceIndex("h") == NO_VOICE && VoiceIndex("hhh") == NO_VOICE;
+}());
+
 // What a voice's string may hold: "four characters of 'x', 'X', 'g' and '-', like ...", or
 // for a triplet beat "three characters ... (a triplet beat: three notes to the quarter)".
 std::string StrokesText(const StrokeMember& member, BeatGrid grid) {
@@ -330,17 +368,18 @@ private:
         std::array<const Json*, STROKE_MEMBERS.size()> voices{};
         const Json* gridMember = nullptr;
         for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
-            if (key == "grid") {
+            const std::string_view keyText = key;
+            const std::size_t voice = VoiceIndex(keyText);
+            if (voice != NO_VOICE) {
+                voices[voice] = &member;
+                continue;
+            }
+            if (keyText == "grid") {
                 gridMember = &member;
                 continue;
             }
-            const auto voice = std::ranges::find(STROKE_MEMBERS, key, &StrokeMember::key);
-            if (voice == STROKE_MEMBERS.end()) {
-                Fault(place.Text(), fmt::format("expected only the members {}, got {}",
-                                                BeatMembersText(), QuoteForMessage(key)));
-                continue;
-            }
-            voices[static_cast<std::size_t>(voice - STROKE_MEMBERS.begin())] = &member;
+            Fault(place.Text(), fmt::format("expected only the members {}, got {}",
+                                            BeatMembersText(), QuoteForMessage(key)));
         }
         const std::size_t gridMembers = gridMember != nullptr ? 1 : 0;
         const BeatGrid grid = Grid(gridMember, voices[HIHAT_MEMBER], place);
