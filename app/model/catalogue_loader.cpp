@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <initializer_list>
@@ -182,27 +183,40 @@ const StrokeTextTable& StrokeTexts(BeatGrid grid) {
 
 constexpr std::string_view GRID_TEXT = "a beat grid: \"triplet\" or \"sixteenth\"";
 
-// Reads `text` (one letter of `member` per slot of `grid`) into `hits`; false when the length
-// or a letter is not one of them.
-bool ReadStrokes(std::string_view text, const StrokeMember& member, BeatGrid grid,
-                 QuarterHits& hits) {
+// For each member of STROKE_MEMBERS and each byte: 1 + the index of that letter in the
+// member's letters, or 0 when the byte is not one of them. A row's letters are then read
+// without a search.
+using LetterTable = std::array<std::uint8_t, 256>;
+constexpr std::array<LetterTable, STROKE_MEMBERS.size()> LETTER_TABLES = [] {
+    std::array<LetterTable, STROKE_MEMBERS.size()> tables{};
+    for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
+        const std::span<const StrokeLetter> letters = STROKE_MEMBERS[member].letters;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            tables[member][static_cast<unsigned char>(letters[i].letter)] =
+                static_cast<std::uint8_t>(i + 1);
+        }
+    }
+    return tables;
+}();
+
+// Reads `text` (one letter of STROKE_MEMBERS[memberIndex] per slot of `grid`) into `hits`;
+// false when the length or a letter is not one of them.
+bool ReadStrokes(std::string_view text, std::size_t memberIndex, BeatGrid grid, QuarterHits& hits) {
     if (text.size() != SlotsOf(grid)) {
         return false;
     }
+    const std::span<const StrokeLetter> letters = STROKE_MEMBERS[memberIndex].letters;
+    const LetterTable& table = LETTER_TABLES[memberIndex];
     for (std::size_t slot = 0; slot < text.size(); ++slot) {
         if (text[slot] == '-') {
             continue;
         }
-        // The plain stroke comes first in every voice's letters.
-        if (text[slot] == member.letters.front().letter) {
-            hits[DrumIndex(member.letters.front().drum)][slot] = member.letters.front().hit;
-            continue;
-        }
-        const auto letter = std::ranges::find(member.letters, text[slot], &StrokeLetter::letter);
-        if (letter == member.letters.end()) {
+        const std::uint8_t found = table[static_cast<unsigned char>(text[slot])];
+        if (found == 0) {
             return false;
         }
-        hits[DrumIndex(letter->drum)][slot] = letter->hit;
+        const StrokeLetter& letter = letters[found - 1U];
+        hits[DrumIndex(letter.drum)][slot] = letter.hit;
     }
     return true;
 }
@@ -426,7 +440,7 @@ private:
         }
         const std::string* text =
             value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-        if (text == nullptr || !ReadStrokes(*text, member, grid, hits)) {
+        if (text == nullptr || !ReadStrokes(*text, memberIndex, grid, hits)) {
             Expected(MemberPath(place.Text(), member.key), expected, *value);
         }
     }
