@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <initializer_list>
@@ -110,6 +111,44 @@ constexpr std::array STROKE_MEMBERS = {
 };
 constexpr std::size_t HIHAT_MEMBER = 0; // whose row's length tells a triplet beat
 
+// A two-letter key as one number, so a beat's keys are matched without string compares.
+constexpr unsigned KeyCode(std::string_view key) {
+    return (static_cast<unsigned char>(key[0]) << 8U) | static_cast<unsigned char>(key[1]);
+}
+
+constexpr std::array<unsigned, STROKE_MEMBERS.size()> STROKE_KEY_CODES = [] {
+    std::array<unsigned, STROKE_MEMBERS.size()> codes{};
+    for (std::size_t i = 0; i < STROKE_MEMBERS.size(); ++i) {
+        codes[i] = KeyCode(STROKE_MEMBERS[i].key);
+    }
+    return codes;
+}();
+
+constexpr std::size_t NO_VOICE = STROKE_MEMBERS.size();
+
+// The index in STROKE_MEMBERS of the voice `key` names, or NO_VOICE.
+constexpr std::size_t VoiceIndex(std::string_view key) {
+    if (key.size() != 2) {
+        return NO_VOICE;
+    }
+    const unsigned code = KeyCode(key);
+    for (std::size_t i = 0; i < STROKE_KEY_CODES.size(); ++i) {
+        if (STROKE_KEY_CODES[i] == code) {
+            return i;
+        }
+    }
+    return NO_VOICE;
+}
+
+static_assert([] {
+    for (std::size_t i = 0; i < STROKE_MEMBERS.size(); ++i) {
+        if (STROKE_MEMBERS[i].key.size() != 2 || VoiceIndex(STROKE_MEMBERS[i].key) != i) {
+            return false;
+        }
+    }
+    return VoiceIndex("h") == NO_VOICE && VoiceIndex("hhh") == NO_VOICE;
+}());
+
 // What a voice's string may hold: "four characters of 'x', 'X', 'g' and '-', like ...", or
 // for a triplet beat "three characters ... (a triplet beat: three notes to the quarter)".
 std::string StrokesText(const StrokeMember& member, BeatGrid grid) {
@@ -144,27 +183,40 @@ const StrokeTextTable& StrokeTexts(BeatGrid grid) {
 
 constexpr std::string_view GRID_TEXT = "a beat grid: \"triplet\" or \"sixteenth\"";
 
-// Reads `text` (one letter of `member` per slot of `grid`) into `hits`; false when the length
-// or a letter is not one of them.
-bool ReadStrokes(std::string_view text, const StrokeMember& member, BeatGrid grid,
-                 QuarterHits& hits) {
+// For each member of STROKE_MEMBERS and each byte: 1 + the index of that letter in the
+// member's letters, or 0 when the byte is not one of them. A row's letters are then read
+// without a search.
+using LetterTable = std::array<std::uint8_t, 256>;
+constexpr std::array<LetterTable, STROKE_MEMBERS.size()> LETTER_TABLES = [] {
+    std::array<LetterTable, STROKE_MEMBERS.size()> tables{};
+    for (std::size_t member = 0; member < STROKE_MEMBERS.size(); ++member) {
+        const std::span<const StrokeLetter> letters = STROKE_MEMBERS[member].letters;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            tables[member][static_cast<unsigned char>(letters[i].letter)] =
+                static_cast<std::uint8_t>(i + 1);
+        }
+    }
+    return tables;
+}();
+
+// Reads `text` (one letter of STROKE_MEMBERS[memberIndex] per slot of `grid`) into `hits`;
+// false when the length or a letter is not one of them.
+bool ReadStrokes(std::string_view text, std::size_t memberIndex, BeatGrid grid, QuarterHits& hits) {
     if (text.size() != SlotsOf(grid)) {
         return false;
     }
+    const std::span<const StrokeLetter> letters = STROKE_MEMBERS[memberIndex].letters;
+    const LetterTable& table = LETTER_TABLES[memberIndex];
     for (std::size_t slot = 0; slot < text.size(); ++slot) {
         if (text[slot] == '-') {
             continue;
         }
-        // The plain stroke comes first in every voice's letters.
-        if (text[slot] == member.letters.front().letter) {
-            hits[DrumIndex(member.letters.front().drum)][slot] = member.letters.front().hit;
-            continue;
-        }
-        const auto letter = std::ranges::find(member.letters, text[slot], &StrokeLetter::letter);
-        if (letter == member.letters.end()) {
+        const std::uint8_t found = table[static_cast<unsigned char>(text[slot])];
+        if (found == 0) {
             return false;
         }
-        hits[DrumIndex(letter->drum)][slot] = letter->hit;
+        const StrokeLetter& letter = letters[found - 1U];
+        hits[DrumIndex(letter.drum)][slot] = letter.hit;
     }
     return true;
 }
@@ -330,17 +382,18 @@ private:
         std::array<const Json*, STROKE_MEMBERS.size()> voices{};
         const Json* gridMember = nullptr;
         for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
-            if (key == "grid") {
+            const std::string_view keyText = key;
+            const std::size_t voice = VoiceIndex(keyText);
+            if (voice != NO_VOICE) {
+                voices[voice] = &member;
+                continue;
+            }
+            if (keyText == "grid") {
                 gridMember = &member;
                 continue;
             }
-            const auto voice = std::ranges::find(STROKE_MEMBERS, key, &StrokeMember::key);
-            if (voice == STROKE_MEMBERS.end()) {
-                Fault(place.Text(), fmt::format("expected only the members {}, got {}",
-                                                BeatMembersText(), QuoteForMessage(key)));
-                continue;
-            }
-            voices[static_cast<std::size_t>(voice - STROKE_MEMBERS.begin())] = &member;
+            Fault(place.Text(), fmt::format("expected only the members {}, got {}",
+                                            BeatMembersText(), QuoteForMessage(key)));
         }
         const std::size_t gridMembers = gridMember != nullptr ? 1 : 0;
         const BeatGrid grid = Grid(gridMember, voices[HIHAT_MEMBER], place);
@@ -387,7 +440,7 @@ private:
         }
         const std::string* text =
             value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
-        if (text == nullptr || !ReadStrokes(*text, member, grid, hits)) {
+        if (text == nullptr || !ReadStrokes(*text, memberIndex, grid, hits)) {
             Expected(MemberPath(place.Text(), member.key), expected, *value);
         }
     }

@@ -190,6 +190,30 @@ const std::vector<FaultCase>& FaultCases() {
         {"unknown voice", [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/tom", "x---"); },
          "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
          "cr, t1, t2, t3, grid, got \"tom\""},
+        {"unknown voice: voice letters swapped",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/ns", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, grid, got \"ns\""},
+        {"unknown voice: voice in capitals",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/HH", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, grid, got \"HH\""},
+        {"unknown voice: voice one letter short",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/h", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, grid, got \"h\""},
+        {"unknown voice: voice one letter long",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/hhh", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, grid, got \"hhh\""},
+        {"unknown voice: tom beyond the three",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/t4", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, grid, got \"t4\""},
+        {"unknown voice: grid misspelt",
+         [](Json& d) { Set(d, "/packs/0/variations/0/odd/0/gird", "x---"); },
+         "t.json: packs[0].variations[0].odd[0]: expected only the members hh, sn, bd, hf, rd, "
+         "cr, t1, t2, t3, grid, got \"gird\""},
         {"voice missing", [](Json& d) { Remove(d, "/packs/0/variations/0/odd/1/bd"); },
          "t.json: packs[0].variations[0].odd[1].bd: missing; expected four characters of 'x', "
          "'X' and '-', like \"x---\""},
