@@ -217,6 +217,10 @@ private:
     void ComponentAttached(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    void ListActive(Component& component);
+    void UnlistActive(Component& component);
+    template <typename Visit>
+    void ForEachActive(Visit visit);
     void RunStarts();
     void RunUpdates(bool late);
     void ResumeRoutines(bool endOfFrame);
@@ -253,7 +257,12 @@ private:
     std::vector<PendingSceneOperation> pendingSceneOperations_;
     TemplateRegistry templates_;
 
-    std::vector<Component*> components_; // creation order; compacted after destroys
+    // Active and enabled components in creation order (each one's `order_`), so a frame's
+    // passes skip the inactive ones. A pass rechecks each one as it comes to it.
+    std::vector<Component*> active_;
+    std::uint64_t nextComponentOrder_ = 0;
+    std::uint64_t activeChanges_ = 0; // bumped on each change to `active_`
+    bool startsPending_ = false;      // a listed component may not have started yet
     std::vector<Component*> buildPending_;
     int buildDepth_ = 0;
     std::vector<Ref<SceneObject>> destroyQueue_;

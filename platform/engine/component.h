@@ -17,6 +17,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tamboro::platform {
@@ -65,6 +66,7 @@ private:
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    std::uint64_t order_ = 0; // creation order among all components
     std::shared_ptr<char> token_ = std::make_shared<char>();
     bool enabled_ = true;
     bool awoken_ = false;
@@ -72,6 +74,7 @@ private:
     bool wasActive_ = false; // OnEnable ran and OnDisable has not
     bool inBuild_ = false;   // added during a build that has not ended yet
     bool destroyed_ = false;
+    bool listedActive_ = false; // in the engine's list of active components
 };
 
 } // namespace tamboro::platform

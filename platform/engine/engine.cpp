@@ -231,7 +231,7 @@ void Engine::Destroy(SceneObject& object) {
 }
 
 void Engine::RegisterComponent(Component& component) {
-    components_.push_back(&component);
+    component.order_ = nextComponentOrder_++;
 }
 
 void Engine::ComponentAttached(Component& component) {
@@ -255,12 +255,71 @@ void Engine::ActivateComponent(Component& component) {
         component.wasActive_ = true;
         component.OnEnable();
     }
+    // After the hooks: they may have turned it off again.
+    if (component.IsActiveAndEnabled()) {
+        ListActive(component);
+    }
 }
 
 void Engine::DeactivateComponent(Component& component) {
     if (component.wasActive_) {
         component.wasActive_ = false;
         component.OnDisable();
+    }
+    if (!component.IsActiveAndEnabled()) {
+        UnlistActive(component);
+    }
+}
+
+void Engine::ListActive(Component& component) {
+    if (component.listedActive_) {
+        return;
+    }
+    const auto at = std::lower_bound(
+        active_.begin(), active_.end(), component.order_,
+        [](const Component* listed, std::uint64_t order) { return listed->order_ < order; });
+    active_.insert(at, &component);
+    component.listedActive_ = true;
+    startsPending_ = startsPending_ || !component.started_;
+    ++activeChanges_;
+}
+
+void Engine::UnlistActive(Component& component) {
+    if (!component.listedActive_) {
+        return;
+    }
+    const auto at = std::lower_bound(
+        active_.begin(), active_.end(), component.order_,
+        [](const Component* listed, std::uint64_t order) { return listed->order_ < order; });
+    if (at != active_.end() && *at == &component) {
+        active_.erase(at);
+    }
+    component.listedActive_ = false;
+    ++activeChanges_;
+}
+
+// Visits the listed components in creation order, as they stand when each one's turn
+// comes: one turned on or off by an earlier one's hook is seen or skipped as if the pass
+// walked every component. Components created during the pass wait for the next one.
+template <typename Visit>
+void Engine::ForEachActive(Visit visit) {
+    const std::uint64_t end = nextComponentOrder_;
+    std::uint64_t changes = activeChanges_;
+    std::size_t i = 0;
+    while (i < active_.size() && active_[i]->order_ < end) {
+        const std::uint64_t order = active_[i]->order_;
+        visit(*active_[i]);
+        if (activeChanges_ == changes) {
+            ++i;
+            continue;
+        }
+        changes = activeChanges_;
+        i = static_cast<std::size_t>(
+            std::upper_bound(active_.begin(), active_.end(), order,
+                             [](std::uint64_t before, const Component* listed) {
+                                 return before < listed->order_;
+                             }) -
+            active_.begin());
     }
 }
 
@@ -286,28 +345,29 @@ void Engine::FlushBuild() {
 }
 
 void Engine::RunStarts() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!component->started_ && !component->inBuild_ && component->IsActiveAndEnabled()) {
-            component->started_ = true;
-            component->Start();
-        }
+    if (!startsPending_) {
+        return;
     }
+    // Those listed from here on set it again.
+    startsPending_ = false;
+    ForEachActive([](Component& component) {
+        if (!component.started_ && !component.inBuild_ && component.IsActiveAndEnabled()) {
+            component.started_ = true;
+            component.Start();
+        }
+    });
 }
 
 void Engine::RunUpdates(bool late) {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (component->started_ && component->IsActiveAndEnabled()) {
+    ForEachActive([late](Component& component) {
+        if (component.started_ && component.IsActiveAndEnabled()) {
             if (late) {
-                component->LateUpdate();
+                component.LateUpdate();
             } else {
-                component->Update();
+                component.Update();
             }
         }
-    }
+    });
 }
 
 void Engine::RunDeferredDestroys() {
@@ -326,7 +386,14 @@ void Engine::DestroyBatch(const std::vector<Ref<SceneObject>>& objects) {
     }
     // Routines of dead components must go before their frames can touch freed memory.
     RemoveDeadRoutines();
-    std::erase_if(components_, [](const Component* component) { return component->destroyed_; });
+    std::erase_if(active_, [](Component* component) {
+        if (component->destroyed_) {
+            component->listedActive_ = false;
+            return true;
+        }
+        return false;
+    });
+    ++activeChanges_;
     std::erase_if(buildPending_, [](const Component* component) { return component->destroyed_; });
     for (const Ref<SceneObject>& ref : objects) {
         if (SceneObject* object = ref.Get()) {

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -173,6 +174,133 @@ TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     Tick();
     EXPECT_TRUE(journal.empty());
 }
+
+// A recorder that runs a one-off action from its Start or Update, to change which
+// components are active while a pass of the frame is under way.
+class Switcher : public Recorder {
+public:
+    using Recorder::Recorder;
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+
+protected:
+    void Start() override {
+        Recorder::Start();
+        RunOnce(onStart);
+    }
+    void Update() override {
+        Recorder::Update();
+        RunOnce(onUpdate);
+    }
+
+private:
+    static void RunOnce(std::function<void()>& action) {
+        if (action) {
+            const std::function<void()> run = std::move(action);
+            action = nullptr;
+            run();
+        }
+    }
+};
+
+// Three objects a, b, c created in that order, each with a switcher of its name; the
+// case arranges them, and the journal of each of the next two frames is what a walk over
+// every component in creation order, checking each at its turn, gives.
+struct MidPassCase {
+    std::string name;
+    std::function<void(Engine&, std::vector<Switcher*>&, std::vector<std::string>&)> arrange;
+    std::vector<std::string> frames;
+};
+
+class EngineMidPassTest : public ::testing::TestWithParam<MidPassCase> {};
+
+TEST_P(EngineMidPassTest, ComponentsTurnedOnOrOffDuringAPassAreSeenAtTheirTurn) {
+    std::vector<std::string> journal;
+    Engine engine;
+    std::vector<Switcher*> switchers;
+    for (const char* name : {"a", "b", "c"}) {
+        switchers.push_back(&engine.CreateObject(name).AddComponent<Switcher>(journal, name));
+    }
+    engine.Tick(kFrame);
+    GetParam().arrange(engine, switchers, journal);
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 2; ++frame) {
+        journal.clear();
+        engine.Tick(kFrame);
+        std::string joined;
+        for (const std::string& line : journal) {
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        frames.push_back(joined);
+    }
+    EXPECT_EQ(frames, GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineMidPassTest,
+    ::testing::Values(
+        MidPassCase{"Untouched",
+                    [](Engine&, std::vector<Switcher*>&, std::vector<std::string>&) {},
+                    {"a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate",
+                     "a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate"}},
+        MidPassCase{"EarlierDisablesLater",
+                    [](Engine&, std::vector<Switcher*>& s, std::vector<std::string>&) {
+                        s[0]->onUpdate = [c = s[2]] { c->SetEnabled(false); };
+                    },
+                    {"a.Update c.OnDisable b.Update a.LateUpdate b.LateUpdate",
+                     "a.Update b.Update a.LateUpdate b.LateUpdate"}},
+        MidPassCase{"LaterEnablesEarlier",
+                    [](Engine&, std::vector<Switcher*>& s, std::vector<std::string>&) {
+                        s[0]->SetEnabled(false);
+                        s[2]->onUpdate = [a = s[0]] { a->SetEnabled(true); };
+                    },
+                    {"b.Update c.Update a.OnEnable a.LateUpdate b.LateUpdate c.LateUpdate",
+                     "a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate"}},
+        MidPassCase{"EarlierActivatesLaterObject",
+                    [](Engine&, std::vector<Switcher*>& s, std::vector<std::string>&) {
+                        s[2]->Object().SetActive(false);
+                        s[0]->onUpdate = [c = s[2]] { c->Object().SetActive(true); };
+                    },
+                    {"a.Update c.OnEnable b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate",
+                     "a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate"}},
+        MidPassCase{"SelfDisableAndLaterReenable",
+                    [](Engine&, std::vector<Switcher*>& s, std::vector<std::string>&) {
+                        s[1]->onUpdate = [b = s[1]] { b->SetEnabled(false); };
+                        s[2]->onUpdate = [b = s[1]] { b->SetEnabled(true); };
+                    },
+                    {"a.Update b.Update b.OnDisable c.Update b.OnEnable a.LateUpdate "
+                     "b.LateUpdate c.LateUpdate",
+                     "a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate"}},
+        MidPassCase{
+            "CreatedDuringUpdateStartsNextFrame",
+            [](Engine& engine, std::vector<Switcher*>& s, std::vector<std::string>& journal) {
+                s[0]->onUpdate = [&engine, &journal] {
+                    engine.CreateObject("d").AddComponent<Switcher>(journal, "d");
+                };
+            },
+            {"a.Update d.Awake d.OnEnable b.Update c.Update a.LateUpdate b.LateUpdate "
+             "c.LateUpdate",
+             "d.Start a.Update b.Update c.Update d.Update "
+             "a.LateUpdate b.LateUpdate c.LateUpdate d.LateUpdate"}},
+        MidPassCase{"DestroyedDuringUpdateGoesAtTheEndOfTheFrame",
+                    [](Engine& engine, std::vector<Switcher*>& s, std::vector<std::string>&) {
+                        s[0]->onUpdate = [&engine, b = s[1]] { engine.Destroy(b->Object()); };
+                    },
+                    {"a.Update b.Update c.Update a.LateUpdate b.LateUpdate c.LateUpdate "
+                     "b.OnDisable b.OnDestroy",
+                     "a.Update c.Update a.LateUpdate c.LateUpdate"}},
+        MidPassCase{"StartEnablesAnEarlierOneThatStartsNextFrame",
+                    [](Engine& engine, std::vector<Switcher*>&, std::vector<std::string>& journal) {
+                        Switcher& x = engine.CreateObject("x").AddComponent<Switcher>(journal, "x");
+                        x.SetEnabled(false);
+                        Switcher& y = engine.CreateObject("y").AddComponent<Switcher>(journal, "y");
+                        y.onStart = [&x] { x.SetEnabled(true); };
+                    },
+                    {"y.Start x.OnEnable a.Update b.Update c.Update y.Update a.LateUpdate "
+                     "b.LateUpdate c.LateUpdate y.LateUpdate",
+                     "x.Start a.Update b.Update c.Update x.Update y.Update a.LateUpdate "
+                     "b.LateUpdate c.LateUpdate x.LateUpdate y.LateUpdate"}}),
+    [](const ::testing::TestParamInfo<MidPassCase>& param) { return param.param.name; });
 
 // Destroys another object from its Update, and starts a routine on it first.
 class Killer : public Component {
